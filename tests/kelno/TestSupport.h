@@ -1,0 +1,60 @@
+// Helpers shared by the services-library tests: temporary folders, whole-file reads and writes,
+// packages built from nothing, and an independent parse of a package's tables.
+#pragma once
+
+#include "kelno/core/zpack/zpack.h"
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// A fresh folder under the system's temporary folder, removed with everything in it at the end.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return m_path; }
+    // path() + "/" + name
+    std::string file(const std::string& name) const;
+
+private:
+    std::string m_path;
+};
+
+std::string readFile(const std::string& path);
+void writeFile(const std::string& path, const std::string& content);
+bool fileExists(const std::string& path);
+
+// Bytes that zlib cannot shrink (a fixed pseudo-random sequence) and bytes that shrink well.
+std::string noise(std::size_t size, unsigned seed = 1);
+std::string text(std::size_t size);
+
+// The 128-byte header of a package with no members, as the package tool writes it.
+void writeEmptyPackage(const std::string& path, zp::u32 chunkSize = 4096, zp::u32 entrySize = 48);
+
+// Builds a package: an empty one, then each member added through the library.
+struct Member {
+    std::string name;
+    std::string content;
+    bool compress = false;
+};
+void buildPackage(const std::string& path, const std::vector<Member>& members, zp::u32 chunkSize = 4096,
+                  zp::u32 entrySize = 48);
+
+// The tables as the file holds them, parsed without the library.
+struct ParsedPackage {
+    zp::PackageHeader header;
+    std::vector<zp::FileEntry> entries;
+    std::vector<std::string> names;
+};
+ParsedPackage parsePackage(const std::string& path);
+
+// Every byte of a member through the library's reader; "<none>" when it does not open.
+std::string readMember(zp::IPackage& package, const std::string& name);
+
+} // namespace testsupport
