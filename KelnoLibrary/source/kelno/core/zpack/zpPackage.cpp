@@ -20,6 +20,11 @@ constexpr const char* LOG_TAG = "zpack";
 // Defragmentation moves neighbouring members in runs of about this size.
 constexpr u64 MAX_COPY_RUN = 1024 * 1024;
 
+// A newline would split the name table and shift every later name.
+bool isStorableName(const char* name) {
+    return name != nullptr && std::strchr(name, '\n') == nullptr;
+}
+
 bool isDeleted(const FileEntry& entry) {
     return (entry.flags & FILE_DELETE) != 0;
 }
@@ -532,7 +537,7 @@ int Package::insertFileEntry(const FileEntry& newEntry, const char* filename, u3
 bool Package::addFile(const char* filename, const char* externalFilename, u32 fileSize, u32 flags,
                       u32* outStoredSize, u32* outFlags, u32 chunkSize) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_stream == nullptr || m_readOnly || filename == nullptr || externalFilename == nullptr) {
+    if (m_stream == nullptr || m_readOnly || !isStorableName(filename) || externalFilename == nullptr) {
         return false;
     }
     if (chunkSize == 0) {
@@ -674,7 +679,7 @@ bool Package::compressFileChunks(FileEntry& entry, std::FILE* source, u32& store
 IWriteFile* Package::createFile(const char* filename, u32 originSize, u32 storedSize, u32 chunkSize, u32 flags,
                                 u64 userValue) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_stream == nullptr || m_readOnly || filename == nullptr) {
+    if (m_stream == nullptr || m_readOnly || !isStorableName(filename)) {
         return nullptr;
     }
     m_dirty = true;

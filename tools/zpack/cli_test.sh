@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# End-to-end checks of the zpack command line: ./cli_test.sh path/to/zpack
+set -uo pipefail
+zpack=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+failures=0
+check() { # description, then a command that must succeed
+    local what=$1; shift
+    if ! "$@"; then echo "FAIL: $what"; failures=$((failures + 1)); fi
+}
+status_is() { # expected status, command...
+    local expected=$1; shift
+    "$@" >/dev/null 2>&1
+    [[ $? -eq $expected ]]
+}
+
+mkdir -p res/Config res/sound/mp3 res/empty
+printf 'id,name\n1,a\n' > res/Config/Tower.csv
+head -c 150000 /dev/urandom > res/sound/mp3/Win.mp3
+yes 'the same line again' | head -20000 > res/text.txt
+: > res/zero.bin
+
+# pack: deterministic, every file under the folder, by relative name with "/"
+check "pack" "$zpack" pack res a.zpk --compress --chunk-size 4096
+sleep 1; touch res/text.txt
+check "pack again" "$zpack" pack res b.zpk --compress --chunk-size 4096
+check "same folder gives byte-identical packages" cmp -s a.zpk b.zpk
+check "pack over an existing package" "$zpack" pack res b.zpk
+check "a package inside the folder is not packed into itself" "$zpack" pack res res/self.zpk
+check "self not listed" bash -c "! '$zpack' list res/self.zpk | grep -q self.zpk"
+rm res/self.zpk
+
+# list: name, originSize, storedSize, flags, availableSize
+"$zpack" list a.zpk > list.txt
+check "list has four members" test "$(wc -l < list.txt)" -eq 4
+check "list line of a small raw member" grep -qxP 'Config/Tower.csv\t12\t12\t0x0\t12' list.txt
+check "list line of a compressed member" grep -qP '^text.txt\t400000\t\d+\t0x2\t\d+$' list.txt
+# Members with data lie in name order; an empty member takes no room and fits in front.
+check "members in name order" test "$(cut -f1 list.txt | tr '\n' ' ')" = "zero.bin Config/Tower.csv sound/mp3/Win.mp3 text.txt "
+
+# cat
+check "cat gives the content" cmp -s <("$zpack" cat a.zpk config/tower.CSV) res/Config/Tower.csv
+check "cat of a chunked member" cmp -s <("$zpack" cat a.zpk sound/mp3/Win.mp3) res/sound/mp3/Win.mp3
+check "cat of an absent member exits 1" status_is 1 "$zpack" cat a.zpk nothing
+check "cat of an absent member says so" bash -c "'$zpack' cat a.zpk nothing 2>&1 >/dev/null | grep -q 'no member nothing'"
+
+# extract reproduces the folder (empty folders aside)
+check "extract" "$zpack" extract a.zpk out
+check "extracted files equal the originals" diff -r --exclude=empty res out
+
+# verify
+check "verify a good package" status_is 0 "$zpack" verify a.zpk
+mkdir -p textonly && cp res/text.txt textonly/
+"$zpack" pack textonly bad.zpk --compress --chunk-size 4096
+offset=$(( $(stat -c %s bad.zpk) / 2 ))
+printf '\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00' |
+    dd of=bad.zpk bs=1 seek=$offset conv=notrunc status=none
+check "verify a spoiled package exits 1" status_is 1 "$zpack" verify bad.zpk
+check "verify names the member" bash -c "'$zpack' verify bad.zpk 2>&1 | grep -q 'member text.txt cannot be read'"
+head -c 100 a.zpk > short.zpk
+check "a cut package does not open" status_is 1 "$zpack" verify short.zpk
+
+# create, add, rm, defrag
+check "create" "$zpack" create c.zpk --chunk-size 8192 --entry-size 64
+check "create is 128 bytes" test "$(stat -c %s c.zpk)" -eq 128
+check "create refuses an existing file" status_is 1 "$zpack" create c.zpk
+check "add" "$zpack" add c.zpk docs/text.txt res/text.txt --compress
+check "add a second" "$zpack" add c.zpk Tower.csv res/Config/Tower.csv
+cp c.zpk before.zpk
+check "add of a missing file fails" status_is 1 "$zpack" add c.zpk x res/missing
+check "a failed add leaves the package as it was" cmp -s c.zpk before.zpk
+check "rm of an absent member fails" status_is 1 "$zpack" rm c.zpk missing
+check "rm" "$zpack" rm c.zpk docs/text.txt
+check "rm removes" status_is 1 "$zpack" cat c.zpk docs/text.txt
+check "defrag" "$zpack" defrag c.zpk
+check "defrag keeps the rest" cmp -s <("$zpack" cat c.zpk Tower.csv) res/Config/Tower.csv
+check "defrag shrinks" test "$(stat -c %s c.zpk)" -lt "$(stat -c %s before.zpk)"
+check "no temporary files left" test -z "$(ls | grep -e zpack-tmp -e '_$')"
+
+# names that would leave the extraction folder are refused
+"$zpack" create evil.zpk
+"$zpack" add evil.zpk ../escaped.txt res/Config/Tower.csv
+"$zpack" add evil.zpk inside.txt res/Config/Tower.csv
+check "extract refuses a name with .." status_is 1 "$zpack" extract evil.zpk jail
+check "nothing written outside" test ! -e escaped.txt
+check "the safe member is still extracted" test -f jail/inside.txt
+
+# names the same member by case are refused, and nothing is left behind
+mkdir -p clash && echo 1 > clash/A.txt && echo 2 > clash/a.txt
+check "pack refuses two names of one member" status_is 1 "$zpack" pack clash clash.zpk
+check "no package after a refused pack" test ! -e clash.zpk
+
+# usage
+check "no arguments is a usage error" status_is 2 "$zpack"
+check "an unknown option is a usage error" status_is 2 "$zpack" list a.zpk --compress
+check "a small chunk size is a usage error" status_is 2 "$zpack" create d.zpk --chunk-size 100
+
+if [[ $failures -ne 0 ]]; then
+    echo "$failures checks failed"
+    exit 1
+fi
+echo "all zpack command-line checks passed"

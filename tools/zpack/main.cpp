@@ -1,0 +1,138 @@
+// zpack: the command-line tool over the zpack package library.
+#include "Commands.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const USAGE =
+    "usage:\n"
+    "  zpack create PKG [--chunk-size N] [--entry-size N]\n"
+    "  zpack add PKG NAME FILE [--compress] [--chunk-size N]\n"
+    "  zpack pack DIR PKG [--compress] [--chunk-size N]\n"
+    "  zpack list PKG\n"
+    "  zpack cat PKG NAME\n"
+    "  zpack extract PKG DIR\n"
+    "  zpack rm PKG NAME\n"
+    "  zpack defrag PKG\n"
+    "  zpack verify PKG\n"
+    "chunk sizes are at least 4096 (default 65536); entry sizes are 48 or more (default 48)\n";
+
+int usage(const std::string& problem) {
+    if (!problem.empty()) {
+        std::fprintf(stderr, "zpack: %s\n", problem.c_str());
+    }
+    std::fputs(USAGE, stderr);
+    return 2;
+}
+
+bool parseNumber(const std::string& text, std::uint32_t& value) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 10) {
+        return false;
+    }
+    const unsigned long long parsed = std::strtoull(text.c_str(), nullptr, 10);
+    if (parsed > UINT32_MAX) {
+        return false;
+    }
+    value = static_cast<std::uint32_t>(parsed);
+    return true;
+}
+
+struct Command {
+    const char* name;
+    std::size_t arguments;
+    bool compress;
+    bool chunkSize;
+    bool entrySize;
+};
+
+const Command COMMANDS[] = {
+    {"create", 1, false, true, true}, {"add", 3, true, true, false}, {"pack", 2, true, true, false},
+    {"list", 1, false, false, false}, {"cat", 2, false, false, false}, {"extract", 2, false, false, false},
+    {"rm", 2, false, false, false},   {"defrag", 1, false, false, false}, {"verify", 1, false, false, false},
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        return usage("");
+    }
+    const std::string name = argv[1];
+    if (name == "--help" || name == "-h" || name == "help") {
+        std::fputs(USAGE, stdout);
+        return 0;
+    }
+    const Command* command = nullptr;
+    for (const Command& candidate : COMMANDS) {
+        if (name == candidate.name) {
+            command = &candidate;
+        }
+    }
+    if (command == nullptr) {
+        return usage("unknown command " + name);
+    }
+
+    zpacktool::Options options;
+    std::vector<std::string> arguments;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--compress" && command->compress) {
+            options.compress = true;
+        } else if ((arg == "--chunk-size" && command->chunkSize) || (arg == "--entry-size" && command->entrySize)) {
+            std::uint32_t value = 0;
+            if (i + 1 >= argc || !parseNumber(argv[i + 1], value)) {
+                return usage(arg + " needs a number");
+            }
+            ++i;
+            if (arg == "--chunk-size") {
+                if (value < 4096) {
+                    return usage("--chunk-size must be at least 4096");
+                }
+                options.chunkSize = value;
+            } else {
+                if (value != 0 && value < 48) {
+                    return usage("--entry-size must be 0 or at least 48");
+                }
+                options.entrySize = value;
+            }
+        } else if (arg.size() > 1 && arg.compare(0, 2, "--") == 0) {
+            return usage("unknown option " + arg + " for " + name);
+        } else {
+            arguments.push_back(arg);
+        }
+    }
+    if (arguments.size() != command->arguments) {
+        return usage("wrong number of arguments for " + name);
+    }
+
+    const std::vector<std::string>& a = arguments;
+    if (name == "create") {
+        return zpacktool::createPackage(a[0], options);
+    }
+    if (name == "add") {
+        return zpacktool::addMember(a[0], a[1], a[2], options);
+    }
+    if (name == "pack") {
+        return zpacktool::packFolder(a[0], a[1], options);
+    }
+    if (name == "list") {
+        return zpacktool::listMembers(a[0]);
+    }
+    if (name == "cat") {
+        return zpacktool::catMember(a[0], a[1]);
+    }
+    if (name == "extract") {
+        return zpacktool::extractAll(a[0], a[1]);
+    }
+    if (name == "rm") {
+        return zpacktool::removeMember(a[0], a[1]);
+    }
+    if (name == "defrag") {
+        return zpacktool::defragPackage(a[0]);
+    }
+    return zpacktool::verifyPackage(a[0]);
+}
