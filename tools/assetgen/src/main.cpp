@@ -1,0 +1,34 @@
+// assetgen SOURCE_DIR OUT_DIR: builds the resource set from the sources under SOURCE_DIR (the
+// project's assets/ folder). OUT_DIR/package receives the members of the resource package,
+// OUT_DIR/beside the files that stay next to it.
+#include "Copy.h"
+#include "FileTree.h"
+#include "LevelCompiler.h"
+#include "Levels.h"
+
+#include <cstdio>
+#include <exception>
+#include <string>
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: assetgen SOURCE_DIR OUT_DIR\n");
+        return 2;
+    }
+    const std::string source = argv[1];
+    const std::string out = argv[2];
+    try {
+        assetgen::FileTree package(out + "/package");
+        assetgen::FileTree beside(out + "/beside");
+        assetgen::copyTree(source + "/package", package);
+        assetgen::copyTree(source + "/bundle", beside);
+
+        assetgen::LevelSources levels = assetgen::readLevelSources(source + "/levels");
+        assetgen::LevelCompiler compiler(levels, assetgen::readMonsterIds(source + "/package/Config/Monster.csv"));
+        compiler.write(compiler.compile(), package);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "assetgen: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
