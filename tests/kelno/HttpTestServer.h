@@ -1,0 +1,46 @@
+// A small HTTP server on 127.0.0.1 (an ephemeral port) for the HTTP helper tests. It records every
+// request it receives. Routes:
+//   GET  /hello                 200 "hello"
+//   POST /echo                  200, the body echoed
+//   GET  /status/N              status N, body "status N"
+//   GET  /redirect/N?to=PATH    status N with "Location: PATH"
+//   GET  /chain/K               302 to /chain/K+1, for ever
+//   GET  /slow                  "late" after 3 s (or when the server stops)
+#pragma once
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace testsupport {
+
+struct RecordedRequest {
+    std::string method;
+    std::string target;
+    std::map<std::string, std::string> headers;  // names lower-cased
+    std::string body;
+};
+
+class HttpTestServer {
+public:
+    HttpTestServer();
+    ~HttpTestServer();
+    HttpTestServer(const HttpTestServer&) = delete;
+    HttpTestServer& operator=(const HttpTestServer&) = delete;
+
+    std::string base() const;
+    std::vector<RecordedRequest> requests() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+// A port on 127.0.0.1 on which nothing listens.
+unsigned short closedPort();
+
+} // namespace testsupport
