@@ -1,0 +1,123 @@
+#include "kelno/core/Prefs.h"
+
+#include "kelno/core/FileUtils.h"
+#include "kelno/core/Log.h"
+
+#include <boost/property_tree/xml_parser.hpp>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <mutex>
+
+namespace kelno {
+
+namespace {
+
+constexpr const char* PREFS_FILENAME = "KelnoPrefs.xml";
+
+std::mutex s_instanceMutex;
+std::unique_ptr<Prefs> s_instance;
+
+} // namespace
+
+Prefs* Prefs::getInstance() {
+    std::lock_guard<std::mutex> lock(s_instanceMutex);
+    if (!s_instance) {
+        s_instance.reset(new Prefs());
+        s_instance->load();
+    }
+    return s_instance.get();
+}
+
+void Prefs::destroyInstance() {
+    std::lock_guard<std::mutex> lock(s_instanceMutex);
+    s_instance.reset();
+}
+
+void Prefs::load() {
+    m_path = FileUtils::getInstance()->getWritablePath() + PREFS_FILENAME;
+    m_tree.clear();
+    try {
+        boost::property_tree::read_xml(m_path, m_tree);
+    } catch (const std::exception& error) {
+        // A first run has no file; anything else that does not parse cannot be trusted.
+        std::ifstream probe(m_path);
+        if (probe.good()) {
+            logTag("KelnoPrefs", "KelnoPrefs: %s does not parse and is removed (%s)", m_path.c_str(), error.what());
+        }
+        m_tree.clear();
+        FileUtils::getInstance()->removeFile(m_path);
+    }
+}
+
+std::string Prefs::makeKey(const std::string& key) {
+    return "root." + key;
+}
+
+template <typename T>
+T Prefs::getValue(const std::string& key, const T& defaultValue) const {
+    try {
+        return m_tree.get<T>(makeKey(key));
+    } catch (const std::exception&) {
+        return defaultValue;
+    }
+}
+
+template <typename T>
+bool Prefs::setValue(const std::string& key, const T& value) {
+    try {
+        m_tree.put(makeKey(key), value);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+int Prefs::getInt(const std::string& key, int defaultValue) const {
+    return getValue<int>(key, defaultValue);
+}
+
+std::int64_t Prefs::getInt64(const std::string& key, std::int64_t defaultValue) const {
+    return getValue<std::int64_t>(key, defaultValue);
+}
+
+std::string Prefs::getString(const std::string& key, const std::string& defaultValue) const {
+    return getValue<std::string>(key, defaultValue);
+}
+
+bool Prefs::setInt(const std::string& key, int value) {
+    return setValue(key, value);
+}
+
+bool Prefs::setInt64(const std::string& key, std::int64_t value) {
+    return setValue(key, value);
+}
+
+bool Prefs::setString(const std::string& key, const std::string& value) {
+    return setValue(key, value);
+}
+
+void Prefs::save() {
+    // Written beside the file and moved over it, so a failed or interrupted save never leaves a
+    // half-written store behind.
+    const std::string temp = m_path + ".tmp";
+    try {
+        {
+            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+            boost::property_tree::write_xml(out, m_tree,
+                                            boost::property_tree::xml_writer_make_settings<std::string>(' ', 0, "utf-8"));
+            out.flush();
+            if (!out) {
+                throw std::runtime_error("write failed");
+            }
+        }
+        if (std::rename(temp.c_str(), m_path.c_str()) != 0) {
+            throw std::runtime_error("rename failed");
+        }
+    } catch (const std::exception&) {
+        std::remove(temp.c_str());
+    }
+}
+
+} // namespace kelno

@@ -1,0 +1,132 @@
+#include "kelno/core/ZpFileCache.h"
+
+#include "kelno/core/FileUtils.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <mutex>
+
+namespace {
+
+std::mutex s_instanceMutex;
+std::unique_ptr<ZpFileCache> s_instance;
+
+} // namespace
+
+ZpFileCache* ZpFileCache::getInstance() {
+    std::lock_guard<std::mutex> lock(s_instanceMutex);
+    if (!s_instance) {
+        s_instance.reset(new ZpFileCache());
+    }
+    return s_instance.get();
+}
+
+void ZpFileCache::destroyInstance() {
+    std::unique_ptr<ZpFileCache> instance;
+    {
+        std::lock_guard<std::mutex> lock(s_instanceMutex);
+        instance = std::move(s_instance);
+    }
+}
+
+ZpFileCache::~ZpFileCache() {
+    for (const auto& extracted : m_extracted) {
+        std::remove(extracted.second.c_str());
+    }
+}
+
+void ZpFileCache::addPackage(const std::string& name) {
+    for (const auto& mounted : m_packages) {
+        if (mounted.first == name) {
+            return;
+        }
+    }
+    const std::string fullPath = kelno::FileUtils::getInstance()->fullPathForFilename(name);
+    if (fullPath.empty()) {
+        return;
+    }
+    std::shared_ptr<zp::IPackage> package = zp::openPackage(fullPath.c_str(), zp::OPEN_READONLY);
+    if (package) {
+        m_packages.emplace_back(name, std::move(package));
+    }
+}
+
+bool ZpFileCache::hasFile(const std::string& name) const {
+    return std::any_of(m_packages.begin(), m_packages.end(),
+                       [&](const auto& mounted) { return mounted.second->hasFile(name.c_str()); });
+}
+
+std::uint32_t ZpFileCache::getFileSize(const std::string& name) const {
+    for (const auto& mounted : m_packages) {
+        zp::ReadFilePtr file = zp::openReadFile(*mounted.second, name.c_str());
+        if (file && file->size() != 0) {
+            return file->size();
+        }
+    }
+    return 0;
+}
+
+std::string ZpFileCache::getString(const std::string& name) const {
+    for (const auto& mounted : m_packages) {
+        zp::ReadFilePtr file = zp::openReadFile(*mounted.second, name.c_str());
+        if (!file || file->size() == 0) {
+            continue;
+        }
+        std::string content(file->size(), '\0');
+        if (file->read(reinterpret_cast<zp::u8*>(&content[0]), file->size()) == file->size()) {
+            return content;
+        }
+    }
+    return {};
+}
+
+std::uint32_t ZpFileCache::getData(const std::string& name, unsigned char* buffer, std::size_t capacity) const {
+    for (const auto& mounted : m_packages) {
+        zp::ReadFilePtr file = zp::openReadFile(*mounted.second, name.c_str());
+        if (!file || file->size() == 0) {
+            continue;
+        }
+        if (file->size() > capacity) {
+            return 0;
+        }
+        return file->read(buffer, file->size());
+    }
+    return 0;
+}
+
+std::string ZpFileCache::extractFile(const std::string& name) {
+    const auto known = m_extracted.find(name);
+    if (known != m_extracted.end()) {
+        return known->second;
+    }
+    const std::string content = getString(name);
+    if (content.empty()) {
+        return {};
+    }
+    std::string flatName = name;
+    std::replace(flatName.begin(), flatName.end(), '/', '_');
+    const std::string path = kelno::FileUtils::getInstance()->getWritablePath() + flatName;
+    std::FILE* file = std::fopen(path.c_str(), "w+b");
+    if (file == nullptr) {
+        return {};
+    }
+    const bool written = std::fwrite(content.data(), 1, content.size(), file) == content.size();
+    if (std::fclose(file) != 0 || !written) {
+        std::remove(path.c_str());
+        return {};
+    }
+    m_extracted[name] = path;
+    return path;
+}
+
+namespace kelno {
+
+std::string resolveAudioPath(const std::string& path, const std::function<std::string(const std::string&)>& fullPath) {
+    const std::string extracted = ZpFileCache::getInstance()->extractFile(path);
+    if (!extracted.empty()) {
+        return extracted;
+    }
+    return fullPath ? fullPath(path) : path;
+}
+
+} // namespace kelno

@@ -1,0 +1,57 @@
+// The mounted zpack packages, asked first by the file layer for every read, and the copies of
+// packaged sounds written to the writable folder for the audio engine, which plays only files.
+#pragma once
+
+#include "kelno/core/zpack/zpack.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+class ZpFileCache {
+public:
+    static ZpFileCache* getInstance();
+    // Deletes the extracted copies and lets go of the packages; the next getInstance starts empty.
+    static void destroyInstance();
+
+    ~ZpFileCache();
+    ZpFileCache(const ZpFileCache&) = delete;
+    ZpFileCache& operator=(const ZpFileCache&) = delete;
+
+    // Opens the package that the file layer finds under name, read-only, and records it under
+    // name itself; once per name. A package that does not open is not mounted.
+    void addPackage(const std::string& name);
+
+    bool hasFile(const std::string& name) const;
+    // Content size of the first non-empty member of that name; 0 when there is none.
+    std::uint32_t getFileSize(const std::string& name) const;
+    // The whole first non-empty member; "" when none reads whole.
+    std::string getString(const std::string& name) const;
+    // Reads the first non-empty member whole into buffer; 0 when none, or when it is larger than
+    // capacity (nothing is read then).
+    std::uint32_t getData(const std::string& name, unsigned char* buffer, std::size_t capacity) const;
+
+    // Path of a copy of the member in the writable folder ("/" in the name becomes "_"), written
+    // once per run; "" when the member is missing or empty or the copy cannot be written.
+    std::string extractFile(const std::string& name);
+
+private:
+    ZpFileCache() = default;
+
+    // Packages in the order they were mounted, which is the order they are asked in.
+    std::vector<std::pair<std::string, std::shared_ptr<zp::IPackage>>> m_packages;
+    std::unordered_map<std::string, std::string> m_extracted;
+};
+
+namespace kelno {
+
+// The path the audio engine is given for a sound: the extracted copy of a packaged sound, else
+// fullPath(path), the engine's own full path of it.
+std::string resolveAudioPath(const std::string& path, const std::function<std::string(const std::string&)>& fullPath);
+
+} // namespace kelno

@@ -1,0 +1,88 @@
+// The preferences store "KelnoPrefs.xml": first run, typed reads, saves, and damaged files.
+#include "ServicesFixture.h"
+
+#include "kelno/core/FileUtils.h"
+#include "kelno/core/Prefs.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace testsupport;
+
+namespace {
+
+class PrefsStore : public ServicesFixture {
+protected:
+    std::string prefsPath() const { return documents.file("KelnoPrefs.xml"); }
+    // A new run: the store is read from the file again.
+    kelno::Prefs* restart() {
+        kelno::Prefs::destroyInstance();
+        return kelno::Prefs::getInstance();
+    }
+};
+
+} // namespace
+
+TEST_F(PrefsStore, FirstRunHasNoFileAndWritesNothingUntilSaved) {
+    kelno::Prefs* prefs = kelno::Prefs::getInstance();
+    EXPECT_EQ(prefs->getInt("VideoDay", 0), 0);
+    EXPECT_EQ(prefs->getString("MMChnl", "none"), "none");
+    EXPECT_TRUE(prefs->setInt("VideoDay", 20240305));
+    EXPECT_FALSE(fileExists(prefsPath()));
+    EXPECT_EQ(kelno::Prefs::makeKey("VideoDay"), "root.VideoDay");
+}
+
+TEST_F(PrefsStore, SavedValuesComeBackAndUnsavedOnesAreLost) {
+    kelno::Prefs* prefs = kelno::Prefs::getInstance();
+    prefs->setInt("VideoDay", 20240305);
+    prefs->setInt64("GiftCtrlStartTimeMills", 1712345678901LL);
+    prefs->setString("MMChnl", "<response><audit>1</audit></response> & more");
+    prefs->save();
+    prefs->setInt("VideoDayOpenNum", 3);
+
+    const std::string file = readFile(prefsPath());
+    EXPECT_EQ(file.rfind("<?xml version=\"1.0\" encoding=\"utf-8\"?>", 0), 0u) << file;
+    EXPECT_NE(file.find("<root><VideoDay>20240305</VideoDay>"), std::string::npos) << file;
+    EXPECT_NE(file.find("&lt;response&gt;"), std::string::npos) << file;
+
+    prefs = restart();
+    EXPECT_EQ(prefs->getInt("VideoDay", 0), 20240305);
+    EXPECT_EQ(prefs->getInt64("GiftCtrlStartTimeMills", 0), 1712345678901LL);
+    EXPECT_EQ(prefs->getString("MMChnl", ""), "<response><audit>1</audit></response> & more");
+    EXPECT_EQ(prefs->getInt("VideoDayOpenNum", -1), -1);
+}
+
+TEST_F(PrefsStore, ValuesThatDoNotConvertAnswerTheDefaultAndStay) {
+    writeFile(prefsPath(), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                           "<root><VideoDay>tomorrow</VideoDay><Big>99999999999</Big></root>");
+    kelno::Prefs* prefs = kelno::Prefs::getInstance();
+    EXPECT_EQ(prefs->getInt("VideoDay", 7), 7);
+    EXPECT_EQ(prefs->getString("VideoDay", ""), "tomorrow");
+    EXPECT_EQ(prefs->getInt("Big", 5), 5);
+    EXPECT_EQ(prefs->getInt64("Big", 5), 99999999999LL);
+}
+
+TEST_F(PrefsStore, DamagedFileIsRemovedAndTheNextSaveWritesAFreshOne) {
+    writeFile(prefsPath(), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root><VideoDay>2024");
+    kelno::Prefs* prefs = kelno::Prefs::getInstance();
+    EXPECT_FALSE(fileExists(prefsPath()));
+    EXPECT_EQ(prefs->getInt("VideoDay", 0), 0);
+    prefs->setInt("VideoDay", 1);
+    prefs->save();
+    EXPECT_EQ(restart()->getInt("VideoDay", 0), 1);
+}
+
+TEST_F(PrefsStore, FailedSaveLeavesThePreviousFileWhole) {
+    kelno::Prefs* prefs = kelno::Prefs::getInstance();
+    prefs->setInt("VideoDay", 1);
+    prefs->save();
+    const std::string before = readFile(prefsPath());
+    // Nothing can be written beside the file: the save fails quietly and the old file stays.
+    std::filesystem::create_directory(prefsPath() + ".tmp");
+    prefs->setInt("VideoDay", 2);
+    prefs->save();
+    EXPECT_EQ(readFile(prefsPath()), before);
+    EXPECT_EQ(prefs->getInt("VideoDay", 0), 2);
+    EXPECT_EQ(restart()->getInt("VideoDay", 0), 1);
+}
