@@ -1,10 +1,12 @@
 // assetgen SOURCE_DIR OUT_DIR: builds the resource set from the sources under SOURCE_DIR (the
 // project's assets/ folder). OUT_DIR/package receives the members of the resource package,
 // OUT_DIR/beside the files that stay next to it.
+#include "ArtBuilder.h"
 #include "Copy.h"
 #include "FileTree.h"
 #include "LevelCompiler.h"
 #include "Levels.h"
+#include "Manifest.h"
 
 #include <cstdio>
 #include <exception>
@@ -26,6 +28,11 @@ int main(int argc, char** argv) {
         assetgen::LevelSources levels = assetgen::readLevelSources(source + "/levels");
         assetgen::LevelCompiler compiler(levels, assetgen::readMonsterIds(source + "/package/Config/Monster.csv"));
         compiler.write(compiler.compile(), package);
+
+        assetgen::Manifest manifest = assetgen::readManifest(source + "/manifest.txt");
+        assetgen::buildSheets(manifest, package);
+        assetgen::buildImages(manifest, package);
+        assetgen::buildFonts(manifest, package);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "assetgen: %s\n", error.what());
         return 1;

@@ -1,0 +1,280 @@
+// Every level's TMX map, read from the built package: the geometry the battle map expects, the
+// layers and objects it reads by name, routes that lead every start to the end, and the level
+// content the game's modes need, plus that the level set as a whole shows every kind of content.
+#include "Bundle.h"
+#include "RouteBuilder.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml2.h>
+#include <zlib.h>
+
+#include <cstdlib>
+#include <map>
+#include <set>
+
+using assetgen::RouteGrid;
+using assettest::Bundle;
+using assettest::parseCsv;
+
+namespace {
+
+std::string decodeBase64(const std::string& text) {
+    std::string out;
+    int value = 0, bits = 0;
+    for (char c : text) {
+        int v;
+        if (c >= 'A' && c <= 'Z')
+            v = c - 'A';
+        else if (c >= 'a' && c <= 'z')
+            v = c - 'a' + 26;
+        else if (c >= '0' && c <= '9')
+            v = c - '0' + 52;
+        else if (c == '+')
+            v = 62;
+        else if (c == '/')
+            v = 63;
+        else
+            continue;
+        value = value << 6 | v;
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out += static_cast<char>((value >> bits) & 0xff);
+        }
+    }
+    return out;
+}
+
+std::vector<int> layerGids(const tinyxml2::XMLElement* layer) {
+    const tinyxml2::XMLElement* data = layer->FirstChildElement("data");
+    std::string raw = decodeBase64(data && data->GetText() ? data->GetText() : "");
+    const char* compression = data ? data->Attribute("compression") : nullptr;
+    if (compression && std::string(compression) == "zlib") {
+        std::string inflated(13 * 7 * 4, '\0');
+        uLongf size = inflated.size();
+        if (uncompress(reinterpret_cast<Bytef*>(&inflated[0]), &size, reinterpret_cast<const Bytef*>(raw.data()),
+                       raw.size()) != Z_OK)
+            return {};
+        inflated.resize(size);
+        raw = inflated;
+    }
+    std::vector<int> gids;
+    for (size_t i = 0; i + 3 < raw.size(); i += 4)
+        gids.push_back((unsigned char)raw[i] | (unsigned char)raw[i + 1] << 8 | (unsigned char)raw[i + 2] << 16 |
+                       (unsigned char)raw[i + 3] << 24);
+    return gids;
+}
+
+struct MapObject {
+    std::string name;
+    int column = 0;
+    int row = 0;
+    std::map<std::string, std::string> properties;
+};
+
+struct Level {
+    int id = 0;
+    int mode = 0;
+    std::string member;
+};
+
+const std::map<int, int> kBarrierKind = {{33, 0}, {34, 0}, {35, 0}, {36, 0}, {29, 1}, {31, 1}, {25, 2},
+                                         {27, 2}, {49, 3}, {44, 4}, {53, 5}, {42, 6}};
+
+std::vector<std::pair<int, int>> coveredCells(int kind, int x, int y) {
+    if (kind == 1)
+        return {{x, y}, {x + 1, y}};
+    if (kind == 2 || kind == 4 || kind == 6)
+        return {{x, y}, {x + 1, y}, {x, y - 1}, {x + 1, y - 1}};
+    return {{x, y}};
+}
+
+class MapsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!Bundle::instance().isOpen())
+            GTEST_FAIL() << "cannot open " << Bundle::instance().packagePath();
+        auto rows = parseCsv(Bundle::instance().read("Config/GameLevel.csv"));
+        for (size_t r = 1; r < rows.size(); ++r) {
+            Level level;
+            level.id = std::atoi(rows[r][0].c_str());
+            level.mode = std::atoi(rows[r][1].c_str());
+            level.member = "images/themes/theme" + std::to_string(level.id / 100) + "/" + rows[r][6];
+            levels.push_back(level);
+        }
+        ASSERT_EQ(levels.size(), 84u);
+    }
+    std::vector<Level> levels;
+};
+
+} // namespace
+
+TEST_F(MapsTest, EveryMapIsAValidLevelOfItsMode) {
+    std::set<int> monsters;
+    for (const auto& row : parseCsv(Bundle::instance().read("Config/Monster.csv")))
+        monsters.insert(std::atoi(row[0].c_str()));
+
+    std::set<int> modes, barrierKinds, boxKinds;
+    int drops = 0, secondStarts = 0, hiddenTowers = 0, heroPresets = 0, crossings = 0, facingLeft = 0,
+        facingRight = 0;
+    for (const Level& level : levels) {
+        SCOPED_TRACE("level " + std::to_string(level.id) + " " + level.member);
+        tinyxml2::XMLDocument doc;
+        std::string xml = Bundle::instance().read(level.member);
+        ASSERT_EQ(doc.Parse(xml.c_str(), xml.size()), tinyxml2::XML_SUCCESS);
+        const tinyxml2::XMLElement* map = doc.FirstChildElement("map");
+        ASSERT_TRUE(map);
+        EXPECT_STREQ(map->Attribute("orientation"), "orthogonal");
+        EXPECT_EQ(map->IntAttribute("width"), 13);
+        EXPECT_EQ(map->IntAttribute("height"), 7);
+        EXPECT_EQ(map->IntAttribute("tilewidth"), 70);
+        EXPECT_EQ(map->IntAttribute("tileheight"), 70);
+
+        // One embedded tileset whose picture lies in the map's own folder.
+        const tinyxml2::XMLElement* tileset = map->FirstChildElement("tileset");
+        ASSERT_TRUE(tileset);
+        EXPECT_EQ(tileset->NextSiblingElement("tileset"), nullptr);
+        EXPECT_EQ(tileset->IntAttribute("firstgid"), 1);
+        const tinyxml2::XMLElement* image = tileset->FirstChildElement("image");
+        ASSERT_TRUE(image);
+        std::string source = image->Attribute("source");
+        EXPECT_EQ(source.find('/'), std::string::npos) << "tileset pictures are named relative to the map";
+        std::string folder = level.member.substr(0, level.member.rfind('/') + 1);
+        EXPECT_TRUE(Bundle::instance().has(folder + source)) << folder + source;
+        EXPECT_GE((image->IntAttribute("width") / 70) * (image->IntAttribute("height") / 70), 54);
+
+        std::map<std::string, std::vector<int>> layers;
+        for (auto* layer = map->FirstChildElement("layer"); layer; layer = layer->NextSiblingElement("layer")) {
+            EXPECT_STREQ(layer->Attribute("visible"), "1") << layer->Attribute("name");
+            layers[layer->Attribute("name")] = layerGids(layer);
+            EXPECT_EQ(layers[layer->Attribute("name")].size(), 91u) << layer->Attribute("name");
+        }
+        ASSERT_TRUE(layers.count("Path"));
+        const std::vector<int>& path = layers["Path"];
+        ASSERT_EQ(path.size(), 91u);
+        for (int gid : path)
+            crossings += gid == 13;
+
+        std::vector<MapObject> objects;
+        for (auto* group = map->FirstChildElement("objectgroup"); group;
+             group = group->NextSiblingElement("objectgroup")) {
+            for (auto* o = group->FirstChildElement("object"); o; o = o->NextSiblingElement("object")) {
+                MapObject object;
+                object.name = o->Attribute("name") ? o->Attribute("name") : "";
+                EXPECT_EQ(o->IntAttribute("x") % 70, 0);
+                EXPECT_EQ(o->IntAttribute("y") % 70, 0);
+                EXPECT_EQ(o->IntAttribute("width"), 70);
+                EXPECT_EQ(o->IntAttribute("height"), 70);
+                object.column = o->IntAttribute("x") / 70;
+                object.row = o->IntAttribute("y") / 70;
+                if (auto* props = o->FirstChildElement("properties"))
+                    for (auto* p = props->FirstChildElement("property"); p; p = p->NextSiblingElement("property"))
+                        object.properties[p->Attribute("name")] = p->Attribute("value");
+                objects.push_back(object);
+            }
+        }
+        auto isRoad = [&](int x, int y) { return path[y * 13 + x] != 0; };
+        int start1x = -1, start1y = -1, start2x = -1, start2y = -1, endx = -1, endy = -1;
+        bool boss = false;
+        for (const MapObject& o : objects) {
+            if (o.name == "start" || o.name == "start1") {
+                start1x = o.column;
+                start1y = o.row;
+            } else if (o.name == "start2") {
+                start2x = o.column;
+                start2y = o.row;
+                ++secondStarts;
+            } else if (o.name == "end") {
+                endx = o.column;
+                endy = o.row;
+            } else if (o.name == "boss") {
+                boss = true;
+                EXPECT_FALSE(isRoad(o.column, o.row));
+            } else if (o.name == "dropMonster") {
+                ++drops;
+                EXPECT_TRUE(isRoad(o.column, o.row)) << "a drop group lands on the road";
+                EXPECT_TRUE(monsters.count(std::atoi(o.properties.at("dropMonsterId").c_str())));
+            } else if (o.name == "barrierOnPath") {
+                EXPECT_EQ(level.mode, 2) << "boxes on the road stop only the walking character";
+                EXPECT_TRUE(isRoad(o.column, o.row));
+                int id = std::atoi(o.properties.at("barrierId").c_str());
+                boxKinds.insert(id == 1 ? 10 + std::atoi(o.properties.at("barrierEffectId").c_str()) : id);
+            } else if (o.name == "tower") {
+                int type = std::atoi(o.properties.at("tower_id").c_str());
+                heroPresets += type >= 11;
+                EXPECT_FALSE(isRoad(o.column, o.row));
+            } else if (o.name == "barrierTower") {
+                ++hiddenTowers;
+                const std::vector<int>& tiles = layers["Tile"];
+                ASSERT_FALSE(tiles.empty()) << "a hidden tower needs a barrier";
+                EXPECT_NE(tiles[o.row * 13 + o.column], 0) << "a hidden tower lies under a barrier";
+            } else {
+                ADD_FAILURE() << "object the battle map does not know: " << o.name;
+            }
+        }
+        ASSERT_GE(start1x, 0) << "no start";
+        ASSERT_GE(endx, 0) << "no end";
+        for (auto [x, y] : {std::pair<int, int>{start1x, start1y}, {endx, endy}})
+            EXPECT_FALSE(y == 6 && (x == 0 || x == 12)) << "the bottom corners refuse taps";
+        const int endState = RouteGrid::roadStateOfGid(path[endy * 13 + endx]);
+        (endState == 4 ? facingLeft : facingRight) += level.mode != 2;
+
+        EXPECT_EQ(level.mode == 1, boss) << "boss levels and boss objects go together";
+        if (boss) {
+            ASSERT_TRUE(layers.count("Boss"));
+            int fifty = 0;
+            for (int gid : layers["Boss"])
+                fifty += gid == 50;
+            EXPECT_EQ(fifty, 1);
+        }
+
+        // Barriers: trigger GIDs at the bottom-left cell, covering free ground only.
+        if (layers.count("Tile")) {
+            std::set<std::pair<int, int>> covered;
+            for (int y = 0; y < 7; ++y)
+                for (int x = 0; x < 13; ++x) {
+                    auto kind = kBarrierKind.find(layers["Tile"][y * 13 + x]);
+                    if (kind == kBarrierKind.end())
+                        continue;
+                    barrierKinds.insert(kind->second);
+                    for (auto cell : coveredCells(kind->second, x, y)) {
+                        ASSERT_TRUE(cell.first < 13 && cell.second >= 0) << "barrier leaves the grid";
+                        EXPECT_FALSE(isRoad(cell.first, cell.second)) << "barrier on the road";
+                        EXPECT_TRUE(covered.insert(cell).second) << "barriers overlap";
+                    }
+                }
+        }
+
+        // Routes as the battle map builds them; monsters must reach the end from every start.
+        RouteGrid grid(path);
+        grid.setStarts(start1x, start1y, start2x, start2y);
+        grid.setEnd(endx, endy);
+        if (level.mode != 2)
+            grid.setKind(endx, endy, RouteGrid::kEndKind);
+        for (const MapObject& o : objects)
+            if (o.name == "barrierOnPath" && o.properties.at("barrierId") == "1")
+                grid.setKind(o.column, o.row, RouteGrid::kBoxKind);
+        grid.build();
+        std::vector<int> starts{grid.firstStart()};
+        if (start2x >= 0)
+            starts.push_back(grid.secondStart());
+        for (int start : starts) {
+            std::vector<int> walked = grid.walk(start);
+            EXPECT_EQ(walked.back(), grid.endCell()) << "monsters from start cell " << RouteGrid::columnOf(start) << ","
+                                                     << RouteGrid::rowOf(start) << " never reach the end";
+            EXPECT_GE(walked.size(), 12u) << "a road this short leaves no room to defend";
+        }
+        modes.insert(level.mode);
+    }
+
+    EXPECT_EQ(modes, (std::set<int>{0, 1, 2, 3}));
+    EXPECT_EQ(barrierKinds, (std::set<int>{0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(boxKinds, (std::set<int>{2, 11, 12})) << "wooden box, monkey that trips, monkey that slows";
+    EXPECT_GT(drops, 0);
+    EXPECT_GT(secondStarts, 0);
+    EXPECT_GT(hiddenTowers, 0);
+    EXPECT_GT(heroPresets, 0);
+    EXPECT_GT(crossings, 0);
+    EXPECT_GT(facingLeft, 0) << "some standing character should face a road that comes from the left";
+    EXPECT_GT(facingRight, 0);
+}

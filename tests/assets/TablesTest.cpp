@@ -1,0 +1,241 @@
+// The CSV tables of the built package obey the rules of the game's CSV reader and of the readers of
+// each table: column counts, ids that other tables name, and the value ranges the code relies on.
+#include "Bundle.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <set>
+
+using assettest::Bundle;
+using assettest::parseCsv;
+using assettest::splitText;
+
+namespace {
+
+using Table = std::vector<std::vector<std::string>>;
+
+Table table(const std::string& member) { return parseCsv(Bundle::instance().read(member)); }
+
+std::vector<double> numberList(const std::string& cell) {
+    std::vector<double> values;
+    if (cell.empty())
+        return values;
+    std::vector<std::string> pieces = splitText(cell, '|');
+    if (pieces.back().empty())
+        pieces.pop_back();
+    for (const std::string& piece : pieces)
+        values.push_back(std::atof(piece.c_str()));
+    return values;
+}
+
+// Ids of a count list, one per group of equal neighbours (the spawner's groups).
+std::vector<int> groupIds(const std::string& cell) {
+    std::vector<int> ids;
+    for (const std::string& piece : splitText(cell, '|')) {
+        std::vector<std::string> parts = splitText(piece, '_');
+        int id = std::atoi(parts[0].c_str());
+        int count = parts.size() > 1 ? std::atoi(parts[1].c_str()) : id;
+        if (count > 0 && (ids.empty() || ids.back() != id))
+            ids.push_back(id);
+    }
+    return ids;
+}
+
+const std::set<std::string> kMonsterArmatures = {
+    "bianfu", "mao", "mianyang", "monster", "niutou", "she", "pangxie", "qipaoguai", "woniu", "emo",
+    "feie", "yuguai", "tunyunguai", "languai", "lvguai", "hongguai", "hema", "shuangtoulong", "stone_boss"};
+
+std::map<int, std::vector<std::string>> byId(const Table& rows) {
+    std::map<int, std::vector<std::string>> out;
+    for (size_t i = 1; i < rows.size(); ++i)
+        out.emplace(std::atoi(rows[i][0].c_str()), rows[i]);
+    return out;
+}
+
+class TablesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!Bundle::instance().isOpen())
+            GTEST_FAIL() << "cannot open " << Bundle::instance().packagePath() << " (build the bundle target)";
+    }
+};
+
+} // namespace
+
+TEST_F(TablesTest, EveryTableHasItsColumnsAndNoQuotes) {
+    const std::map<std::string, size_t> columns = {
+        {"Config/Monster.csv", 10},      {"Config/Tower.csv", 19},         {"Config/Barrier.csv", 6},
+        {"Config/TowerUpgrade.csv", 9},  {"Config/GameConfig_ios.csv", 18}, {"Config/LoginAward.csv", 3},
+        {"Config/LotteryConfig.csv", 4}, {"Config/LevelReward.csv", 6},     {"Config/GameLevel.csv", 15}};
+    for (const auto& [member, count] : columns) {
+        std::string text = Bundle::instance().read(member);
+        ASSERT_FALSE(text.empty()) << member;
+        EXPECT_EQ(text.find('"'), std::string::npos) << member << " must not quote cells";
+        EXPECT_NE(text.compare(0, 3, "\xEF\xBB\xBF"), 0) << member << " starts with a byte order mark";
+        Table rows = parseCsv(text);
+        ASSERT_GE(rows.size(), 2u) << member << " has no data rows";
+        for (size_t r = 1; r < rows.size(); ++r)
+            EXPECT_EQ(rows[r].size(), count) << member << " row " << r;
+    }
+}
+
+TEST_F(TablesTest, MonstersUseKnownArmaturesAndTheIdsTheCodeCreates) {
+    auto monsters = byId(table("Config/Monster.csv"));
+    for (const auto& [id, row] : monsters) {
+        EXPECT_TRUE(kMonsterArmatures.count(row[2])) << id << " uses armature " << row[2];
+        int kind = std::atoi(row[3].c_str());
+        EXPECT_TRUE(kind >= 1 && kind <= 5) << id;
+        EXPECT_EQ(kind == 5, id == 5001) << "only the boss 5001 is of kind 5, id " << id;
+        EXPECT_GT(std::atof(row[5].c_str()), 0) << id << " needs life";
+    }
+    for (int id = 2001; id <= 2006; ++id)
+        EXPECT_TRUE(monsters.count(id)) << "extra-wave monster " << id << " is missing";
+    ASSERT_TRUE(monsters.count(5001));
+    EXPECT_EQ(monsters[5001][2], "stone_boss");
+}
+
+TEST_F(TablesTest, LevelsAreTheSixChaptersInOrderAndNameTheirFiles) {
+    Table levels = table("Config/GameLevel.csv");
+    ASSERT_EQ(levels.size(), 85u);
+    auto towers = byId(table("Config/Tower.csv"));
+    bool sawNewTower = false;
+    for (int c = 1; c <= 6; ++c) {
+        for (int n = 1; n <= 14; ++n) {
+            const auto& row = levels[(c - 1) * 14 + n];
+            const int id = c * 100 + n;
+            ASSERT_EQ(std::atoi(row[0].c_str()), id);
+            std::string map = "images/themes/theme" + std::to_string(c) + "/" + row[6];
+            EXPECT_TRUE(Bundle::instance().has(map)) << id << ": " << map;
+            EXPECT_TRUE(Bundle::instance().has("Config/" + row[7])) << id << ": " << row[7];
+            int mode = std::atoi(row[1].c_str());
+            EXPECT_TRUE(mode >= 0 && mode <= 3) << id;
+            EXPECT_GT(std::atoi(row[2].c_str()), 0) << id << " start gold";
+            for (double type : numberList(row[3])) {
+                EXPECT_TRUE(type >= 1 && type <= 9) << id << " offers type " << type;
+                EXPECT_TRUE(towers.count(static_cast<int>(type))) << id;
+            }
+            EXPECT_EQ(numberList(row[4]).size(), 3u) << id << " rewards";
+            int newTower = std::atoi(row[9].c_str());
+            EXPECT_TRUE(newTower == -1 || (newTower >= 1 && newTower <= 9)) << id;
+            if (newTower != -1 && !sawNewTower) {
+                EXPECT_EQ(newTower, 1) << "the first new tower must be type 1";
+                sawNewTower = true;
+            }
+            if (mode == 2) {
+                EXPECT_GT(std::atof(row[10].c_str()), 0) << id;
+                EXPECT_EQ(numberList(row[11]).size(), 3u) << id;
+            }
+            if (mode == 3) {
+                EXPECT_GT(std::atoi(row[12].c_str()), 0) << id << " entry price";
+                EXPECT_FALSE(numberList(row[13]).empty()) << id;
+                EXPECT_EQ(numberList(row[13]).size(), numberList(row[14]).size()) << id;
+            }
+        }
+    }
+}
+
+TEST_F(TablesTest, WaveFilesNameKnownMonstersWithAScaleAndIntervalPerGroup) {
+    auto monsters = byId(table("Config/Monster.csv"));
+    Table levels = table("Config/GameLevel.csv");
+    for (size_t l = 1; l < levels.size(); ++l) {
+        const std::string member = "Config/" + levels[l][7];
+        const int mode = std::atoi(levels[l][1].c_str());
+        Table waves = table(member);
+        ASSERT_GE(waves.size(), 2u) << member;
+        std::set<int> route1, route2;
+        for (size_t r = 1; r < waves.size(); ++r) {
+            const auto& row = waves[r];
+            ASSERT_GE(row.size(), 7u) << member << " row " << r;
+            int wave = std::atoi(row[0].c_str());
+            (row[6] == "1" ? route1 : route2).insert(wave);
+            std::vector<int> groups = groupIds(row[1]);
+            ASSERT_FALSE(groups.empty()) << member << " row " << r;
+            for (int id : groups)
+                EXPECT_TRUE(monsters.count(id)) << member << " names monster " << id;
+            EXPECT_EQ(numberList(row[3]).size(), groups.size()) << member << " row " << r << " blood scales";
+            EXPECT_EQ(numberList(row[4]).size(), groups.size()) << member << " row " << r << " intervals";
+            EXPECT_EQ(row[2], "0") << member;
+            if (mode == 3) {
+                ASSERT_EQ(row.size(), 8u) << member << " gift waves carry reward weights";
+                EXPECT_NE(wave, 2) << member << ": gift-box levels never reach wave 2";
+            }
+        }
+        EXPECT_TRUE(route1.count(1)) << member << " has no wave 1 on route 1";
+        if (!route2.empty()) {
+            EXPECT_TRUE(route2.count(1)) << member << " has no wave 1 on route 2";
+        }
+    }
+}
+
+TEST_F(TablesTest, TowerRowsFitTheRingsAndTheHeroBar) {
+    Table rows = table("Config/Tower.csv");
+    auto towers = byId(rows);
+    for (int type : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15})
+        ASSERT_TRUE(towers.count(type)) << "tower row " << type;
+    std::vector<int> heroOrder;
+    for (size_t r = 1; r < rows.size(); ++r)
+        if (rows[r][12] == "1")
+            heroOrder.push_back(std::atoi(rows[r][0].c_str()));
+    EXPECT_EQ(heroOrder, (std::vector<int>{11, 12, 13, 14, 15}));
+    for (const auto& [type, row] : towers) {
+        for (int column : {4, 5, 6, 7, 8, 9, 10})
+            EXPECT_EQ(numberList(row[column]).size(), 3u) << "type " << type << " column " << column;
+        std::vector<double> cost = numberList(row[4]);
+        EXPECT_GT(cost[0], 0) << type;
+        for (size_t i = 1; i < cost.size(); ++i)
+            EXPECT_TRUE(cost[i] >= 1 && cost[i] <= 1000) << "upgrade prices are ring tags, type " << type;
+        for (double refund : numberList(row[8]))
+            EXPECT_GE(refund, 1) << "refunds are ring tags above 1000, type " << type;
+        for (double interval : numberList(row[6]))
+            EXPECT_GT(interval, 0) << type;
+    }
+}
+
+TEST_F(TablesTest, ResearchAndMetaTablesHoldTheRowsTheScreensLookUp) {
+    auto barriers = byId(table("Config/Barrier.csv"));
+    for (int kind = 0; kind <= 6; ++kind)
+        EXPECT_TRUE(barriers.count(kind)) << "barrier " << kind;
+    EXPECT_EQ(table("Config/Barrier.csv")[1][0], "0") << "the fallback row must be barrier 0";
+
+    Table config = table("Config/GameConfig_ios.csv");
+    ASSERT_EQ(config.size(), 2u);
+    const size_t levelsOfResearch = numberList(config[1][2]).size();
+    ASSERT_GT(levelsOfResearch, 0u);
+    auto research = byId(table("Config/TowerUpgrade.csv"));
+    for (int id : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}) {
+        ASSERT_TRUE(research.count(id)) << id;
+        EXPECT_EQ(numberList(research[id][3]).size(), levelsOfResearch) << id;
+        EXPECT_EQ(numberList(research[id][4]).size(), levelsOfResearch) << id;
+        EXPECT_EQ(numberList(research[id][8]).size(), 2u) << id;
+    }
+    for (int id : {11, 12, 13, 14, 15, 111, 112, 113, 114, 115}) {
+        ASSERT_TRUE(research.count(id)) << id;
+        EXPECT_EQ(numberList(research[id][3]).size(), numberList(research[id][5]).size()) << id;
+    }
+
+    auto login = byId(table("Config/LoginAward.csv"));
+    for (int day : {1, 2, 3, 4, 5, 6, 7, 11, 12, 13, 14, 15, 16, 17}) {
+        ASSERT_TRUE(login.count(day)) << "login day " << day;
+        if (login[day][1] == "4") {
+            EXPECT_TRUE(std::atoi(login[day][2].c_str()) >= 12 && std::atoi(login[day][2].c_str()) <= 15);
+        }
+    }
+
+    Table lottery = table("Config/LotteryConfig.csv");
+    ASSERT_EQ(lottery.size(), 7u);
+    int threshold = 0;
+    for (size_t r = 1; r < lottery.size(); ++r) {
+        // Cumulative whole percents truncated at every step, as the lottery table is prepared.
+        threshold = static_cast<int>(static_cast<float>(threshold) +
+                                     static_cast<float>(std::atof(lottery[r][1].c_str())) * 100.0f);
+        if (r == 5) {
+            EXPECT_GT(std::atoi(lottery[r][3].c_str()), 0) << "the puzzle sector needs an amount";
+        }
+    }
+    EXPECT_EQ(threshold, 100) << "the wheel's sectors must cover every draw";
+
+    EXPECT_EQ(table("Config/LevelReward.csv").size(), 31u);
+}

@@ -1,0 +1,14 @@
+#pragma once
+// Draws everything the manifest lists except the armatures and sounds: sprite sheets, loose images
+// and character-map fonts.
+#include "Manifest.h"
+
+namespace assetgen {
+
+class FileTree;
+
+void buildSheets(const Manifest& manifest, FileTree& out);
+void buildImages(const Manifest& manifest, FileTree& out);
+void buildFonts(const Manifest& manifest, FileTree& out);
+
+} // namespace assetgen
