@@ -1,0 +1,52 @@
+#pragma once
+// The process's application singleton. A game derives from it (one global instance built before
+// main registers itself) and run() drives the Director until the view closes or the Director ends.
+
+#include <string>
+
+#include "platform/ApplicationProtocol.h"
+
+namespace cocos2d {
+
+class Application : public ApplicationProtocol {
+public:
+    Application();
+    virtual ~Application();
+
+    /**
+     * initGLContextAttrs, applicationDidFinishLaunching, then the frame loop. A headless view runs
+     * frames back to back with the animation interval as dt; a window waits for the clock.
+     * Returns the process exit code.
+     */
+    int run();
+
+    static Application* getInstance();
+    CC_DEPRECATED_ATTRIBUTE static Application* sharedApplication() { return getInstance(); }
+
+    virtual void setAnimationInterval(float interval) override;
+    /** Ends run() after this many frames (0: no limit); for --frames and scripted runs. */
+    void setFrameLimit(unsigned long frames) { _frameLimit = frames; }
+    unsigned long getFrameLimit() const { return _frameLimit; }
+
+    void setResourceRootPath(const std::string& rootResDir);
+    const std::string& getResourceRootPath() { return _resourceRootPath; }
+
+    virtual LanguageType getCurrentLanguage() override;
+    virtual const char* getCurrentLanguageCode() override;
+    virtual std::string getVersion() override { return ""; }
+    virtual bool openURL(const std::string& url) override;
+    virtual Platform getTargetPlatform() override { return Platform::OS_LINUX; }
+    virtual void applicationScreenSizeChanged(int newWidth, int newHeight) {
+        CC_UNUSED_PARAM(newWidth);
+        CC_UNUSED_PARAM(newHeight);
+    }
+
+protected:
+    long _animationInterval; // nanoseconds
+    unsigned long _frameLimit;
+    std::string _resourceRootPath;
+
+    static Application* sm_pSharedApplication;
+};
+
+} // namespace cocos2d

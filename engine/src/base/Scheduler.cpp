@@ -1,0 +1,548 @@
+#include "base/Scheduler.h"
+
+#include <algorithm>
+
+#include "base/ccMacros.h"
+
+namespace cocos2d {
+
+const int Scheduler::PRIORITY_SYSTEM = INT_MIN;
+const int Scheduler::PRIORITY_NON_SYSTEM_MIN = PRIORITY_SYSTEM + 1;
+
+struct Scheduler::UpdateEntry {
+    ccSchedulerFunc callback;
+    void* target = nullptr;
+    Ref* owner = nullptr;
+    int priority = 0;
+    bool paused = false;
+    bool markedForDeletion = false;
+};
+
+struct Scheduler::TimerElement {
+    void* target = nullptr;
+    Ref* owner = nullptr;
+    std::vector<Timer*> timers; // each holds one reference
+    bool paused = false;
+    bool markedForDeletion = false;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Timer
+
+Timer::Timer()
+    : _scheduler(nullptr), _elapsed(-1), _runForever(false), _useDelay(false), _timesExecuted(0), _repeat(0),
+      _delay(0.0f), _interval(0.0f), _aborted(false) {}
+
+void Timer::setupTimerWithInterval(float seconds, unsigned int repeat, float delay) {
+    _elapsed = -1;
+    _interval = seconds;
+    _delay = delay;
+    _useDelay = _delay > 0.0f;
+    _repeat = repeat;
+    _runForever = _repeat == CC_REPEAT_FOREVER;
+    _timesExecuted = 0;
+}
+
+bool Timer::isExhausted() const { return !_runForever && _timesExecuted > _repeat; }
+
+void Timer::update(float dt) {
+    // The first update after scheduling only starts the clock.
+    if (_elapsed < 0) {
+        _elapsed = 0;
+        _timesExecuted = 0;
+        return;
+    }
+    _elapsed += dt;
+
+    if (_useDelay) {
+        if (_elapsed < _delay)
+            return;
+        _elapsed -= _delay;
+        _useDelay = false;
+        ++_timesExecuted;
+        trigger(_delay);
+        if (_aborted)
+            return;
+        if (isExhausted()) {
+            cancel();
+            return;
+        }
+    }
+
+    // Catch-up: fire once per whole interval owed. An interval of 0 fires once per pass with the
+    // time owed as its dt.
+    const float interval = _interval > 0 ? _interval : _elapsed;
+    while (_elapsed >= interval) {
+        _elapsed -= interval;
+        ++_timesExecuted;
+        trigger(interval);
+        if (_aborted)
+            return;
+        if (isExhausted()) {
+            cancel();
+            return;
+        }
+        if (_interval <= 0 || _elapsed <= 0)
+            break;
+    }
+    if (_interval <= 0)
+        _elapsed = 0;
+}
+
+TimerTargetSelector::TimerTargetSelector() : _target(nullptr), _selector(nullptr) {}
+
+bool TimerTargetSelector::initWithSelector(Scheduler* scheduler, SEL_SCHEDULE selector, Ref* target, float seconds,
+                                           unsigned int repeat, float delay) {
+    _scheduler = scheduler;
+    _target = target;
+    _selector = selector;
+    setupTimerWithInterval(seconds, repeat, delay);
+    return true;
+}
+
+void TimerTargetSelector::trigger(float dt) {
+    if (_target && _selector)
+        (_target->*_selector)(dt);
+}
+
+void TimerTargetSelector::cancel() { _scheduler->unschedule(_selector, _target); }
+
+TimerTargetCallback::TimerTargetCallback() : _target(nullptr) {}
+
+bool TimerTargetCallback::initWithCallback(Scheduler* scheduler, const ccSchedulerFunc& callback, void* target,
+                                           const std::string& key, float seconds, unsigned int repeat, float delay) {
+    _scheduler = scheduler;
+    _target = target;
+    _callback = callback;
+    _key = key;
+    setupTimerWithInterval(seconds, repeat, delay);
+    return true;
+}
+
+void TimerTargetCallback::trigger(float dt) {
+    if (_callback)
+        _callback(dt);
+}
+
+void TimerTargetCallback::cancel() { _scheduler->unschedule(_key, _target); }
+
+// ---------------------------------------------------------------------------------------------
+// Scheduler
+
+Scheduler::Scheduler() : _timeScale(1.0f), _updateHashLocked(false), _iteratingList(nullptr), _iteratingIndex(0) {
+    _functionsToPerform.reserve(30);
+}
+
+Scheduler::~Scheduler() {
+    unscheduleAllWithMinPriority(PRIORITY_SYSTEM);
+    purgeAfterPass();
+}
+
+Scheduler::TimerElement* Scheduler::timerElementFor(void* target, bool paused, bool create) {
+    auto it = _hashForTimers.find(target);
+    if (it != _hashForTimers.end())
+        return it->second;
+    if (!create)
+        return nullptr;
+    auto* element = new TimerElement();
+    element->target = target;
+    element->paused = paused;
+    // A target that already has an update entry shares its paused state and owner.
+    auto updateIt = _hashForUpdates.find(target);
+    if (updateIt != _hashForUpdates.end()) {
+        element->owner = updateIt->second->owner;
+    }
+    _hashForTimers[target] = element;
+    _timerElements.push_back(element);
+    return element;
+}
+
+void Scheduler::addTimer(TimerElement* element, Timer* timer) { element->timers.push_back(timer); }
+
+void Scheduler::schedule(const ccSchedulerFunc& callback, void* target, float interval, bool paused,
+                         const std::string& key) {
+    schedule(callback, target, interval, CC_REPEAT_FOREVER, 0.0f, paused, key);
+}
+
+void Scheduler::schedule(const ccSchedulerFunc& callback, void* target, float interval, unsigned int repeat,
+                         float delay, bool paused, const std::string& key) {
+    if (!target || key.empty()) {
+        CCLOG("Scheduler::schedule: a callback timer needs a target and a key");
+        return;
+    }
+    TimerElement* element = timerElementFor(target, paused, true);
+    for (Timer* timer : element->timers) {
+        auto* callbackTimer = dynamic_cast<TimerTargetCallback*>(timer);
+        if (callbackTimer && !timer->isAborted() && callbackTimer->getKey() == key) {
+            timer->setInterval(interval);
+            return;
+        }
+    }
+    auto* timer = new (std::nothrow) TimerTargetCallback();
+    timer->initWithCallback(this, callback, target, key, interval, repeat, delay);
+    addTimer(element, timer);
+}
+
+void Scheduler::schedule(SEL_SCHEDULE selector, Ref* target, float interval, bool paused) {
+    schedule(selector, target, interval, CC_REPEAT_FOREVER, 0.0f, paused);
+}
+
+void Scheduler::schedule(SEL_SCHEDULE selector, Ref* target, float interval, unsigned int repeat, float delay,
+                         bool paused) {
+    if (!target || !selector)
+        return;
+    TimerElement* element = timerElementFor(target, paused, true);
+    element->owner = target;
+    for (Timer* timer : element->timers) {
+        auto* selectorTimer = dynamic_cast<TimerTargetSelector*>(timer);
+        if (selectorTimer && !timer->isAborted() && selectorTimer->getSelector() == selector) {
+            timer->setInterval(interval);
+            return;
+        }
+    }
+    auto* timer = new (std::nothrow) TimerTargetSelector();
+    timer->initWithSelector(this, selector, target, interval, repeat, delay);
+    addTimer(element, timer);
+}
+
+void Scheduler::removeTimer(TimerElement* element, size_t index) {
+    Timer* timer = element->timers[index];
+    timer->setAborted();
+    if (_updateHashLocked)
+        return; // the pass compacts the list when it is done with it
+    element->timers.erase(element->timers.begin() + index);
+    timer->release();
+    if (element->timers.empty())
+        removeTimerElement(element);
+}
+
+void Scheduler::removeTimerElement(TimerElement* element) {
+    auto it = _hashForTimers.find(element->target);
+    if (it != _hashForTimers.end() && it->second == element)
+        _hashForTimers.erase(it);
+    for (Timer* timer : element->timers)
+        timer->setAborted();
+    if (_updateHashLocked) {
+        element->markedForDeletion = true;
+        return;
+    }
+    for (Timer* timer : element->timers)
+        timer->release();
+    element->timers.clear();
+    _timerElements.erase(std::find(_timerElements.begin(), _timerElements.end(), element));
+    delete element;
+}
+
+void Scheduler::unschedule(const std::string& key, void* target) {
+    if (!target || key.empty())
+        return;
+    TimerElement* element = timerElementFor(target, false, false);
+    if (!element)
+        return;
+    for (size_t i = 0; i < element->timers.size(); ++i) {
+        auto* timer = dynamic_cast<TimerTargetCallback*>(element->timers[i]);
+        if (timer && !timer->isAborted() && timer->getKey() == key) {
+            removeTimer(element, i);
+            return;
+        }
+    }
+}
+
+void Scheduler::unschedule(SEL_SCHEDULE selector, Ref* target) {
+    if (!target || !selector)
+        return;
+    TimerElement* element = timerElementFor(target, false, false);
+    if (!element)
+        return;
+    for (size_t i = 0; i < element->timers.size(); ++i) {
+        auto* timer = dynamic_cast<TimerTargetSelector*>(element->timers[i]);
+        if (timer && !timer->isAborted() && timer->getSelector() == selector) {
+            removeTimer(element, i);
+            return;
+        }
+    }
+}
+
+void Scheduler::schedulePerFrame(const ccSchedulerFunc& callback, void* target, int priority, bool paused) {
+    auto it = _hashForUpdates.find(target);
+    if (it != _hashForUpdates.end()) {
+        UpdateEntry* entry = it->second;
+        if (entry->priority == priority) {
+            // Scheduled again (also after an unschedule in the same pass): keep the entry.
+            entry->markedForDeletion = false;
+            entry->callback = callback;
+            return;
+        }
+        removeUpdateEntry(entry);
+    }
+
+    auto* entry = new UpdateEntry();
+    entry->callback = callback;
+    entry->target = target;
+    entry->priority = priority;
+    entry->paused = paused;
+    auto timerIt = _hashForTimers.find(target);
+    if (timerIt != _hashForTimers.end())
+        entry->owner = timerIt->second->owner;
+    _hashForUpdates[target] = entry;
+
+    std::vector<UpdateEntry*>& list =
+        priority == 0 ? _updates0List : (priority < 0 ? _updatesNegList : _updatesPosList);
+    // After every entry of lower or equal priority: equal priorities run in order of scheduling.
+    auto pos = std::upper_bound(list.begin(), list.end(), priority,
+                                [](int p, const UpdateEntry* e) { return p < e->priority; });
+    size_t index = pos - list.begin();
+    list.insert(pos, entry);
+    if (_iteratingList == &list && index <= _iteratingIndex)
+        ++_iteratingIndex;
+}
+
+void Scheduler::removeUpdateEntry(UpdateEntry* entry) {
+    auto it = _hashForUpdates.find(entry->target);
+    if (it != _hashForUpdates.end() && it->second == entry)
+        _hashForUpdates.erase(it);
+    entry->markedForDeletion = true;
+    if (_updateHashLocked)
+        return;
+    for (auto* list : {&_updatesNegList, &_updates0List, &_updatesPosList}) {
+        auto pos = std::find(list->begin(), list->end(), entry);
+        if (pos != list->end()) {
+            list->erase(pos);
+            break;
+        }
+    }
+    delete entry;
+}
+
+void Scheduler::unscheduleUpdate(void* target) {
+    auto it = _hashForUpdates.find(target);
+    if (it != _hashForUpdates.end())
+        removeUpdateEntry(it->second);
+}
+
+void Scheduler::unscheduleAllForTarget(void* target) {
+    if (!target)
+        return;
+    TimerElement* element = timerElementFor(target, false, false);
+    if (element)
+        removeTimerElement(element);
+    unscheduleUpdate(target);
+}
+
+void Scheduler::unscheduleAll() { unscheduleAllWithMinPriority(PRIORITY_NON_SYSTEM_MIN); }
+
+void Scheduler::unscheduleAllWithMinPriority(int minPriority) {
+    std::vector<TimerElement*> elements = _timerElements;
+    for (TimerElement* element : elements) {
+        if (!element->markedForDeletion)
+            removeTimerElement(element);
+    }
+    std::vector<UpdateEntry*> entries;
+    for (auto* list : {&_updatesNegList, &_updates0List, &_updatesPosList}) {
+        for (UpdateEntry* entry : *list) {
+            if (!entry->markedForDeletion && entry->priority >= minPriority)
+                entries.push_back(entry);
+        }
+    }
+    for (UpdateEntry* entry : entries)
+        removeUpdateEntry(entry);
+}
+
+bool Scheduler::isScheduled(const std::string& key, void* target) const {
+    auto it = _hashForTimers.find(target);
+    if (it == _hashForTimers.end())
+        return false;
+    for (Timer* timer : it->second->timers) {
+        auto* callbackTimer = dynamic_cast<TimerTargetCallback*>(timer);
+        if (callbackTimer && !timer->isAborted() && callbackTimer->getKey() == key)
+            return true;
+    }
+    return false;
+}
+
+bool Scheduler::isScheduled(SEL_SCHEDULE selector, Ref* target) const {
+    auto it = _hashForTimers.find(target);
+    if (it == _hashForTimers.end())
+        return false;
+    for (Timer* timer : it->second->timers) {
+        auto* selectorTimer = dynamic_cast<TimerTargetSelector*>(timer);
+        if (selectorTimer && !timer->isAborted() && selectorTimer->getSelector() == selector)
+            return true;
+    }
+    return false;
+}
+
+void Scheduler::pauseTarget(void* target) {
+    auto it = _hashForTimers.find(target);
+    if (it != _hashForTimers.end())
+        it->second->paused = true;
+    auto updateIt = _hashForUpdates.find(target);
+    if (updateIt != _hashForUpdates.end())
+        updateIt->second->paused = true;
+}
+
+void Scheduler::resumeTarget(void* target) {
+    auto it = _hashForTimers.find(target);
+    if (it != _hashForTimers.end())
+        it->second->paused = false;
+    auto updateIt = _hashForUpdates.find(target);
+    if (updateIt != _hashForUpdates.end())
+        updateIt->second->paused = false;
+}
+
+bool Scheduler::isTargetPaused(void* target) const {
+    auto it = _hashForTimers.find(target);
+    if (it != _hashForTimers.end())
+        return it->second->paused;
+    auto updateIt = _hashForUpdates.find(target);
+    if (updateIt != _hashForUpdates.end())
+        return updateIt->second->paused;
+    return false;
+}
+
+std::vector<void*> Scheduler::pauseAllTargets() { return pauseAllTargetsWithMinPriority(PRIORITY_SYSTEM); }
+
+std::vector<void*> Scheduler::pauseAllTargetsWithMinPriority(int minPriority) {
+    std::vector<void*> paused;
+    for (TimerElement* element : _timerElements) {
+        if (!element->markedForDeletion && !element->paused) {
+            element->paused = true;
+            paused.push_back(element->target);
+        }
+    }
+    for (auto* list : {&_updatesNegList, &_updates0List, &_updatesPosList}) {
+        for (UpdateEntry* entry : *list) {
+            if (!entry->markedForDeletion && entry->priority >= minPriority && !entry->paused) {
+                entry->paused = true;
+                if (std::find(paused.begin(), paused.end(), entry->target) == paused.end())
+                    paused.push_back(entry->target);
+            }
+        }
+    }
+    return paused;
+}
+
+void Scheduler::resumeTargets(const std::vector<void*>& targetsToResume) {
+    for (void* target : targetsToResume)
+        resumeTarget(target);
+}
+
+void Scheduler::setTargetOwner(void* target, Ref* owner) {
+    auto it = _hashForTimers.find(target);
+    if (it != _hashForTimers.end())
+        it->second->owner = owner;
+    auto updateIt = _hashForUpdates.find(target);
+    if (updateIt != _hashForUpdates.end())
+        updateIt->second->owner = owner;
+}
+
+void Scheduler::performFunctionInCocosThread(const std::function<void()>& function) {
+    std::lock_guard<std::mutex> lock(_performMutex);
+    _functionsToPerform.push_back(function);
+}
+
+void Scheduler::removeAllFunctionsToBePerformedInCocosThread() {
+    std::lock_guard<std::mutex> lock(_performMutex);
+    _functionsToPerform.clear();
+}
+
+void Scheduler::runUpdateList(std::vector<UpdateEntry*>& list, float dt) {
+    _iteratingList = &list;
+    for (_iteratingIndex = 0; _iteratingIndex < list.size(); ++_iteratingIndex) {
+        UpdateEntry* entry = list[_iteratingIndex];
+        if (entry->paused || entry->markedForDeletion)
+            continue;
+        Ref* owner = entry->owner;
+        if (owner)
+            owner->retain();
+        ccSchedulerFunc callback = entry->callback; // the entry may be rescheduled inside
+        callback(dt);
+        if (owner)
+            owner->release();
+    }
+    _iteratingList = nullptr;
+}
+
+void Scheduler::runTimers(float dt) {
+    // Targets and timers added during the pass are visited in the same pass (their first
+    // update only starts their clock).
+    for (size_t e = 0; e < _timerElements.size(); ++e) {
+        TimerElement* element = _timerElements[e];
+        if (element->paused || element->markedForDeletion)
+            continue;
+        Ref* owner = element->owner;
+        if (owner)
+            owner->retain();
+        for (size_t t = 0; t < element->timers.size(); ++t) {
+            if (element->markedForDeletion || element->paused)
+                break;
+            Timer* timer = element->timers[t];
+            if (timer->isAborted())
+                continue;
+            timer->retain();
+            timer->update(dt);
+            timer->release();
+        }
+        if (owner)
+            owner->release();
+    }
+}
+
+// Deletes what was unscheduled while the pass held the lists.
+void Scheduler::purgeAfterPass() {
+    for (auto* list : {&_updatesNegList, &_updates0List, &_updatesPosList}) {
+        for (auto it = list->begin(); it != list->end();) {
+            if ((*it)->markedForDeletion) {
+                delete *it;
+                it = list->erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (auto it = _timerElements.begin(); it != _timerElements.end();) {
+        TimerElement* element = *it;
+        for (auto t = element->timers.begin(); t != element->timers.end();) {
+            if ((*t)->isAborted()) {
+                (*t)->release();
+                t = element->timers.erase(t);
+            } else {
+                ++t;
+            }
+        }
+        if (element->timers.empty()) {
+            auto hashIt = _hashForTimers.find(element->target);
+            if (hashIt != _hashForTimers.end() && hashIt->second == element)
+                _hashForTimers.erase(hashIt);
+            delete element;
+            it = _timerElements.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void Scheduler::update(float dt) {
+    _updateHashLocked = true;
+    if (_timeScale != 1.0f)
+        dt *= _timeScale;
+
+    runUpdateList(_updatesNegList, dt);
+    runUpdateList(_updates0List, dt);
+    runUpdateList(_updatesPosList, dt);
+    runTimers(dt);
+
+    _updateHashLocked = false;
+    purgeAfterPass();
+
+    // Functions queued while these run (also from the main thread) wait for the next pass.
+    std::vector<std::function<void()>> functions;
+    {
+        std::lock_guard<std::mutex> lock(_performMutex);
+        functions.swap(_functionsToPerform);
+    }
+    for (const auto& function : functions)
+        function();
+}
+
+} // namespace cocos2d

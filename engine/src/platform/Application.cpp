@@ -1,0 +1,131 @@
+#include "platform/Application.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include "base/Director.h"
+#include "base/ccMacros.h"
+#include "platform/GLView.h"
+#include "platform/FileUtils.h"
+
+namespace cocos2d {
+
+Application* Application::sm_pSharedApplication = nullptr;
+
+Application::Application() : _animationInterval(16666667), _frameLimit(0) { sm_pSharedApplication = this; }
+
+Application::~Application() {
+    if (sm_pSharedApplication == this)
+        sm_pSharedApplication = nullptr;
+}
+
+Application* Application::getInstance() { return sm_pSharedApplication; }
+
+void Application::setAnimationInterval(float interval) {
+    _animationInterval = static_cast<long>(interval * 1000000000.0);
+}
+
+void Application::setResourceRootPath(const std::string& rootResDir) {
+    _resourceRootPath = rootResDir;
+    if (!_resourceRootPath.empty() && _resourceRootPath.back() != '/')
+        _resourceRootPath += '/';
+    FileUtils* fileUtils = FileUtils::getInstance();
+    std::vector<std::string> searchPaths = fileUtils->getSearchPaths();
+    searchPaths.insert(searchPaths.begin(), _resourceRootPath);
+    fileUtils->setSearchPaths(searchPaths);
+}
+
+int Application::run() {
+    initGLContextAttrs();
+    if (!applicationDidFinishLaunching())
+        return 1;
+
+    Director* director = Director::getInstance();
+    GLView* glview = director->getOpenGLView();
+    if (glview == nullptr) {
+        CCLOG("Application::run: the application set no view on the Director");
+        return 1;
+    }
+    glview->retain();
+
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    unsigned long frames = 0;
+    bool directorEnded = false;
+    while (!glview->windowShouldClose()) {
+        if (glview->isHeadless()) {
+            // No display to pace: frames follow each other with the animation interval as dt.
+            director->mainLoop(director->getAnimationInterval());
+        } else {
+            auto now = Clock::now();
+            auto interval = std::chrono::nanoseconds(_animationInterval);
+            if (now - last < interval) {
+                std::this_thread::sleep_for(interval - (now - last));
+                continue;
+            }
+            last = now;
+            director->mainLoop();
+        }
+        if (!Director::isCreated()) {
+            directorEnded = true;
+            break;
+        }
+        glview->pollEvents();
+        if (_frameLimit > 0 && ++frames >= _frameLimit)
+            break;
+    }
+
+    if (!directorEnded && Director::isCreated()) {
+        director->end();
+        director->mainLoop();
+    }
+    glview->release();
+    return 0;
+}
+
+LanguageType Application::getCurrentLanguage() {
+    const char* code = getCurrentLanguageCode();
+    struct Entry {
+        const char* code;
+        LanguageType type;
+    };
+    static const Entry table[] = {
+        {"zh", LanguageType::CHINESE},    {"en", LanguageType::ENGLISH},   {"fr", LanguageType::FRENCH},
+        {"it", LanguageType::ITALIAN},    {"de", LanguageType::GERMAN},    {"es", LanguageType::SPANISH},
+        {"nl", LanguageType::DUTCH},      {"ru", LanguageType::RUSSIAN},   {"ko", LanguageType::KOREAN},
+        {"ja", LanguageType::JAPANESE},   {"hu", LanguageType::HUNGARIAN}, {"pt", LanguageType::PORTUGUESE},
+        {"ar", LanguageType::ARABIC},     {"nb", LanguageType::NORWEGIAN}, {"pl", LanguageType::POLISH},
+        {"tr", LanguageType::TURKISH},    {"uk", LanguageType::UKRAINIAN}, {"ro", LanguageType::ROMANIAN},
+        {"bg", LanguageType::BULGARIAN},
+    };
+    for (const auto& entry : table) {
+        if (std::strcmp(entry.code, code) == 0)
+            return entry.type;
+    }
+    return LanguageType::ENGLISH;
+}
+
+// The two-letter language of LC_ALL, LC_MESSAGES or LANG ("en" when none is set).
+const char* Application::getCurrentLanguageCode() {
+    static char code[3] = {0};
+    const char* sources[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+    for (const char* name : sources) {
+        const char* value = std::getenv(name);
+        if (value && std::strlen(value) >= 2 && std::strcmp(value, "C") != 0 && std::strncmp(value, "POSIX", 5) != 0) {
+            code[0] = value[0];
+            code[1] = value[1];
+            code[2] = '\0';
+            return code;
+        }
+    }
+    return "en";
+}
+
+bool Application::openURL(const std::string& url) {
+    CCLOG("Application::openURL: %s (not opened)", url.c_str());
+    return false;
+}
+
+} // namespace cocos2d
