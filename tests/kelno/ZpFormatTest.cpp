@@ -206,6 +206,8 @@ TEST(ZpFormat, HeaderRulesDecideWhetherAPackageOpens) {
         {"chunk size 4096", 12, 4096, true, true},
         {"entry size 0 reads as 48", 20, 0, true, true},
         {"entry size 47", 20, 47, false, false},
+        {"entry size beyond 64 KiB", 20, 65537, false, false},
+        {"chunk size too large to write", 12, 32u << 20, true, false},
         {"entry table before the header end", 24, 64, false, false},
         {"entry table past the end", 40, 100000, false, false},
         {"name table past the end", 44, 100000, false, false},

@@ -22,7 +22,13 @@ constexpr u32 CURRENT_VERSION = 0x30303130;
 constexpr u32 HEADER_SIZE = 128;
 constexpr u32 MIN_CHUNK_SIZE = 4096;
 constexpr u32 DEFAULT_CHUNK_SIZE = 0x10000;
+// The writer holds a chunk and its compressed form in memory: larger chunk sizes are read, but a
+// package with one opens only read-only and addFile refuses one.
+constexpr u32 MAX_WRITE_CHUNK_SIZE = 16 * 1024 * 1024;
 constexpr u32 FIXED_ENTRY_SIZE = 48;
+// Entries carry user data after their fixed part; a larger claim than this marks a corrupt header
+// (a writer would otherwise grow its entry table by that much per member).
+constexpr u32 MAX_FILE_ENTRY_SIZE = 65536;
 constexpr u32 MAX_FILENAME_LEN = 1023;
 
 // The index never grows past 2^20 slots and stays at most a quarter full.

@@ -128,10 +128,10 @@ bool Package::readHeader() {
     if (h.signature != PACKAGE_SIGNATURE || h.headerSize != HEADER_SIZE || h.chunkSize < MIN_CHUNK_SIZE) {
         return false;
     }
-    if (h.fileEntrySize != 0 && h.fileEntrySize < FIXED_ENTRY_SIZE) {
+    if (h.fileEntrySize != 0 && (h.fileEntrySize < FIXED_ENTRY_SIZE || h.fileEntrySize > MAX_FILE_ENTRY_SIZE)) {
         return false;
     }
-    if (h.version != CURRENT_VERSION && !m_readOnly) {
+    if ((h.version != CURRENT_VERSION || h.chunkSize > MAX_WRITE_CHUNK_SIZE) && !m_readOnly) {
         return false;
     }
     // Written so that no sum can wrap around.
@@ -542,6 +542,9 @@ bool Package::addFile(const char* filename, const char* externalFilename, u32 fi
     }
     if (chunkSize == 0) {
         chunkSize = m_header.chunkSize;
+    }
+    if (chunkSize > MAX_WRITE_CHUNK_SIZE) {
+        return false;
     }
     std::FILE* source = std::fopen(externalFilename, "rbe");
     if (source == nullptr) {
