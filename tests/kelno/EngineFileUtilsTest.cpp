@@ -1,0 +1,83 @@
+// The engine's file access answered by the pack-aware file layer.
+#include "ServicesFixture.h"
+
+#include "kelno/core/EngineFileUtils.h"
+#include "kelno/core/FileUtils.h"
+#include "kelno/core/ZpFileCache.h"
+
+#include <gtest/gtest.h>
+
+using namespace testsupport;
+
+namespace {
+
+const char* const PLIST = R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>frames</key><dict/><key>name</key><string>sheet</string></dict></plist>
+)";
+
+class EngineFiles : public ServicesFixture {
+protected:
+    void SetUp() override {
+        ServicesFixture::SetUp();
+        cocos2d::FileUtils::destroyInstance();
+        bundleFile("on_disk.txt", "disk text");
+        bundleFile("zero.txt", "");
+        bundlePackage("001.zpk", {{"images/gamelayer/gamelayer.plist", PLIST, true},
+                                  {"strings/string.txt", text(3000), true},
+                                  {"empty.bin", "", false}});
+        engine()->setDefaultResourceRootPath(bundle.path());
+        kelno::EngineFileUtils::install();
+        // The start-up's search-path step: the engine's own list set again, which reaches the layer.
+        engine()->setSearchPaths(engine()->getSearchPaths());
+        ZpFileCache::getInstance()->addPackage("001.zpk");
+    }
+    void TearDown() override {
+        cocos2d::FileUtils::destroyInstance();
+        ServicesFixture::TearDown();
+    }
+    cocos2d::FileUtils* engine() { return cocos2d::FileUtils::getInstance(); }
+};
+
+} // namespace
+
+TEST_F(EngineFiles, TheLayerHoldsTheEnginesSearchPathsAndTheEmptyRoot) {
+    EXPECT_NE(dynamic_cast<kelno::EngineFileUtils*>(engine()), nullptr);
+    EXPECT_EQ(kelno::FileUtils::getInstance()->getSearchPaths(),
+              (std::vector<std::string>{bundle.path() + "/", ""}));
+    EXPECT_EQ(engine()->getSearchPaths(), (std::vector<std::string>{bundle.path() + "/"}));
+}
+
+TEST_F(EngineFiles, EngineReadersFindPackagedMembersThatNoFileHolds) {
+    EXPECT_FALSE(fileExists(bundle.file("strings/string.txt")));
+    EXPECT_EQ(engine()->getStringFromFile("strings/string.txt"), text(3000));
+    EXPECT_EQ(engine()->getDataFromFile("strings/string.txt").getSize(), 3000);
+    const cocos2d::ValueMap sheet = engine()->getValueMapFromFile("images/gamelayer/gamelayer.plist");
+    ASSERT_EQ(sheet.count("name"), 1u);
+    EXPECT_EQ(sheet.at("name").asString(), "sheet");
+    EXPECT_EQ(engine()->fullPathForFilename("strings/string.txt"), "strings/string.txt");
+    EXPECT_TRUE(engine()->isFileExist("strings/string.txt"));
+    EXPECT_EQ(engine()->getFileSize("strings/string.txt"), 3000);
+    // Files outside the package still come from the bundle.
+    EXPECT_EQ(engine()->getStringFromFile("on_disk.txt"), "disk text");
+    EXPECT_EQ(engine()->fullPathForFilename("on_disk.txt"), bundle.path() + "/on_disk.txt");
+}
+
+TEST_F(EngineFiles, ContentsStatuses) {
+    std::string buffer = "untouched";
+    EXPECT_EQ(engine()->getContents("", &buffer), cocos2d::FileUtils::Status::NotExists);
+    EXPECT_EQ(engine()->getContents("missing.txt", &buffer), cocos2d::FileUtils::Status::NotExists);
+    // A size of -1 (status unreadable) leaves the buffer alone.
+    EXPECT_EQ(engine()->getFileSize("/no/such/file"), -1);
+    EXPECT_EQ(engine()->getContents("/no/such/file", &buffer), cocos2d::FileUtils::Status::NotExists);
+    EXPECT_EQ(buffer, "untouched");
+    // Files of length 0 exist but have no contents, packaged or not.
+    for (const char* name : {"zero.txt", "empty.bin"}) {
+        EXPECT_TRUE(engine()->isFileExist(name)) << name;
+        EXPECT_EQ(engine()->getContents(name, &buffer), cocos2d::FileUtils::Status::NotExists) << name;
+    }
+    std::vector<char> bytes;
+    EXPECT_EQ(engine()->getContents("on_disk.txt", &bytes), cocos2d::FileUtils::Status::OK);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "disk text");
+    EXPECT_EQ(engine()->getContents("strings/string.txt", &buffer), cocos2d::FileUtils::Status::OK);
+    EXPECT_EQ(buffer, text(3000));
+}
