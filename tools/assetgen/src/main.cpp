@@ -1,6 +1,7 @@
 // assetgen SOURCE_DIR OUT_DIR: builds the resource set from the sources under SOURCE_DIR (the
 // project's assets/ folder). OUT_DIR/package receives the members of the resource package,
 // OUT_DIR/beside the files that stay next to it.
+#include "ArmatureBuilder.h"
 #include "ArtBuilder.h"
 #include "Copy.h"
 #include "FileTree.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
         assetgen::buildSheets(manifest, package);
         assetgen::buildImages(manifest, package);
         assetgen::buildFonts(manifest, package);
+        assetgen::buildArmatures(manifest, package);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "assetgen: %s\n", error.what());
         return 1;
