@@ -1,6 +1,7 @@
 // The engine's file access answered by the pack-aware file layer.
 #include "ServicesFixture.h"
 
+#include "kelno/core/AudioPaths.h"
 #include "kelno/core/EngineFileUtils.h"
 #include "kelno/core/FileUtils.h"
 #include "kelno/core/ZpFileCache.h"
@@ -24,7 +25,8 @@ protected:
         bundleFile("zero.txt", "");
         bundlePackage("001.zpk", {{"images/gamelayer/gamelayer.plist", PLIST, true},
                                   {"strings/string.txt", text(3000), true},
-                                  {"empty.bin", "", false}});
+                                  {"empty.bin", "", false},
+                                  {"sound/mp3/battle/Win.mp3", noise(2000), false}});
         engine()->setDefaultResourceRootPath(bundle.path());
         kelno::EngineFileUtils::install();
         // The start-up's search-path step: the engine's own list set again, which reaches the layer.
@@ -80,4 +82,14 @@ TEST_F(EngineFiles, ContentsStatuses) {
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "disk text");
     EXPECT_EQ(engine()->getContents("strings/string.txt", &buffer), cocos2d::FileUtils::Status::OK);
     EXPECT_EQ(buffer, text(3000));
+}
+
+TEST_F(EngineFiles, AudioPlaysPackagedSoundsFromTheirCopyAndOthersFromTheBundle) {
+    bundleFile("sound/mp3/click.mp3", "click");
+    const std::string win = kelno::resolveEngineAudioPath("sound/mp3/battle/Win.mp3");
+    EXPECT_EQ(win, documents.path() + "/sound_mp3_battle_Win.mp3");
+    EXPECT_EQ(readFile(win), noise(2000));
+    EXPECT_EQ(kelno::resolveEngineAudioPath("sound/mp3/battle/Win.mp3"), win);
+    EXPECT_EQ(kelno::resolveEngineAudioPath("sound/mp3/click.mp3"), bundle.path() + "/sound/mp3/click.mp3");
+    EXPECT_EQ(kelno::resolveEngineAudioPath("sound/mp3/none.mp3"), "");
 }

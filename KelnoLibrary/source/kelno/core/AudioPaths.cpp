@@ -1,0 +1,15 @@
+#include "kelno/core/AudioPaths.h"
+
+#include "kelno/core/ZpFileCache.h"
+
+#include "platform/FileUtils.h"
+
+namespace kelno {
+
+std::string resolveEngineAudioPath(const std::string& path) {
+    return resolveAudioPath(path, [](const std::string& name) {
+        return cocos2d::FileUtils::getInstance()->fullPathForFilename(name);
+    });
+}
+
+} // namespace kelno
