@@ -8,10 +8,12 @@
 #include "LevelCompiler.h"
 #include "Levels.h"
 #include "Manifest.h"
+#include "Sound.h"
 
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <unistd.h>
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -35,6 +37,8 @@ int main(int argc, char** argv) {
         assetgen::buildImages(manifest, package);
         assetgen::buildFonts(manifest, package);
         assetgen::buildArmatures(manifest, package);
+        assetgen::buildSounds(manifest, package, out + "/work", 4);
+        ::rmdir((out + "/work").c_str());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "assetgen: %s\n", error.what());
         return 1;
