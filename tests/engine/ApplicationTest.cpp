@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include "cocos2d.h"
+
+USING_NS_CC;
+
+namespace {
+
+/** An application that runs headless: the shape of the desktop host's --headless mode. */
+class HeadlessApp : public Application {
+public:
+    bool launch = true;
+    int framesSeen = 0;
+    bool launched = false;
+
+    bool applicationDidFinishLaunching() override {
+        launched = true;
+        if (!launch)
+            return false;
+        auto director = Director::getInstance();
+        auto view = GLViewHeadless::create(Size(1136, 640));
+        director->setOpenGLView(view);
+        view->setDesignResolutionSize(1136, 640, ResolutionPolicy::FIXED_HEIGHT);
+        director->setAnimationInterval(1.0f / 60);
+        auto scene = Scene::create();
+        scene->schedule([this](float dt) {
+            ++framesSeen;
+            EXPECT_FLOAT_EQ(dt, 1.0f / 60); // frames follow each other with the interval as dt
+        }, "count");
+        director->runWithScene(scene);
+        return true;
+    }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+};
+
+} // namespace
+
+TEST(Application, HeadlessRunStopsAtItsFrameLimitAndEndsTheDirector) {
+    HeadlessApp app;
+    EXPECT_EQ(Application::getInstance(), &app);
+    app.setFrameLimit(10);
+    EXPECT_EQ(app.run(), 0);
+    EXPECT_TRUE(app.launched);
+    EXPECT_EQ(app.framesSeen, 8); // frame 1 enters the scene, frame 2 starts the timer's clock
+    EXPECT_FALSE(Director::isCreated());
+}
+
+TEST(Application, RunEndsAtOnceWhenLaunchingFails) {
+    HeadlessApp app;
+    app.launch = false;
+    EXPECT_EQ(app.run(), 1);
+    EXPECT_EQ(app.framesSeen, 0);
+    Director::getInstance()->end();
+    Director::getInstance()->mainLoop(0);
+}
+
+TEST(Application, DirectorEndStopsTheLoop) {
+    struct EndingApp : HeadlessApp {
+        bool applicationDidFinishLaunching() override {
+            HeadlessApp::applicationDidFinishLaunching();
+            Director::getInstance()->getRunningScene();
+            Director::getInstance()->getScheduler()->schedule(
+                [](float) { Director::getInstance()->end(); }, this, 0, 0, 0.05f, false, "quit");
+            return true;
+        }
+    } app;
+    EXPECT_EQ(app.run(), 0);
+    EXPECT_FALSE(Director::isCreated());
+}
