@@ -1,0 +1,349 @@
+// The built package holds every name of the manifest (frames in their sheets, images, fonts,
+// armatures with their bones, movements, loop flags and events, sounds), and the armatures keep the
+// promises the game's code relies on: the events it waits for, effects that end empty, attack
+// movements no longer than the attack interval.
+#include "Bundle.h"
+#include "Manifest.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <tinyxml2.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <set>
+
+using assettest::Bundle;
+using json = nlohmann::json;
+
+namespace {
+
+const assetgen::Manifest& manifest() {
+    static const assetgen::Manifest m = assetgen::readManifest(std::string(TDGAME_SOURCE_DIR) + "/assets/manifest.txt");
+    return m;
+}
+
+std::pair<int, int> pngSize(const std::string& bytes) {
+    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0)
+        return {0, 0};
+    auto be = [&](size_t at) {
+        return int((unsigned char)bytes[at] << 24 | (unsigned char)bytes[at + 1] << 16 |
+                   (unsigned char)bytes[at + 2] << 8 | (unsigned char)bytes[at + 3]);
+    };
+    return {be(16), be(20)};
+}
+
+struct Sheet {
+    std::set<std::string> frames;
+    std::string texture;
+    std::string size;
+};
+
+// Reads a sprite-sheet property list: the frame names and the texture metadata.
+Sheet readSheet(const std::string& member) {
+    Sheet sheet;
+    tinyxml2::XMLDocument doc;
+    std::string text = Bundle::instance().read(member);
+    if (doc.Parse(text.c_str(), text.size()) != tinyxml2::XML_SUCCESS)
+        return sheet;
+    auto* root = doc.FirstChildElement("plist") ? doc.FirstChildElement("plist")->FirstChildElement("dict") : nullptr;
+    for (auto* key = root ? root->FirstChildElement("key") : nullptr; key; key = key->NextSiblingElement("key")) {
+        auto* value = key->NextSiblingElement();
+        std::string name = key->GetText() ? key->GetText() : "";
+        if (name == "frames") {
+            for (auto* f = value->FirstChildElement("key"); f; f = f->NextSiblingElement("key"))
+                sheet.frames.insert(f->GetText());
+        } else if (name == "metadata") {
+            for (auto* m = value->FirstChildElement("key"); m; m = m->NextSiblingElement("key")) {
+                std::string field = m->GetText();
+                auto* v = m->NextSiblingElement();
+                if (field == "textureFileName")
+                    sheet.texture = v->GetText();
+                else if (field == "size")
+                    sheet.size = v->GetText();
+            }
+        }
+    }
+    return sheet;
+}
+
+std::string folderOf(const std::string& member) { return member.substr(0, member.rfind('/') + 1); }
+
+json readJson(const std::string& member) {
+    return json::parse(Bundle::instance().read(member), nullptr, false);
+}
+
+const json* movement(const json& doc, const std::string& name) {
+    for (const json& m : doc["animation_data"][0]["mov_data"])
+        if (m["name"] == name)
+            return &m;
+    return nullptr;
+}
+
+std::set<std::string> eventsOf(const json& move) {
+    std::set<std::string> events;
+    for (const json& bone : move["mov_bone_data"])
+        for (const json& frame : bone["frame_data"])
+            if (frame.contains("evt"))
+                events.insert(frame["evt"].get<std::string>());
+    return events;
+}
+
+bool endsEmpty(const json& move) {
+    for (const json& bone : move["mov_bone_data"]) {
+        const json* last = nullptr;
+        for (const json& frame : bone["frame_data"])
+            if (!last || frame["fi"].get<int>() >= (*last)["fi"].get<int>())
+                last = &frame;
+        if (last && (*last)["dI"].get<int>() != -1)
+            return false;
+    }
+    return true;
+}
+
+class ManifestTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!Bundle::instance().isOpen())
+            GTEST_FAIL() << "cannot open " << Bundle::instance().packagePath();
+    }
+};
+
+} // namespace
+
+TEST_F(ManifestTest, SheetsImagesFontsAndSoundsAreInThePackage) {
+    std::set<std::string> allFrames;
+    for (const auto& spec : manifest().sheets) {
+        Sheet sheet = readSheet(spec.member);
+        ASSERT_FALSE(sheet.frames.empty()) << spec.member;
+        for (const auto& frame : spec.frames)
+            EXPECT_TRUE(sheet.frames.count(frame.name)) << spec.member << " lacks " << frame.name;
+        const std::string texture = folderOf(spec.member) + sheet.texture;
+        auto [w, h] = pngSize(Bundle::instance().read(texture));
+        EXPECT_EQ("{" + std::to_string(w) + "," + std::to_string(h) + "}", sheet.size) << texture;
+    }
+    for (const auto& image : manifest().images) {
+        auto size = pngSize(Bundle::instance().read(image.member));
+        EXPECT_EQ(size, std::make_pair(image.width, image.height)) << image.member;
+    }
+    for (const auto& font : manifest().fonts) {
+        auto size = pngSize(Bundle::instance().read(font.member));
+        EXPECT_EQ(size.first, font.cellWidth * static_cast<int>(font.glyphs.size())) << font.member;
+        EXPECT_EQ(size.second, font.cellHeight) << font.member;
+    }
+    for (const auto& sound : manifest().sounds) {
+        std::string bytes = Bundle::instance().read(sound.member);
+        ASSERT_GE(bytes.size(), 4u) << sound.member;
+        bool frameSync = (unsigned char)bytes[0] == 0xff && ((unsigned char)bytes[1] & 0xe0) == 0xe0;
+        EXPECT_TRUE(frameSync || bytes.compare(0, 3, "ID3") == 0) << sound.member << " is not MP3";
+    }
+    EXPECT_EQ(manifest().sounds.size(), 76u);
+}
+
+TEST_F(ManifestTest, ArmaturesHoldTheirBonesMovementsLoopFlagsAndEvents) {
+    std::set<std::string> frameNames;
+    for (const auto& sheet : manifest().sheets)
+        for (const auto& frame : sheet.frames)
+            frameNames.insert(frame.name);
+    for (const auto& spec : manifest().armatures) {
+        SCOPED_TRACE(spec.member);
+        EXPECT_EQ(spec.member.substr(spec.member.rfind('/') + 1), spec.name + ".ExportJson");
+        json doc = readJson(spec.member);
+        ASSERT_FALSE(doc.is_discarded());
+        EXPECT_EQ(doc["armature_data"][0]["name"], spec.name);
+        EXPECT_EQ(doc["animation_data"][0]["name"], spec.name);
+        EXPECT_TRUE(doc.contains("content_scale"));
+
+        // Bones and their pictures, in the sheet the file names beside itself.
+        const std::string plist = folderOf(spec.member) + doc["config_file_path"][0].get<std::string>();
+        Sheet sheet = readSheet(plist);
+        EXPECT_TRUE(Bundle::instance().has(folderOf(spec.member) + doc["config_png_path"][0].get<std::string>()));
+        std::set<std::string> bones;
+        bool setupShows = false;
+        for (const json& bone : doc["armature_data"][0]["bone_data"]) {
+            bones.insert(bone["name"]);
+            for (const json& display : bone["display_data"]) {
+                std::string frame = display["name"];
+                EXPECT_TRUE(sheet.frames.count(frame)) << frame;
+                EXPECT_TRUE(frameNames.insert(frame).second) << frame << " clashes with another frame";
+                setupShows = setupShows || bone["dI"] == 0;
+            }
+        }
+        EXPECT_TRUE(setupShows) << "the setup pose shows nothing, so the armature has no size";
+        for (const auto& bone : spec.bones)
+            EXPECT_TRUE(bones.count(bone.name)) << bone.name;
+
+        for (const auto& move : spec.moves) {
+            const json* m = movement(doc, move.name);
+            ASSERT_TRUE(m) << "movement " << move.name;
+            EXPECT_EQ((*m)["lp"].get<bool>(), move.loop) << move.name;
+            std::set<std::pair<std::string, int>> placed;
+            for (const json& bone : (*m)["mov_bone_data"])
+                for (const json& frame : bone["frame_data"])
+                    if (frame.contains("evt"))
+                        placed.insert({frame["evt"].get<std::string>(), frame["fi"].get<int>()});
+            for (const auto& event : move.events)
+                EXPECT_TRUE(placed.count({event.name, event.frame})) << move.name << " event " << event.name;
+            if (move.endsEmpty) {
+                EXPECT_TRUE(endsEmpty(*m)) << move.name;
+            }
+        }
+    }
+}
+
+// What the game's code waits for, written down independently of the manifest.
+TEST_F(ManifestTest, ArmaturesGiveTheCodeTheEventsItWaitsFor) {
+    struct Need {
+        std::string armature;
+        std::string move;
+        std::vector<std::string> events;
+    };
+    std::vector<Need> needs;
+    auto member = [](const std::string& name) {
+        for (const auto& spec : manifest().armatures)
+            if (spec.name == name)
+                return spec.member;
+        return std::string();
+    };
+    const std::vector<std::string> towers = {"dingzi",      "shuipao", "lingdang", "citie", "huixuanbiao",
+                                             "quantou",     "dapao",   "dengpao",  "feiji"};
+    for (const std::string& t : towers) {
+        needs.push_back({t, "Dizuo", {}});
+        needs.push_back({t, "boom", {}});
+        for (const std::string suffix : {"", "2", "3"}) {
+            needs.push_back({t, "BuildAction" + suffix, {"buildend"}});
+            needs.push_back({t, "BreathAction" + suffix, {}});
+            needs.push_back({t, "AttackAction" + suffix, {"shoot"}});
+            needs.push_back({t, "GrowUpAction" + suffix, {"uplevelover"}});
+            if (t == "huixuanbiao" || t == "feiji")
+                needs.push_back({t, "RebackAction" + suffix, {}});
+        }
+    }
+    for (const std::string suffix : {"", "2", "3"})
+        needs.push_back({"lingdang", "bullet" + suffix, {"bulletend"}});
+    for (const std::string b : {"bullet1", "bullet2", "bullet3"})
+        needs.push_back({"dengpao", b, {}});
+    for (const std::string b : {"bullet1_1", "bullet2_1", "bullet3_1", "bullet1_2"})
+        needs.push_back({"quantou", b, {}});
+    for (const std::string h : {"porcello", "lalune", "minobor", "vastokrag", "tuku", "brakomar", "pyrelle", "nivadra",
+                                "granbark", "volodrin"}) {
+        needs.push_back({h, "BuildAction1", {"buildend"}});
+        needs.push_back({h, "BreathAction1", {}});
+        needs.push_back({h, "BreathAction2", {}});
+        needs.push_back({h, "AttackAction1", {"shoot", "attackover"}});
+        needs.push_back({h, "AttackAction2", {"shoot", "attackover"}});
+        needs.push_back({h, "MaxSkill", {"BlackEnd"}});
+    }
+    for (const std::string m : {"bianfu", "mao", "mianyang", "monster", "niutou", "she", "pangxie", "qipaoguai", "woniu",
+                                "emo", "feie", "yuguai", "tunyunguai", "languai", "lvguai", "hongguai", "hema",
+                                "shuangtoulong", "stone_boss"}) {
+        needs.push_back({m, "MoveAction", {"moveover"}});
+        needs.push_back({m, "MoveAction2", {}});
+        needs.push_back({m, "ShoutAction", {"moveover"}});
+        needs.push_back({m, "JumpAction", {"moveover"}});
+        needs.push_back({m, "DownAction", {}});
+    }
+    for (const std::string m : {"stone_down1", "stone_down2", "stone_down3", "stone_fly", "stone_down", "stone_walk"})
+        needs.push_back({"stone_boss", m, {}});
+    for (const std::string m : {"born_eff", "nengliang_eff", "qiqiu_piao", "qiqiu_boom", "build_smoge1", "build_smoge2",
+                                "yunxuan", "slow", "slow2", "fire", "icy", "tengtiao", "leveup1", "leveup2"})
+        needs.push_back({"tongyong", m, {}});
+    needs.push_back({"UI_animation3", "begin_123", {"dingding", "dangdang"}});
+    for (const std::string m : {"begin_go", "hand", "hand2", "quinmarwang_button", "add_power"})
+        needs.push_back({"UI_animation3", m, {}});
+    needs.push_back({"jinbi", "dead_gold", {}});
+    needs.push_back({"princess", "TouchAction1", {"touchend"}});
+    needs.push_back({"princess", "TouchAction2", {"touchend"}});
+    needs.push_back({"princess", "HurtAction1", {"hurtend"}});
+    needs.push_back({"princess", "HurtAction2", {"hurtend"}});
+    needs.push_back({"princess", "VictoryAction", {"victoryend"}});
+    needs.push_back({"princess", "DownAction", {"caidao"}});
+    for (const std::string m : {"BreathAction", "BreathAction2", "RunAction", "StopAction", "VertigoAction",
+                                "AwakeAction", "xiangjiaopi", "dust"})
+        needs.push_back({"princess", m, {}});
+    needs.push_back({"bianshen_eff", "Animation1", {"turn"}});
+    needs.push_back({"quinmorwang", "quinmarwang", {"BlackOver", "Shake", "AllDie", "ShakeOver"}});
+    needs.push_back({"monkey_banana", "throw_banana", {}});
+    needs.push_back({"brakomar_dazhao", "dazhao1", {"boom"}});
+    needs.push_back({"brakomar_dazhao", "dazhao2", {}});
+    needs.push_back({"brakomar_dazhao", "dazhao3", {}});
+    needs.push_back({"UI_animation4", "box_boom", {}});
+    needs.push_back({"UI_animation5", "yaoshi_animation_normal", {"number"}});
+    needs.push_back({"UI_animation5", "zuanshi_animation_normal", {"number"}});
+    for (const std::string m : {"yaoshi_animation_loop", "zuanshi_animation_loop", "flower_animation",
+                                "yaoshi_animation_gone", "zuanshi_animation_gone", "shadow_gone", "shouji_guang"})
+        needs.push_back({"UI_animation5", m, {}});
+
+    std::map<std::string, json> docs;
+    for (const Need& need : needs) {
+        SCOPED_TRACE(need.armature + " " + need.move);
+        const std::string file = member(need.armature);
+        ASSERT_FALSE(file.empty()) << "no armature " << need.armature;
+        if (!docs.count(file))
+            docs[file] = readJson(file);
+        const json* m = movement(docs[file], need.move);
+        ASSERT_TRUE(m);
+        std::set<std::string> events = eventsOf(*m);
+        for (const std::string& e : need.events)
+            EXPECT_TRUE(events.count(e)) << "missing event " << e;
+    }
+    // Parts played by movement index 0, and the ultimates that nobody stops.
+    for (const std::string name : {"tongyong", "pyrelle_dazhao", "nivadra_dazhao", "granbark_dazhao", "volodrin_dazhao"}) {
+        json doc = readJson(member(name));
+        ASSERT_FALSE(doc["animation_data"][0]["mov_data"].empty()) << name;
+    }
+    EXPECT_TRUE(endsEmpty(readJson(member("tongyong"))["animation_data"][0]["mov_data"][0]));
+    EXPECT_TRUE(endsEmpty(readJson(member("granbark_dazhao"))["animation_data"][0]["mov_data"][0]));
+    // One-shot effects whose nodes the game never removes.
+    const std::vector<std::pair<std::string, std::string>> empties = {
+        {"jinbi", "dead_gold"},          {"tongyong", "build_smoge1"},  {"tongyong", "build_smoge2"},
+        {"tongyong", "leveup1"},         {"tongyong", "leveup2"},       {"tongyong", "qiqiu_boom"},
+        {"UI_animation4", "box_boom"},   {"UI_animation5", "shadow_gone"}, {"bianshen_eff", "Animation1"},
+        {"quinmorwang", "quinmarwang"},  {"brakomar_dazhao", "dazhao3"}, {"dengpao", "bullet1"}};
+    for (const auto& [armature, move] : empties)
+        EXPECT_TRUE(endsEmpty(*movement(docs.count(member(armature)) ? docs[member(armature)] : readJson(member(armature)),
+                                        move)))
+            << armature << " " << move << " must end on an empty frame";
+    // The countdown must be seen: its first event comes after the tween-in.
+    EXPECT_GE((*movement(docs[member("UI_animation3")], "begin_123"))["to"].get<int>(), 60);
+}
+
+TEST_F(ManifestTest, AttackMovementsFitTheAttackIntervalAndHitEffectsTheirSecond) {
+    auto towers = assettest::parseCsv(Bundle::instance().read("Config/Tower.csv"));
+    std::map<int, int> firstInterval;
+    for (size_t r = 1; r < towers.size(); ++r)
+        firstInterval[std::atoi(towers[r][0].c_str())] = std::atoi(towers[r][6].c_str());
+    const std::vector<std::pair<int, std::string>> kinds = {
+        {1, "dingzi"}, {2, "shuipao"}, {3, "lingdang"}, {5, "huixuanbiao"}, {6, "quantou"},
+        {7, "dapao"},  {8, "dengpao"}, {9, "feiji"}};
+    for (const auto& [type, name] : kinds) {
+        json doc = readJson("animation/nomaltower/" + name + "/" + name + ".ExportJson");
+        for (const std::string suffix : {"", "2", "3"}) {
+            const json* attack = movement(doc, "AttackAction" + suffix);
+            ASSERT_TRUE(attack) << name;
+            EXPECT_LE((*attack)["dr"].get<int>() * 1000 / 60, firstInterval[type]) << name << " attack is sped up";
+        }
+        const json* boom = movement(doc, "boom");
+        ASSERT_TRUE(boom);
+        EXPECT_LE((*boom)["dr"].get<int>(), 60) << name << " hit effect outlives its 1 s";
+    }
+}
+
+TEST_F(ManifestTest, MemberNamesSuitThePackageAndTheAudioCopies) {
+    std::set<std::string> folded, audio;
+    for (const std::string& name : Bundle::instance().members()) {
+        EXPECT_LE(name.size(), 1023u);
+        EXPECT_EQ(name.find(".."), std::string::npos) << name;
+        EXPECT_NE(name.find_first_not_of(' '), std::string::npos);
+        std::string key = name;
+        std::transform(key.begin(), key.end(), key.begin(), [](char c) { return c == '\\' ? '/' : std::tolower(c); });
+        EXPECT_TRUE(folded.insert(key).second) << name << " differs from another member only in case";
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".mp3") == 0) {
+            std::string copy = name;
+            std::replace(copy.begin(), copy.end(), '/', '_');
+            EXPECT_TRUE(audio.insert(copy).second) << name;
+        }
+        EXPECT_FALSE(Bundle::instance().read(name).empty()) << name << " is empty, which reads as missing";
+    }
+}
