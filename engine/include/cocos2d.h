@@ -14,6 +14,8 @@
 #include "base/EventListenerKeyboard.h"
 #include "base/EventListenerTouch.h"
 #include "base/EventTouch.h"
+#include "base/IMEDelegate.h"
+#include "base/IMEDispatcher.h"
 #include "base/Map.h"
 #include "base/Ref.h"
 #include "base/Scheduler.h"
