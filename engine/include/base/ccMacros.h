@@ -14,9 +14,23 @@ namespace cocos2d {
 void log(const char* format, ...) CC_FORMAT_PRINTF(1, 2);
 } // namespace cocos2d
 
-#define CCLOG(format, ...) cocos2d::log(format, ##__VA_ARGS__)
-#define CCLOGERROR(format, ...) cocos2d::log(format, ##__VA_ARGS__)
-#define CCLOGWARN(format, ...) cocos2d::log(format, ##__VA_ARGS__)
+// CCLOG and friends are diagnostics for debug builds, as in the original engine; lines that must
+// always reach the log (damaged files, failed saves) call cocos2d::log directly.
+#ifndef COCOS2D_DEBUG
+#ifdef NDEBUG
+#define COCOS2D_DEBUG 0
+#else
+#define COCOS2D_DEBUG 1
+#endif
+#endif
+
+#define CCLOG(format, ...)                                                                                             \
+    do {                                                                                                               \
+        if (COCOS2D_DEBUG)                                                                                             \
+            cocos2d::log(format, ##__VA_ARGS__);                                                                       \
+    } while (0)
+#define CCLOGERROR(format, ...) CCLOG(format, ##__VA_ARGS__)
+#define CCLOGWARN(format, ...) CCLOG(format, ##__VA_ARGS__)
 #define CCLOGINFO(format, ...)                                                                                         \
     do {                                                                                                               \
     } while (0)

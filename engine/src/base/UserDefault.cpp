@@ -150,7 +150,7 @@ void UserDefault::load() {
     if (!problem.empty()) {
         std::string kept = _filePath + ".bad";
         std::rename(_filePath.c_str(), kept.c_str());
-        CCLOG("UserDefault: %s is damaged (%s); starting empty, the damaged file is kept as %s", _filePath.c_str(),
+        cocos2d::log("UserDefault: %s is damaged (%s); starting empty, the damaged file is kept as %s", _filePath.c_str(),
               problem.c_str(), kept.c_str());
         return;
     }
@@ -173,7 +173,7 @@ bool UserDefault::writeFile() {
     std::string tmp = _filePath + ".tmp";
     FILE* fp = std::fopen(tmp.c_str(), "wb");
     if (!fp) {
-        CCLOG("UserDefault: cannot write %s", tmp.c_str());
+        cocos2d::log("UserDefault: cannot write %s", tmp.c_str());
         return false;
     }
     bool ok = std::fwrite(text.data(), 1, text.size(), fp) == text.size();
@@ -182,7 +182,7 @@ bool UserDefault::writeFile() {
     ok = std::fclose(fp) == 0 && ok;
     if (!ok || std::rename(tmp.c_str(), _filePath.c_str()) != 0) {
         std::remove(tmp.c_str());
-        CCLOG("UserDefault: cannot save %s", _filePath.c_str());
+        cocos2d::log("UserDefault: cannot save %s", _filePath.c_str());
         return false;
     }
     syncFolder(_filePath);
@@ -205,7 +205,7 @@ const std::string* UserDefault::find(const char* key) const {
 
 void UserDefault::put(const char* key, const std::string& value) {
     if (key == nullptr || *key == '\0') {
-        CCLOG("UserDefault: a key must not be empty");
+        cocos2d::log("UserDefault: a key must not be empty");
         return;
     }
     _values[key] = value;
