@@ -129,13 +129,16 @@ TEST(ZpFormat, HandBuiltPackageOpensAndEveryMemberReads) {
     built.member("sound/many.mp3", chunked(manyChunks, 4096), static_cast<zp::u32>(manyChunks.size()),
                  zp::FILE_COMPRESS, 4096);
     built.member("gone.txt", "old", 3, zp::FILE_DELETE);
+    // Marked compressed but stored at its own size: no writer makes this; it is read raw.
+    built.member("odd.bin", "raw bytes", 9, zp::FILE_COMPRESS);
     TempDir dir;
     writeFile(dir.file("hand.zpk"), built.finish());
 
     auto package = zp::openPackage(dir.file("hand.zpk").c_str(), zp::OPEN_READONLY);
     ASSERT_TRUE(package);
-    EXPECT_EQ(package->getFileCount(), 4u);
+    EXPECT_EQ(package->getFileCount(), 5u);
     EXPECT_EQ(readMember(*package, "config/RAW.txt"), rawContent);
+    EXPECT_EQ(readMember(*package, "odd.bin"), "raw bytes");
     EXPECT_EQ(readMember(*package, "images\\one.plist"), oneChunk);
     EXPECT_EQ(readMember(*package, "sound/many.mp3"), manyChunks);
     EXPECT_FALSE(package->hasFile("gone.txt"));
