@@ -110,9 +110,11 @@ protected:
 } // namespace
 
 TEST_F(MapsTest, EveryMapIsAValidLevelOfItsMode) {
-    std::set<int> monsters;
+    std::set<int> monsters, towerTypes;
     for (const auto& row : parseCsv(Bundle::instance().read("Config/Monster.csv")))
         monsters.insert(std::atoi(row[0].c_str()));
+    for (const auto& row : parseCsv(Bundle::instance().read("Config/Tower.csv")))
+        towerTypes.insert(std::atoi(row[0].c_str()));
 
     std::set<int> modes, barrierKinds, boxKinds;
     int drops = 0, secondStarts = 0, hiddenTowers = 0, heroPresets = 0, crossings = 0, facingLeft = 0,
@@ -201,10 +203,13 @@ TEST_F(MapsTest, EveryMapIsAValidLevelOfItsMode) {
                 boxKinds.insert(id == 1 ? 10 + std::atoi(o.properties.at("barrierEffectId").c_str()) : id);
             } else if (o.name == "tower") {
                 int type = std::atoi(o.properties.at("tower_id").c_str());
+                EXPECT_TRUE(type >= 1 && towerTypes.count(type)) << "preset tower of unknown type " << type;
                 heroPresets += type >= 11;
                 EXPECT_FALSE(isRoad(o.column, o.row));
             } else if (o.name == "barrierTower") {
                 ++hiddenTowers;
+                int type = std::atoi(o.properties.at("tower_id").c_str());
+                EXPECT_TRUE(type >= 1 && type <= 9 && towerTypes.count(type)) << "hidden tower of type " << type;
                 const std::vector<int>& tiles = layers["Tile"];
                 ASSERT_FALSE(tiles.empty()) << "a hidden tower needs a barrier";
                 EXPECT_NE(tiles[o.row * 13 + o.column], 0) << "a hidden tower lies under a barrier";
