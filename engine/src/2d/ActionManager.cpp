@@ -259,8 +259,10 @@ void ActionManager::update(float dt) {
         // The target stays alive until its actions' step returns, even if they remove it.
         Node* target = element->target;
         target->retain();
+        // A target paused by one of its own actions (removed without cleanup) still has its
+        // remaining actions stepped in this pass; a target whose actions were all removed does not.
         for (size_t i = 0; i < element->actions.size(); ++i) {
-            if (element->dead || element->paused)
+            if (element->dead)
                 break;
             Action* action = element->actions[i];
             if (!action)

@@ -473,8 +473,10 @@ void Scheduler::runTimers(float dt) {
         Ref* owner = element->owner;
         if (owner)
             owner->retain();
+        // As with actions, pausing the target inside a callback does not skip its other timers in
+        // this pass; unscheduling them all does.
         for (size_t t = 0; t < element->timers.size(); ++t) {
-            if (element->markedForDeletion || element->paused)
+            if (element->markedForDeletion)
                 break;
             Timer* timer = element->timers[t];
             if (timer->isAborted())
