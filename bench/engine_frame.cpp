@@ -44,7 +44,8 @@ void BM_EngineFrame(benchmark::State& state) {
     for (auto _ : state)
         harness.step();
     state.counters["nodes"] = kGroups * (kChildrenPerGroup + 1);
-    state.counters["actions"] = static_cast<double>(harness.director()->getActionManager()->getNumberOfRunningActions());
+    state.counters["actions"] =
+        static_cast<double>(harness.director()->getActionManager()->getNumberOfRunningActions());
     state.SetLabel("time per iteration = nanoseconds per frame");
 }
 

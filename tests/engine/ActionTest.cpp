@@ -74,8 +74,8 @@ TEST(Actions, SequenceCarriesTheOvershootIntoTheNextPart) {
     Running run;
     run.node->runAction(Sequence::create(DelayTime::create(0.1f), MoveBy::create(1.0f, Vec2(100, 0)), nullptr));
     run.harness.step(kDt16);
-    run.harness.step(kDt16);  // 0.0625
-    run.harness.step(kDt16);  // 0.125: 0.025 into the move
+    run.harness.step(kDt16); // 0.0625
+    run.harness.step(kDt16); // 0.125: 0.025 into the move
     EXPECT_NEAR(run.node->getPositionX(), 2.5f, 1e-3f);
     run.harness.runFrames(16, kDt16); // 1.125: the move is done
     EXPECT_NEAR(run.node->getPositionX(), 100, 1e-3f);
@@ -171,10 +171,9 @@ TEST(Actions, NodeRemovedByItsOwnActionLivesUntilTheStepReturns) {
     victim->countDestructionIn(&destroyed);
     run.scene->addChild(victim);
     bool aliveInCallback = false;
-    victim->runAction(Sequence::create(DelayTime::create(kDt16), RemoveSelf::create(), CallFuncN::create([&](Node* n) {
-                                           aliveInCallback = destroyed == 0 && n->getParent() == nullptr;
-                                       }),
-                                       nullptr));
+    victim->runAction(Sequence::create(
+        DelayTime::create(kDt16), RemoveSelf::create(),
+        CallFuncN::create([&](Node* n) { aliveInCallback = destroyed == 0 && n->getParent() == nullptr; }), nullptr));
     run.harness.runFrames(3, kDt16);
     EXPECT_TRUE(aliveInCallback);
     EXPECT_EQ(destroyed, 1);
@@ -288,9 +287,10 @@ INSTANTIATE_TEST_SUITE_P(
         EndStateCase{"EaseBackOutEndsAtTheTarget",
                      [] { return EaseBackOut::create(MoveTo::create(1.0f, Vec2(0, 320))); }, nullptr,
                      [](Node* n) { EXPECT_NEAR(n->getPositionY(), 320, 1e-3f); }},
-        EndStateCase{"ShowHideToggle",
-                     [] { return Sequence::create(Hide::create(), Show::create(), ToggleVisibility::create(), nullptr); },
-                     nullptr, [](Node* n) { EXPECT_FALSE(n->isVisible()); }},
+        EndStateCase{
+            "ShowHideToggle",
+            [] { return Sequence::create(Hide::create(), Show::create(), ToggleVisibility::create(), nullptr); },
+            nullptr, [](Node* n) { EXPECT_FALSE(n->isVisible()); }},
         EndStateCase{"Place", [] { return Place::create(Vec2(3, 4)); }, nullptr,
                      [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(3, 4)); }},
         EndStateCase{"SpeedRunsInnerFaster", [] { return Speed::create(MoveBy::create(4.0f, Vec2(40, 0)), 2.0f); },

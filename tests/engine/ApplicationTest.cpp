@@ -23,10 +23,12 @@ public:
         view->setDesignResolutionSize(1136, 640, ResolutionPolicy::FIXED_HEIGHT);
         director->setAnimationInterval(1.0f / 60);
         auto scene = Scene::create();
-        scene->schedule([this](float dt) {
-            ++framesSeen;
-            EXPECT_FLOAT_EQ(dt, 1.0f / 60); // frames follow each other with the interval as dt
-        }, "count");
+        scene->schedule(
+            [this](float dt) {
+                ++framesSeen;
+                EXPECT_FLOAT_EQ(dt, 1.0f / 60); // frames follow each other with the interval as dt
+            },
+            "count");
         director->runWithScene(scene);
         return true;
     }
@@ -60,8 +62,8 @@ TEST(Application, DirectorEndStopsTheLoop) {
         bool applicationDidFinishLaunching() override {
             HeadlessApp::applicationDidFinishLaunching();
             Director::getInstance()->getRunningScene();
-            Director::getInstance()->getScheduler()->schedule(
-                [](float) { Director::getInstance()->end(); }, this, 0, 0, 0.05f, false, "quit");
+            Director::getInstance()->getScheduler()->schedule([](float) { Director::getInstance()->end(); }, this, 0, 0,
+                                                              0.05f, false, "quit");
             return true;
         }
     } app;

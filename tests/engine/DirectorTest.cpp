@@ -187,8 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
                        Size(1138, 640), Vec2(1080, 540), Vec2((1080 + 0.1875f) / 1.6875f, 320)},
         ResolutionCase{"NarrowFrameFixedHeight", Size(960, 640), Size(1136, 640), ResolutionPolicy::FIXED_HEIGHT,
                        Size(960, 640), Vec2(480, 640), Vec2(480, 0)},
-        ResolutionCase{"TabletExactFit", Size(1024, 768), Size(960, 640), ResolutionPolicy::EXACT_FIT,
-                       Size(960, 640), Vec2(512, 384), Vec2(480, 320)},
+        ResolutionCase{"TabletExactFit", Size(1024, 768), Size(960, 640), ResolutionPolicy::EXACT_FIT, Size(960, 640),
+                       Vec2(512, 384), Vec2(480, 320)},
         ResolutionCase{"RetinaTabletExactFit", Size(2048, 1536), Size(960, 640), ResolutionPolicy::EXACT_FIT,
                        Size(960, 640), Vec2(2048, 0), Vec2(960, 640)}),
     [](const ::testing::TestParamInfo<ResolutionCase>& info) { return std::string(info.param.name); });

@@ -60,8 +60,7 @@ public:
 
 TEST_F(FileUtilsTest, SearchPathsArePrefixedSlashedAndEndWithTheDefaultRoot) {
     fu->setSearchPaths({"hd", "/abs/dir", ""});
-    EXPECT_EQ(fu->getSearchPaths(),
-              (std::vector<std::string>{root.path() + "hd/", "/abs/dir/", root.path()}));
+    EXPECT_EQ(fu->getSearchPaths(), (std::vector<std::string>{root.path() + "hd/", "/abs/dir/", root.path()}));
     fu->setSearchPaths({"sd"});
     EXPECT_EQ(fu->getSearchPaths(), (std::vector<std::string>{root.path() + "sd/", root.path()}));
     EXPECT_EQ(fu->getOriginalSearchPaths(), std::vector<std::string>{"sd"});
@@ -195,8 +194,7 @@ TEST_F(FileUtilsTest, AnInstalledSubclassAnswersEveryEngineRead) {
     TempFolder writable;
     fu->setWritablePath(writable.path());
     auto* memory = new MemoryFileUtils();
-    memory->files["strings/string.xml"] =
-        "<plist><dict><key>hello</key><string>你好</string></dict></plist>";
+    memory->files["strings/string.xml"] = "<plist><dict><key>hello</key><string>你好</string></dict></plist>";
     memory->files["empty.txt"] = "";
     FileUtils::setDelegate(memory);
     ASSERT_EQ(FileUtils::getInstance(), memory);

@@ -91,77 +91,76 @@ TEST_P(Spaces, ConvertBothWays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Node, Spaces,
-    ::testing::Values(
-        SpaceCase{"Translated",
-                  [](Node* s) {
-                      auto n = Node::create();
-                      n->setPosition(10, 20);
-                      s->addChild(n);
-                      return n;
-                  },
-                  Vec2(1, 2), Vec2(11, 22)},
-        // The battle map: 910 x 490, anchored in its middle at (W/2, 320) on a 1136-wide screen.
-        SpaceCase{"MapAnchoredInTheMiddle",
-                  [](Node* s) {
-                      auto n = Node::create();
-                      n->setContentSize(Size(910, 490));
-                      n->setAnchorPoint(Vec2(0.5f, 0.5f));
-                      n->setPosition(568, 320);
-                      s->addChild(n);
-                      return n;
-                  },
-                  Vec2(0, 0), Vec2((1136 - 910) / 2.0f, 75)},
-        SpaceCase{"ScaledAboutTheAnchor",
-                  [](Node* s) {
-                      auto n = Node::create();
-                      n->setContentSize(Size(100, 100));
-                      n->setAnchorPoint(Vec2(0.5f, 0.5f));
-                      n->setPosition(200, 200);
-                      n->setScale(2);
-                      s->addChild(n);
-                      return n;
-                  },
-                  Vec2(100, 100), Vec2(300, 300)},
-        SpaceCase{"RotatedClockwise",
-                  [](Node* s) {
-                      auto n = Node::create();
-                      n->setPosition(100, 100);
-                      n->setRotation(90);
-                      s->addChild(n);
-                      return n;
-                  },
-                  Vec2(10, 0), Vec2(100, 90)},
-        SpaceCase{"LayerIgnoresItsAnchor",
-                  [](Node* s) {
-                      auto layer = Layer::create();
-                      layer->setPosition(0, 660);
-                      s->addChild(layer);
-                      return static_cast<Node*>(layer);
-                  },
-                  Vec2(5, 5), Vec2(5, 665)},
-        SpaceCase{"NestedScaleAndRotation",
-                  [](Node* s) {
-                      auto outer = Node::create();
-                      outer->setPosition(100, 0);
-                      outer->setScale(5);
-                      outer->setRotation(-30);
-                      s->addChild(outer);
-                      auto inner = Node::create();
-                      inner->setScale(0.2f);
-                      inner->setRotation(30);
-                      outer->addChild(inner);
-                      return inner;
-                  },
-                  Vec2(7, 3), Vec2(107, 3)},
-        SpaceCase{"MirroredByNegativeScale",
-                  [](Node* s) {
-                      auto n = Node::create();
-                      n->setPosition(50, 0);
-                      n->setScaleX(-1);
-                      s->addChild(n);
-                      return n;
-                  },
-                  Vec2(10, 4), Vec2(40, 4)}),
+    ::testing::Values(SpaceCase{"Translated",
+                                [](Node* s) {
+                                    auto n = Node::create();
+                                    n->setPosition(10, 20);
+                                    s->addChild(n);
+                                    return n;
+                                },
+                                Vec2(1, 2), Vec2(11, 22)},
+                      // The battle map: 910 x 490, anchored in its middle at (W/2, 320) on a 1136-wide screen.
+                      SpaceCase{"MapAnchoredInTheMiddle",
+                                [](Node* s) {
+                                    auto n = Node::create();
+                                    n->setContentSize(Size(910, 490));
+                                    n->setAnchorPoint(Vec2(0.5f, 0.5f));
+                                    n->setPosition(568, 320);
+                                    s->addChild(n);
+                                    return n;
+                                },
+                                Vec2(0, 0), Vec2((1136 - 910) / 2.0f, 75)},
+                      SpaceCase{"ScaledAboutTheAnchor",
+                                [](Node* s) {
+                                    auto n = Node::create();
+                                    n->setContentSize(Size(100, 100));
+                                    n->setAnchorPoint(Vec2(0.5f, 0.5f));
+                                    n->setPosition(200, 200);
+                                    n->setScale(2);
+                                    s->addChild(n);
+                                    return n;
+                                },
+                                Vec2(100, 100), Vec2(300, 300)},
+                      SpaceCase{"RotatedClockwise",
+                                [](Node* s) {
+                                    auto n = Node::create();
+                                    n->setPosition(100, 100);
+                                    n->setRotation(90);
+                                    s->addChild(n);
+                                    return n;
+                                },
+                                Vec2(10, 0), Vec2(100, 90)},
+                      SpaceCase{"LayerIgnoresItsAnchor",
+                                [](Node* s) {
+                                    auto layer = Layer::create();
+                                    layer->setPosition(0, 660);
+                                    s->addChild(layer);
+                                    return static_cast<Node*>(layer);
+                                },
+                                Vec2(5, 5), Vec2(5, 665)},
+                      SpaceCase{"NestedScaleAndRotation",
+                                [](Node* s) {
+                                    auto outer = Node::create();
+                                    outer->setPosition(100, 0);
+                                    outer->setScale(5);
+                                    outer->setRotation(-30);
+                                    s->addChild(outer);
+                                    auto inner = Node::create();
+                                    inner->setScale(0.2f);
+                                    inner->setRotation(30);
+                                    outer->addChild(inner);
+                                    return inner;
+                                },
+                                Vec2(7, 3), Vec2(107, 3)},
+                      SpaceCase{"MirroredByNegativeScale",
+                                [](Node* s) {
+                                    auto n = Node::create();
+                                    n->setPosition(50, 0);
+                                    n->setScaleX(-1);
+                                    s->addChild(n);
+                                    return n;
+                                },
+                                Vec2(10, 4), Vec2(40, 4)}),
     [](const ::testing::TestParamInfo<SpaceCase>& info) { return std::string(info.param.name); });
 
 TEST(Node, BoundingBoxAndNodeToParentTransform) {

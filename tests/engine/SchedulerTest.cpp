@@ -71,20 +71,19 @@ TEST_P(TimerTable, CountsCallsOverFrames) {
     EXPECT_EQ(node->calls, c.expectedCalls);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scheduler, TimerTable,
-    ::testing::Values(
-        // name, interval, repeat, delay, dt, frames, calls
-        TimerCase{"FirstFrameOnlyStartsClock", 0.125f, CC_REPEAT_FOREVER, 0, kDt64, 8, 0},
-        TimerCase{"FiresWhenIntervalOwed", 0.125f, CC_REPEAT_FOREVER, 0, kDt64, 9, 1},
-        TimerCase{"CatchUpFourPerFrame", kDt64, CC_REPEAT_FOREVER, 0, kDt16, 3, 8},
-        TimerCase{"IntervalZeroOncePerFrame", 0, CC_REPEAT_FOREVER, 0, kDt16, 5, 4},
-        TimerCase{"RepeatCountsExtraCalls", 0.25f, 2, 0, kDt16, 100, 3},
-        TimerCase{"DelayBeforeFirstCall", 0.25f, 2, 0.5f, kDt16, 9, 1},
-        TimerCase{"DelayThenIntervals", 0.25f, 2, 0.5f, kDt16, 17, 3},
-        TimerCase{"OnceAfterDelay", 0, 0, 0.5f, kDt16, 100, 1},
-        TimerCase{"BattleTickAt60Fps", 0.02f, CC_REPEAT_FOREVER, 0, 1.0f / 60, 61, 50}),
-    [](const ::testing::TestParamInfo<TimerCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Scheduler, TimerTable,
+                         ::testing::Values(
+                             // name, interval, repeat, delay, dt, frames, calls
+                             TimerCase{"FirstFrameOnlyStartsClock", 0.125f, CC_REPEAT_FOREVER, 0, kDt64, 8, 0},
+                             TimerCase{"FiresWhenIntervalOwed", 0.125f, CC_REPEAT_FOREVER, 0, kDt64, 9, 1},
+                             TimerCase{"CatchUpFourPerFrame", kDt64, CC_REPEAT_FOREVER, 0, kDt16, 3, 8},
+                             TimerCase{"IntervalZeroOncePerFrame", 0, CC_REPEAT_FOREVER, 0, kDt16, 5, 4},
+                             TimerCase{"RepeatCountsExtraCalls", 0.25f, 2, 0, kDt16, 100, 3},
+                             TimerCase{"DelayBeforeFirstCall", 0.25f, 2, 0.5f, kDt16, 9, 1},
+                             TimerCase{"DelayThenIntervals", 0.25f, 2, 0.5f, kDt16, 17, 3},
+                             TimerCase{"OnceAfterDelay", 0, 0, 0.5f, kDt16, 100, 1},
+                             TimerCase{"BattleTickAt60Fps", 0.02f, CC_REPEAT_FOREVER, 0, 1.0f / 60, 61, 50}),
+                         [](const ::testing::TestParamInfo<TimerCase>& info) { return std::string(info.param.name); });
 
 TEST(Scheduler, ScheduleOnceFiresOnceAfterItsDelay) {
     Running run;
@@ -109,7 +108,7 @@ TEST(Scheduler, TimeScaleAppliesToTimersUpdatesAndActions) {
     run.harness.runFrames(9, kDt64); // clock start, then 8 frames of 2/64 s
     EXPECT_EQ(node->calls, 2);
     EXPECT_FLOAT_EQ(node->lastUpdateDt, 2 * kDt64);
-    EXPECT_FLOAT_EQ(node->getPositionX(), 32); // half way after 0.25 s scaled
+    EXPECT_FLOAT_EQ(node->getPositionX(), 32);                      // half way after 0.25 s scaled
     EXPECT_FLOAT_EQ(run.harness.director()->getDeltaTime(), kDt64); // the Director reports real time
 }
 
@@ -208,8 +207,8 @@ TEST(Scheduler, OrderWithinAFrame) {
     Updater* zeroA = makeUpdater("update0a", 0);
     Updater* zeroB = makeUpdater("update0b", 0);
     Updater* early = makeUpdater("update-5", -5);
-    node->runAction(Sequence::create(DelayTime::create(0), CallFunc::create([&] { log.push_back("action"); }),
-                                     nullptr));
+    node->runAction(
+        Sequence::create(DelayTime::create(0), CallFunc::create([&] { log.push_back("action"); }), nullptr));
     scheduler->performFunctionInCocosThread([&] { log.push_back("function"); });
 
     run.harness.step(kDt64); // timer clock start
@@ -217,8 +216,8 @@ TEST(Scheduler, OrderWithinAFrame) {
     node->runAction(CallFunc::create([&] { log.push_back("action"); }));
     scheduler->performFunctionInCocosThread([&] { log.push_back("function"); });
     run.harness.step(kDt64);
-    EXPECT_EQ(log, (std::vector<std::string>{"action", "update-5", "update0a", "update0b", "update+5", "timer",
-                                             "function"}));
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"action", "update-5", "update0a", "update0b", "update+5", "timer", "function"}));
     for (Updater* u : {late, zeroA, zeroB, early}) {
         scheduler->unscheduleUpdate(u);
         u->release();

@@ -82,8 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"LaterSiblingFirst", {{"a", "", 0}, {"b", "", 0}}, {"b", "a"}},
         OrderCase{"HigherZFirst", {{"a", "", 5}, {"b", "", 0}}, {"a", "b"}},
         OrderCase{"ChildBeforeParent", {{"map", "", 2}, {"monster", "map", 0}}, {"monster", "map"}},
-        OrderCase{"NegativeZChildAfterParent", {{"p", "", 0}, {"under", "p", -1}, {"over", "p", 1}},
-                  {"over", "p", "under"}},
+        OrderCase{
+            "NegativeZChildAfterParent", {{"p", "", 0}, {"under", "p", -1}, {"over", "p", 1}}, {"over", "p", "under"}},
         OrderCase{"DepthAndZ",
                   {{"map", "", 2}, {"monster", "map", 30}, {"ring", "map", 158}, {"hud", "", 3}, {"bg", "", 1}},
                   {"hud", "ring", "monster", "map", "bg"}}),
@@ -258,7 +258,8 @@ TEST(Events, CustomEventsReachEveryListenerAndSurviveRemovalDuringDispatch) {
         log.push_back("first");
         dispatcher->removeEventListener(second);
     });
-    second = dispatcher->addCustomEventListener("QUICK_SHOP_LAYER_CLOSE", [&](EventCustom*) { log.push_back("second"); });
+    second =
+        dispatcher->addCustomEventListener("QUICK_SHOP_LAYER_CLOSE", [&](EventCustom*) { log.push_back("second"); });
     dispatcher->addCustomEventListener("other", [&](EventCustom*) { log.push_back("other"); });
     dispatcher->dispatchCustomEvent("QUICK_SHOP_LAYER_CLOSE");
     dispatcher->dispatchCustomEvent("QUICK_SHOP_LAYER_CLOSE");

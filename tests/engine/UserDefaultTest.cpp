@@ -53,8 +53,8 @@ TEST_P(UserDefaultBytes, RoundTripsThroughTheFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     UserDefault, UserDefaultBytes,
-    ::testing::Values(ByteCase{"Empty", ""}, ByteCase{"Digits", "123456"},
-                      ByteCase{"BlanksAtBothEnds", "  12 3  "}, ByteCase{"XmlSpecials", "<a>&amp;\"'</a>"},
+    ::testing::Values(ByteCase{"Empty", ""}, ByteCase{"Digits", "123456"}, ByteCase{"BlanksAtBothEnds", "  12 3  "},
+                      ByteCase{"XmlSpecials", "<a>&amp;\"'</a>"},
                       ByteCase{"ScrambledRange", " !\"#$%&'()*+,-./0123456789:;<=>?"},
                       ByteCase{"ZeroBytes", std::string("\0a\0\0b\0", 6)},
                       ByteCase{"ControlBytes", "\x01\x02\t\n\r\x1f\x7f"}, ByteCase{"HighBytes", "\xff\xfe\x80\xc3("},

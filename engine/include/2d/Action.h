@@ -11,7 +11,6 @@ namespace cocos2d {
 
 class Node;
 
-
 class Action : public Ref, public Clonable {
 public:
     static const int INVALID_TAG = -1;
@@ -40,8 +39,7 @@ public:
     unsigned int getFlags() const { return _flags; }
     void setFlags(unsigned int flags) { _flags = flags; }
 
-CC_CONSTRUCTOR_ACCESS:
-    Action();
+    CC_CONSTRUCTOR_ACCESS : Action();
     virtual ~Action();
 
 protected:
@@ -64,8 +62,7 @@ public:
     virtual FiniteTimeAction* reverse() const override;
     virtual FiniteTimeAction* clone() const override;
 
-CC_CONSTRUCTOR_ACCESS:
-    FiniteTimeAction() : _duration(0) {}
+    CC_CONSTRUCTOR_ACCESS : FiniteTimeAction() : _duration(0) {}
     virtual ~FiniteTimeAction() {}
 
 protected:
@@ -94,8 +91,7 @@ public:
     virtual void step(float dt) override;
     virtual bool isDone() const override;
 
-CC_CONSTRUCTOR_ACCESS:
-    Speed();
+    CC_CONSTRUCTOR_ACCESS : Speed();
     virtual ~Speed();
     bool initWithAction(ActionInterval* action, float speed);
 
@@ -121,8 +117,7 @@ public:
     virtual bool isDone() const override;
     virtual void stop() override;
 
-CC_CONSTRUCTOR_ACCESS:
-    Follow();
+    CC_CONSTRUCTOR_ACCESS : Follow();
     virtual ~Follow();
     bool initWithTarget(Node* followedNode, const Rect& rect = Rect::ZERO);
 

@@ -15,8 +15,7 @@ public:
     virtual void stop() override;
     virtual void update(float time) override;
 
-CC_CONSTRUCTOR_ACCESS:
-    ActionEase() : _inner(nullptr) {}
+    CC_CONSTRUCTOR_ACCESS : ActionEase() : _inner(nullptr) {}
     virtual ~ActionEase();
     bool initWithAction(ActionInterval* action);
 
@@ -38,8 +37,7 @@ public:
     virtual EaseRateAction* clone() const override;
     virtual EaseRateAction* reverse() const override;
 
-CC_CONSTRUCTOR_ACCESS:
-    EaseRateAction() : _rate(2.0f) {}
+    CC_CONSTRUCTOR_ACCESS : EaseRateAction() : _rate(2.0f) {}
     virtual ~EaseRateAction() {}
     bool initWithAction(ActionInterval* pAction, float fRate);
 
@@ -59,8 +57,7 @@ private:
         virtual void update(float time) override;                                                                      \
         virtual ActionEase* reverse() const override;                                                                  \
                                                                                                                        \
-    CC_CONSTRUCTOR_ACCESS:                                                                                             \
-        CLASSNAME() {}                                                                                                 \
+        CC_CONSTRUCTOR_ACCESS : CLASSNAME() {}                                                                         \
         virtual ~CLASSNAME() {}                                                                                        \
                                                                                                                        \
     private:                                                                                                           \
@@ -76,8 +73,7 @@ private:
         virtual void update(float time) override;                                                                      \
         virtual EaseRateAction* reverse() const override;                                                              \
                                                                                                                        \
-    CC_CONSTRUCTOR_ACCESS:                                                                                             \
-        CLASSNAME() {}                                                                                                 \
+        CC_CONSTRUCTOR_ACCESS : CLASSNAME() {}                                                                         \
         virtual ~CLASSNAME() {}                                                                                        \
                                                                                                                        \
     private:                                                                                                           \
@@ -122,8 +118,7 @@ public:
     float getPeriod() const { return _period; }
     void setPeriod(float fPeriod) { _period = fPeriod; }
 
-CC_CONSTRUCTOR_ACCESS:
-    EaseElastic() : _period(0.3f) {}
+    CC_CONSTRUCTOR_ACCESS : EaseElastic() : _period(0.3f) {}
     virtual ~EaseElastic() {}
     bool initWithAction(ActionInterval* action, float period = 0.3f);
 
@@ -142,8 +137,7 @@ private:
         virtual void update(float time) override;                                                                      \
         virtual EaseElastic* reverse() const override;                                                                 \
                                                                                                                        \
-    CC_CONSTRUCTOR_ACCESS:                                                                                             \
-        CLASSNAME() {}                                                                                                 \
+        CC_CONSTRUCTOR_ACCESS : CLASSNAME() {}                                                                         \
         virtual ~CLASSNAME() {}                                                                                        \
                                                                                                                        \
     private:                                                                                                           \

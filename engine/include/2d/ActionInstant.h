@@ -23,8 +23,7 @@ public:
     virtual ActionInstant* reverse() const override;
     virtual Show* clone() const override;
 
-CC_CONSTRUCTOR_ACCESS:
-    Show() {}
+    CC_CONSTRUCTOR_ACCESS : Show() {}
     virtual ~Show() {}
 
 private:
@@ -38,8 +37,7 @@ public:
     virtual ActionInstant* reverse() const override;
     virtual Hide* clone() const override;
 
-CC_CONSTRUCTOR_ACCESS:
-    Hide() {}
+    CC_CONSTRUCTOR_ACCESS : Hide() {}
     virtual ~Hide() {}
 
 private:
@@ -53,8 +51,7 @@ public:
     virtual ToggleVisibility* reverse() const override;
     virtual ToggleVisibility* clone() const override;
 
-CC_CONSTRUCTOR_ACCESS:
-    ToggleVisibility() {}
+    CC_CONSTRUCTOR_ACCESS : ToggleVisibility() {}
     virtual ~ToggleVisibility() {}
 
 private:
@@ -69,8 +66,7 @@ public:
     virtual RemoveSelf* clone() const override;
     virtual RemoveSelf* reverse() const override;
 
-CC_CONSTRUCTOR_ACCESS:
-    RemoveSelf() : _isNeedCleanUp(true) {}
+    CC_CONSTRUCTOR_ACCESS : RemoveSelf() : _isNeedCleanUp(true) {}
     virtual ~RemoveSelf() {}
     bool init(bool isNeedCleanUp);
 
@@ -89,8 +85,7 @@ public:
     virtual FlipX* reverse() const override;
     virtual FlipX* clone() const override;
 
-CC_CONSTRUCTOR_ACCESS:
-    FlipX() : _flipX(false) {}
+    CC_CONSTRUCTOR_ACCESS : FlipX() : _flipX(false) {}
     virtual ~FlipX() {}
     bool initWithFlipX(bool x);
 
@@ -109,8 +104,7 @@ public:
     virtual FlipY* reverse() const override;
     virtual FlipY* clone() const override;
 
-CC_CONSTRUCTOR_ACCESS:
-    FlipY() : _flipY(false) {}
+    CC_CONSTRUCTOR_ACCESS : FlipY() : _flipY(false) {}
     virtual ~FlipY() {}
     bool initWithFlipY(bool y);
 
@@ -129,8 +123,7 @@ public:
     virtual Place* reverse() const override;
     virtual Place* clone() const override;
 
-CC_CONSTRUCTOR_ACCESS:
-    Place() {}
+    CC_CONSTRUCTOR_ACCESS : Place() {}
     virtual ~Place() {}
     bool initWithPosition(const Vec2& pos);
 
@@ -155,8 +148,7 @@ public:
     virtual CallFunc* reverse() const override;
     virtual CallFunc* clone() const override;
 
-CC_CONSTRUCTOR_ACCESS:
-    CallFunc() : _selectorTarget(nullptr), _callFunc(nullptr), _function(nullptr) {}
+    CC_CONSTRUCTOR_ACCESS : CallFunc() : _selectorTarget(nullptr), _callFunc(nullptr), _function(nullptr) {}
     virtual ~CallFunc();
     bool initWithFunction(const std::function<void()>& func);
     bool initWithTarget(Ref* target);
@@ -183,8 +175,7 @@ public:
     virtual void execute() override;
     virtual CallFuncN* clone() const override;
 
-CC_CONSTRUCTOR_ACCESS:
-    CallFuncN() : _functionN(nullptr) {}
+    CC_CONSTRUCTOR_ACCESS : CallFuncN() : _functionN(nullptr) {}
     virtual ~CallFuncN() {}
     bool initWithFunction(const std::function<void(Node*)>& func);
     bool initWithTarget(Ref* target, SEL_CallFuncN func);

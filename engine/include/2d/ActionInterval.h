@@ -30,8 +30,7 @@ public:
     virtual ActionInterval* reverse() const override;
     virtual ActionInterval* clone() const override;
 
-CC_CONSTRUCTOR_ACCESS:
-    bool initWithDuration(float d);
+    CC_CONSTRUCTOR_ACCESS : bool initWithDuration(float d);
 
 protected:
     float _elapsed;
@@ -52,8 +51,7 @@ public:
     virtual void stop() override;
     virtual void update(float t) override;
 
-CC_CONSTRUCTOR_ACCESS:
-    Sequence();
+    CC_CONSTRUCTOR_ACCESS : Sequence();
     virtual ~Sequence();
     bool initWithTwoActions(FiniteTimeAction* actionOne, FiniteTimeAction* actionTwo);
     bool init(const Vector<FiniteTimeAction*>& arrayOfActions);
@@ -83,8 +81,7 @@ public:
     virtual void update(float dt) override;
     virtual bool isDone() const override;
 
-CC_CONSTRUCTOR_ACCESS:
-    Repeat() : _times(0), _total(0), _innerStarted(false), _innerAction(nullptr) {}
+    CC_CONSTRUCTOR_ACCESS : Repeat() : _times(0), _total(0), _innerStarted(false), _innerAction(nullptr) {}
     virtual ~Repeat();
     bool initWithAction(FiniteTimeAction* pAction, unsigned int times);
 
@@ -112,8 +109,7 @@ public:
     virtual void step(float dt) override;
     virtual bool isDone() const override;
 
-CC_CONSTRUCTOR_ACCESS:
-    RepeatForever() : _innerAction(nullptr) {}
+    CC_CONSTRUCTOR_ACCESS : RepeatForever() : _innerAction(nullptr) {}
     virtual ~RepeatForever();
     bool initWithAction(ActionInterval* action);
 
@@ -138,8 +134,7 @@ public:
     virtual void stop() override;
     virtual void update(float time) override;
 
-CC_CONSTRUCTOR_ACCESS:
-    Spawn() {}
+    CC_CONSTRUCTOR_ACCESS : Spawn() {}
     virtual ~Spawn();
     bool initWithTwoActions(FiniteTimeAction* action1, FiniteTimeAction* action2);
     bool init(const Vector<FiniteTimeAction*>& arrayOfActions);
@@ -164,8 +159,7 @@ public:
     virtual void startWithTarget(Node* target) override;
     virtual void update(float time) override;
 
-CC_CONSTRUCTOR_ACCESS:
-    RotateTo();
+    CC_CONSTRUCTOR_ACCESS : RotateTo();
     virtual ~RotateTo() {}
     bool initWithDuration(float duration, float dstAngleX, float dstAngleY);
     bool initWithDuration(float duration, const Vec3& dstAngle3D);
@@ -194,8 +188,7 @@ public:
     virtual void startWithTarget(Node* target) override;
     virtual void update(float time) override;
 
-CC_CONSTRUCTOR_ACCESS:
-    RotateBy();
+    CC_CONSTRUCTOR_ACCESS : RotateBy();
     virtual ~RotateBy() {}
     bool initWithDuration(float duration, float deltaAngle);
     bool initWithDuration(float duration, float deltaAngleZ_X, float deltaAngleZ_Y);
@@ -224,8 +217,7 @@ public:
     virtual void startWithTarget(Node* target) override;
     virtual void update(float time) override;
 
-CC_CONSTRUCTOR_ACCESS:
-    MoveBy() : _is3D(false) {}
+    CC_CONSTRUCTOR_ACCESS : MoveBy() : _is3D(false) {}
     virtual ~MoveBy() {}
     bool initWithDuration(float duration, const Vec2& deltaPosition);
     bool initWithDuration(float duration, const Vec3& deltaPosition);
@@ -250,8 +242,7 @@ public:
     virtual MoveTo* reverse() const override;
     virtual void startWithTarget(Node* target) override;
 
-CC_CONSTRUCTOR_ACCESS:
-    MoveTo() {}
+    CC_CONSTRUCTOR_ACCESS : MoveTo() {}
     virtual ~MoveTo() {}
     bool initWithDuration(float duration, const Vec2& position);
     bool initWithDuration(float duration, const Vec3& position);
@@ -272,8 +263,7 @@ public:
     virtual void startWithTarget(Node* target) override;
     virtual void update(float time) override;
 
-CC_CONSTRUCTOR_ACCESS:
-    SkewTo();
+    CC_CONSTRUCTOR_ACCESS : SkewTo();
     virtual ~SkewTo() {}
     bool initWithDuration(float t, float sx, float sy);
 
@@ -299,8 +289,7 @@ public:
     virtual SkewBy* clone() const override;
     virtual SkewBy* reverse() const override;
 
-CC_CONSTRUCTOR_ACCESS:
-    SkewBy() {}
+    CC_CONSTRUCTOR_ACCESS : SkewBy() {}
     virtual ~SkewBy() {}
     bool initWithDuration(float t, float sx, float sy);
 
@@ -318,8 +307,7 @@ public:
     virtual void startWithTarget(Node* target) override;
     virtual void update(float time) override;
 
-CC_CONSTRUCTOR_ACCESS:
-    JumpBy() : _height(0), _jumps(0) {}
+    CC_CONSTRUCTOR_ACCESS : JumpBy() : _height(0), _jumps(0) {}
     virtual ~JumpBy() {}
     bool initWithDuration(float duration, const Vec2& position, float height, int jumps);
 
@@ -342,8 +330,7 @@ public:
     virtual JumpTo* clone() const override;
     virtual JumpTo* reverse() const override;
 
-CC_CONSTRUCTOR_ACCESS:
-    JumpTo() {}
+    CC_CONSTRUCTOR_ACCESS : JumpTo() {}
     virtual ~JumpTo() {}
     bool initWithDuration(float duration, const Vec2& position, float height, int jumps);
 
@@ -371,8 +358,7 @@ public:
     virtual void startWithTarget(Node* target) override;
     virtual void update(float time) override;
 
-CC_CONSTRUCTOR_ACCESS:
-    BezierBy() {}
+    CC_CONSTRUCTOR_ACCESS : BezierBy() {}
     virtual ~BezierBy() {}
     bool initWithDuration(float t, const ccBezierConfig& c);
 
@@ -393,8 +379,7 @@ public:
     virtual BezierTo* clone() const override;
     virtual BezierTo* reverse() const override;
 
-CC_CONSTRUCTOR_ACCESS:
-    BezierTo() {}
+    CC_CONSTRUCTOR_ACCESS : BezierTo() {}
     virtual ~BezierTo() {}
     bool initWithDuration(float t, const ccBezierConfig& c);
 
@@ -417,8 +402,7 @@ public:
     virtual void startWithTarget(Node* target) override;
     virtual void update(float time) override;
 
-CC_CONSTRUCTOR_ACCESS:
-    ScaleTo();
+    CC_CONSTRUCTOR_ACCESS : ScaleTo();
     virtual ~ScaleTo() {}
     bool initWithDuration(float duration, float s);
     bool initWithDuration(float duration, float sx, float sy);
@@ -453,8 +437,7 @@ public:
     virtual ScaleBy* clone() const override;
     virtual ScaleBy* reverse() const override;
 
-CC_CONSTRUCTOR_ACCESS:
-    ScaleBy() {}
+    CC_CONSTRUCTOR_ACCESS : ScaleBy() {}
     virtual ~ScaleBy() {}
 
 private:
@@ -472,8 +455,7 @@ public:
     virtual void startWithTarget(Node* target) override;
     virtual void stop() override;
 
-CC_CONSTRUCTOR_ACCESS:
-    Blink() : _times(0), _originalState(false) {}
+    CC_CONSTRUCTOR_ACCESS : Blink() : _times(0), _originalState(false) {}
     virtual ~Blink() {}
     bool initWithDuration(float duration, int blinks);
 
@@ -495,8 +477,7 @@ public:
     virtual void startWithTarget(Node* target) override;
     virtual void update(float time) override;
 
-CC_CONSTRUCTOR_ACCESS:
-    FadeTo() : _toOpacity(0), _fromOpacity(0) {}
+    CC_CONSTRUCTOR_ACCESS : FadeTo() : _toOpacity(0), _fromOpacity(0) {}
     virtual ~FadeTo() {}
     bool initWithDuration(float duration, GLubyte opacity);
 
@@ -520,8 +501,7 @@ public:
     virtual FadeTo* reverse() const override;
     void setReverseAction(FadeTo* ac);
 
-CC_CONSTRUCTOR_ACCESS:
-    FadeIn() : _reverseAction(nullptr) {}
+    CC_CONSTRUCTOR_ACCESS : FadeIn() : _reverseAction(nullptr) {}
     virtual ~FadeIn() {}
 
 private:
@@ -539,8 +519,7 @@ public:
     virtual FadeTo* reverse() const override;
     void setReverseAction(FadeTo* ac);
 
-CC_CONSTRUCTOR_ACCESS:
-    FadeOut() : _reverseAction(nullptr) {}
+    CC_CONSTRUCTOR_ACCESS : FadeOut() : _reverseAction(nullptr) {}
     virtual ~FadeOut() {}
 
 private:
@@ -559,8 +538,7 @@ public:
     virtual void startWithTarget(Node* target) override;
     virtual void update(float time) override;
 
-CC_CONSTRUCTOR_ACCESS:
-    TintTo() {}
+    CC_CONSTRUCTOR_ACCESS : TintTo() {}
     virtual ~TintTo() {}
     bool initWithDuration(float duration, GLubyte red, GLubyte green, GLubyte blue);
 
@@ -582,8 +560,7 @@ public:
     virtual void startWithTarget(Node* target) override;
     virtual void update(float time) override;
 
-CC_CONSTRUCTOR_ACCESS:
-    TintBy() : _deltaR(0), _deltaG(0), _deltaB(0), _fromR(0), _fromG(0), _fromB(0) {}
+    CC_CONSTRUCTOR_ACCESS : TintBy() : _deltaR(0), _deltaG(0), _deltaB(0), _fromR(0), _fromG(0), _fromB(0) {}
     virtual ~TintBy() {}
     bool initWithDuration(float duration, GLshort deltaRed, GLshort deltaGreen, GLshort deltaBlue);
 
@@ -608,8 +585,7 @@ public:
     virtual DelayTime* reverse() const override;
     virtual DelayTime* clone() const override;
 
-CC_CONSTRUCTOR_ACCESS:
-    DelayTime() {}
+    CC_CONSTRUCTOR_ACCESS : DelayTime() {}
     virtual ~DelayTime() {}
 
 private:
@@ -627,8 +603,7 @@ public:
     virtual void stop() override;
     virtual void update(float time) override;
 
-CC_CONSTRUCTOR_ACCESS:
-    ReverseTime() : _other(nullptr) {}
+    CC_CONSTRUCTOR_ACCESS : ReverseTime() : _other(nullptr) {}
     virtual ~ReverseTime();
     bool initWithAction(FiniteTimeAction* action);
 
@@ -655,8 +630,7 @@ public:
     virtual void stop() override;
     virtual void update(float t) override;
 
-CC_CONSTRUCTOR_ACCESS:
-    Animate();
+    CC_CONSTRUCTOR_ACCESS : Animate();
     virtual ~Animate();
     bool initWithAnimation(Animation* animation);
 
@@ -688,8 +662,7 @@ public:
     virtual void update(float time) override;
     virtual bool isDone() const override;
 
-CC_CONSTRUCTOR_ACCESS:
-    TargetedAction();
+    CC_CONSTRUCTOR_ACCESS : TargetedAction();
     virtual ~TargetedAction();
     bool initWithTarget(Node* target, FiniteTimeAction* action);
 
@@ -713,8 +686,7 @@ public:
     ActionFloat* reverse() const override;
     ActionFloat* clone() const override;
 
-CC_CONSTRUCTOR_ACCESS:
-    ActionFloat() : _from(0), _to(0), _delta(0) {}
+    CC_CONSTRUCTOR_ACCESS : ActionFloat() : _from(0), _to(0), _delta(0) {}
     virtual ~ActionFloat() {}
     bool initWithDuration(float duration, float from, float to, ActionFloatCallback callback);
 

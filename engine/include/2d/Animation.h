@@ -34,8 +34,7 @@ public:
 
     virtual AnimationFrame* clone() const override;
 
-CC_CONSTRUCTOR_ACCESS:
-    AnimationFrame();
+    CC_CONSTRUCTOR_ACCESS : AnimationFrame();
     virtual ~AnimationFrame();
     bool initWithSpriteFrame(SpriteFrame* spriteFrame, float delayUnits, const ValueMap& userInfo);
 
@@ -74,8 +73,7 @@ public:
 
     virtual Animation* clone() const override;
 
-CC_CONSTRUCTOR_ACCESS:
-    Animation();
+    CC_CONSTRUCTOR_ACCESS : Animation();
     virtual ~Animation(void);
     bool init();
     bool initWithSpriteFrames(const Vector<SpriteFrame*>& arrayOfSpriteFrameNames, float delay = 0.0f,

@@ -42,8 +42,7 @@ public:
 
     virtual std::string getDescription() const override;
 
-CC_CONSTRUCTOR_ACCESS:
-    Layer();
+    CC_CONSTRUCTOR_ACCESS : Layer();
     virtual ~Layer();
     virtual bool init() override;
 

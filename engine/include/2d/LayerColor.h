@@ -28,8 +28,7 @@ public:
     virtual void setContentSize(const Size& var) override;
     virtual std::string getDescription() const override;
 
-CC_CONSTRUCTOR_ACCESS:
-    LayerColor();
+    CC_CONSTRUCTOR_ACCESS : LayerColor();
     virtual ~LayerColor();
     bool init() override;
     bool initWithColor(const Color4B& color, GLfloat width, GLfloat height);

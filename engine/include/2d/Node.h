@@ -34,13 +34,7 @@ class Renderer;
 class Scene;
 class Touch;
 
-enum {
-    kNodeOnEnter,
-    kNodeOnExit,
-    kNodeOnEnterTransitionDidFinish,
-    kNodeOnExitTransitionDidStart,
-    kNodeOnCleanup
-};
+enum { kNodeOnEnter, kNodeOnExit, kNodeOnEnterTransitionDidFinish, kNodeOnExitTransitionDidStart, kNodeOnCleanup };
 
 class Node : public Ref {
 public:
@@ -332,8 +326,7 @@ public:
     virtual void setOpacityModifyRGB(bool value) { CC_UNUSED_PARAM(value); }
     virtual bool isOpacityModifyRGB() const { return false; }
 
-CC_CONSTRUCTOR_ACCESS:
-    Node();
+    CC_CONSTRUCTOR_ACCESS : Node();
     virtual ~Node();
 
 protected:

@@ -16,8 +16,7 @@ public:
     virtual void render(Renderer* renderer, const Mat4& eyeTransform, const Mat4* eyeProjection = nullptr);
     virtual void removeAllChildren() override;
 
-CC_CONSTRUCTOR_ACCESS:
-    Scene();
+    CC_CONSTRUCTOR_ACCESS : Scene();
     virtual ~Scene();
     bool init() override;
     bool initWithSize(const Size& size);

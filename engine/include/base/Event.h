@@ -18,8 +18,7 @@ public:
     /** The node of the scene-graph listener being called, or null for fixed-priority listeners. */
     Node* getCurrentTarget() { return _currentTarget; }
 
-CC_CONSTRUCTOR_ACCESS:
-    explicit Event(Type type);
+    CC_CONSTRUCTOR_ACCESS : explicit Event(Type type);
     virtual ~Event();
 
 protected:

@@ -16,8 +16,17 @@ class Node;
 
 class EventListener : public Ref {
 public:
-    enum class Type { UNKNOWN, TOUCH_ONE_BY_ONE, TOUCH_ALL_AT_ONCE, KEYBOARD, MOUSE, ACCELERATION, FOCUS,
-                      GAME_CONTROLLER, CUSTOM };
+    enum class Type {
+        UNKNOWN,
+        TOUCH_ONE_BY_ONE,
+        TOUCH_ALL_AT_ONCE,
+        KEYBOARD,
+        MOUSE,
+        ACCELERATION,
+        FOCUS,
+        GAME_CONTROLLER,
+        CUSTOM
+    };
 
     typedef std::string ListenerID;
 
@@ -28,8 +37,7 @@ public:
     void setEnabled(bool enabled) { _isEnabled = enabled; }
     bool isEnabled() const { return _isEnabled; }
 
-CC_CONSTRUCTOR_ACCESS:
-    EventListener();
+    CC_CONSTRUCTOR_ACCESS : EventListener();
     bool init(Type t, const ListenerID& listenerID, const std::function<void(Event*)>& callback);
     virtual ~EventListener();
 

@@ -11,14 +11,12 @@ class EventCustom;
 
 class EventListenerCustom : public EventListener {
 public:
-    static EventListenerCustom* create(const std::string& eventName,
-                                       const std::function<void(EventCustom*)>& callback);
+    static EventListenerCustom* create(const std::string& eventName, const std::function<void(EventCustom*)>& callback);
 
     virtual bool checkAvailable() override;
     virtual EventListenerCustom* clone() override;
 
-CC_CONSTRUCTOR_ACCESS:
-    EventListenerCustom();
+    CC_CONSTRUCTOR_ACCESS : EventListenerCustom();
     bool init(const ListenerID& listenerId, const std::function<void(EventCustom*)>& callback);
 
 protected:

@@ -20,8 +20,7 @@ public:
     std::function<void(EventKeyboard::KeyCode, Event*)> onKeyPressed;
     std::function<void(EventKeyboard::KeyCode, Event*)> onKeyReleased;
 
-CC_CONSTRUCTOR_ACCESS:
-    EventListenerKeyboard();
+    CC_CONSTRUCTOR_ACCESS : EventListenerKeyboard();
     bool init();
 };
 

@@ -34,8 +34,7 @@ public:
     ccTouchCallback onTouchEnded;
     ccTouchCallback onTouchCancelled;
 
-CC_CONSTRUCTOR_ACCESS:
-    EventListenerTouchOneByOne();
+    CC_CONSTRUCTOR_ACCESS : EventListenerTouchOneByOne();
     bool init();
 
 private:
@@ -63,8 +62,7 @@ public:
     ccTouchesCallback onTouchesEnded;
     ccTouchesCallback onTouchesCancelled;
 
-CC_CONSTRUCTOR_ACCESS:
-    EventListenerTouchAllAtOnce();
+    CC_CONSTRUCTOR_ACCESS : EventListenerTouchAllAtOnce();
     bool init();
 
     friend class EventDispatcher;

@@ -61,8 +61,8 @@ protected:
 class TimerTargetSelector : public Timer {
 public:
     TimerTargetSelector();
-    bool initWithSelector(Scheduler* scheduler, SEL_SCHEDULE selector, Ref* target, float seconds,
-                          unsigned int repeat, float delay);
+    bool initWithSelector(Scheduler* scheduler, SEL_SCHEDULE selector, Ref* target, float seconds, unsigned int repeat,
+                          float delay);
     SEL_SCHEDULE getSelector() const { return _selector; }
     void trigger(float dt) override;
     void cancel() override;

@@ -56,8 +56,8 @@ void log(const char* format, ...) CC_FORMAT_PRINTF(1, 2);
 #define GP_ASSERT(cond) CCASSERT(cond, "")
 
 /** Converts degrees to radians and back (float). */
-#define CC_DEGREES_TO_RADIANS(__ANGLE__) ((__ANGLE__) * 0.01745329252f)
-#define CC_RADIANS_TO_DEGREES(__ANGLE__) ((__ANGLE__) * 57.29577951f)
+#define CC_DEGREES_TO_RADIANS(__ANGLE__) ((__ANGLE__)*0.01745329252f)
+#define CC_RADIANS_TO_DEGREES(__ANGLE__) ((__ANGLE__)*57.29577951f)
 
 #define CC_REPEAT_FOREVER (UINT_MAX - 1)
 #define kRepeatForever CC_REPEAT_FOREVER

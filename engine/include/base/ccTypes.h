@@ -265,8 +265,14 @@ struct FontDefinition {
 };
 
 /** Converts a Color3B and an opacity to a Color4F. */
-inline Color4F ccc4FFromccc3B(Color3B c) { return Color4F(c.r / 255.f, c.g / 255.f, c.b / 255.f, 1.f); }
-inline Color3B ccc3(GLubyte r, GLubyte g, GLubyte b) { return Color3B(r, g, b); }
-inline Color4B ccc4(GLubyte r, GLubyte g, GLubyte b, GLubyte o) { return Color4B(r, g, b, o); }
+inline Color4F ccc4FFromccc3B(Color3B c) {
+    return Color4F(c.r / 255.f, c.g / 255.f, c.b / 255.f, 1.f);
+}
+inline Color3B ccc3(GLubyte r, GLubyte g, GLubyte b) {
+    return Color3B(r, g, b);
+}
+inline Color4B ccc4(GLubyte r, GLubyte g, GLubyte b, GLubyte o) {
+    return Color4B(r, g, b, o);
+}
 
 } // namespace cocos2d

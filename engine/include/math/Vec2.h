@@ -162,30 +162,72 @@ private:
     static bool crossProduct2Vector(const Vec2& A, const Vec2& B, const Vec2& C, const Vec2& D, float* S, float* T);
 };
 
-inline Vec2 operator*(float x, const Vec2& v) { return Vec2(v.x * x, v.y * x); }
+inline Vec2 operator*(float x, const Vec2& v) {
+    return Vec2(v.x * x, v.y * x);
+}
 
 typedef Vec2 Point;
 
 // The 2.x helper functions that game code still calls.
-inline Vec2 ccp(float x, float y) { return Vec2(x, y); }
-inline Vec2 ccpAdd(const Vec2& a, const Vec2& b) { return a + b; }
-inline Vec2 ccpSub(const Vec2& a, const Vec2& b) { return a - b; }
-inline Vec2 ccpMult(const Vec2& v, float s) { return v * s; }
-inline Vec2 ccpNeg(const Vec2& v) { return -v; }
-inline float ccpDot(const Vec2& a, const Vec2& b) { return a.dot(b); }
-inline float ccpCross(const Vec2& a, const Vec2& b) { return a.cross(b); }
-inline float ccpLength(const Vec2& v) { return v.getLength(); }
-inline float ccpLengthSQ(const Vec2& v) { return v.getLengthSq(); }
-inline float ccpDistance(const Vec2& a, const Vec2& b) { return a.getDistance(b); }
-inline float ccpDistanceSQ(const Vec2& a, const Vec2& b) { return a.getDistanceSq(b); }
-inline Vec2 ccpNormalize(const Vec2& v) { return v.getNormalized(); }
-inline Vec2 ccpMidpoint(const Vec2& a, const Vec2& b) { return a.getMidpoint(b); }
-inline Vec2 ccpForAngle(float a) { return Vec2::forAngle(a); }
-inline float ccpToAngle(const Vec2& v) { return v.getAngle(); }
-inline Vec2 ccpRotateByAngle(const Vec2& v, const Vec2& pivot, float angle) { return v.rotateByAngle(pivot, angle); }
-inline Vec2 ccpPerp(const Vec2& v) { return v.getPerp(); }
-inline Vec2 ccpRPerp(const Vec2& v) { return v.getRPerp(); }
-inline Vec2 ccpLerp(const Vec2& a, const Vec2& b, float alpha) { return a.lerp(b, alpha); }
-inline bool ccpFuzzyEqual(const Vec2& a, const Vec2& b, float variance) { return a.fuzzyEquals(b, variance); }
+inline Vec2 ccp(float x, float y) {
+    return Vec2(x, y);
+}
+inline Vec2 ccpAdd(const Vec2& a, const Vec2& b) {
+    return a + b;
+}
+inline Vec2 ccpSub(const Vec2& a, const Vec2& b) {
+    return a - b;
+}
+inline Vec2 ccpMult(const Vec2& v, float s) {
+    return v * s;
+}
+inline Vec2 ccpNeg(const Vec2& v) {
+    return -v;
+}
+inline float ccpDot(const Vec2& a, const Vec2& b) {
+    return a.dot(b);
+}
+inline float ccpCross(const Vec2& a, const Vec2& b) {
+    return a.cross(b);
+}
+inline float ccpLength(const Vec2& v) {
+    return v.getLength();
+}
+inline float ccpLengthSQ(const Vec2& v) {
+    return v.getLengthSq();
+}
+inline float ccpDistance(const Vec2& a, const Vec2& b) {
+    return a.getDistance(b);
+}
+inline float ccpDistanceSQ(const Vec2& a, const Vec2& b) {
+    return a.getDistanceSq(b);
+}
+inline Vec2 ccpNormalize(const Vec2& v) {
+    return v.getNormalized();
+}
+inline Vec2 ccpMidpoint(const Vec2& a, const Vec2& b) {
+    return a.getMidpoint(b);
+}
+inline Vec2 ccpForAngle(float a) {
+    return Vec2::forAngle(a);
+}
+inline float ccpToAngle(const Vec2& v) {
+    return v.getAngle();
+}
+inline Vec2 ccpRotateByAngle(const Vec2& v, const Vec2& pivot, float angle) {
+    return v.rotateByAngle(pivot, angle);
+}
+inline Vec2 ccpPerp(const Vec2& v) {
+    return v.getPerp();
+}
+inline Vec2 ccpRPerp(const Vec2& v) {
+    return v.getRPerp();
+}
+inline Vec2 ccpLerp(const Vec2& a, const Vec2& b, float alpha) {
+    return a.lerp(b, alpha);
+}
+inline bool ccpFuzzyEqual(const Vec2& a, const Vec2& b, float variance) {
+    return a.fuzzyEquals(b, variance);
+}
 
 } // namespace cocos2d

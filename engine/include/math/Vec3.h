@@ -81,9 +81,7 @@ public:
         y -= v.y;
         z -= v.z;
     }
-    static void subtract(const Vec3& v1, const Vec3& v2, Vec3* dst) {
-        dst->set(v1.x - v2.x, v1.y - v2.y, v1.z - v2.z);
-    }
+    static void subtract(const Vec3& v1, const Vec3& v2, Vec3* dst) { dst->set(v1.x - v2.x, v1.y - v2.y, v1.z - v2.z); }
     Vec3 lerp(const Vec3& target, float alpha) const { return *this * (1.f - alpha) + target * alpha; }
 
     Vec3 operator+(const Vec3& v) const { return Vec3(x + v.x, y + v.y, z + v.z); }
@@ -120,6 +118,8 @@ public:
     static const Vec3 UNIT_Z;
 };
 
-inline Vec3 operator*(float x, const Vec3& v) { return v * x; }
+inline Vec3 operator*(float x, const Vec3& v) {
+    return v * x;
+}
 
 } // namespace cocos2d

@@ -16,8 +16,7 @@ public:
     bool windowShouldClose() override { return _shouldClose; }
     void end() override { _shouldClose = true; }
 
-CC_CONSTRUCTOR_ACCESS:
-    GLViewHeadless() : _shouldClose(false) {}
+    CC_CONSTRUCTOR_ACCESS : GLViewHeadless() : _shouldClose(false) {}
 
 private:
     bool _shouldClose;

@@ -85,41 +85,55 @@ protected:                                                                      
     varType varName;                                                                                                   \
                                                                                                                        \
 public:                                                                                                                \
-    virtual varType get##funName(void) const { return varName; }
+    virtual varType get##funName(void) const {                                                                         \
+        return varName;                                                                                                \
+    }
 
 #define CC_SYNTHESIZE_READONLY_PASS_BY_REF(varType, varName, funName)                                                  \
 protected:                                                                                                             \
     varType varName;                                                                                                   \
                                                                                                                        \
 public:                                                                                                                \
-    virtual const varType& get##funName(void) const { return varName; }
+    virtual const varType& get##funName(void) const {                                                                  \
+        return varName;                                                                                                \
+    }
 
 #define CC_SYNTHESIZE(varType, varName, funName)                                                                       \
 protected:                                                                                                             \
     varType varName;                                                                                                   \
                                                                                                                        \
 public:                                                                                                                \
-    virtual varType get##funName(void) const { return varName; }                                                       \
+    virtual varType get##funName(void) const {                                                                         \
+        return varName;                                                                                                \
+    }                                                                                                                  \
                                                                                                                        \
 public:                                                                                                                \
-    virtual void set##funName(varType var) { varName = var; }
+    virtual void set##funName(varType var) {                                                                           \
+        varName = var;                                                                                                 \
+    }
 
 #define CC_SYNTHESIZE_PASS_BY_REF(varType, varName, funName)                                                           \
 protected:                                                                                                             \
     varType varName;                                                                                                   \
                                                                                                                        \
 public:                                                                                                                \
-    virtual const varType& get##funName(void) const { return varName; }                                                \
+    virtual const varType& get##funName(void) const {                                                                  \
+        return varName;                                                                                                \
+    }                                                                                                                  \
                                                                                                                        \
 public:                                                                                                                \
-    virtual void set##funName(const varType& var) { varName = var; }
+    virtual void set##funName(const varType& var) {                                                                    \
+        varName = var;                                                                                                 \
+    }
 
 #define CC_SYNTHESIZE_RETAIN(varType, varName, funName)                                                                \
 private:                                                                                                               \
     varType varName;                                                                                                   \
                                                                                                                        \
 public:                                                                                                                \
-    virtual varType get##funName(void) const { return varName; }                                                       \
+    virtual varType get##funName(void) const {                                                                         \
+        return varName;                                                                                                \
+    }                                                                                                                  \
                                                                                                                        \
 public:                                                                                                                \
     virtual void set##funName(varType var) {                                                                           \
@@ -138,7 +152,7 @@ public:                                                                         
 #define CC_SAFE_DELETE_ARRAY(p)                                                                                        \
     do {                                                                                                               \
         if (p) {                                                                                                       \
-            delete[] (p);                                                                                              \
+            delete[](p);                                                                                               \
             (p) = nullptr;                                                                                             \
         }                                                                                                              \
     } while (0)

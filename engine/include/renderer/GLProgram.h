@@ -156,7 +156,7 @@ public:
     /** Deletes the GL program (the sources stay, so it can be made again). */
     void reset();
     /** The GL name, made on demand; 0 without a context. */
-    GLuint getProgram();
+    GLuint getProgram() const;
 
     /** The sources as given (without the engine's declarations). */
     const std::string& getVertexSource() const { return _vertexSource; }

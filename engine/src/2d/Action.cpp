@@ -13,7 +13,9 @@ Action::Action() : _originalTarget(nullptr), _target(nullptr), _tag(Action::INVA
 
 Action::~Action() {}
 
-std::string Action::description() const { return "<Action | Tag = " + std::to_string(_tag) + ">"; }
+std::string Action::description() const {
+    return "<Action | Tag = " + std::to_string(_tag) + ">";
+}
 
 Action* Action::clone() const {
     CCLOG("Action::clone: this action class does not copy itself");
@@ -25,11 +27,17 @@ Action* Action::reverse() const {
     return nullptr;
 }
 
-void Action::startWithTarget(Node* aTarget) { _originalTarget = _target = aTarget; }
+void Action::startWithTarget(Node* aTarget) {
+    _originalTarget = _target = aTarget;
+}
 
-void Action::stop() { _target = nullptr; }
+void Action::stop() {
+    _target = nullptr;
+}
 
-bool Action::isDone() const { return true; }
+bool Action::isDone() const {
+    return true;
+}
 
 void Action::step(float dt) {
     CC_UNUSED_PARAM(dt);
@@ -56,7 +64,9 @@ FiniteTimeAction* FiniteTimeAction::clone() const {
 
 Speed::Speed() : _speed(0.0), _innerAction(nullptr) {}
 
-Speed::~Speed() { CC_SAFE_RELEASE(_innerAction); }
+Speed::~Speed() {
+    CC_SAFE_RELEASE(_innerAction);
+}
 
 Speed* Speed::create(ActionInterval* action, float speed) {
     Speed* ret = new (std::nothrow) Speed();
@@ -96,9 +106,13 @@ void Speed::stop() {
     Action::stop();
 }
 
-void Speed::step(float dt) { _innerAction->step(dt * _speed); }
+void Speed::step(float dt) {
+    _innerAction->step(dt * _speed);
+}
 
-bool Speed::isDone() const { return _innerAction->isDone(); }
+bool Speed::isDone() const {
+    return _innerAction->isDone();
+}
 
 Speed* Speed::reverse() const {
     if (_innerAction)
@@ -121,7 +135,9 @@ Follow::Follow()
     : _followedNode(nullptr), _boundarySet(false), _boundaryFullyCovered(false), _leftBoundary(0.0),
       _rightBoundary(0.0), _topBoundary(0.0), _bottomBoundary(0.0) {}
 
-Follow::~Follow() { CC_SAFE_RELEASE(_followedNode); }
+Follow::~Follow() {
+    CC_SAFE_RELEASE(_followedNode);
+}
 
 Follow* Follow::create(Node* followedNode, const Rect& rect) {
     Follow* follow = new (std::nothrow) Follow();
@@ -133,9 +149,13 @@ Follow* Follow::create(Node* followedNode, const Rect& rect) {
     return nullptr;
 }
 
-Follow* Follow::clone() const { return Follow::create(_followedNode, _worldRect); }
+Follow* Follow::clone() const {
+    return Follow::create(_followedNode, _worldRect);
+}
 
-Follow* Follow::reverse() const { return clone(); }
+Follow* Follow::reverse() const {
+    return clone();
+}
 
 bool Follow::initWithTarget(Node* followedNode, const Rect& rect) {
     if (followedNode == nullptr)
@@ -178,7 +198,9 @@ void Follow::step(float dt) {
     }
 }
 
-bool Follow::isDone() const { return !_followedNode->isRunning(); }
+bool Follow::isDone() const {
+    return !_followedNode->isRunning();
+}
 
 void Follow::stop() {
     _target = nullptr;

@@ -10,14 +10,26 @@ namespace {
 const float kPi = 3.14159265358979f;
 }
 
-float linear(float time) { return time; }
+float linear(float time) {
+    return time;
+}
 
-float sineEaseIn(float time) { return -1 * std::cos(time * kPi / 2) + 1; }
-float sineEaseOut(float time) { return std::sin(time * kPi / 2); }
-float sineEaseInOut(float time) { return -0.5f * (std::cos(kPi * time) - 1); }
+float sineEaseIn(float time) {
+    return -1 * std::cos(time * kPi / 2) + 1;
+}
+float sineEaseOut(float time) {
+    return std::sin(time * kPi / 2);
+}
+float sineEaseInOut(float time) {
+    return -0.5f * (std::cos(kPi * time) - 1);
+}
 
-float quadEaseIn(float time) { return time * time; }
-float quadEaseOut(float time) { return -1 * time * (time - 2); }
+float quadEaseIn(float time) {
+    return time * time;
+}
+float quadEaseOut(float time) {
+    return -1 * time * (time - 2);
+}
 float quadEaseInOut(float time) {
     time = time * 2;
     if (time < 1)
@@ -26,7 +38,9 @@ float quadEaseInOut(float time) {
     return -0.5f * (time * (time - 2) - 1);
 }
 
-float cubicEaseIn(float time) { return time * time * time; }
+float cubicEaseIn(float time) {
+    return time * time * time;
+}
 float cubicEaseOut(float time) {
     time -= 1;
     return time * time * time + 1;
@@ -39,7 +53,9 @@ float cubicEaseInOut(float time) {
     return 0.5f * (time * time * time + 2);
 }
 
-float quartEaseIn(float time) { return time * time * time * time; }
+float quartEaseIn(float time) {
+    return time * time * time * time;
+}
 float quartEaseOut(float time) {
     time -= 1;
     return -(time * time * time * time - 1);
@@ -52,7 +68,9 @@ float quartEaseInOut(float time) {
     return -0.5f * (time * time * time * time - 2);
 }
 
-float quintEaseIn(float time) { return time * time * time * time * time; }
+float quintEaseIn(float time) {
+    return time * time * time * time * time;
+}
 float quintEaseOut(float time) {
     time -= 1;
     return time * time * time * time * time + 1;
@@ -65,8 +83,12 @@ float quintEaseInOut(float time) {
     return 0.5f * (time * time * time * time * time + 2);
 }
 
-float expoEaseIn(float time) { return time == 0 ? 0 : std::pow(2.0f, 10 * (time / 1 - 1)) - 1 * 0.001f; }
-float expoEaseOut(float time) { return time == 1 ? 1 : (-std::pow(2.0f, -10 * time / 1) + 1); }
+float expoEaseIn(float time) {
+    return time == 0 ? 0 : std::pow(2.0f, 10 * (time / 1 - 1)) - 1 * 0.001f;
+}
+float expoEaseOut(float time) {
+    return time == 1 ? 1 : (-std::pow(2.0f, -10 * time / 1) + 1);
+}
 float expoEaseInOut(float time) {
     if (time == 0 || time == 1)
         return time;
@@ -75,7 +97,9 @@ float expoEaseInOut(float time) {
     return 0.5f * (-std::pow(2.0f, -10 * (time * 2 - 1)) + 2);
 }
 
-float circEaseIn(float time) { return -1 * (std::sqrt(1 - time * time) - 1); }
+float circEaseIn(float time) {
+    return -1 * (std::sqrt(1 - time * time) - 1);
+}
 float circEaseOut(float time) {
     time = time - 1;
     return std::sqrt(1 - time * time);
@@ -153,8 +177,12 @@ float bounceTime(float time) {
 }
 } // namespace
 
-float bounceEaseIn(float time) { return 1 - bounceTime(1 - time); }
-float bounceEaseOut(float time) { return bounceTime(time); }
+float bounceEaseIn(float time) {
+    return 1 - bounceTime(1 - time);
+}
+float bounceEaseOut(float time) {
+    return bounceTime(time);
+}
 float bounceEaseInOut(float time) {
     if (time < 0.5f) {
         time = time * 2;
@@ -163,8 +191,12 @@ float bounceEaseInOut(float time) {
     return bounceTime(time * 2 - 1) * 0.5f + 0.5f;
 }
 
-float easeIn(float time, float rate) { return std::pow(time, rate); }
-float easeOut(float time, float rate) { return std::pow(time, 1 / rate); }
+float easeIn(float time, float rate) {
+    return std::pow(time, rate);
+}
+float easeOut(float time, float rate) {
+    return std::pow(time, 1 / rate);
+}
 float easeInOut(float time, float rate) {
     time *= 2;
     if (time < 1)
@@ -187,7 +219,9 @@ bool ActionEase::initWithAction(ActionInterval* action) {
     return false;
 }
 
-ActionEase::~ActionEase() { CC_SAFE_RELEASE(_inner); }
+ActionEase::~ActionEase() {
+    CC_SAFE_RELEASE(_inner);
+}
 
 ActionEase* ActionEase::clone() const {
     CCLOG("ActionEase::clone: use a concrete ease class");
@@ -212,9 +246,13 @@ void ActionEase::stop() {
     ActionInterval::stop();
 }
 
-void ActionEase::update(float time) { _inner->update(time); }
+void ActionEase::update(float time) {
+    _inner->update(time);
+}
 
-ActionInterval* ActionEase::getInnerAction() { return _inner; }
+ActionInterval* ActionEase::getInnerAction() {
+    return _inner;
+}
 
 EaseRateAction* EaseRateAction::create(ActionInterval* action, float rate) {
     EaseRateAction* easeRateAction = new (std::nothrow) EaseRateAction();
@@ -260,8 +298,12 @@ bool EaseElastic::initWithAction(ActionInterval* action, float period) {
         delete ease;                                                                                                   \
         return nullptr;                                                                                                \
     }                                                                                                                  \
-    CLASSNAME* CLASSNAME::clone() const { return _inner ? CLASSNAME::create(_inner->clone()) : nullptr; }              \
-    void CLASSNAME::update(float time) { _inner->update(CURVE(time)); }                                               \
+    CLASSNAME* CLASSNAME::clone() const {                                                                              \
+        return _inner ? CLASSNAME::create(_inner->clone()) : nullptr;                                                  \
+    }                                                                                                                  \
+    void CLASSNAME::update(float time) {                                                                               \
+        _inner->update(CURVE(time));                                                                                   \
+    }                                                                                                                  \
     ActionEase* CLASSNAME::reverse() const {                                                                           \
         ActionInterval* r = _inner ? _inner->reverse() : nullptr;                                                      \
         return r ? REVERSE_CLASS::create(r) : nullptr;                                                                 \
@@ -277,8 +319,12 @@ bool EaseElastic::initWithAction(ActionInterval* action, float period) {
         delete ease;                                                                                                   \
         return nullptr;                                                                                                \
     }                                                                                                                  \
-    CLASSNAME* CLASSNAME::clone() const { return _inner ? CLASSNAME::create(_inner->clone(), _rate) : nullptr; }       \
-    void CLASSNAME::update(float time) { _inner->update(CURVE(time, _rate)); }                                        \
+    CLASSNAME* CLASSNAME::clone() const {                                                                              \
+        return _inner ? CLASSNAME::create(_inner->clone(), _rate) : nullptr;                                           \
+    }                                                                                                                  \
+    void CLASSNAME::update(float time) {                                                                               \
+        _inner->update(CURVE(time, _rate));                                                                            \
+    }                                                                                                                  \
     EaseRateAction* CLASSNAME::reverse() const {                                                                       \
         ActionInterval* r = _inner ? _inner->reverse() : nullptr;                                                      \
         return r ? REVERSE_CLASS::create(r, _rate) : nullptr;                                                          \
@@ -294,8 +340,12 @@ bool EaseElastic::initWithAction(ActionInterval* action, float period) {
         delete ease;                                                                                                   \
         return nullptr;                                                                                                \
     }                                                                                                                  \
-    CLASSNAME* CLASSNAME::clone() const { return _inner ? CLASSNAME::create(_inner->clone(), _period) : nullptr; }     \
-    void CLASSNAME::update(float time) { _inner->update(CURVE(time, _period)); }                                      \
+    CLASSNAME* CLASSNAME::clone() const {                                                                              \
+        return _inner ? CLASSNAME::create(_inner->clone(), _period) : nullptr;                                         \
+    }                                                                                                                  \
+    void CLASSNAME::update(float time) {                                                                               \
+        _inner->update(CURVE(time, _period));                                                                          \
+    }                                                                                                                  \
     EaseElastic* CLASSNAME::reverse() const {                                                                          \
         ActionInterval* r = _inner ? _inner->reverse() : nullptr;                                                      \
         return r ? REVERSE_CLASS::create(r, _period) : nullptr;                                                        \

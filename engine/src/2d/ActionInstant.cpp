@@ -26,14 +26,18 @@ ActionInstant* ActionInstant::reverse() const {
     return nullptr;
 }
 
-bool ActionInstant::isDone() const { return true; }
+bool ActionInstant::isDone() const {
+    return true;
+}
 
 void ActionInstant::step(float dt) {
     CC_UNUSED_PARAM(dt);
     update(1);
 }
 
-void ActionInstant::update(float time) { CC_UNUSED_PARAM(time); }
+void ActionInstant::update(float time) {
+    CC_UNUSED_PARAM(time);
+}
 
 // Show, Hide, ToggleVisibility -----------------------------------------------------------------
 
@@ -48,9 +52,13 @@ void Show::update(float time) {
         _target->setVisible(true);
 }
 
-ActionInstant* Show::reverse() const { return Hide::create(); }
+ActionInstant* Show::reverse() const {
+    return Hide::create();
+}
 
-Show* Show::clone() const { return Show::create(); }
+Show* Show::clone() const {
+    return Show::create();
+}
 
 Hide* Hide::create() {
     Hide* ret = new (std::nothrow) Hide();
@@ -63,9 +71,13 @@ void Hide::update(float time) {
         _target->setVisible(false);
 }
 
-ActionInstant* Hide::reverse() const { return Show::create(); }
+ActionInstant* Hide::reverse() const {
+    return Show::create();
+}
 
-Hide* Hide::clone() const { return Hide::create(); }
+Hide* Hide::clone() const {
+    return Hide::create();
+}
 
 ToggleVisibility* ToggleVisibility::create() {
     ToggleVisibility* ret = new (std::nothrow) ToggleVisibility();
@@ -78,9 +90,13 @@ void ToggleVisibility::update(float time) {
         _target->setVisible(!_target->isVisible());
 }
 
-ToggleVisibility* ToggleVisibility::reverse() const { return ToggleVisibility::create(); }
+ToggleVisibility* ToggleVisibility::reverse() const {
+    return ToggleVisibility::create();
+}
 
-ToggleVisibility* ToggleVisibility::clone() const { return ToggleVisibility::create(); }
+ToggleVisibility* ToggleVisibility::clone() const {
+    return ToggleVisibility::create();
+}
 
 // RemoveSelf ---------------------------------------------------------------------------------
 
@@ -100,9 +116,13 @@ void RemoveSelf::update(float time) {
         _target->removeFromParentAndCleanup(_isNeedCleanUp);
 }
 
-RemoveSelf* RemoveSelf::reverse() const { return RemoveSelf::create(_isNeedCleanUp); }
+RemoveSelf* RemoveSelf::reverse() const {
+    return RemoveSelf::create(_isNeedCleanUp);
+}
 
-RemoveSelf* RemoveSelf::clone() const { return RemoveSelf::create(_isNeedCleanUp); }
+RemoveSelf* RemoveSelf::clone() const {
+    return RemoveSelf::create(_isNeedCleanUp);
+}
 
 // Place --------------------------------------------------------------------------------------
 
@@ -116,9 +136,13 @@ bool Place::initWithPosition(const Vec2& pos) {
     return true;
 }
 
-Place* Place::clone() const { return Place::create(_position); }
+Place* Place::clone() const {
+    return Place::create(_position);
+}
 
-Place* Place::reverse() const { return clone(); }
+Place* Place::reverse() const {
+    return clone();
+}
 
 void Place::update(float time) {
     CC_UNUSED_PARAM(time);
@@ -158,7 +182,9 @@ bool CallFunc::initWithTarget(Ref* target) {
     return true;
 }
 
-CallFunc::~CallFunc() { CC_SAFE_RELEASE(_selectorTarget); }
+CallFunc::~CallFunc() {
+    CC_SAFE_RELEASE(_selectorTarget);
+}
 
 CallFunc* CallFunc::clone() const {
     auto a = new (std::nothrow) CallFunc();
@@ -172,7 +198,9 @@ CallFunc* CallFunc::clone() const {
     return a;
 }
 
-CallFunc* CallFunc::reverse() const { return this->clone(); }
+CallFunc* CallFunc::reverse() const {
+    return this->clone();
+}
 
 void CallFunc::update(float time) {
     CC_UNUSED_PARAM(time);

@@ -46,7 +46,9 @@ bool ActionInterval::initWithDuration(float d) {
     return true;
 }
 
-bool ActionInterval::isDone() const { return _elapsed >= _duration; }
+bool ActionInterval::isDone() const {
+    return _elapsed >= _duration;
+}
 
 void ActionInterval::step(float dt) {
     // The first step after starting counts as no time: it applies the start state.
@@ -143,7 +145,9 @@ bool Sequence::init(const Vector<FiniteTimeAction*>& arrayOfActions) {
     return true;
 }
 
-Sequence* Sequence::clone() const { return Sequence::create(cloneAll(_actions)); }
+Sequence* Sequence::clone() const {
+    return Sequence::create(cloneAll(_actions));
+}
 
 Sequence* Sequence::reverse() const {
     Vector<FiniteTimeAction*> reversed;
@@ -242,7 +246,9 @@ bool Repeat::initWithAction(FiniteTimeAction* action, unsigned int times) {
     return true;
 }
 
-Repeat::~Repeat() { CC_SAFE_RELEASE(_innerAction); }
+Repeat::~Repeat() {
+    CC_SAFE_RELEASE(_innerAction);
+}
 
 void Repeat::setInnerAction(FiniteTimeAction* action) {
     if (_innerAction != action) {
@@ -252,7 +258,9 @@ void Repeat::setInnerAction(FiniteTimeAction* action) {
     }
 }
 
-Repeat* Repeat::clone() const { return Repeat::create(_innerAction->clone(), _times); }
+Repeat* Repeat::clone() const {
+    return Repeat::create(_innerAction->clone(), _times);
+}
 
 Repeat* Repeat::reverse() const {
     FiniteTimeAction* r = _innerAction->reverse();
@@ -302,12 +310,16 @@ void Repeat::update(float t) {
     }
 }
 
-bool Repeat::isDone() const { return _total == _times; }
+bool Repeat::isDone() const {
+    return _total == _times;
+}
 
 // ---------------------------------------------------------------------------------------------
 // RepeatForever
 
-RepeatForever::~RepeatForever() { CC_SAFE_RELEASE(_innerAction); }
+RepeatForever::~RepeatForever() {
+    CC_SAFE_RELEASE(_innerAction);
+}
 
 RepeatForever* RepeatForever::create(ActionInterval* action) {
     RepeatForever* ret = new (std::nothrow) RepeatForever();
@@ -330,7 +342,9 @@ void RepeatForever::setInnerAction(ActionInterval* action) {
     }
 }
 
-RepeatForever* RepeatForever::clone() const { return RepeatForever::create(_innerAction->clone()); }
+RepeatForever* RepeatForever::clone() const {
+    return RepeatForever::create(_innerAction->clone());
+}
 
 void RepeatForever::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -353,7 +367,9 @@ void RepeatForever::step(float dt) {
     }
 }
 
-bool RepeatForever::isDone() const { return false; }
+bool RepeatForever::isDone() const {
+    return false;
+}
 
 RepeatForever* RepeatForever::reverse() const {
     ActionInterval* r = _innerAction->reverse();
@@ -407,7 +423,9 @@ bool Spawn::init(const Vector<FiniteTimeAction*>& arrayOfActions) {
 
 Spawn::~Spawn() {}
 
-Spawn* Spawn::clone() const { return Spawn::create(cloneAll(_actions)); }
+Spawn* Spawn::clone() const {
+    return Spawn::create(cloneAll(_actions));
+}
 
 Spawn* Spawn::reverse() const {
     Vector<FiniteTimeAction*> reversed;
@@ -645,14 +663,18 @@ bool MoveBy::initWithDuration(float duration, const Vec3& deltaPosition) {
     return true;
 }
 
-MoveBy* MoveBy::clone() const { return MoveBy::create(_duration, _positionDelta); }
+MoveBy* MoveBy::clone() const {
+    return MoveBy::create(_duration, _positionDelta);
+}
 
 void MoveBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     _previousPosition = _startPosition = target->getPosition3D();
 }
 
-MoveBy* MoveBy::reverse() const { return MoveBy::create(_duration, -_positionDelta); }
+MoveBy* MoveBy::reverse() const {
+    return MoveBy::create(_duration, -_positionDelta);
+}
 
 void MoveBy::update(float t) {
     if (!_target)
@@ -688,7 +710,9 @@ bool MoveTo::initWithDuration(float duration, const Vec3& position) {
     return true;
 }
 
-MoveTo* MoveTo::clone() const { return MoveTo::create(_duration, _endPosition); }
+MoveTo* MoveTo::clone() const {
+    return MoveTo::create(_duration, _endPosition);
+}
 
 void MoveTo::startWithTarget(Node* target) {
     MoveBy::startWithTarget(target);
@@ -719,7 +743,9 @@ bool SkewTo::initWithDuration(float t, float sx, float sy) {
     return true;
 }
 
-SkewTo* SkewTo::clone() const { return SkewTo::create(_duration, _endSkewX, _endSkewY); }
+SkewTo* SkewTo::clone() const {
+    return SkewTo::create(_duration, _endSkewX, _endSkewY);
+}
 
 SkewTo* SkewTo::reverse() const {
     CCLOG("SkewTo has no reverse");
@@ -757,7 +783,9 @@ SkewBy* SkewBy::create(float t, float sx, float sy) {
     return autoreleased(skewBy, skewBy && skewBy->initWithDuration(t, sx, sy));
 }
 
-SkewBy* SkewBy::clone() const { return SkewBy::create(_duration, _skewX, _skewY); }
+SkewBy* SkewBy::clone() const {
+    return SkewBy::create(_duration, _skewX, _skewY);
+}
 
 bool SkewBy::initWithDuration(float t, float deltaSkewX, float deltaSkewY) {
     SkewTo::initWithDuration(t, deltaSkewX, deltaSkewY);
@@ -774,7 +802,9 @@ void SkewBy::startWithTarget(Node* target) {
     _endSkewY = _startSkewY + _deltaY;
 }
 
-SkewBy* SkewBy::reverse() const { return SkewBy::create(_duration, -_skewX, -_skewY); }
+SkewBy* SkewBy::reverse() const {
+    return SkewBy::create(_duration, -_skewX, -_skewY);
+}
 
 // ---------------------------------------------------------------------------------------------
 // JumpBy, JumpTo
@@ -794,7 +824,9 @@ bool JumpBy::initWithDuration(float duration, const Vec2& position, float height
     return true;
 }
 
-JumpBy* JumpBy::clone() const { return JumpBy::create(_duration, _delta, _height, _jumps); }
+JumpBy* JumpBy::clone() const {
+    return JumpBy::create(_duration, _delta, _height, _jumps);
+}
 
 void JumpBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -820,7 +852,9 @@ void JumpBy::update(float t) {
 #endif
 }
 
-JumpBy* JumpBy::reverse() const { return JumpBy::create(_duration, Vec2(-_delta.x, -_delta.y), _height, _jumps); }
+JumpBy* JumpBy::reverse() const {
+    return JumpBy::create(_duration, Vec2(-_delta.x, -_delta.y), _height, _jumps);
+}
 
 JumpTo* JumpTo::create(float duration, const Vec2& position, float height, int jumps) {
     JumpTo* jumpTo = new (std::nothrow) JumpTo();
@@ -837,7 +871,9 @@ bool JumpTo::initWithDuration(float duration, const Vec2& position, float height
     return true;
 }
 
-JumpTo* JumpTo::clone() const { return JumpTo::create(_duration, _endPosition, _height, _jumps); }
+JumpTo* JumpTo::clone() const {
+    return JumpTo::create(_duration, _endPosition, _height, _jumps);
+}
 
 JumpTo* JumpTo::reverse() const {
     CCLOG("JumpTo has no reverse");
@@ -875,7 +911,9 @@ void BezierBy::startWithTarget(Node* target) {
     _previousPosition = _startPosition = target->getPosition();
 }
 
-BezierBy* BezierBy::clone() const { return BezierBy::create(_duration, _config); }
+BezierBy* BezierBy::clone() const {
+    return BezierBy::create(_duration, _config);
+}
 
 void BezierBy::update(float time) {
     if (!_target)
@@ -913,7 +951,9 @@ bool BezierTo::initWithDuration(float t, const ccBezierConfig& c) {
     return true;
 }
 
-BezierTo* BezierTo::clone() const { return BezierTo::create(_duration, _toConfig); }
+BezierTo* BezierTo::clone() const {
+    return BezierTo::create(_duration, _toConfig);
+}
 
 void BezierTo::startWithTarget(Node* target) {
     BezierBy::startWithTarget(target);
@@ -949,9 +989,13 @@ ScaleTo* ScaleTo::create(float duration, float sx, float sy, float sz) {
     return autoreleased(scaleTo, scaleTo && scaleTo->initWithDuration(duration, sx, sy, sz));
 }
 
-bool ScaleTo::initWithDuration(float duration, float s) { return initWithDuration(duration, s, s, s); }
+bool ScaleTo::initWithDuration(float duration, float s) {
+    return initWithDuration(duration, s, s, s);
+}
 
-bool ScaleTo::initWithDuration(float duration, float sx, float sy) { return initWithDuration(duration, sx, sy, 1.0f); }
+bool ScaleTo::initWithDuration(float duration, float sx, float sy) {
+    return initWithDuration(duration, sx, sy, 1.0f);
+}
 
 bool ScaleTo::initWithDuration(float duration, float sx, float sy, float sz) {
     ActionInterval::initWithDuration(duration);
@@ -961,7 +1005,9 @@ bool ScaleTo::initWithDuration(float duration, float sx, float sy, float sz) {
     return true;
 }
 
-ScaleTo* ScaleTo::clone() const { return ScaleTo::create(_duration, _endScaleX, _endScaleY, _endScaleZ); }
+ScaleTo* ScaleTo::clone() const {
+    return ScaleTo::create(_duration, _endScaleX, _endScaleY, _endScaleZ);
+}
 
 ScaleTo* ScaleTo::reverse() const {
     CCLOG("ScaleTo has no reverse");
@@ -1001,7 +1047,9 @@ ScaleBy* ScaleBy::create(float duration, float sx, float sy, float sz) {
     return autoreleased(scaleBy, scaleBy && scaleBy->initWithDuration(duration, sx, sy, sz));
 }
 
-ScaleBy* ScaleBy::clone() const { return ScaleBy::create(_duration, _endScaleX, _endScaleY, _endScaleZ); }
+ScaleBy* ScaleBy::clone() const {
+    return ScaleBy::create(_duration, _endScaleX, _endScaleY, _endScaleZ);
+}
 
 void ScaleBy::startWithTarget(Node* target) {
     ScaleTo::startWithTarget(target);
@@ -1041,7 +1089,9 @@ void Blink::startWithTarget(Node* target) {
     _originalState = target->isVisible();
 }
 
-Blink* Blink::clone() const { return Blink::create(_duration, _times); }
+Blink* Blink::clone() const {
+    return Blink::create(_duration, _times);
+}
 
 void Blink::update(float time) {
     if (_target && time < 1.0f && _times > 0) {
@@ -1051,7 +1101,9 @@ void Blink::update(float time) {
     }
 }
 
-Blink* Blink::reverse() const { return Blink::create(_duration, _times); }
+Blink* Blink::reverse() const {
+    return Blink::create(_duration, _times);
+}
 
 // ---------------------------------------------------------------------------------------------
 // FadeTo, FadeIn, FadeOut
@@ -1067,7 +1119,9 @@ bool FadeTo::initWithDuration(float duration, GLubyte opacity) {
     return true;
 }
 
-FadeTo* FadeTo::clone() const { return FadeTo::create(_duration, _toOpacity); }
+FadeTo* FadeTo::clone() const {
+    return FadeTo::create(_duration, _toOpacity);
+}
 
 FadeTo* FadeTo::reverse() const {
     CCLOG("FadeTo has no reverse");
@@ -1090,9 +1144,13 @@ FadeIn* FadeIn::create(float d) {
     return autoreleased(action, action && action->initWithDuration(d, 255));
 }
 
-FadeIn* FadeIn::clone() const { return FadeIn::create(_duration); }
+FadeIn* FadeIn::clone() const {
+    return FadeIn::create(_duration);
+}
 
-void FadeIn::setReverseAction(FadeTo* ac) { _reverseAction = ac; }
+void FadeIn::setReverseAction(FadeTo* ac) {
+    _reverseAction = ac;
+}
 
 FadeTo* FadeIn::reverse() const {
     auto action = FadeOut::create(_duration);
@@ -1112,7 +1170,9 @@ FadeOut* FadeOut::create(float d) {
     return autoreleased(action, action && action->initWithDuration(d, 0));
 }
 
-FadeOut* FadeOut::clone() const { return FadeOut::create(_duration); }
+FadeOut* FadeOut::clone() const {
+    return FadeOut::create(_duration);
+}
 
 void FadeOut::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -1121,7 +1181,9 @@ void FadeOut::startWithTarget(Node* target) {
         _fromOpacity = target->getOpacity();
 }
 
-void FadeOut::setReverseAction(FadeTo* ac) { _reverseAction = ac; }
+void FadeOut::setReverseAction(FadeTo* ac) {
+    _reverseAction = ac;
+}
 
 FadeTo* FadeOut::reverse() const {
     auto action = FadeIn::create(_duration);
@@ -1137,7 +1199,9 @@ TintTo* TintTo::create(float duration, GLubyte red, GLubyte green, GLubyte blue)
     return autoreleased(tintTo, tintTo && tintTo->initWithDuration(duration, red, green, blue));
 }
 
-TintTo* TintTo::create(float duration, const Color3B& color) { return create(duration, color.r, color.g, color.b); }
+TintTo* TintTo::create(float duration, const Color3B& color) {
+    return create(duration, color.r, color.g, color.b);
+}
 
 bool TintTo::initWithDuration(float duration, GLubyte red, GLubyte green, GLubyte blue) {
     ActionInterval::initWithDuration(duration);
@@ -1145,7 +1209,9 @@ bool TintTo::initWithDuration(float duration, GLubyte red, GLubyte green, GLubyt
     return true;
 }
 
-TintTo* TintTo::clone() const { return TintTo::create(_duration, _to.r, _to.g, _to.b); }
+TintTo* TintTo::clone() const {
+    return TintTo::create(_duration, _to.r, _to.g, _to.b);
+}
 
 TintTo* TintTo::reverse() const {
     CCLOG("TintTo has no reverse");
@@ -1179,7 +1245,9 @@ bool TintBy::initWithDuration(float duration, GLshort deltaRed, GLshort deltaGre
     return true;
 }
 
-TintBy* TintBy::clone() const { return TintBy::create(_duration, _deltaR, _deltaG, _deltaB); }
+TintBy* TintBy::clone() const {
+    return TintBy::create(_duration, _deltaR, _deltaG, _deltaB);
+}
 
 void TintBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -1199,7 +1267,9 @@ void TintBy::update(float time) {
     }
 }
 
-TintBy* TintBy::reverse() const { return TintBy::create(_duration, -_deltaR, -_deltaG, -_deltaB); }
+TintBy* TintBy::reverse() const {
+    return TintBy::create(_duration, -_deltaR, -_deltaG, -_deltaB);
+}
 
 // ---------------------------------------------------------------------------------------------
 // DelayTime, ReverseTime
@@ -1209,11 +1279,17 @@ DelayTime* DelayTime::create(float d) {
     return autoreleased(action, action && action->initWithDuration(d));
 }
 
-DelayTime* DelayTime::clone() const { return DelayTime::create(_duration); }
+DelayTime* DelayTime::clone() const {
+    return DelayTime::create(_duration);
+}
 
-void DelayTime::update(float time) { CC_UNUSED_PARAM(time); }
+void DelayTime::update(float time) {
+    CC_UNUSED_PARAM(time);
+}
 
-DelayTime* DelayTime::reverse() const { return DelayTime::create(_duration); }
+DelayTime* DelayTime::reverse() const {
+    return DelayTime::create(_duration);
+}
 
 ReverseTime* ReverseTime::create(FiniteTimeAction* action) {
     ReverseTime* reverseTime = new (std::nothrow) ReverseTime();
@@ -1230,9 +1306,13 @@ bool ReverseTime::initWithAction(FiniteTimeAction* action) {
     return true;
 }
 
-ReverseTime* ReverseTime::clone() const { return ReverseTime::create(_other->clone()); }
+ReverseTime* ReverseTime::clone() const {
+    return ReverseTime::create(_other->clone());
+}
 
-ReverseTime::~ReverseTime() { CC_SAFE_RELEASE(_other); }
+ReverseTime::~ReverseTime() {
+    CC_SAFE_RELEASE(_other);
+}
 
 void ReverseTime::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -1249,7 +1329,9 @@ void ReverseTime::update(float time) {
         _other->update(1 - time);
 }
 
-ReverseTime* ReverseTime::reverse() const { return ReverseTime::create(_other->clone()); }
+ReverseTime* ReverseTime::reverse() const {
+    return ReverseTime::create(_other->clone());
+}
 
 // ---------------------------------------------------------------------------------------------
 // TargetedAction
@@ -1277,7 +1359,9 @@ bool TargetedAction::initWithTarget(Node* target, FiniteTimeAction* action) {
     return true;
 }
 
-TargetedAction* TargetedAction::clone() const { return TargetedAction::create(_forcedTarget, _action->clone()); }
+TargetedAction* TargetedAction::clone() const {
+    return TargetedAction::create(_forcedTarget, _action->clone());
+}
 
 TargetedAction* TargetedAction::reverse() const {
     FiniteTimeAction* r = _action->reverse();
@@ -1289,11 +1373,17 @@ void TargetedAction::startWithTarget(Node* target) {
     _action->startWithTarget(_forcedTarget);
 }
 
-void TargetedAction::stop() { _action->stop(); }
+void TargetedAction::stop() {
+    _action->stop();
+}
 
-void TargetedAction::update(float time) { _action->update(time); }
+void TargetedAction::update(float time) {
+    _action->update(time);
+}
 
-bool TargetedAction::isDone() const { return ActionInterval::isDone(); }
+bool TargetedAction::isDone() const {
+    return ActionInterval::isDone();
+}
 
 void TargetedAction::setForcedTarget(Node* forcedTarget) {
     if (_forcedTarget != forcedTarget) {
@@ -1319,7 +1409,9 @@ bool ActionFloat::initWithDuration(float duration, float from, float to, ActionF
     return true;
 }
 
-ActionFloat* ActionFloat::clone() const { return ActionFloat::create(_duration, _from, _to, _callback); }
+ActionFloat* ActionFloat::clone() const {
+    return ActionFloat::create(_duration, _from, _to, _callback);
+}
 
 void ActionFloat::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -1332,6 +1424,8 @@ void ActionFloat::update(float delta) {
         _callback(value);
 }
 
-ActionFloat* ActionFloat::reverse() const { return ActionFloat::create(_duration, _to, _from, _callback); }
+ActionFloat* ActionFloat::reverse() const {
+    return ActionFloat::create(_duration, _to, _from, _callback);
+}
 
 } // namespace cocos2d

@@ -7,15 +7,17 @@
 namespace cocos2d {
 
 struct ActionManager::Element {
-    Node* target = nullptr;            // retained while the element lives
-    std::vector<Action*> actions;      // each retained; null where removed during a step
+    Node* target = nullptr;       // retained while the element lives
+    std::vector<Action*> actions; // each retained; null where removed during a step
     bool paused = false;
-    bool dead = false;                 // removed while the manager was stepping
+    bool dead = false; // removed while the manager was stepping
 };
 
 ActionManager::ActionManager() : _currentTarget(nullptr), _locked(false) {}
 
-ActionManager::~ActionManager() { removeAllActions(); }
+ActionManager::~ActionManager() {
+    removeAllActions();
+}
 
 ActionManager::Element* ActionManager::elementFor(const Node* target) const {
     auto it = _hash.find(target);

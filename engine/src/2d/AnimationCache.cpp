@@ -12,9 +12,13 @@ AnimationCache* AnimationCache::getInstance() {
     return s_sharedAnimationCache;
 }
 
-void AnimationCache::destroyInstance() { CC_SAFE_RELEASE_NULL(s_sharedAnimationCache); }
+void AnimationCache::destroyInstance() {
+    CC_SAFE_RELEASE_NULL(s_sharedAnimationCache);
+}
 
-bool AnimationCache::init() { return true; }
+bool AnimationCache::init() {
+    return true;
+}
 
 AnimationCache::AnimationCache() {}
 
@@ -24,8 +28,12 @@ void AnimationCache::addAnimation(Animation* animation, const std::string& name)
     _animations.insert(name, animation);
 }
 
-void AnimationCache::removeAnimation(const std::string& name) { _animations.erase(name); }
+void AnimationCache::removeAnimation(const std::string& name) {
+    _animations.erase(name);
+}
 
-Animation* AnimationCache::getAnimation(const std::string& name) { return _animations.at(name); }
+Animation* AnimationCache::getAnimation(const std::string& name) {
+    return _animations.at(name);
+}
 
 } // namespace cocos2d

@@ -31,7 +31,9 @@ Layer* Layer::create() {
     return nullptr;
 }
 
-std::string Layer::getDescription() const { return "<Layer | Tag = " + std::to_string(_tag) + ">"; }
+std::string Layer::getDescription() const {
+    return "<Layer | Tag = " + std::to_string(_tag) + ">";
+}
 
 bool Layer::onTouchBegan(Touch* touch, Event* unused_event) {
     CC_UNUSED_PARAM(touch);

@@ -71,11 +71,17 @@ void LayerColor::setContentSize(const Size& size) {
     Layer::setContentSize(size);
 }
 
-void LayerColor::changeWidthAndHeight(GLfloat w, GLfloat h) { this->setContentSize(Size(w, h)); }
+void LayerColor::changeWidthAndHeight(GLfloat w, GLfloat h) {
+    this->setContentSize(Size(w, h));
+}
 
-void LayerColor::changeWidth(GLfloat w) { this->setContentSize(Size(w, _contentSize.height)); }
+void LayerColor::changeWidth(GLfloat w) {
+    this->setContentSize(Size(w, _contentSize.height));
+}
 
-void LayerColor::changeHeight(GLfloat h) { this->setContentSize(Size(_contentSize.width, h)); }
+void LayerColor::changeHeight(GLfloat h) {
+    this->setContentSize(Size(_contentSize.width, h));
+}
 
 void LayerColor::updateColor() {
     for (auto& color : _squareColors) {
@@ -91,6 +97,8 @@ void LayerColor::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
     Layer::draw(renderer, transform, flags);
 }
 
-std::string LayerColor::getDescription() const { return "<LayerColor | Tag = " + std::to_string(_tag) + ">"; }
+std::string LayerColor::getDescription() const {
+    return "<LayerColor | Tag = " + std::to_string(_tag) + ">";
+}
 
 } // namespace cocos2d

@@ -18,11 +18,11 @@ int Node::s_globalOrderOfArrival = 1;
 Node::Node()
     : _rotationX(0.0f), _rotationY(0.0f), _rotationZ_X(0.0f), _rotationZ_Y(0.0f), _scaleX(1.0f), _scaleY(1.0f),
       _scaleZ(1.0f), _positionZ(0.0f), _usingNormalizedPosition(false), _normalizedPositionDirty(false), _skewX(0.0f),
-      _skewY(0.0f), _contentSizeDirty(true), _transformDirty(true), _inverseDirty(true),
-      _additionalTransform(nullptr), _additionalTransformDirty(false), _transformUpdated(true), _localZOrder(0),
-      _globalZOrder(0), _orderOfArrival(0), _parent(nullptr), _director(Director::getInstance()), _tag(INVALID_TAG),
-      _hashOfName(0), _userData(nullptr), _userObject(nullptr), _glProgramState(nullptr), _running(false),
-      _visible(true), _ignoreAnchorPointForPosition(false), _reorderChildDirty(false), _isTransitionFinished(false),
+      _skewY(0.0f), _contentSizeDirty(true), _transformDirty(true), _inverseDirty(true), _additionalTransform(nullptr),
+      _additionalTransformDirty(false), _transformUpdated(true), _localZOrder(0), _globalZOrder(0), _orderOfArrival(0),
+      _parent(nullptr), _director(Director::getInstance()), _tag(INVALID_TAG), _hashOfName(0), _userData(nullptr),
+      _userObject(nullptr), _glProgramState(nullptr), _running(false), _visible(true),
+      _ignoreAnchorPointForPosition(false), _reorderChildDirty(false), _isTransitionFinished(false),
       _displayedOpacity(255), _realOpacity(255), _displayedColor(Color3B::WHITE), _realColor(Color3B::WHITE),
       _cascadeColorEnabled(false), _cascadeOpacityEnabled(false), _cameraMask(1) {
     _scheduler = Director::getInstance()->getScheduler();
@@ -58,14 +58,20 @@ Node* Node::create() {
     return nullptr;
 }
 
-bool Node::init() { return true; }
+bool Node::init() {
+    return true;
+}
 
-std::string Node::getDescription() const { return "<Node | Tag = " + std::to_string(_tag) + ">"; }
+std::string Node::getDescription() const {
+    return "<Node | Tag = " + std::to_string(_tag) + ">";
+}
 
 // ---------------------------------------------------------------------------------------------
 // Z order
 
-void Node::_setLocalZOrder(int z) { _localZOrder = z; }
+void Node::_setLocalZOrder(int z) {
+    _localZOrder = z;
+}
 
 void Node::setLocalZOrder(int z) {
     if (_localZOrder == z)
@@ -83,12 +89,16 @@ void Node::setGlobalZOrder(float globalZOrder) {
     }
 }
 
-void Node::updateOrderOfArrival() { _orderOfArrival = s_globalOrderOfArrival++; }
+void Node::updateOrderOfArrival() {
+    _orderOfArrival = s_globalOrderOfArrival++;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Geometry
 
-void Node::markTransformDirty() { _transformUpdated = _transformDirty = _inverseDirty = true; }
+void Node::markTransformDirty() {
+    _transformUpdated = _transformDirty = _inverseDirty = true;
+}
 
 void Node::setScaleX(float scaleX) {
     if (_scaleX == scaleX)
@@ -132,7 +142,9 @@ void Node::setScale(float scaleX, float scaleY) {
     markTransformDirty();
 }
 
-void Node::setPosition(const Vec2& position) { setPosition(position.x, position.y); }
+void Node::setPosition(const Vec2& position) {
+    setPosition(position.x, position.y);
+}
 
 void Node::setPosition(float x, float y) {
     if (_position.x == x && _position.y == y)
@@ -150,9 +162,13 @@ void Node::getPosition(float* x, float* y) const {
 
 // The single-axis and 3D setters go through the virtual two-float form so that a subclass that
 // overrides setPosition(float, float) sees every position change.
-void Node::setPositionX(float x) { setPosition(x, _position.y); }
+void Node::setPositionX(float x) {
+    setPosition(x, _position.y);
+}
 
-void Node::setPositionY(float y) { setPosition(_position.x, y); }
+void Node::setPositionY(float y) {
+    setPosition(_position.x, y);
+}
 
 void Node::setPosition3D(const Vec3& position) {
     setPositionZ(position.z);
@@ -255,13 +271,21 @@ void Node::ignoreAnchorPointForPosition(bool ignore) {
 // ---------------------------------------------------------------------------------------------
 // Children
 
-void Node::childrenAlloc() { _children.reserve(4); }
+void Node::childrenAlloc() {
+    _children.reserve(4);
+}
 
-void Node::addChild(Node* child) { addChild(child, child ? child->_localZOrder : 0, child ? child->_tag : 0); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->_localZOrder : 0, child ? child->_tag : 0);
+}
 
-void Node::addChild(Node* child, int zOrder) { addChild(child, zOrder, child ? child->_tag : 0); }
+void Node::addChild(Node* child, int zOrder) {
+    addChild(child, zOrder, child ? child->_tag : 0);
+}
 
-void Node::addChild(Node* child, int localZOrder, int tag) { addChildHelper(child, localZOrder, tag, "", true); }
+void Node::addChild(Node* child, int localZOrder, int tag) {
+    addChildHelper(child, localZOrder, tag, "", true);
+}
 
 void Node::addChild(Node* child, int localZOrder, const std::string& name) {
     addChildHelper(child, localZOrder, INVALID_TAG, name, false);
@@ -340,7 +364,9 @@ void Node::setParent(Node* parent) {
     markTransformDirty();
 }
 
-void Node::removeFromParent() { removeFromParentAndCleanup(true); }
+void Node::removeFromParent() {
+    removeFromParentAndCleanup(true);
+}
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
     if (_parent != nullptr)
@@ -371,7 +397,9 @@ void Node::removeChildByName(const std::string& name, bool cleanup) {
         removeChild(child, cleanup);
 }
 
-void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
+void Node::removeAllChildren() {
+    removeAllChildrenWithCleanup(true);
+}
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     // The copy holds the children while their exit handlers run.
@@ -503,7 +531,9 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
     Director::getInstance()->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
 }
 
-Mat4 Node::transform(const Mat4& parentTransform) { return parentTransform * getNodeToParentTransform(); }
+Mat4 Node::transform(const Mat4& parentTransform) {
+    return parentTransform * getNodeToParentTransform();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Life cycle
@@ -597,22 +627,34 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { _actionManager->removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+    _actionManager->removeAllActionsFromTarget(this);
+}
 
-void Node::stopAction(Action* action) { _actionManager->removeAction(action); }
+void Node::stopAction(Action* action) {
+    _actionManager->removeAction(action);
+}
 
-void Node::stopActionByTag(int tag) { _actionManager->removeActionByTag(tag, this); }
+void Node::stopActionByTag(int tag) {
+    _actionManager->removeActionByTag(tag, this);
+}
 
-void Node::stopAllActionsByTag(int tag) { _actionManager->removeAllActionsByTag(tag, this); }
+void Node::stopAllActionsByTag(int tag) {
+    _actionManager->removeAllActionsByTag(tag, this);
+}
 
 void Node::stopActionsByFlags(unsigned int flags) {
     if (flags > 0)
         _actionManager->removeActionsByFlags(flags, this);
 }
 
-Action* Node::getActionByTag(int tag) { return _actionManager->getActionByTag(tag, this); }
+Action* Node::getActionByTag(int tag) {
+    return _actionManager->getActionByTag(tag, this);
+}
 
-ssize_t Node::getNumberOfRunningActions() const { return _actionManager->getNumberOfRunningActionsInTarget(this); }
+ssize_t Node::getNumberOfRunningActions() const {
+    return _actionManager->getNumberOfRunningActionsInTarget(this);
+}
 
 ssize_t Node::getNumberOfRunningActionsByTag(int tag) const {
     return _actionManager->getNumberOfRunningActionsByTag(this, tag);
@@ -627,17 +669,29 @@ void Node::setScheduler(Scheduler* scheduler) {
     }
 }
 
-bool Node::isScheduled(SEL_SCHEDULE selector) const { return _scheduler->isScheduled(selector, const_cast<Node*>(this)); }
+bool Node::isScheduled(SEL_SCHEDULE selector) const {
+    return _scheduler->isScheduled(selector, const_cast<Node*>(this));
+}
 
-bool Node::isScheduled(const std::string& key) const { return _scheduler->isScheduled(key, const_cast<Node*>(this)); }
+bool Node::isScheduled(const std::string& key) const {
+    return _scheduler->isScheduled(key, const_cast<Node*>(this));
+}
 
-void Node::scheduleUpdate() { scheduleUpdateWithPriority(0); }
+void Node::scheduleUpdate() {
+    scheduleUpdateWithPriority(0);
+}
 
-void Node::scheduleUpdateWithPriority(int priority) { _scheduler->scheduleUpdate(this, priority, !_running); }
+void Node::scheduleUpdateWithPriority(int priority) {
+    _scheduler->scheduleUpdate(this, priority, !_running);
+}
 
-void Node::unscheduleUpdate() { _scheduler->unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+    _scheduler->unscheduleUpdate(this);
+}
 
-void Node::schedule(SEL_SCHEDULE selector) { this->schedule(selector, 0.0f, CC_REPEAT_FOREVER, 0.0f); }
+void Node::schedule(SEL_SCHEDULE selector) {
+    this->schedule(selector, 0.0f, CC_REPEAT_FOREVER, 0.0f);
+}
 
 void Node::schedule(SEL_SCHEDULE selector, float interval) {
     this->schedule(selector, interval, CC_REPEAT_FOREVER, 0.0f);
@@ -647,7 +701,9 @@ void Node::schedule(SEL_SCHEDULE selector, float interval, unsigned int repeat, 
     _scheduler->schedule(selector, this, interval, repeat, delay, !_running);
 }
 
-void Node::scheduleOnce(SEL_SCHEDULE selector, float delay) { this->schedule(selector, 0.0f, 0, delay); }
+void Node::scheduleOnce(SEL_SCHEDULE selector, float delay) {
+    this->schedule(selector, 0.0f, 0, delay);
+}
 
 void Node::scheduleOnce(const std::function<void(float)>& callback, float delay, const std::string& key) {
     this->schedule(callback, 0, 0, delay, key);
@@ -673,9 +729,13 @@ void Node::unschedule(SEL_SCHEDULE selector) {
     _scheduler->unschedule(selector, this);
 }
 
-void Node::unschedule(const std::string& key) { _scheduler->unschedule(key, this); }
+void Node::unschedule(const std::string& key) {
+    _scheduler->unschedule(key, this);
+}
 
-void Node::unscheduleAllCallbacks() { _scheduler->unscheduleAllForTarget(this); }
+void Node::unscheduleAllCallbacks() {
+    _scheduler->unscheduleAllForTarget(this);
+}
 
 void Node::resume() {
     _scheduler->resumeTarget(this);
@@ -689,7 +749,9 @@ void Node::pause() {
     _eventDispatcher->pauseEventListenersForTarget(this);
 }
 
-void Node::update(float delta) { CC_UNUSED_PARAM(delta); }
+void Node::update(float delta) {
+    CC_UNUSED_PARAM(delta);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Transforms
@@ -802,11 +864,17 @@ AffineTransform Node::getParentToNodeAffineTransform() const {
     return ret;
 }
 
-Mat4 Node::getNodeToWorldTransform() const { return getNodeToParentTransform(nullptr); }
+Mat4 Node::getNodeToWorldTransform() const {
+    return getNodeToParentTransform(nullptr);
+}
 
-AffineTransform Node::getNodeToWorldAffineTransform() const { return getNodeToParentAffineTransform(nullptr); }
+AffineTransform Node::getNodeToWorldAffineTransform() const {
+    return getNodeToParentAffineTransform(nullptr);
+}
 
-Mat4 Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().getInversed(); }
+Mat4 Node::getWorldToNodeTransform() const {
+    return getNodeToWorldTransform().getInversed();
+}
 
 AffineTransform Node::getWorldToNodeAffineTransform() const {
     return AffineTransformInvert(getNodeToWorldAffineTransform());
@@ -841,9 +909,13 @@ Vec2 Node::convertToWindowSpace(const Vec2& nodePoint) const {
     return Director::getInstance()->convertToUI(worldPoint);
 }
 
-Vec2 Node::convertTouchToNodeSpace(Touch* touch) const { return convertToNodeSpace(touch->getLocation()); }
+Vec2 Node::convertTouchToNodeSpace(Touch* touch) const {
+    return convertToNodeSpace(touch->getLocation());
+}
 
-Vec2 Node::convertTouchToNodeSpaceAR(Touch* touch) const { return convertToNodeSpaceAR(touch->getLocation()); }
+Vec2 Node::convertTouchToNodeSpaceAR(Touch* touch) const {
+    return convertToNodeSpaceAR(touch->getLocation());
+}
 
 // ---------------------------------------------------------------------------------------------
 // Opacity and colour

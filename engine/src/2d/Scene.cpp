@@ -12,7 +12,9 @@ Scene::Scene() {
 
 Scene::~Scene() {}
 
-bool Scene::init() { return initWithSize(Director::getInstance()->getWinSize()); }
+bool Scene::init() {
+    return initWithSize(Director::getInstance()->getWinSize());
+}
 
 bool Scene::initWithSize(const Size& size) {
     setContentSize(size);
@@ -39,9 +41,13 @@ Scene* Scene::createWithSize(const Size& size) {
     return nullptr;
 }
 
-std::string Scene::getDescription() const { return "<Scene | tag = " + std::to_string(_tag) + ">"; }
+std::string Scene::getDescription() const {
+    return "<Scene | tag = " + std::to_string(_tag) + ">";
+}
 
-void Scene::render(Renderer* renderer) { render(renderer, Mat4::IDENTITY, nullptr); }
+void Scene::render(Renderer* renderer) {
+    render(renderer, Mat4::IDENTITY, nullptr);
+}
 
 void Scene::render(Renderer* renderer, const Mat4& eyeTransform, const Mat4* eyeProjection) {
     CC_UNUSED_PARAM(eyeProjection);
@@ -49,6 +55,8 @@ void Scene::render(Renderer* renderer, const Mat4& eyeTransform, const Mat4* eye
     renderer->render();
 }
 
-void Scene::removeAllChildren() { Node::removeAllChildren(); }
+void Scene::removeAllChildren() {
+    Node::removeAllChildren();
+}
 
 } // namespace cocos2d

@@ -18,7 +18,9 @@ AutoreleasePool::~AutoreleasePool() {
     PoolManager::getInstance()->pop();
 }
 
-void AutoreleasePool::addObject(Ref* object) { _managedObjectArray.push_back(object); }
+void AutoreleasePool::addObject(Ref* object) {
+    _managedObjectArray.push_back(object);
+}
 
 void AutoreleasePool::clear() {
     _isClearing = true;
@@ -55,7 +57,9 @@ void PoolManager::destroyInstance() {
     s_singleInstance = nullptr;
 }
 
-PoolManager::PoolManager() { _releasePoolStack.reserve(10); }
+PoolManager::PoolManager() {
+    _releasePoolStack.reserve(10);
+}
 
 PoolManager::~PoolManager() {
     while (!_releasePoolStack.empty()) {
@@ -64,7 +68,9 @@ PoolManager::~PoolManager() {
     }
 }
 
-AutoreleasePool* PoolManager::getCurrentPool() const { return _releasePoolStack.back(); }
+AutoreleasePool* PoolManager::getCurrentPool() const {
+    return _releasePoolStack.back();
+}
 
 bool PoolManager::isObjectInPools(Ref* obj) const {
     for (const auto& pool : _releasePoolStack) {
@@ -74,7 +80,9 @@ bool PoolManager::isObjectInPools(Ref* obj) const {
     return false;
 }
 
-void PoolManager::push(AutoreleasePool* pool) { _releasePoolStack.push_back(pool); }
+void PoolManager::push(AutoreleasePool* pool) {
+    _releasePoolStack.push_back(pool);
+}
 
 void PoolManager::pop() {
     if (!_releasePoolStack.empty())

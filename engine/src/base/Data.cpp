@@ -9,11 +9,17 @@ const Data Data::Null;
 
 Data::Data() : _bytes(nullptr), _size(0) {}
 
-Data::Data(const Data& other) : _bytes(nullptr), _size(0) { copy(other._bytes, other._size); }
+Data::Data(const Data& other) : _bytes(nullptr), _size(0) {
+    copy(other._bytes, other._size);
+}
 
-Data::Data(Data&& other) noexcept : _bytes(nullptr), _size(0) { move(other); }
+Data::Data(Data&& other) noexcept : _bytes(nullptr), _size(0) {
+    move(other);
+}
 
-Data::~Data() { clear(); }
+Data::~Data() {
+    clear();
+}
 
 Data& Data::operator=(const Data& other) {
     if (this != &other)

@@ -34,18 +34,20 @@ Director* Director::getInstance() {
     return s_SharedDirector;
 }
 
-bool Director::isCreated() { return s_SharedDirector != nullptr; }
+bool Director::isCreated() {
+    return s_SharedDirector != nullptr;
+}
 
 Director::Director()
-    : _purgeDirectorInNextLoop(false), _restartDirectorInNextLoop(false), _scheduler(nullptr),
-      _actionManager(nullptr), _eventDispatcher(nullptr), _eventProjectionChanged(nullptr), _eventAfterDraw(nullptr),
-      _eventAfterVisit(nullptr), _eventBeforeUpdate(nullptr), _eventAfterUpdate(nullptr),
-      _eventResetDirector(nullptr), _deltaTime(0.0f), _deltaTimePassedByCaller(false), _openGLView(nullptr),
-      _textureCache(nullptr), _animationInterval(1.0f / 60), _oldAnimationInterval(1.0f / 60), _displayStats(false),
-      _accumDt(0.0f), _frameRate(0.0f), _paused(false), _totalFrames(0), _secondsPerFrame(1.0f),
-      _runningScene(nullptr), _nextScene(nullptr), _sendCleanupToScene(false), _nextDeltaTimeZero(false),
-      _projection(Projection::DEFAULT), _contentScaleFactor(1.0f), _notificationNode(nullptr), _renderer(nullptr),
-      _clearColor(0, 0, 0, 1), _invalid(true), _isStatusLabelUpdated(true) {}
+    : _purgeDirectorInNextLoop(false), _restartDirectorInNextLoop(false), _scheduler(nullptr), _actionManager(nullptr),
+      _eventDispatcher(nullptr), _eventProjectionChanged(nullptr), _eventAfterDraw(nullptr), _eventAfterVisit(nullptr),
+      _eventBeforeUpdate(nullptr), _eventAfterUpdate(nullptr), _eventResetDirector(nullptr), _deltaTime(0.0f),
+      _deltaTimePassedByCaller(false), _openGLView(nullptr), _textureCache(nullptr), _animationInterval(1.0f / 60),
+      _oldAnimationInterval(1.0f / 60), _displayStats(false), _accumDt(0.0f), _frameRate(0.0f), _paused(false),
+      _totalFrames(0), _secondsPerFrame(1.0f), _runningScene(nullptr), _nextScene(nullptr), _sendCleanupToScene(false),
+      _nextDeltaTimeZero(false), _projection(Projection::DEFAULT), _contentScaleFactor(1.0f),
+      _notificationNode(nullptr), _renderer(nullptr), _clearColor(0, 0, 0, 1), _invalid(true),
+      _isStatusLabelUpdated(true) {}
 
 bool Director::init() {
     setDefaultValues();
@@ -119,7 +121,9 @@ void Director::setOpenGLView(GLView* openGLView) {
     }
 }
 
-TextureCache* Director::getTextureCache() const { return _textureCache; }
+TextureCache* Director::getTextureCache() const {
+    return _textureCache;
+}
 
 void Director::setAnimationInterval(float interval) {
     _animationInterval = interval;
@@ -288,7 +292,9 @@ void Director::popScene() {
     }
 }
 
-void Director::popToRootScene() { popToSceneStackLevel(1); }
+void Director::popToRootScene() {
+    popToSceneStackLevel(1);
+}
 
 void Director::popToSceneStackLevel(int level) {
     if (_runningScene == nullptr) {
@@ -341,7 +347,9 @@ void Director::setNextScene() {
     entering->release();
 }
 
-void Director::end() { _purgeDirectorInNextLoop = true; }
+void Director::end() {
+    _purgeDirectorInNextLoop = true;
+}
 
 void Director::pause() {
     if (_paused)
@@ -360,9 +368,13 @@ void Director::resume() {
     setNextDeltaTimeZero(true);
 }
 
-void Director::restart() { _restartDirectorInNextLoop = true; }
+void Director::restart() {
+    _restartDirectorInNextLoop = true;
+}
 
-void Director::stopAnimation() { _invalid = true; }
+void Director::stopAnimation() {
+    _invalid = true;
+}
 
 void Director::startAnimation() {
     _lastUpdate = std::chrono::steady_clock::now();
@@ -434,11 +446,17 @@ Vec2 Director::getVisibleOrigin() const {
     return Vec2::ZERO;
 }
 
-Vec2 Director::convertToGL(const Vec2& uiPoint) { return Vec2(uiPoint.x, _winSizeInPoints.height - uiPoint.y); }
+Vec2 Director::convertToGL(const Vec2& uiPoint) {
+    return Vec2(uiPoint.x, _winSizeInPoints.height - uiPoint.y);
+}
 
-Vec2 Director::convertToUI(const Vec2& glPoint) { return Vec2(glPoint.x, _winSizeInPoints.height - glPoint.y); }
+Vec2 Director::convertToUI(const Vec2& glPoint) {
+    return Vec2(glPoint.x, _winSizeInPoints.height - glPoint.y);
+}
 
-float Director::getZEye() const { return (_winSizeInPoints.height / 1.154700538379252f); }
+float Director::getZEye() const {
+    return (_winSizeInPoints.height / 1.154700538379252f);
+}
 
 void Director::setViewport() {
     if (_openGLView)
@@ -459,7 +477,8 @@ void Director::setProjection(Projection projection) {
     case Projection::_3D: {
         float zeye = getZEye();
         Mat4 matrixPerspective, matrixLookup;
-        Mat4::createPerspective(60, size.width / std::max(size.height, 1.0f), 10, zeye + size.height / 2, &matrixPerspective);
+        Mat4::createPerspective(60, size.width / std::max(size.height, 1.0f), 10, zeye + size.height / 2,
+                                &matrixPerspective);
         Vec3 eye(size.width / 2, size.height / 2, zeye), center(size.width / 2, size.height / 2, 0.0f),
             up(0.0f, 1.0f, 0.0f);
         Mat4::createLookAt(eye, center, up, &matrixLookup);

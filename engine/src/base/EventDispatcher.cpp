@@ -434,8 +434,8 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
                     if (claimedIt != claimedTouches.end()) {
                         claimed = true;
                         claimedTouches.erase(claimedIt);
-                        const auto& callback = code == EventTouch::EventCode::ENDED ? listener->onTouchEnded
-                                                                                    : listener->onTouchCancelled;
+                        const auto& callback =
+                            code == EventTouch::EventCode::ENDED ? listener->onTouchEnded : listener->onTouchCancelled;
                         if (callback)
                             callback(touch, event);
                     }

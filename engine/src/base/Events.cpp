@@ -15,7 +15,9 @@ Event::Event(Type type) : _type(type), _isStopped(false), _currentTarget(nullptr
 
 Event::~Event() {}
 
-EventTouch::EventTouch() : Event(Type::TOUCH), _eventCode(EventCode::BEGAN) { _touches.reserve(MAX_TOUCHES); }
+EventTouch::EventTouch() : Event(Type::TOUCH), _eventCode(EventCode::BEGAN) {
+    _touches.reserve(MAX_TOUCHES);
+}
 
 EventCustom::EventCustom(const std::string& eventName)
     : Event(Type::CUSTOM), _userData(nullptr), _eventName(eventName) {}
@@ -26,8 +28,7 @@ EventKeyboard::EventKeyboard(KeyCode keyCode, bool isPressed)
 // ---------------------------------------------------------------------------------------------
 
 EventListener::EventListener()
-    : _type(Type::UNKNOWN), _isRegistered(false), _fixedPriority(0), _node(nullptr), _paused(true),
-      _isEnabled(true) {}
+    : _type(Type::UNKNOWN), _isRegistered(false), _fixedPriority(0), _node(nullptr), _paused(true), _isEnabled(true) {}
 
 EventListener::~EventListener() {}
 
@@ -162,7 +163,9 @@ EventListenerCustom* EventListenerCustom::clone() {
     return nullptr;
 }
 
-bool EventListenerCustom::checkAvailable() { return _onCustomEvent != nullptr; }
+bool EventListenerCustom::checkAvailable() {
+    return _onCustomEvent != nullptr;
+}
 
 // ---------------------------------------------------------------------------------------------
 

@@ -10,15 +10,25 @@ const std::string kEmptyText;
 
 // IMEDelegate ----------------------------------------------------------------------------------
 
-IMEDelegate::IMEDelegate() { IMEDispatcher::sharedDispatcher()->addDelegate(this); }
+IMEDelegate::IMEDelegate() {
+    IMEDispatcher::sharedDispatcher()->addDelegate(this);
+}
 
-IMEDelegate::~IMEDelegate() { IMEDispatcher::sharedDispatcher()->removeDelegate(this); }
+IMEDelegate::~IMEDelegate() {
+    IMEDispatcher::sharedDispatcher()->removeDelegate(this);
+}
 
-bool IMEDelegate::attachWithIME() { return IMEDispatcher::sharedDispatcher()->attachDelegateWithIME(this); }
+bool IMEDelegate::attachWithIME() {
+    return IMEDispatcher::sharedDispatcher()->attachDelegateWithIME(this);
+}
 
-bool IMEDelegate::detachWithIME() { return IMEDispatcher::sharedDispatcher()->detachDelegateWithIME(this); }
+bool IMEDelegate::detachWithIME() {
+    return IMEDispatcher::sharedDispatcher()->detachDelegateWithIME(this);
+}
 
-const std::string& IMEDelegate::getContentText() { return kEmptyText; }
+const std::string& IMEDelegate::getContentText() {
+    return kEmptyText;
+}
 
 // IMEDispatcher --------------------------------------------------------------------------------
 

@@ -43,7 +43,9 @@ void Timer::setupTimerWithInterval(float seconds, unsigned int repeat, float del
     _timesExecuted = 0;
 }
 
-bool Timer::isExhausted() const { return !_runForever && _timesExecuted > _repeat; }
+bool Timer::isExhausted() const {
+    return !_runForever && _timesExecuted > _repeat;
+}
 
 void Timer::update(float dt) {
     // The first update after scheduling only starts the clock.
@@ -105,7 +107,9 @@ void TimerTargetSelector::trigger(float dt) {
         (_target->*_selector)(dt);
 }
 
-void TimerTargetSelector::cancel() { _scheduler->unschedule(_selector, _target); }
+void TimerTargetSelector::cancel() {
+    _scheduler->unschedule(_selector, _target);
+}
 
 TimerTargetCallback::TimerTargetCallback() : _target(nullptr) {}
 
@@ -124,7 +128,9 @@ void TimerTargetCallback::trigger(float dt) {
         _callback(dt);
 }
 
-void TimerTargetCallback::cancel() { _scheduler->unschedule(_key, _target); }
+void TimerTargetCallback::cancel() {
+    _scheduler->unschedule(_key, _target);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Scheduler
@@ -157,7 +163,9 @@ Scheduler::TimerElement* Scheduler::timerElementFor(void* target, bool paused, b
     return element;
 }
 
-void Scheduler::addTimer(TimerElement* element, Timer* timer) { element->timers.push_back(timer); }
+void Scheduler::addTimer(TimerElement* element, Timer* timer) {
+    element->timers.push_back(timer);
+}
 
 void Scheduler::schedule(const ccSchedulerFunc& callback, void* target, float interval, bool paused,
                          const std::string& key) {
@@ -329,7 +337,9 @@ void Scheduler::unscheduleAllForTarget(void* target) {
     unscheduleUpdate(target);
 }
 
-void Scheduler::unscheduleAll() { unscheduleAllWithMinPriority(PRIORITY_NON_SYSTEM_MIN); }
+void Scheduler::unscheduleAll() {
+    unscheduleAllWithMinPriority(PRIORITY_NON_SYSTEM_MIN);
+}
 
 void Scheduler::unscheduleAllWithMinPriority(int minPriority) {
     std::vector<TimerElement*> elements = _timerElements;
@@ -400,7 +410,9 @@ bool Scheduler::isTargetPaused(void* target) const {
     return false;
 }
 
-std::vector<void*> Scheduler::pauseAllTargets() { return pauseAllTargetsWithMinPriority(PRIORITY_SYSTEM); }
+std::vector<void*> Scheduler::pauseAllTargets() {
+    return pauseAllTargetsWithMinPriority(PRIORITY_SYSTEM);
+}
 
 std::vector<void*> Scheduler::pauseAllTargetsWithMinPriority(int minPriority) {
     std::vector<void*> paused;

@@ -42,10 +42,18 @@ bool __String::initWithFormat(const char* format, ...) {
     return ok;
 }
 
-int __String::intValue() const { return _string.empty() ? 0 : atoi(_string.c_str()); }
-unsigned int __String::uintValue() const { return _string.empty() ? 0 : (unsigned int)atoi(_string.c_str()); }
-float __String::floatValue() const { return _string.empty() ? 0.0f : (float)atof(_string.c_str()); }
-double __String::doubleValue() const { return _string.empty() ? 0.0 : atof(_string.c_str()); }
+int __String::intValue() const {
+    return _string.empty() ? 0 : atoi(_string.c_str());
+}
+unsigned int __String::uintValue() const {
+    return _string.empty() ? 0 : (unsigned int)atoi(_string.c_str());
+}
+float __String::floatValue() const {
+    return _string.empty() ? 0.0f : (float)atof(_string.c_str());
+}
+double __String::doubleValue() const {
+    return _string.empty() ? 0.0 : atof(_string.c_str());
+}
 
 bool __String::boolValue() const {
     if (_string.empty())
@@ -53,7 +61,9 @@ bool __String::boolValue() const {
     return !(_string == "0" || _string == "false");
 }
 
-int __String::compare(const char* str) const { return strcmp(getCString(), str ? str : ""); }
+int __String::compare(const char* str) const {
+    return strcmp(getCString(), str ? str : "");
+}
 
 void __String::appendWithFormat(const char* format, ...) {
     va_list ap;
@@ -95,6 +105,8 @@ __String* __String::createWithContentsOfFile(const std::string& filename) {
     return __String::create(FileUtils::getInstance()->getStringFromFile(filename));
 }
 
-__String* __String::clone() const { return __String::create(_string); }
+__String* __String::clone() const {
+    return __String::create(_string);
+}
 
 } // namespace cocos2d

@@ -108,7 +108,9 @@ void UserDefault::setDelegate(UserDefault* delegate) {
     _userDefault = delegate;
 }
 
-bool UserDefault::isXMLFileExist() { return FileUtils::getInstance()->isFileExist(getXMLFilePath()); }
+bool UserDefault::isXMLFileExist() {
+    return FileUtils::getInstance()->isFileExist(getXMLFilePath());
+}
 
 const std::string& UserDefault::getXMLFilePath() {
     if (_filePath.empty())
@@ -150,8 +152,8 @@ void UserDefault::load() {
     if (!problem.empty()) {
         std::string kept = _filePath + ".bad";
         std::rename(_filePath.c_str(), kept.c_str());
-        cocos2d::log("UserDefault: %s is damaged (%s); starting empty, the damaged file is kept as %s", _filePath.c_str(),
-              problem.c_str(), kept.c_str());
+        cocos2d::log("UserDefault: %s is damaged (%s); starting empty, the damaged file is kept as %s",
+                     _filePath.c_str(), problem.c_str(), kept.c_str());
         return;
     }
     _values.swap(values);
@@ -213,42 +215,54 @@ void UserDefault::put(const char* key, const std::string& value) {
     flush();
 }
 
-bool UserDefault::getBoolForKey(const char* key) { return getBoolForKey(key, false); }
+bool UserDefault::getBoolForKey(const char* key) {
+    return getBoolForKey(key, false);
+}
 
 bool UserDefault::getBoolForKey(const char* key, bool defaultValue) {
     const std::string* value = find(key);
     return value ? *value == "true" : defaultValue;
 }
 
-int UserDefault::getIntegerForKey(const char* key) { return getIntegerForKey(key, 0); }
+int UserDefault::getIntegerForKey(const char* key) {
+    return getIntegerForKey(key, 0);
+}
 
 int UserDefault::getIntegerForKey(const char* key, int defaultValue) {
     const std::string* value = find(key);
     return value ? atoi(value->c_str()) : defaultValue;
 }
 
-float UserDefault::getFloatForKey(const char* key) { return getFloatForKey(key, 0.0f); }
+float UserDefault::getFloatForKey(const char* key) {
+    return getFloatForKey(key, 0.0f);
+}
 
 float UserDefault::getFloatForKey(const char* key, float defaultValue) {
     const std::string* value = find(key);
     return value ? static_cast<float>(atof(value->c_str())) : defaultValue;
 }
 
-double UserDefault::getDoubleForKey(const char* key) { return getDoubleForKey(key, 0.0); }
+double UserDefault::getDoubleForKey(const char* key) {
+    return getDoubleForKey(key, 0.0);
+}
 
 double UserDefault::getDoubleForKey(const char* key, double defaultValue) {
     const std::string* value = find(key);
     return value ? atof(value->c_str()) : defaultValue;
 }
 
-std::string UserDefault::getStringForKey(const char* key) { return getStringForKey(key, ""); }
+std::string UserDefault::getStringForKey(const char* key) {
+    return getStringForKey(key, "");
+}
 
 std::string UserDefault::getStringForKey(const char* key, const std::string& defaultValue) {
     const std::string* value = find(key);
     return value ? *value : defaultValue;
 }
 
-Data UserDefault::getDataForKey(const char* key) { return getDataForKey(key, Data::Null); }
+Data UserDefault::getDataForKey(const char* key) {
+    return getDataForKey(key, Data::Null);
+}
 
 Data UserDefault::getDataForKey(const char* key, const Data& defaultValue) {
     const std::string* value = find(key);
@@ -259,9 +273,13 @@ Data UserDefault::getDataForKey(const char* key, const Data& defaultValue) {
     return data;
 }
 
-void UserDefault::setBoolForKey(const char* key, bool value) { put(key, value ? "true" : "false"); }
+void UserDefault::setBoolForKey(const char* key, bool value) {
+    put(key, value ? "true" : "false");
+}
 
-void UserDefault::setIntegerForKey(const char* key, int value) { put(key, std::to_string(value)); }
+void UserDefault::setIntegerForKey(const char* key, int value) {
+    put(key, std::to_string(value));
+}
 
 void UserDefault::setFloatForKey(const char* key, float value) {
     char text[64];
@@ -275,7 +293,9 @@ void UserDefault::setDoubleForKey(const char* key, double value) {
     put(key, text);
 }
 
-void UserDefault::setStringForKey(const char* key, const std::string& value) { put(key, value); }
+void UserDefault::setStringForKey(const char* key, const std::string& value) {
+    put(key, value);
+}
 
 void UserDefault::setDataForKey(const char* key, const Data& value) {
     put(key, std::string(reinterpret_cast<const char*>(value.getBytes()), static_cast<size_t>(value.getSize())));

@@ -12,26 +12,60 @@ const ValueMap ValueMapNull;
 const ValueMapIntKey ValueMapIntKeyNull;
 const Value Value::Null;
 
-Value::Value() : _type(Type::NONE) { _field.intVal = 0; }
-Value::Value(unsigned char v) : _type(Type::BYTE) { _field.byteVal = v; }
-Value::Value(int v) : _type(Type::INTEGER) { _field.intVal = v; }
-Value::Value(unsigned int v) : _type(Type::UNSIGNED) { _field.unsignedVal = v; }
-Value::Value(float v) : _type(Type::FLOAT) { _field.floatVal = v; }
-Value::Value(double v) : _type(Type::DOUBLE) { _field.doubleVal = v; }
-Value::Value(bool v) : _type(Type::BOOLEAN) { _field.boolVal = v; }
-Value::Value(const char* v) : _type(Type::STRING) { _field.strVal = new std::string(v ? v : ""); }
-Value::Value(const std::string& v) : _type(Type::STRING) { _field.strVal = new std::string(v); }
-Value::Value(const ValueVector& v) : _type(Type::VECTOR) { _field.vectorVal = new ValueVector(v); }
-Value::Value(ValueVector&& v) : _type(Type::VECTOR) { _field.vectorVal = new ValueVector(std::move(v)); }
-Value::Value(const ValueMap& v) : _type(Type::MAP) { _field.mapVal = new ValueMap(v); }
-Value::Value(ValueMap&& v) : _type(Type::MAP) { _field.mapVal = new ValueMap(std::move(v)); }
-Value::Value(const ValueMapIntKey& v) : _type(Type::INT_KEY_MAP) { _field.intKeyMapVal = new ValueMapIntKey(v); }
+Value::Value() : _type(Type::NONE) {
+    _field.intVal = 0;
+}
+Value::Value(unsigned char v) : _type(Type::BYTE) {
+    _field.byteVal = v;
+}
+Value::Value(int v) : _type(Type::INTEGER) {
+    _field.intVal = v;
+}
+Value::Value(unsigned int v) : _type(Type::UNSIGNED) {
+    _field.unsignedVal = v;
+}
+Value::Value(float v) : _type(Type::FLOAT) {
+    _field.floatVal = v;
+}
+Value::Value(double v) : _type(Type::DOUBLE) {
+    _field.doubleVal = v;
+}
+Value::Value(bool v) : _type(Type::BOOLEAN) {
+    _field.boolVal = v;
+}
+Value::Value(const char* v) : _type(Type::STRING) {
+    _field.strVal = new std::string(v ? v : "");
+}
+Value::Value(const std::string& v) : _type(Type::STRING) {
+    _field.strVal = new std::string(v);
+}
+Value::Value(const ValueVector& v) : _type(Type::VECTOR) {
+    _field.vectorVal = new ValueVector(v);
+}
+Value::Value(ValueVector&& v) : _type(Type::VECTOR) {
+    _field.vectorVal = new ValueVector(std::move(v));
+}
+Value::Value(const ValueMap& v) : _type(Type::MAP) {
+    _field.mapVal = new ValueMap(v);
+}
+Value::Value(ValueMap&& v) : _type(Type::MAP) {
+    _field.mapVal = new ValueMap(std::move(v));
+}
+Value::Value(const ValueMapIntKey& v) : _type(Type::INT_KEY_MAP) {
+    _field.intKeyMapVal = new ValueMapIntKey(v);
+}
 Value::Value(ValueMapIntKey&& v) : _type(Type::INT_KEY_MAP) {
     _field.intKeyMapVal = new ValueMapIntKey(std::move(v));
 }
-Value::Value(const Value& other) : _type(Type::NONE) { *this = other; }
-Value::Value(Value&& other) noexcept : _type(Type::NONE) { *this = std::move(other); }
-Value::~Value() { clear(); }
+Value::Value(const Value& other) : _type(Type::NONE) {
+    *this = other;
+}
+Value::Value(Value&& other) noexcept : _type(Type::NONE) {
+    *this = std::move(other);
+}
+Value::~Value() {
+    clear();
+}
 
 // Copies into a temporary first, so that assigning a value from inside its own container works.
 Value& Value::operator=(const Value& other) {
@@ -345,7 +379,9 @@ ValueMap& Value::asValueMap() {
     return *_field.mapVal;
 }
 
-const ValueMap& Value::asValueMap() const { return _type == Type::MAP ? *_field.mapVal : ValueMapNull; }
+const ValueMap& Value::asValueMap() const {
+    return _type == Type::MAP ? *_field.mapVal : ValueMapNull;
+}
 
 ValueMapIntKey& Value::asIntKeyMap() {
     if (_type != Type::INT_KEY_MAP)

@@ -2,6 +2,8 @@
 
 namespace cocos2d {
 
-const char* cocos2dVersion() { return "cocos2d-x-3.12 (tdgame engine layer)"; }
+const char* cocos2dVersion() {
+    return "cocos2d-x-3.12 (tdgame engine layer)";
+}
 
 } // namespace cocos2d

@@ -20,7 +20,9 @@ Size __CCSizeApplyAffineTransform(const Size& s, const AffineTransform& t) {
     return Size(t.a * s.width + t.c * s.height, t.b * s.width + t.d * s.height);
 }
 
-AffineTransform AffineTransformMakeIdentity() { return AffineTransform::IDENTITY; }
+AffineTransform AffineTransformMakeIdentity() {
+    return AffineTransform::IDENTITY;
+}
 
 namespace {
 Rect boundsOf(const Vec2& a, const Vec2& b, const Vec2& c, const Vec2& d) {
@@ -67,15 +69,13 @@ AffineTransform AffineTransformScale(const AffineTransform& t, float sx, float s
 
 // t1 applied first, then t2.
 AffineTransform AffineTransformConcat(const AffineTransform& t1, const AffineTransform& t2) {
-    return {t1.a * t2.a + t1.b * t2.c,
-            t1.a * t2.b + t1.b * t2.d,
-            t1.c * t2.a + t1.d * t2.c,
-            t1.c * t2.b + t1.d * t2.d,
-            t1.tx * t2.a + t1.ty * t2.c + t2.tx,
-            t1.tx * t2.b + t1.ty * t2.d + t2.ty};
+    return {t1.a * t2.a + t1.b * t2.c, t1.a * t2.b + t1.b * t2.d,           t1.c * t2.a + t1.d * t2.c,
+            t1.c * t2.b + t1.d * t2.d, t1.tx * t2.a + t1.ty * t2.c + t2.tx, t1.tx * t2.b + t1.ty * t2.d + t2.ty};
 }
 
-Mat4 TransformConcat(const Mat4& t1, const Mat4& t2) { return t1 * t2; }
+Mat4 TransformConcat(const Mat4& t1, const Mat4& t2) {
+    return t1 * t2;
+}
 
 bool AffineTransformEqualToTransform(const AffineTransform& t1, const AffineTransform& t2) {
     return t1.a == t2.a && t1.b == t2.b && t1.c == t2.c && t1.d == t2.d && t1.tx == t2.tx && t1.ty == t2.ty;

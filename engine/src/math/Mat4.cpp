@@ -16,7 +16,9 @@ const Mat4 Mat4::ZERO = [] {
     return z;
 }();
 
-Mat4::Mat4() { std::memcpy(m, kIdentity, sizeof(m)); }
+Mat4::Mat4() {
+    std::memcpy(m, kIdentity, sizeof(m));
+}
 
 // Arguments are given row by row, as a reader writes a matrix down.
 Mat4::Mat4(float m11, float m12, float m13, float m14, float m21, float m22, float m23, float m24, float m31, float m32,
@@ -27,7 +29,9 @@ Mat4::Mat4(float m11, float m12, float m13, float m14, float m21, float m22, flo
     m[12] = m14, m[13] = m24, m[14] = m34, m[15] = m44;
 }
 
-Mat4::Mat4(const float* mat) { set(mat); }
+Mat4::Mat4(const float* mat) {
+    set(mat);
+}
 
 void Mat4::createLookAt(const Vec3& eye, const Vec3& target, const Vec3& up, Mat4* dst) {
     Vec3 zaxis = eye - target;
@@ -77,7 +81,9 @@ void Mat4::createOrthographicOffCenter(float left, float right, float bottom, fl
     dst->m[15] = 1;
 }
 
-void Mat4::createScale(const Vec3& s, Mat4* dst) { createScale(s.x, s.y, s.z, dst); }
+void Mat4::createScale(const Vec3& s, Mat4* dst) {
+    createScale(s.x, s.y, s.z, dst);
+}
 
 void Mat4::createScale(float xScale, float yScale, float zScale, Mat4* dst) {
     dst->setIdentity();
@@ -113,7 +119,9 @@ void Mat4::createRotationZ(float angle, Mat4* dst) {
     dst->m[5] = c;
 }
 
-void Mat4::createTranslation(const Vec3& t, Mat4* dst) { createTranslation(t.x, t.y, t.z, dst); }
+void Mat4::createTranslation(const Vec3& t, Mat4* dst) {
+    createTranslation(t.x, t.y, t.z, dst);
+}
 
 void Mat4::createTranslation(float x, float y, float z, Mat4* dst) {
     dst->setIdentity();
@@ -188,14 +196,18 @@ bool Mat4::inverse() {
     return true;
 }
 
-bool Mat4::isIdentity() const { return std::memcmp(m, kIdentity, sizeof(m)) == 0; }
+bool Mat4::isIdentity() const {
+    return std::memcmp(m, kIdentity, sizeof(m)) == 0;
+}
 
 void Mat4::multiply(float scalar) {
     for (float& v : m)
         v *= scalar;
 }
 
-void Mat4::multiply(const Mat4& mat) { multiply(*this, mat, this); }
+void Mat4::multiply(const Mat4& mat) {
+    multiply(*this, mat, this);
+}
 
 void Mat4::multiply(const Mat4& m1, const Mat4& m2, Mat4* dst) {
     float product[16];
@@ -237,7 +249,9 @@ void Mat4::rotateZ(float angle) {
     multiply(r);
 }
 
-void Mat4::scale(float value) { scale(value, value, value); }
+void Mat4::scale(float value) {
+    scale(value, value, value);
+}
 
 void Mat4::scale(float xScale, float yScale, float zScale) {
     Mat4 s;
@@ -245,13 +259,21 @@ void Mat4::scale(float xScale, float yScale, float zScale) {
     multiply(s);
 }
 
-void Mat4::scale(const Vec3& s) { scale(s.x, s.y, s.z); }
+void Mat4::scale(const Vec3& s) {
+    scale(s.x, s.y, s.z);
+}
 
-void Mat4::set(const float* mat) { std::memcpy(m, mat, sizeof(m)); }
+void Mat4::set(const float* mat) {
+    std::memcpy(m, mat, sizeof(m));
+}
 
-void Mat4::setIdentity() { std::memcpy(m, kIdentity, sizeof(m)); }
+void Mat4::setIdentity() {
+    std::memcpy(m, kIdentity, sizeof(m));
+}
 
-void Mat4::setZero() { std::memset(m, 0, sizeof(m)); }
+void Mat4::setZero() {
+    std::memset(m, 0, sizeof(m));
+}
 
 void Mat4::subtract(const Mat4& mat) {
     for (int i = 0; i < 16; ++i)
@@ -276,7 +298,8 @@ void Mat4::translate(float x, float y, float z) {
 }
 
 void Mat4::transpose() {
-    float t[16] = {m[0], m[4], m[8], m[12], m[1], m[5], m[9], m[13], m[2], m[6], m[10], m[14], m[3], m[7], m[11], m[15]};
+    float t[16] = {m[0], m[4], m[8],  m[12], m[1], m[5], m[9],  m[13],
+                   m[2], m[6], m[10], m[14], m[3], m[7], m[11], m[15]};
     std::memcpy(m, t, sizeof(t));
 }
 
@@ -298,6 +321,8 @@ Mat4 Mat4::operator-(const Mat4& mat) const {
     return r;
 }
 
-bool Mat4::operator==(const Mat4& other) const { return std::memcmp(m, other.m, sizeof(m)) == 0; }
+bool Mat4::operator==(const Mat4& other) const {
+    return std::memcmp(m, other.m, sizeof(m)) == 0;
+}
 
 } // namespace cocos2d

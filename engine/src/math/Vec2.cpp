@@ -39,7 +39,9 @@ void Vec2::clamp(const Vec2& v, const Vec2& min, const Vec2& max, Vec2* dst) {
     dst->clamp(min, max);
 }
 
-float Vec2::distance(const Vec2& v) const { return std::sqrt(distanceSquared(v)); }
+float Vec2::distance(const Vec2& v) const {
+    return std::sqrt(distanceSquared(v));
+}
 
 void Vec2::normalize() {
     float n = x * x + y * y;

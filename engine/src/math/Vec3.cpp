@@ -13,7 +13,9 @@ const Vec3 Vec3::UNIT_Z(0.0f, 0.0f, 1.0f);
 const Vec4 Vec4::ZERO(0.0f, 0.0f, 0.0f, 0.0f);
 const Vec4 Vec4::ONE(1.0f, 1.0f, 1.0f, 1.0f);
 
-void Vec3::cross(const Vec3& v) { cross(*this, v, this); }
+void Vec3::cross(const Vec3& v) {
+    cross(*this, v, this);
+}
 
 void Vec3::cross(const Vec3& v1, const Vec3& v2, Vec3* dst) {
     float cx = v1.y * v2.z - v1.z * v2.y;

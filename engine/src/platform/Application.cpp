@@ -7,21 +7,25 @@
 
 #include "base/Director.h"
 #include "base/ccMacros.h"
-#include "platform/GLView.h"
 #include "platform/FileUtils.h"
+#include "platform/GLView.h"
 
 namespace cocos2d {
 
 Application* Application::sm_pSharedApplication = nullptr;
 
-Application::Application() : _animationInterval(16666667), _frameLimit(0) { sm_pSharedApplication = this; }
+Application::Application() : _animationInterval(16666667), _frameLimit(0) {
+    sm_pSharedApplication = this;
+}
 
 Application::~Application() {
     if (sm_pSharedApplication == this)
         sm_pSharedApplication = nullptr;
 }
 
-Application* Application::getInstance() { return sm_pSharedApplication; }
+Application* Application::getInstance() {
+    return sm_pSharedApplication;
+}
 
 void Application::setAnimationInterval(float interval) {
     _animationInterval = static_cast<long>(interval * 1000000000.0);
@@ -92,12 +96,12 @@ LanguageType Application::getCurrentLanguage() {
         LanguageType type;
     };
     static const Entry table[] = {
-        {"zh", LanguageType::CHINESE},    {"en", LanguageType::ENGLISH},   {"fr", LanguageType::FRENCH},
-        {"it", LanguageType::ITALIAN},    {"de", LanguageType::GERMAN},    {"es", LanguageType::SPANISH},
-        {"nl", LanguageType::DUTCH},      {"ru", LanguageType::RUSSIAN},   {"ko", LanguageType::KOREAN},
-        {"ja", LanguageType::JAPANESE},   {"hu", LanguageType::HUNGARIAN}, {"pt", LanguageType::PORTUGUESE},
-        {"ar", LanguageType::ARABIC},     {"nb", LanguageType::NORWEGIAN}, {"pl", LanguageType::POLISH},
-        {"tr", LanguageType::TURKISH},    {"uk", LanguageType::UKRAINIAN}, {"ro", LanguageType::ROMANIAN},
+        {"zh", LanguageType::CHINESE},   {"en", LanguageType::ENGLISH},   {"fr", LanguageType::FRENCH},
+        {"it", LanguageType::ITALIAN},   {"de", LanguageType::GERMAN},    {"es", LanguageType::SPANISH},
+        {"nl", LanguageType::DUTCH},     {"ru", LanguageType::RUSSIAN},   {"ko", LanguageType::KOREAN},
+        {"ja", LanguageType::JAPANESE},  {"hu", LanguageType::HUNGARIAN}, {"pt", LanguageType::PORTUGUESE},
+        {"ar", LanguageType::ARABIC},    {"nb", LanguageType::NORWEGIAN}, {"pl", LanguageType::POLISH},
+        {"tr", LanguageType::TURKISH},   {"uk", LanguageType::UKRAINIAN}, {"ro", LanguageType::ROMANIAN},
         {"bg", LanguageType::BULGARIAN},
     };
     for (const auto& entry : table) {

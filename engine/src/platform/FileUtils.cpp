@@ -75,7 +75,9 @@ bool makeDirectories(const std::string& path) {
     return true;
 }
 
-int removeEntry(const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }
+int removeEntry(const char* path, const struct stat*, int, struct FTW*) {
+    return ::remove(path);
+}
 
 } // namespace
 
@@ -120,9 +122,13 @@ FileUtils::FileUtils() : _popupNotify(true) {
 
 FileUtils::~FileUtils() {}
 
-bool FileUtils::init() { return true; }
+bool FileUtils::init() {
+    return true;
+}
 
-void FileUtils::purgeCachedEntries() { _fullPathCache.clear(); }
+void FileUtils::purgeCachedEntries() {
+    _fullPathCache.clear();
+}
 
 std::string FileUtils::getStringFromFile(const std::string& filename) {
     std::string s;
@@ -319,9 +325,13 @@ std::string FileUtils::getWritablePath() const {
     return path;
 }
 
-void FileUtils::setWritablePath(const std::string& writablePath) { _writablePath = withSlash(writablePath); }
+void FileUtils::setWritablePath(const std::string& writablePath) {
+    _writablePath = withSlash(writablePath);
+}
 
-bool FileUtils::isAbsolutePath(const std::string& path) const { return !path.empty() && path[0] == '/'; }
+bool FileUtils::isAbsolutePath(const std::string& path) const {
+    return !path.empty() && path[0] == '/';
+}
 
 bool FileUtils::isFileExistInternal(const std::string& filename) const {
     if (filename.empty())
@@ -365,7 +375,9 @@ std::string FileUtils::getFileExtension(const std::string& filePath) const {
     return fileExtension;
 }
 
-bool FileUtils::createDirectory(const std::string& dirPath) { return makeDirectories(dirPath); }
+bool FileUtils::createDirectory(const std::string& dirPath) {
+    return makeDirectories(dirPath);
+}
 
 bool FileUtils::removeDirectory(const std::string& dirPath) {
     if (!isDirectoryExistInternal(dirPath))
@@ -373,7 +385,9 @@ bool FileUtils::removeDirectory(const std::string& dirPath) {
     return nftw(dirPath.c_str(), removeEntry, 64, FTW_DEPTH | FTW_PHYS) == 0;
 }
 
-bool FileUtils::removeFile(const std::string& filepath) { return ::remove(filepath.c_str()) == 0; }
+bool FileUtils::removeFile(const std::string& filepath) {
+    return ::remove(filepath.c_str()) == 0;
+}
 
 bool FileUtils::renameFile(const std::string& path, const std::string& oldname, const std::string& name) {
     return renameFile(withSlash(path) + oldname, withSlash(path) + name);

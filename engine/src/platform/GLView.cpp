@@ -14,9 +14,13 @@ namespace cocos2d {
 
 GLContextAttrs GLView::_glContextAttrs = {8, 8, 8, 8, 24, 8, 0};
 
-void GLView::setGLContextAttrs(GLContextAttrs& glContextAttrs) { _glContextAttrs = glContextAttrs; }
+void GLView::setGLContextAttrs(GLContextAttrs& glContextAttrs) {
+    _glContextAttrs = glContextAttrs;
+}
 
-GLContextAttrs GLView::getGLContextAttrs() { return _glContextAttrs; }
+GLContextAttrs GLView::getGLContextAttrs() {
+    return _glContextAttrs;
+}
 
 GLView::GLView()
     : _scaleX(1.0f), _scaleY(1.0f), _resolutionPolicy(ResolutionPolicy::UNKNOWN), _touches(), _indexBitsUsed(0) {}

@@ -32,7 +32,9 @@ HeadlessHarness::~HeadlessHarness() {
     _view->release();
 }
 
-Director* HeadlessHarness::director() const { return Director::getInstance(); }
+Director* HeadlessHarness::director() const {
+    return Director::getInstance();
+}
 
 void HeadlessHarness::runWithScene(Scene* scene) {
     Director* director = Director::getInstance();
@@ -42,14 +44,18 @@ void HeadlessHarness::runWithScene(Scene* scene) {
         director->runWithScene(scene);
 }
 
-void HeadlessHarness::step() { step(_config.frameTime); }
+void HeadlessHarness::step() {
+    step(_config.frameTime);
+}
 
 void HeadlessHarness::step(float dt) {
     Director::getInstance()->mainLoop(dt);
     ++_frames;
 }
 
-void HeadlessHarness::runFrames(int count) { runFrames(count, _config.frameTime); }
+void HeadlessHarness::runFrames(int count) {
+    runFrames(count, _config.frameTime);
+}
 
 void HeadlessHarness::runFrames(int count, float dt) {
     for (int i = 0; i < count; ++i)

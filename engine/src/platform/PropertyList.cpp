@@ -52,8 +52,7 @@ Value parseValue(const tinyxml2::XMLElement* element) {
     return Value(text ? text : "");
 }
 
-const tinyxml2::XMLElement* plistRoot(tinyxml2::XMLDocument& doc, const char* data, size_t size,
-                                      const char* expected) {
+const tinyxml2::XMLElement* plistRoot(tinyxml2::XMLDocument& doc, const char* data, size_t size, const char* expected) {
     if (data == nullptr || size == 0 || doc.Parse(data, size) != tinyxml2::XML_SUCCESS)
         return nullptr;
     const tinyxml2::XMLElement* root = doc.RootElement();

@@ -6,7 +6,9 @@
 
 namespace cocos2d {
 
-GLProgram* Node::getGLProgram() const { return _glProgramState ? _glProgramState->getGLProgram() : nullptr; }
+GLProgram* Node::getGLProgram() const {
+    return _glProgramState ? _glProgramState->getGLProgram() : nullptr;
+}
 
 void Node::setGLProgram(GLProgram* glprogram) {
     if (glprogram == nullptr)

@@ -6,7 +6,9 @@ Renderer::Renderer() : _drawnBatches(0), _drawnVertices(0) {}
 
 Renderer::~Renderer() {}
 
-void Renderer::addCommand(RenderCommand* command) { _commands.push_back(command); }
+void Renderer::addCommand(RenderCommand* command) {
+    _commands.push_back(command);
+}
 
 void Renderer::addCommand(RenderCommand* command, int renderQueue) {
     (void)renderQueue;
@@ -19,7 +21,9 @@ void Renderer::render() {
     _commands.clear();
 }
 
-void Renderer::clean() { _commands.clear(); }
+void Renderer::clean() {
+    _commands.clear();
+}
 
 void Renderer::clear() {}
 

@@ -25,9 +25,13 @@ StateCache& state() {
 }
 } // namespace
 
-bool isContextAvailable() { return state().contextAvailable; }
+bool isContextAvailable() {
+    return state().contextAvailable;
+}
 
-unsigned int contextGeneration() { return state().generation; }
+unsigned int contextGeneration() {
+    return state().generation;
+}
 
 void contextCreated() {
     state().contextAvailable = true;
@@ -125,7 +129,9 @@ void activeTexture(GLenum texture) {
     }
 }
 
-void bindTexture2D(GLuint textureId) { bindTexture2DN(0, textureId); }
+void bindTexture2D(GLuint textureId) {
+    bindTexture2DN(0, textureId);
+}
 
 void bindTexture2DN(GLuint textureUnit, GLuint textureId) {
     if (!isContextAvailable() || textureUnit >= static_cast<GLuint>(kMaxTextureUnits))
@@ -148,7 +154,9 @@ void deleteTexture(GLuint textureId) {
     glDeleteTextures(1, &textureId);
 }
 
-void bindVAO(GLuint vaoId) { (void)vaoId; }
+void bindVAO(GLuint vaoId) {
+    (void)vaoId;
+}
 
 } // namespace GL
 } // namespace cocos2d
