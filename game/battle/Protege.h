@@ -1,0 +1,88 @@
+// The character the player protects. In an ordinary level it stands on the end cell and loses life
+// when monsters reach it; in a walking level (mode 2) it walks from the first start to the end over
+// the road cells, trips over boxes on the road, and wins the level when it arrives.
+#pragma once
+
+#include "BaseItems.h"
+#include "TouchListener.h"
+
+#include "cocostudio/CocoStudio.h"
+
+class TiledDate;
+
+class Protege : public BaseItems, public TouchListener {
+public:
+    // walking 1: the walking character of a mode-2 level.
+    static Protege* create(int walking);
+    Protege();
+    ~Protege() override;
+
+    void setPosition(float x, float y) override;
+    void setPosition(const cocos2d::Vec2& position) override;
+    void onEnter() override;
+    void onExit() override;
+    virtual bool init(int walking);
+    bool onTouchBegan(cocos2d::Touch* touch, cocos2d::Event* event) override;
+    virtual void onFrameEvent(cocostudio::Bone* bone, const std::string& event, int originIndex, int currentIndex);
+    // Loses life; -1 when the life is gone, else 0.
+    int hurt(float amount) override;
+    virtual void playVictory();
+    // One battle step of the walking character; 1 on arrival at the end cell.
+    virtual int walkStep();
+    virtual TiledDate* getTile() { return _tile; }
+    virtual void setTile(TiledDate* cell) { _tile = cell; }
+
+    int getLife() const { return _life; }
+    int getMaxLife() const { return _maxLife; }
+    void setLife(int life);
+    // Life above 9.
+    bool isUnhurt() const { return _life > 9; }
+    bool isWalking() const { return _walking != 0; }
+    void place(TiledDate* start, TiledDate* end);
+    void faceLeft();
+    void setRunning(bool running);
+    bool isRunning() const { return _running; }
+    void onBoxEffect(int type);
+    void setProgressBar(cocos2d::Node* bar) { _progressBar = bar; }
+    int getPose() const { return _pose; }
+    float getSpeedFactor() const { return _speedFactor; }
+    int getCellsEntered() const { return _cellsEntered; }
+    int getPathLength() const { return _pathLength; }
+    bool isFallen() const { return _fallen; }
+    bool isWaitingForTap() const { return _waitingForTap; }
+
+protected:
+    void onMovement(cocostudio::Armature* armature, cocostudio::MovementEventType type, const std::string& movement);
+    int moveToNextTile();
+    void updateProgress();
+    void fall();
+    void showHandHint();
+    void wake();
+    void playPose(int pose, const char* movement);
+
+    TiledDate* _tile;
+    cocostudio::Armature* _mainArmature;
+    cocostudio::Armature* _peelArmature;
+    cocostudio::Armature* _dustArmature;
+    cocostudio::Armature* _handArmature;
+    int _pose;
+    int _life;
+    int _maxLife;
+    int _walking;
+    int _pathLength;
+    int _cellsEntered;
+    float _speedFactor;
+    TiledDate* _targetTile;
+    TiledDate* _endTile;
+    TiledDate* _previousTile;
+    cocos2d::Vec2 _velocity;
+    cocos2d::Vec2 _targetPoint;
+    float _speed;
+    bool _fallen;
+    cocos2d::Node* _progressBar;
+    float _walked;
+    cocos2d::Vec2 _lastPosition;
+    bool _waitingForTap;
+    bool _running;
+    bool _shownOnce;
+};

@@ -1,0 +1,63 @@
+// The 13 x 7 cells of a battle map with its start and end cells, and the route search that links
+// each road cell to the cells it leads to. MapLayer owns one; keeping it apart from the tile map
+// lets the routes be built and checked without a TMX file.
+#pragma once
+
+#include "TiledDate.h"
+
+#include <array>
+#include <vector>
+
+class TileGrid {
+public:
+    static constexpr int COLUMNS = 13;
+    static constexpr int ROWS = 7;
+    static constexpr float CELL_SIZE = 70.0f;
+
+    TileGrid() = default;
+    ~TileGrid();
+    TileGrid(const TileGrid&) = delete;
+    TileGrid& operator=(const TileGrid&) = delete;
+
+    // Creates every missing cell (column by column).
+    void createAllCells();
+    // Creates cell (x, y) when it does not exist yet; null outside the grid.
+    TiledDate* createCell(int x, int y);
+    // The cell, or null outside 0..12 x 0..6 or when it was never made.
+    TiledDate* getTile(int x, int y) const;
+    TiledDate* getTileAt(const cocos2d::Vec2& position) const;
+    // Every cell of kind road, column by column and top to bottom in each column.
+    std::vector<TiledDate*> getRoadTiles() const;
+
+    TiledDate* getFirstStart() const { return _firstStart; }
+    TiledDate* getSecondStart() const { return _secondStart; }
+    TiledDate* getEndTile() const { return _endTile; }
+    void setFirstStart(TiledDate* cell) { _firstStart = cell; }
+    void setSecondStart(TiledDate* cell) { _secondStart = cell; }
+    void setEndTile(TiledDate* cell) { _endTile = cell; }
+
+    // Links the routes from the first start and then from the second (or makes the second start the
+    // first when there is none). Run once per map.
+    void buildAllRoutes();
+    // The depth-first search from one cell: 1 when it reached the end or a linked cell, -1 for a
+    // pruned dead end.
+    int buildRoutes(TiledDate* cell);
+    // Cuts a dead branch back to its last junction.
+    void pruneDeadEnd(TiledDate* cell);
+
+    bool isEndReached() const { return _endReached; }
+
+    // Number of steps from the first (then the second) start along first successors to the cell;
+    // 0 when the cell is a start or is not met.
+    int roadStepsTo(TiledDate* cell) const;
+
+private:
+    static int indexOf(int x, int y) { return x * ROWS + y; }
+    bool isStart(TiledDate* cell) const { return cell != nullptr && (cell == _firstStart || cell == _secondStart); }
+
+    std::array<TiledDate*, COLUMNS * ROWS> _cells{};
+    TiledDate* _firstStart = nullptr;
+    TiledDate* _secondStart = nullptr;
+    TiledDate* _endTile = nullptr;
+    bool _endReached = false;
+};
