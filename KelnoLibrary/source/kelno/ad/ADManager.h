@@ -1,4 +1,6 @@
-// Static facade of the ad manager. Declarations only: built with the online services.
+// Static facade of the ad manager. The day's video counters and the answers without an ad network
+// are built; the ad configuration and the ad networks belong to the online services, so no ad is
+// ever ready in this build.
 #pragma once
 
 #include "kelno/ad/ADSourceItem.h"
@@ -20,6 +22,7 @@ public:
     static bool isAdReady(const std::string& position);
     static void openAd(const std::string& position);
     static void openAd(const std::string& position, int flag, AdResultCallback callback);
+    static void closeAd(const std::string& position);
 };
 
 } // namespace ad

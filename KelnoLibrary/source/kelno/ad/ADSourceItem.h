@@ -1,4 +1,4 @@
-// One loadable ad of a placement. Declarations only: built with the online services.
+// One loadable ad of a placement.
 #pragma once
 
 namespace kelno {
@@ -7,7 +7,11 @@ namespace ad {
 class ADSourceItem {
 public:
     // 0 new, 1 loading, 3 ready, 4 load failed, 6 opening, 7 shown, 8 closed, 9 hidden.
-    int getStatus() const;
+    int getStatus() const { return m_status; }
+    void setStatus(int status) { m_status = status; }
+
+private:
+    int m_status = 0;
 };
 
 } // namespace ad

@@ -1,4 +1,6 @@
-// Static facade of the pay manager. Declarations only: built with the online services.
+// Static facade of the pay manager. The fee table, the gift sequence and the result hand-over are
+// built; the store that completes a purchase is the platform's purchase handler, which the online
+// services install. Without one every purchase ends as a failure.
 #pragma once
 
 #include "kelno/pay/FeeInfo.h"
@@ -10,6 +12,9 @@
 
 namespace kelno {
 namespace pay {
+
+// Starts the purchase of the record and calls finish with the completed record (from any thread).
+using PurchaseHandler = std::function<void(const PayParams&, std::function<void(PayParams)> finish)>;
 
 class PayManager {
 public:
@@ -25,6 +30,13 @@ public:
     static void setGameExitListener(std::function<void()> listener);
     static void showExitDialog();
     static void openExtra();
+
+    // The platform part that completes purchases; tests and the platform's store install one.
+    static void setPurchaseHandler(PurchaseHandler handler);
+    // Replaces the default fee table (the platform's fee loading; tests).
+    static void setDefaultFeeInfo(std::shared_ptr<FeeInfo> feeInfo);
+    // Forgets every setting; the next call starts afresh (tests).
+    static void reset();
 };
 
 } // namespace pay

@@ -1,0 +1,112 @@
+#include "kelno/channel/MMChnl.h"
+
+#include "kelno/core/Log.h"
+
+#include <boost/property_tree/ptree.hpp>
+#include <boost/property_tree/xml_parser.hpp>
+
+#include <cstdlib>
+#include <exception>
+#include <sstream>
+
+namespace kelno {
+
+namespace {
+
+std::string trim(const std::string& text) {
+    const char* blanks = " \t\r\n\f\v";
+    const std::size_t first = text.find_first_not_of(blanks);
+    if (first == std::string::npos) {
+        return std::string();
+    }
+    const std::size_t last = text.find_last_not_of(blanks);
+    return text.substr(first, last - first + 1);
+}
+
+int toInt(const std::string& text) {
+    return static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
+}
+
+} // namespace
+
+MMChnl::~MMChnl() = default;
+
+bool MMChnl::parse(const std::string& text) {
+    if (text.empty()) {
+        return false;
+    }
+    bool result = false;
+    try {
+        std::istringstream stream(text);
+        boost::property_tree::ptree document;
+        boost::property_tree::read_xml(stream, document);
+        const boost::property_tree::ptree& response = document.get_child("response");
+        m_values.clear();
+        result = readFields(response);
+    } catch (const std::exception& error) {
+        kelno::logTag("MMChannelLog", "channel configuration does not parse: %s", error.what());
+        result = false;
+    }
+    m_rawText = text;
+    return result;
+}
+
+bool MMChnl::readFields(const boost::property_tree::ptree& response) {
+    for (const auto& child : response) {
+        if (child.first == "<xmlattr>" || child.first == "<xmlcomment>") {
+            continue;
+        }
+        m_values[child.first] = trim(child.second.data());
+    }
+    const std::string* resultCode = getValue("resultCode");
+    if (resultCode != nullptr && toInt(*resultCode) != 0) {
+        kelno::logTag("MMChannelLog", "init MMChnlNet Fail, resultCode = %d", toInt(*resultCode));
+        return false;
+    }
+    auto setInt = [this](const char* name, int& field) {
+        if (const std::string* value = getValue(name)) {
+            field = toInt(*value);
+        }
+    };
+    auto setText = [this](const char* name, std::string& field) {
+        if (const std::string* value = getValue(name)) {
+            field = *value;
+        }
+    };
+    setInt("mm", mm);
+    setInt("lorp", lorp);
+    setInt("more", more);
+    setInt("gift", gift);
+    setInt("audit", audit);
+    setText("headline", headline);
+    setText("bonus", bonus);
+    setText("activity", activity);
+    setInt("wxshare", wxshare);
+    if (const std::string* value = getValue("timestamp")) {
+        timestamp = std::strtoll(value->c_str(), nullptr, 10);
+    }
+    setText("timesegment", timesegment);
+    setText("giftSequence", giftSequence);
+    setText("adSequence", adSequence);
+    setInt("freeBtn", freeBtn);
+    setInt("lottery", lottery);
+    setInt("wxpay", wxpay);
+    setInt("wxred", wxred);
+    setInt("ad", ad);
+    return true;
+}
+
+bool MMChnl::load() {
+    return false;
+}
+
+std::string MMChnl::getRawText() const {
+    return m_rawText;
+}
+
+const std::string* MMChnl::getValue(const std::string& name) const {
+    auto found = m_values.find(name);
+    return found == m_values.end() ? nullptr : &found->second;
+}
+
+} // namespace kelno
