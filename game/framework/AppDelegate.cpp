@@ -1,0 +1,149 @@
+#include "AppDelegate.h"
+
+#include "DeviceHelpers.h"
+#include "GameClock.h"
+#include "LayerManager.h"
+#include "SaveKeys.h"
+#include "Zy_Utils.h"
+
+#include "kelno/ad/ADManager.h"
+#include "kelno/channel/MMChnlManager.h"
+#include "kelno/channel/StartServices.h"
+#include "kelno/core/MainThread.h"
+#include "kelno/core/SysConfig.h"
+#include "kelno/core/ZpFileCache.h"
+#include "kelno/pay/PayManager.h"
+#include "kelno/stats/DataTJ.h"
+
+#include <cstdlib>
+#include <string>
+
+USING_NS_CC;
+
+namespace {
+
+const char* const PACKAGE_NAME = "001.zpk";
+constexpr float FRAME_INTERVAL = 1.0f / 60;
+// A return after this much device uptime since leaving marks the review prompt as answered.
+constexpr long REVIEW_RETURN_MILLIS = 29999;
+
+// The day's allowances of rewarded videos, in the order they are reset.
+struct DailyCounter {
+    const char* key;
+    int value;
+};
+const DailyCounter DAILY_COUNTERS[] = {
+    {"k36", 5},  {"k361", 5}, {"k362", 10}, {"k363", 5}, {"k364", 2},  {"k365", 2}, {"k366", 2},
+    {"k367", 5}, {"k368", 5}, {"k369", 5},  {"k371", 10}, {"k370", 25}, {"k40", 0},
+};
+
+std::string bootMillisText() {
+    return std::to_string(static_cast<long>(GameClock::getBootMillis()));
+}
+
+} // namespace
+
+bool isZpackEnabled() {
+    return true;
+}
+
+AppDelegate::AppDelegate() = default;
+
+AppDelegate::~AppDelegate() = default;
+
+void AppDelegate::initGLContextAttrs() {
+    GLContextAttrs attributes = {8, 8, 8, 8, 24, 8, 0};
+    GLView::setGLContextAttrs(attributes);
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    Director* director = Director::getInstance();
+    GLView* view = director->getOpenGLView();
+    if (view != nullptr) {
+        if (deviceIsIPad()) {
+            view->setDesignResolutionSize(960, 640, ResolutionPolicy::EXACT_FIT);
+        } else {
+            view->setDesignResolutionSize(1136, 640, ResolutionPolicy::FIXED_HEIGHT);
+        }
+    }
+
+    // Set again so that the pack-aware file layer holds the engine's search paths.
+    FileUtils* files = FileUtils::getInstance();
+    const std::vector<std::string> searchPaths = files->getSearchPaths();
+    files->setSearchPaths(searchPaths);
+
+    if (!isZpackEnabled()) {
+        return false;
+    }
+    ZpFileCache::getInstance()->addPackage(PACKAGE_NAME);
+
+    kelno::setMainThreadRunner([](std::function<void()> function) {
+        Director::getInstance()->getScheduler()->performFunctionInCocosThread([function]() { function(); });
+    });
+
+    kelno::MMChnlManager::getInstance()->addMMChnlChangedListener([](kelno::MMChnl*) {});
+    kelno::pay::PayManager::setFeeInfoChangedListener([]() {});
+    kelno::pay::PayManager::setPayResultListener(
+        [](kelno::pay::PayParams params) { Zy_Utils::getInstance()->payCallBack(params); });
+    kelno::ad::ADManager::setAdListener([](kelno::ad::ADSourceItem*, int, int, std::string) {});
+
+    kelno::SysConfig::getInstance();
+    kelno::startServices();
+    kelno::pay::PayManager::init();
+    kelno::ad::ADManager::init();
+    kelno::tj::init();
+
+    director->setAnimationInterval(FRAME_INTERVAL);
+    resetDailyCounters();
+    LayerManager::getInstance()->changeLayer(LayerManager::SCREEN_LOGO, -1);
+
+    UserDefault* plain = UserDefault::getInstance();
+    plain->setBoolForKey("GoComment", false);
+    plain->setStringForKey("PlayGameSecondTime", bootMillisText());
+    return true;
+}
+
+void AppDelegate::resetDailyCounters() {
+    Zy_Utils* utils = Zy_Utils::getInstance();
+    const std::string today = GameClock::getToday();
+    if (utils->getStringForKey("k37", "") != today) {
+        utils->setStringForKey("k37", today);
+        for (const DailyCounter& counter : DAILY_COUNTERS) {
+            utils->setIntegerForKey(counter.key, counter.value);
+        }
+        for (int chapter = savekey::FIRST_CHAPTER; chapter <= savekey::LAST_CHAPTER; ++chapter) {
+            for (int n = 1; n <= savekey::LEVELS_PER_CHAPTER; ++n) {
+                utils->setIntegerForKey(savekey::format("k35_%d", chapter * 100 + n).c_str(), 0);
+            }
+        }
+    }
+    const int now = GameClock::getEpochSeconds();
+    const int periodStart = utils->getIntegerForKey("k14", 0);
+    if (periodStart != 0 && now - periodStart >= GIFT_COUNTDOWN_SECONDS) {
+        utils->setIntegerForKey("k26", GIFT_COUNTDOWN_SECONDS);
+    }
+    utils->setIntegerForKey("k14", now);
+    utils->setIntegerForKey("k32", 0);
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    Zy_Utils* utils = Zy_Utils::getInstance();
+    utils->setIntegerForKey("k22", GameClock::getEpochSeconds() - utils->getIntegerForKey("k14", 0));
+    Director::getInstance()->stopAnimation();
+    UserDefault* plain = UserDefault::getInstance();
+    if (plain->getBoolForKey("GoComment", false)) {
+        plain->setStringForKey("LeaveCommentTime", bootMillisText());
+    }
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    Director::getInstance()->startAnimation();
+    Zy_Utils::getInstance()->setIntegerForKey("k14", GameClock::getEpochSeconds());
+    UserDefault* plain = UserDefault::getInstance();
+    if (plain->getBoolForKey("GoComment", false)) {
+        const long left = std::atol(plain->getStringForKey("LeaveCommentTime", "").c_str());
+        if (static_cast<long>(GameClock::getBootMillis()) - left > REVIEW_RETURN_MILLIS) {
+            plain->setBoolForKey("HaveComment", true);
+        }
+    }
+}

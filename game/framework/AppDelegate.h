@@ -1,0 +1,28 @@
+// The game's application object: the engine's Application that the platform host runs once its
+// GL view exists. Its launch fixes the design resolution, routes the engine's file access through
+// the pack-aware layer, mounts the resource package, starts the services, runs the new-day reset
+// of the daily counters and opens the logo screen. Background and foreground keep the
+// play-period clock and stop and restart the frame loop.
+#pragma once
+
+#include "cocos2d.h"
+
+class AppDelegate : public cocos2d::Application {
+public:
+    AppDelegate();
+    ~AppDelegate() override;
+
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+    void initGLContextAttrs() override;
+
+    // The daily counters when the local date changed since "k37", and the play-period keys.
+    void resetDailyCounters();
+
+    // Seconds a play period must have been paused before the time-limited gift countdown restarts.
+    static constexpr int GIFT_COUNTDOWN_SECONDS = 1800;
+};
+
+// The build switch of the resource package.
+bool isZpackEnabled();

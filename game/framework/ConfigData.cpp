@@ -1,0 +1,442 @@
+#include "ConfigData.h"
+
+#include "CsvReader.h"
+
+#include "kelno/core/Log.h"
+
+#include <cstdio>
+
+std::unique_ptr<ConfigData> ConfigData::s_instance;
+
+namespace {
+
+const char* const MONSTER_FILE = "Config/Monster.csv";
+const char* const LEVEL_FILE = "Config/GameLevel.csv";
+const char* const TOWER_FILE = "Config/Tower.csv";
+const char* const BARRIER_FILE = "Config/Barrier.csv";
+const char* const TOWER_UPGRADE_FILE = "Config/TowerUpgrade.csv";
+const char* const GAME_CONFIG_FILE = "Config/GameConfig_ios.csv";
+const char* const LOGIN_AWARD_FILE = "Config/LoginAward.csv";
+const char* const LOTTERY_FILE = "Config/LotteryConfig.csv";
+const char* const LEVEL_REWARD_FILE = "Config/LevelReward.csv";
+const char* const CONFIG_FOLDER = "Config/";
+
+// A row read for a table: cells past the row's end read as empty text, so a short row (which the
+// shipped tables never have) reads as zeros and empty lists instead of failing.
+class Row {
+public:
+    explicit Row(const CsvRow& cells) : m_cells(cells) {}
+    std::size_t size() const { return m_cells.size(); }
+    const std::string& text(std::size_t column) const {
+        static const std::string empty;
+        return column < m_cells.size() ? m_cells[column] : empty;
+    }
+    int integer(std::size_t column) const { return cellToInt(text(column)); }
+    float real(std::size_t column) const { return cellToFloat(text(column)); }
+    std::vector<int> ints(std::size_t column) const { return parseIntList(text(column)); }
+    std::vector<float> floats(std::size_t column) const { return parseFloatList(text(column)); }
+    bool hasCell(std::size_t column) const { return column < m_cells.size() && !m_cells[column].empty(); }
+
+private:
+    const CsvRow& m_cells;
+};
+
+// The data rows of a table file (the header row skipped); one log line when some are shorter than
+// the columns the reader needs.
+std::vector<CsvRow> readTable(const std::string& path, std::size_t requiredColumns) {
+    CsvRows rows = readCsvFile(path);
+    if (rows.empty()) {
+        return {};
+    }
+    rows.erase(rows.begin());
+    int shortRows = 0;
+    for (const CsvRow& row : rows) {
+        if (row.size() < requiredColumns) {
+            ++shortRows;
+        }
+    }
+    if (shortRows > 0) {
+        kelno::logTag("ConfigData", "%s: %d rows have fewer than %zu columns; their missing cells read as empty",
+                      path.c_str(), shortRows, requiredColumns);
+    }
+    return rows;
+}
+
+std::string formatText(const char* format, int number, const std::string& text) {
+    char buffer[1024];
+    std::snprintf(buffer, sizeof buffer, format, number, text.c_str());
+    return buffer;
+}
+
+MonsterInfo readMonster(const Row& row) {
+    MonsterInfo info;
+    info.id = row.integer(0);
+    info.name = row.text(1);
+    info.armature = row.text(2);
+    info.kind = row.integer(3);
+    info.text4 = row.text(4);
+    info.blood = row.real(5);
+    // Table speeds are authored per 50 ms of a 70-point cell; computed in double like the cell.
+    info.speed = static_cast<float>(static_cast<double>(row.real(6)) * 70.0 / 50.0);
+    info.damage = row.integer(7);
+    if (row.size() > 8) {
+        info.gold = row.integer(8);
+    }
+    if (row.size() > 9) {
+        info.energy = row.integer(9);
+    }
+    return info;
+}
+
+LevelInfo readLevel(const Row& row) {
+    LevelInfo info;
+    info.id = row.integer(0);
+    info.mode = row.integer(1);
+    info.towers = row.ints(3);
+    info.startGold = row.integer(2);
+    info.rewardCurrency = row.integer(5);
+    info.list4 = row.ints(4);
+    info.mapFile = formatText("images/themes/theme%d/%s", info.id / 100, row.text(6));
+    info.waveFile = row.size() < 8 ? std::string(CONFIG_FOLDER) : CONFIG_FOLDER + row.text(7);
+    info.barrierScale = row.size() < 9 ? 1.0f : row.real(8);
+    if (info.mode == 2) {
+        info.walkSpeed = row.real(10);
+        info.walkTimes = row.floats(11);
+    }
+    if (row.size() > 9) {
+        info.newTower = row.integer(9);
+    }
+    if (info.mode == 3) {
+        info.entryPrice = row.integer(12);
+        info.giftThresholds = row.floats(13);
+        info.giftFactors = row.floats(14);
+    }
+    return info;
+}
+
+WaveInfo readWave(const Row& row) {
+    WaveInfo info;
+    info.wave = row.integer(0);
+    info.monsters = parseCountList(row.text(1));
+    info.value2 = row.integer(2);
+    info.bloodScales = row.floats(3);
+    info.intervals = row.hasCell(4) ? row.floats(4) : std::vector<float>{0.5f};
+    info.delay = row.hasCell(5) ? row.real(5) : 3.0f;
+    info.route = row.hasCell(6) ? row.integer(6) : 1;
+    if (row.size() > 7 && row.hasCell(7)) {
+        info.list7 = row.floats(7);
+    }
+    info.valid = true;
+    return info;
+}
+
+TowerInfo readTower(const Row& row) {
+    TowerInfo info;
+    info.id = row.integer(0);
+    info.text1 = row.text(1);
+    info.text2 = row.text(2);
+    info.text3 = row.text(3);
+    info.cost = row.ints(4);
+    info.damage = row.floats(5);
+    info.interval = row.ints(6);
+    info.range = row.floats(7);
+    // Ranges below 10 are authored in cells of 70 points.
+    for (float& range : info.range) {
+        if (range < 10) {
+            range *= 70;
+        }
+    }
+    info.refund = row.ints(8);
+    info.effect1 = row.floats(9);
+    info.effect2 = row.floats(10);
+    info.list11 = row.floats(11);
+    info.time = static_cast<int>(row.real(14) * 1000);
+    info.value15 = row.integer(15);
+    info.value16 = row.integer(16);
+    info.value17 = row.real(17);
+    info.value18 = row.real(18);
+    info.kind = row.integer(12);
+    info.value13 = row.integer(13);
+    return info;
+}
+
+BarrierInfo readBarrier(const Row& row) {
+    BarrierInfo info;
+    info.id = row.integer(0);
+    info.life = static_cast<int>(row.real(2));
+    info.name = row.text(1);
+    info.value3 = row.integer(3);
+    info.value4 = row.integer(4);
+    info.value5 = row.integer(5);
+    return info;
+}
+
+TowerUpgradeInfo readTowerUpgrade(const Row& row) {
+    TowerUpgradeInfo info;
+    info.id = row.integer(0);
+    info.damageBonus = row.floats(3);
+    info.energyBonus = row.floats(4);
+    info.list5 = row.ints(5);
+    info.value6 = row.real(6);
+    info.value7 = row.real(7);
+    info.list8 = row.ints(8);
+    return info;
+}
+
+GameConfigInfo readGameConfig(const Row& row) {
+    GameConfigInfo info;
+    info.list0 = row.floats(0);
+    info.value1 = row.integer(1);
+    info.researchPrices = row.ints(2);
+    info.list3 = row.ints(3);
+    info.list4 = row.ints(4);
+    info.continuePrice = row.integer(5);
+    info.powerPrice = row.integer(6);
+    info.list7 = row.ints(7);
+    info.list8 = row.ints(8);
+    info.list17 = row.ints(17);
+    info.list9 = row.ints(9);
+    info.list10 = row.ints(10);
+    info.list11 = row.ints(11);
+    info.list12 = row.floats(12);
+    info.list13 = row.ints(13);
+    info.list14 = row.ints(14);
+    info.value15 = row.integer(15);
+    info.list16 = row.ints(16);
+    return info;
+}
+
+template <typename Record>
+Record firstWithId(const std::vector<Record>& records, int id) {
+    for (const Record& record : records) {
+        if (record.id == id) {
+            return record;
+        }
+    }
+    return Record();
+}
+
+template <typename Record>
+Record firstWithIdOrFirstRow(const std::vector<Record>& records, int id) {
+    for (const Record& record : records) {
+        if (record.id == id) {
+            return record;
+        }
+    }
+    return records.empty() ? Record() : records.front();
+}
+
+} // namespace
+
+ConfigData* ConfigData::getInstance() {
+    if (!s_instance) {
+        s_instance.reset(new ConfigData());
+    }
+    return s_instance.get();
+}
+
+void ConfigData::destroyInstance() {
+    s_instance.reset();
+}
+
+void ConfigData::loadMonsters() {
+    for (const CsvRow& cells : readTable(MONSTER_FILE, 8)) {
+        m_monsters.push_back(readMonster(Row(cells)));
+    }
+}
+
+void ConfigData::loadLevels() {
+    for (const CsvRow& cells : readTable(LEVEL_FILE, 7)) {
+        m_levels.push_back(readLevel(Row(cells)));
+    }
+}
+
+void ConfigData::loadTowers() {
+    for (const CsvRow& cells : readTable(TOWER_FILE, 19)) {
+        m_towers.push_back(readTower(Row(cells)));
+    }
+}
+
+void ConfigData::loadBarriers() {
+    for (const CsvRow& cells : readTable(BARRIER_FILE, 6)) {
+        m_barriers.push_back(readBarrier(Row(cells)));
+    }
+}
+
+void ConfigData::loadTowerUpgrades() {
+    for (const CsvRow& cells : readTable(TOWER_UPGRADE_FILE, 9)) {
+        m_towerUpgrades.push_back(readTowerUpgrade(Row(cells)));
+    }
+}
+
+void ConfigData::loadGameConfig() {
+    for (const CsvRow& cells : readTable(GAME_CONFIG_FILE, 18)) {
+        m_gameConfigs.push_back(readGameConfig(Row(cells)));
+    }
+}
+
+void ConfigData::loadLoginAwards() {
+    for (const CsvRow& cells : readTable(LOGIN_AWARD_FILE, 3)) {
+        const Row row(cells);
+        LoginAwardInfo info;
+        info.day = row.integer(0);
+        info.type = row.integer(1);
+        info.amount = row.integer(2);
+        m_loginAwards.emplace(info.day, info); // the first row of a day wins
+    }
+}
+
+void ConfigData::loadLottery() {
+    std::vector<float> probabilities;
+    for (const CsvRow& cells : readTable(LOTTERY_FILE, 4)) {
+        const Row row(cells);
+        LotteryInfo info;
+        info.id = row.integer(0);
+        info.value = row.integer(3);
+        probabilities.push_back(row.real(1));
+        m_lottery.push_back(info);
+    }
+    // Cumulative whole percents, truncated at every step and recomputed from the first row.
+    for (std::size_t i = 0; i < m_lottery.size(); ++i) {
+        int accumulated = 0;
+        for (std::size_t j = 0; j <= i; ++j) {
+            accumulated = static_cast<int>(static_cast<float>(accumulated) + probabilities[j] * 100.0f);
+        }
+        m_lottery[i].threshold = static_cast<float>(accumulated);
+    }
+}
+
+void ConfigData::loadLevelRewards() {
+    for (const CsvRow& cells : readTable(LEVEL_REWARD_FILE, 6)) {
+        const Row row(cells);
+        LevelRewardInfo info;
+        info.title = row.text(0);
+        info.chapter = row.integer(1);
+        info.value2 = row.integer(2);
+        info.value3 = row.integer(3);
+        info.required = row.integer(4);
+        info.condition = row.integer(5);
+        m_levelRewards.push_back(info);
+    }
+}
+
+MonsterInfo ConfigData::getMonsterInfo(int id) {
+    if (m_monsters.empty()) {
+        loadMonsters();
+    }
+    return firstWithId(m_monsters, id);
+}
+
+LevelInfo ConfigData::getLevelInfo(int id) {
+    if (m_levels.empty()) {
+        loadLevels();
+    }
+    return firstWithId(m_levels, id);
+}
+
+std::vector<LevelInfo> ConfigData::getAllLevelInfo() {
+    if (m_levels.empty()) {
+        getLevelInfo(101);
+    }
+    return m_levels;
+}
+
+LevelWaves ConfigData::loadLevelWaves(const std::string& fileName) {
+    std::string path = fileName;
+    if (path.compare(0, 7, CONFIG_FOLDER) != 0) {
+        path = CONFIG_FOLDER + path;
+    }
+    LevelWaves waves;
+    for (const CsvRow& cells : readTable(path, 4)) {
+        WaveInfo wave = readWave(Row(cells));
+        std::map<int, WaveInfo>& routeWaves = wave.route == 1 ? waves.route1Waves : waves.otherWaves;
+        routeWaves.emplace(wave.wave, wave); // the first row of a wave number wins
+    }
+    return waves;
+}
+
+TowerInfo ConfigData::getTowerInfo(int type) {
+    if (m_towers.empty()) {
+        loadTowers();
+    }
+    return firstWithId(m_towers, type);
+}
+
+std::vector<TowerInfo> ConfigData::getTowersByKind(int kind) {
+    if (m_towers.empty()) {
+        loadTowers();
+    }
+    std::vector<TowerInfo> towers;
+    for (const TowerInfo& tower : m_towers) {
+        if (tower.kind == kind) {
+            towers.push_back(tower);
+        }
+    }
+    return towers;
+}
+
+BarrierInfo ConfigData::getBarrierInfo(int id) {
+    if (m_barriers.empty()) {
+        loadBarriers();
+    }
+    return firstWithIdOrFirstRow(m_barriers, id);
+}
+
+TowerUpgradeInfo ConfigData::getTowerUpgradeInfo(int id) {
+    if (m_towerUpgrades.empty()) {
+        loadTowerUpgrades();
+    }
+    return firstWithIdOrFirstRow(m_towerUpgrades, id);
+}
+
+GameConfigInfo ConfigData::getGameConfig() {
+    if (m_gameConfigs.empty()) {
+        loadGameConfig();
+    }
+    return m_gameConfigs.empty() ? GameConfigInfo() : m_gameConfigs.front();
+}
+
+std::map<int, LoginAwardInfo> ConfigData::getLoginAwards() {
+    if (m_loginAwards.empty()) {
+        loadLoginAwards();
+    }
+    return m_loginAwards;
+}
+
+std::vector<LotteryInfo> ConfigData::getLotteryConfig() {
+    if (m_lottery.empty()) {
+        loadLottery();
+    }
+    return m_lottery;
+}
+
+std::vector<LevelRewardInfo> ConfigData::getLevelRewards() {
+    if (m_levelRewards.empty()) {
+        loadLevelRewards();
+    }
+    return m_levelRewards;
+}
+
+MonsterInfo popMonsterInfo(std::vector<int>& queue) {
+    if (queue.empty()) {
+        kelno::logTag("ConfigData", "popMonsterInfo: the queue is empty");
+        return MonsterInfo();
+    }
+    const int id = queue.front();
+    queue.erase(queue.begin());
+    return ConfigData::getInstance()->getMonsterInfo(id);
+}
+
+MonsterInfo popMonsterInfo(std::deque<int>& queue) {
+    if (queue.empty()) {
+        kelno::logTag("ConfigData", "popMonsterInfo: the queue is empty");
+        return MonsterInfo();
+    }
+    const int id = queue.front();
+    queue.pop_front();
+    return ConfigData::getInstance()->getMonsterInfo(id);
+}
+
+LevelWaves readLevelWaves(const LevelInfo& level) {
+    return ConfigData::getInstance()->loadLevelWaves(level.waveFile);
+}

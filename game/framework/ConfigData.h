@@ -1,0 +1,67 @@
+// The balance tables under "Config/", each read on its first use and kept until exit (the wave
+// files excepted: they are read again at every battle start). Lookups by the id in the first
+// column answer a copy; an unknown id gives an empty record, except barriers and tower research,
+// which answer the table's first row.
+#pragma once
+
+#include "ConfigRecords.h"
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class ConfigData {
+public:
+    static ConfigData* getInstance();
+    // Forgets every table; the next getInstance starts empty (tests, process exit).
+    static void destroyInstance();
+
+    MonsterInfo getMonsterInfo(int id);
+    LevelInfo getLevelInfo(int id);
+    std::vector<LevelInfo> getAllLevelInfo();
+    LevelWaves loadLevelWaves(const std::string& fileName);
+    TowerInfo getTowerInfo(int type);
+    std::vector<TowerInfo> getTowersByKind(int kind);
+    BarrierInfo getBarrierInfo(int id);
+    TowerUpgradeInfo getTowerUpgradeInfo(int id);
+
+    GameConfigInfo getGameConfig();
+    std::map<int, LoginAwardInfo> getLoginAwards();
+    std::vector<LotteryInfo> getLotteryConfig();
+    std::vector<LevelRewardInfo> getLevelRewards();
+
+private:
+    ConfigData() = default;
+
+    void loadMonsters();
+    void loadLevels();
+    void loadTowers();
+    void loadBarriers();
+    void loadTowerUpgrades();
+    void loadGameConfig();
+    void loadLoginAwards();
+    void loadLottery();
+    void loadLevelRewards();
+
+    std::vector<LevelInfo> m_levels;
+    std::vector<MonsterInfo> m_monsters;
+    std::vector<TowerInfo> m_towers;
+    std::vector<BarrierInfo> m_barriers;
+    std::vector<GameConfigInfo> m_gameConfigs;
+    std::map<int, LoginAwardInfo> m_loginAwards;
+    std::vector<LotteryInfo> m_lottery;
+    std::vector<LevelRewardInfo> m_levelRewards;
+    std::vector<TowerUpgradeInfo> m_towerUpgrades;
+
+    static std::unique_ptr<ConfigData> s_instance;
+};
+
+// Takes the first id off the queue and answers its monster row. The queue must not be empty.
+MonsterInfo popMonsterInfo(std::vector<int>& queue);
+MonsterInfo popMonsterInfo(std::deque<int>& queue);
+
+// The waves of the level's wave file (read again on every call).
+LevelWaves readLevelWaves(const LevelInfo& level);
+

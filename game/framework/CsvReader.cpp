@@ -1,0 +1,155 @@
+#include "CsvReader.h"
+
+#include "kelno/core/Log.h"
+#include "platform/FileUtils.h"
+
+#include <cstdlib>
+#include <sstream>
+
+namespace {
+
+// A damaged cell must not be able to ask for billions of entries; no table comes near this.
+constexpr int MAX_COUNT_PER_PIECE = 10000;
+
+// Splits at every separator, keeping empty pieces but not the one after a final separator.
+std::vector<std::string> splitListCell(const std::string& text) {
+    std::vector<std::string> pieces;
+    std::string piece;
+    for (char c : text) {
+        if (c == '|') {
+            pieces.push_back(piece);
+            piece.clear();
+        } else {
+            piece += c;
+        }
+    }
+    if (!piece.empty()) {
+        pieces.push_back(piece);
+    }
+    return pieces;
+}
+
+} // namespace
+
+CsvRows readCsvFile(const std::string& path) {
+    const std::string text = cocos2d::FileUtils::getInstance()->getStringFromFile(path);
+    CsvRows rows;
+    for (const std::string& line : splitByChar(text, '\n')) {
+        rows.push_back(parseCsvLine(line));
+    }
+    return rows;
+}
+
+std::vector<std::string> splitByChar(const std::string& text, char separator) {
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(separator, start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        if (end > start) {
+            pieces.push_back(text.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    return pieces;
+}
+
+CsvRow parseCsvLine(const std::string& rawLine) {
+    std::string line = rawLine;
+    if (!line.empty() && line.back() == '\r') {
+        line.pop_back();
+    }
+    CsvRow fields;
+    std::size_t position = 0;
+    while (position < line.size()) {
+        std::string field;
+        const std::size_t end = line[position] == '"' ? parseQuotedField(line, position, field)
+                                                      : parsePlainField(line, position, field);
+        fields.push_back(field);
+        position = end + 1;
+    }
+    return fields;
+}
+
+std::size_t parseQuotedField(const std::string& line, std::size_t quote, std::string& out) {
+    const std::size_t length = line.size();
+    if (quote + 1 >= length - 1) {
+        return quote + 1;
+    }
+    // The line's last character is never part of a quoted field: a field that runs into it ends
+    // just before it, where a well-formed line has its closing quote.
+    std::size_t index = quote + 1;
+    while (index < length - 1) {
+        if (line[index] == '"') {
+            return index;
+        }
+        out += line[index];
+        ++index;
+    }
+    return length - 1;
+}
+
+std::size_t parsePlainField(const std::string& line, std::size_t start, std::string& out) {
+    std::size_t end = line.find(',', start);
+    if (end == std::string::npos) {
+        end = line.size();
+    }
+    out.append(line, start, end - start);
+    return end;
+}
+
+int cellToInt(const std::string& text) {
+    return std::atoi(text.c_str());
+}
+
+float cellToFloat(const std::string& text) {
+    return static_cast<float>(std::atof(text.c_str()));
+}
+
+std::vector<int> parseIntList(const std::string& text) {
+    std::vector<int> values;
+    for (const std::string& piece : splitListCell(text)) {
+        values.push_back(cellToInt(piece));
+    }
+    return values;
+}
+
+std::vector<float> parseFloatList(const std::string& text) {
+    std::vector<float> values;
+    for (const std::string& piece : splitListCell(text)) {
+        values.push_back(cellToFloat(piece));
+    }
+    return values;
+}
+
+std::vector<int> parseCountList(const std::string& text) {
+    std::vector<int> values;
+    for (const std::string& piece : splitListCell(text)) {
+        const std::size_t underscore = piece.find('_');
+        const int id = cellToInt(piece.substr(0, underscore));
+        int count = underscore == std::string::npos ? id : cellToInt(piece.substr(underscore + 1));
+        if (count > MAX_COUNT_PER_PIECE) {
+            kelno::logTag("CsvReader", "count list piece \"%s\" asks for %d entries; %d kept", piece.c_str(), count,
+                          MAX_COUNT_PER_PIECE);
+            count = MAX_COUNT_PER_PIECE;
+        }
+        for (int i = 0; i < count; ++i) {
+            values.push_back(id);
+        }
+    }
+    return values;
+}
+
+bool intToString(int value, std::string& text) {
+    std::ostringstream stream;
+    stream << value;
+    text = stream.str();
+    return true;
+}
+
+bool stringToInt(const std::string& text, int& value) {
+    value = std::atoi(text.c_str());
+    return true;
+}

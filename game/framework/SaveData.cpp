@@ -1,0 +1,86 @@
+#include "SaveData.h"
+
+#include "XorCodec.h"
+
+#include "base/UserDefault.h"
+#include "kelno/core/Log.h"
+
+#include <cctype>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+const int SaveData::KEY_TABLE[8] = {9, 3, 27, 14, 5, 31, 17, 2};
+
+namespace {
+
+// Reads a decimal integer the way "%d" does (blanks skipped, optional sign, digits up to the first
+// other character). False when no digit follows; values out of range are clamped.
+bool parseDecimal(const std::string& text, int& value) {
+    const char* start = text.c_str();
+    while (*start != '\0' && std::isspace(static_cast<unsigned char>(*start))) {
+        ++start;
+    }
+    const char* digits = start;
+    if (*digits == '+' || *digits == '-') {
+        ++digits;
+    }
+    if (!std::isdigit(static_cast<unsigned char>(*digits))) {
+        return false;
+    }
+    long parsed = std::strtol(start, nullptr, 10);
+    if (parsed > INT_MAX) {
+        parsed = INT_MAX;
+    } else if (parsed < INT_MIN) {
+        parsed = INT_MIN;
+    }
+    value = static_cast<int>(parsed);
+    return true;
+}
+
+} // namespace
+
+SaveData* SaveData::getInstance() {
+    static SaveData instance;
+    return &instance;
+}
+
+void SaveData::setIntegerForKey(const char* key, int value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", value);
+    setStringForKey(key, text);
+}
+
+void SaveData::setStringForKey(const char* key, const std::string& text) {
+    // The value ends at its first zero byte. All of its bytes are kept after scrambling, also a
+    // byte that scrambles to zero, so that every text reads back whole.
+    std::string scrambled(text.c_str());
+    XorCodec::getInstance()->scramble(scrambled.data(), scrambled.size(), KEY_TABLE, KEY_COUNT);
+    cocos2d::UserDefault* store = cocos2d::UserDefault::getInstance();
+    store->setStringForKey(key, scrambled);
+    store->flush();
+}
+
+std::string SaveData::readDecoded(const char* key) {
+    std::string text = cocos2d::UserDefault::getInstance()->getStringForKey(key, std::string());
+    XorCodec::getInstance()->scramble(text.data(), text.size(), KEY_TABLE, KEY_COUNT);
+    return text;
+}
+
+int SaveData::getIntegerForKey(const char* key, int defaultValue) {
+    const std::string text = readDecoded(key);
+    if (text.empty()) {
+        return defaultValue;
+    }
+    int value = 0;
+    if (!parseDecimal(text, value)) {
+        kelno::logTag("SaveData", "the value of \"%s\" is not a number; it reads as %d", key, defaultValue);
+        return defaultValue;
+    }
+    return value;
+}
+
+std::string SaveData::getStringForKey(const char* key, const std::string& defaultValue) {
+    const std::string text = readDecoded(key);
+    return text.empty() ? defaultValue : text;
+}

@@ -1,0 +1,25 @@
+// The player's progress in the engine's UserDefault store: keys plain, values scrambled text
+// (integers as "%d"). Every write is flushed at once. Only Zy_Utils calls it.
+#pragma once
+
+#include <string>
+
+class SaveData {
+public:
+    static SaveData* getInstance();
+
+    void setIntegerForKey(const char* key, int value);
+    void setStringForKey(const char* key, const std::string& text);
+    // An absent or empty value, or one that does not read as a number, gives the default.
+    int getIntegerForKey(const char* key, int defaultValue);
+    // An absent or empty value gives the default.
+    std::string getStringForKey(const char* key, const std::string& defaultValue);
+
+    // The key table the values are scrambled with; the store's format depends on it.
+    static const int KEY_TABLE[8];
+    static const int KEY_COUNT = 8;
+
+private:
+    SaveData() = default;
+    std::string readDecoded(const char* key);
+};

@@ -1,0 +1,17 @@
+// Names of the save keys. Per-id keys are formed with "%d" of the id ("s101" holds the stars of
+// level 101).
+#pragma once
+
+#include <string>
+
+namespace savekey {
+
+// Formats a per-id key such as "s%d" or "k45_%d".
+std::string format(const char* pattern, int id);
+
+// Every level id of the game, chapter by chapter: 101-114, 201-214, ... 601-614.
+constexpr int FIRST_CHAPTER = 1;
+constexpr int LAST_CHAPTER = 6;
+constexpr int LEVELS_PER_CHAPTER = 14;
+
+} // namespace savekey

@@ -1,0 +1,42 @@
+#include "ShadeLayer.h"
+
+USING_NS_CC;
+
+ShadeLayer* ShadeLayer::create() {
+    auto* layer = new (std::nothrow) ShadeLayer();
+    if (layer != nullptr && layer->init()) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+bool ShadeLayer::init() {
+    if (!LayerColor::init()) {
+        return false;
+    }
+    // Twice the window: it covers the screen wherever its caller puts it.
+    setScale(2.0f);
+    return true;
+}
+
+void ShadeLayer::onEnter() {
+    LayerColor::onEnter();
+    addTouchListener(this, 0, true);
+}
+
+void ShadeLayer::onExit() {
+    LayerColor::onExit();
+    removeTouchListener(this);
+}
+
+bool ShadeLayer::onTouchBegan(Touch*, Event*) {
+    return true;
+}
+
+void ShadeLayer::onTouchEnded(Touch*, Event*) {}
+
+void ShadeLayer::onTouchMoved(Touch*, Event*) {}
+
+void ShadeLayer::onTouchCancelled(Touch*, Event*) {}

@@ -1,0 +1,206 @@
+// The game's utility singleton and its one road to saved progress: currencies, power, level
+// progress, stars, unlocks, tower research, daily video counters and today's date; the state the
+// battle and its dialogs share; the text table; music and rate-limited effects; and the bridges to
+// purchases, ads, statistics and score upload.
+#pragma once
+
+#include "cocos2d.h"
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+class Zy_SoundUtil;
+
+namespace kelno {
+namespace pay {
+class PayParams;
+}
+} // namespace kelno
+
+class Zy_Utils {
+public:
+    // Constructed on the first call (the new-day reset at start-up), destroyed at exit.
+    static Zy_Utils* getInstance();
+    // Drops the singleton; the next getInstance reads the save data again (tests, exit).
+    static void destroyInstance();
+
+    virtual ~Zy_Utils();
+
+    // Properties, in this slot order.
+    virtual int getCurLevel();
+    virtual void setCurLevel(int level);
+    virtual bool isBattlePause();
+    virtual void setBattlePause(bool paused);
+    virtual int getSkillFreeze();
+    virtual void setSkillFreeze(int count);
+    virtual bool isFreeLottery();
+    virtual void setFreeLottery(bool free);
+    virtual bool isLoginAward();
+    virtual void setLoginAward(bool pending);
+    virtual int getPendingReward();
+    virtual void setPendingReward(int amount);
+    virtual float getTowerBonus();
+    virtual void setTowerBonus(float bonus);
+
+    // Generic save access for the keys without a named accessor.
+    int getIntegerForKey(const char* key, int defaultValue);
+    void setIntegerForKey(const char* key, int value);
+    std::string getStringForKey(const char* key, const std::string& defaultValue);
+    void setStringForKey(const char* key, const std::string& value);
+
+    // Currencies. amount is signed; source 1 means bought, anything else a gift. A spend below
+    // zero opens the currency's shop on the running scene at z 222 and answers 0.
+    int getCoins();
+    void setCoins(int coins);
+    int addCoins(int amount, int source);
+    int getPigCoins();
+    void setPigCoins(int pigCoins);
+    int addPigCoins(int amount, int source);
+    int getKeys();
+    int addKeys(int amount, int source);
+    int getKingCount();
+    int addKing(int amount, int source);
+    int getPower();
+    int isPowerUnlimited();
+    int addPower(int amount);
+    cocos2d::Layer* createBuyKeyLayer();
+    cocos2d::Layer* createPigCoinShop();
+
+    // Progress and unlocks.
+    int getMaxLevel();
+    void unlockLevel(int id);
+    int getNewLevelMark();
+    void setNewLevelMark(int id);
+    int getLevelStars(int id);
+    void setLevelStars(int id, int stars);
+    int getTotalStars();
+    int getChapterUnlockSeconds(int chapter);
+    int getChapterUnlockStars(int chapter);
+    void setChapterUnlocked(int chapter, int value);
+    int isChapterUnlocked(int chapter);
+    int isChapterIntroOn();
+    int isHeroUnlocked(int id);
+    void setHeroUnlocked(int id, int value);
+    int isHeroSlotOpen(int id);
+    void setHeroSlotOpen(int id, int value);
+    int getHeroDisplayState(int id);
+    void setHeroDisplayState(int id, int value);
+    int getHeroUnlockLevel(int id);
+    int getTowerLevel(int type);
+    void setTowerLevel(int type, int level);
+    int getTowerGrade(int type);
+
+    // Daily counters, date and clocks.
+    int getVideoCount(const std::string& key);
+    void useVideoCount(const std::string& key);
+    // YYYYMMDD, or 0 while not yet known; on the first call of a new day it clears the plays-today
+    // counters.
+    int getToday();
+    void loadToday();
+    int getUptimeSeconds();
+    std::uint32_t getCurrentMillis();
+
+    // Battle state.
+    void setBattleGold(int gold);
+    int getBattleGold();
+    void setUnlockPause(int flag);
+    bool isUnlockPause();
+    void setDialogPause(int flag);
+    bool isDialogPause();
+    void setGameSpeed(float speed);
+    float getGameSpeed();
+
+    // Texts of "strings/string.xml"; a missing key gives the empty text.
+    const char* getText(const char* key);
+    cocos2d::Color3B getTextColor();
+
+    // Music and sound effects.
+    void setMusicOn(int on);
+    void playMusic(const char* file, bool force);
+    void stopMusic();
+    void pauseMusicForVideo();
+    void resumeMusicAfterVideo();
+    int playEffect(const char* file, int unused, bool loop, int minInterval, int maxCount);
+    int playVoice(const char* file, bool loop, int minInterval, int maxCount);
+    void stopEffectByFile(const char* file);
+    void stopEffect(unsigned int id);
+    void pauseEffect(unsigned int id);
+    void stopAllEffects();
+    void pauseAllEffects();
+    void resumeAllEffects();
+    static std::uint32_t getEffectId(const char* file);
+
+    // Purchases.
+    using PayCallback = std::function<void(int result, int tag, int payType)>;
+    void pay(int payId, int tag, PayCallback callback);
+    void payCallBack(kelno::pay::PayParams params);
+    float getPayPrice(int payId);
+    int getPayPriceFen(int payId);
+    float getHeroPrice(int heroId);
+    int getDefaultPayType();
+    int getGiftId(int position);
+    cocos2d::Layer* createGiftLayer(int position);
+    cocos2d::Layer* createPassLevelGift();
+
+    // Ads.
+    using AdCallback = std::function<void(int status, int result)>;
+    void openAD(const std::string& position, AdCallback callback);
+    void showAD(const std::string& position, bool checkLevel);
+    bool isVideoReady(const std::string& position);
+
+    // Statistics, score and other bridges.
+    void submitScore();
+    int isLotteryOn();
+    int isFreeButtonOn();
+    int hasActivity();
+    int hasBonus();
+    int showNotice();
+    int openActivity();
+    int openBonus();
+    void onMenuExtra2();
+    int onMenuExtra1();
+    void platformLogin();
+    void onSceneEnter();
+    int isPlatformLogin();
+    int isGiftHidden();
+    void exitGame();
+    void quitApp();
+
+private:
+    Zy_Utils();
+
+    void loadTextTable();
+    Zy_SoundUtil* soundUtilFor(const std::string& file, int minInterval, int maxCount);
+    static void reportCurrency(const char* item, int amount, int source);
+    static void addToRunningScene(cocos2d::Node* dialog, int z);
+
+    int m_curLevel;
+    bool m_battlePause;
+    int m_skillFreeze;
+    bool m_freeLottery;
+    bool m_loginAward;
+    int m_pendingReward;
+    float m_towerBonus;
+    int m_battleGold;
+    int m_coins;
+    int m_pigCoins;
+    float m_gameSpeed;
+    std::map<std::string, std::string> m_texts;
+    bool m_unlockPause;
+    bool m_dialogPause;
+    int m_musicOn;
+    bool m_musicPausedForVideo;
+    std::string m_musicFile;
+    PayCallback m_payCallback;
+    int m_payTag;
+    int m_payResult;
+    int m_payType;
+    std::atomic<int> m_today;
+    int m_platformLoginState;
+    std::map<std::string, std::unique_ptr<Zy_SoundUtil>> m_soundUtils;
+
+    static std::unique_ptr<Zy_Utils> s_instance;
+};

@@ -1,0 +1,324 @@
+// Zy_Utils: the state the battle and its dialogs share, the text table, and the bridges to
+// purchases, ads, statistics, score upload and the channel switches.
+#include "Zy_Utils.h"
+
+#include "MessageCenter.h"
+
+#include "PassLevelGiftLayer.h"
+#include "QuickShopLayer.h"
+#include "ShopLayer.h"
+#include "TimeLimitGiftLayer.h"
+#include "UnlockHeroTowerLayer.h"
+
+#include "kelno/ad/ADManager.h"
+#include "kelno/ad/AdBridge.h"
+#include "kelno/channel/ChannelPages.h"
+#include "kelno/channel/MMChnlManager.h"
+#include "kelno/core/Log.h"
+#include "kelno/pay/PayManager.h"
+#include "kelno/rank/Rank.h"
+#include "kelno/stats/DataTJ.h"
+
+#include <cstdlib>
+
+USING_NS_CC;
+
+namespace {
+
+const char* const TEXT_TABLE_FILE = "strings/string.xml";
+
+std::string numberText(int value) {
+    return std::to_string(value);
+}
+
+// rand() scaled to [0, n).
+int randomBelow(int n) {
+    return static_cast<int>(static_cast<double>(std::rand()) * (1.0 / 2147483648.0) * n);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Battle state
+
+void Zy_Utils::setBattleGold(int gold) {
+    m_battleGold = gold;
+    MessageCenter::getInstance()->postMessage(MSG_BATTLE_GOLD);
+}
+
+int Zy_Utils::getBattleGold() {
+    return m_battleGold;
+}
+
+void Zy_Utils::setUnlockPause(int flag) {
+    m_unlockPause = flag != 0;
+    MessageCenter::getInstance()->postMessage(flag == 1 ? MSG_UNLOCK_PAUSE_ON : MSG_UNLOCK_PAUSE_OFF);
+}
+
+bool Zy_Utils::isUnlockPause() {
+    return m_unlockPause;
+}
+
+void Zy_Utils::setDialogPause(int flag) {
+    m_dialogPause = flag != 0;
+    MessageCenter::getInstance()->postMessage(flag == 1 ? MSG_DIALOG_PAUSE_ON : MSG_DIALOG_PAUSE_OFF);
+}
+
+bool Zy_Utils::isDialogPause() {
+    return m_dialogPause;
+}
+
+void Zy_Utils::setGameSpeed(float speed) {
+    m_gameSpeed = speed;
+    Director::getInstance()->getScheduler()->setTimeScale(speed);
+}
+
+float Zy_Utils::getGameSpeed() {
+    return m_gameSpeed;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Texts
+
+void Zy_Utils::loadTextTable() {
+    const ValueMap table = FileUtils::getInstance()->getValueMapFromFile(TEXT_TABLE_FILE);
+    for (const auto& entry : table) {
+        if (entry.second.getType() == Value::Type::STRING) {
+            m_texts[entry.first] = entry.second.asString();
+        }
+    }
+}
+
+const char* Zy_Utils::getText(const char* key) {
+    auto found = m_texts.find(key);
+    return found == m_texts.end() ? "" : found->second.c_str();
+}
+
+Color3B Zy_Utils::getTextColor() {
+    return Color3B(0, 0, 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Purchases
+
+void Zy_Utils::pay(int payId, int tag, PayCallback callback) {
+    m_payTag = tag;
+    m_payCallback = std::move(callback);
+    kelno::pay::PayManager::orderPay(payId, "");
+}
+
+void Zy_Utils::payCallBack(kelno::pay::PayParams params) {
+    m_payResult = params.getPayResult();
+    m_payType = params.getPayType();
+    const int payId = params.getPayId();
+    if (m_payResult == 0) {
+        const float price = getPayPrice(payId);
+        kelno::tj::pay(price, m_payType, price);
+        kelno::tj::event("paysucc", numberText(payId));
+    } else {
+        kelno::tj::event(m_payResult == 2 ? "paycancle" : "payfail", numberText(payId));
+        kelno::makeText(params.getReason());
+    }
+    // The shop hears of the result in the next frame.
+    Director::getInstance()->getScheduler()->performFunctionInCocosThread([]() {
+        Zy_Utils* utils = s_instance.get();
+        if (utils == nullptr || !utils->m_payCallback) {
+            return;
+        }
+        if (utils->m_payType == 1) {
+            utils->m_payType = 11;
+        }
+        PayCallback callback = utils->m_payCallback;
+        callback(utils->m_payResult, utils->m_payTag, utils->m_payType);
+    });
+}
+
+float Zy_Utils::getPayPrice(int payId) {
+    std::shared_ptr<kelno::pay::FeeInfo> fees = kelno::pay::PayManager::getDefaultFeeInfo();
+    if (!fees) {
+        return -1.0f;
+    }
+    const int price = fees->getPrice(payId);
+    return price > 0 ? static_cast<float>(price / 100.0) : -1.0f;
+}
+
+int Zy_Utils::getPayPriceFen(int payId) {
+    std::shared_ptr<kelno::pay::FeeInfo> fees = kelno::pay::PayManager::getDefaultFeeInfo();
+    if (!fees) {
+        return -1;
+    }
+    const int price = fees->getPrice(payId);
+    return price > 0 ? price : -1;
+}
+
+float Zy_Utils::getHeroPrice(int heroId) {
+    switch (heroId) {
+    case 12:
+        return getPayPrice(19);
+    case 13:
+        return getPayPrice(20);
+    case 14:
+        return getPayPrice(21);
+    case 15:
+        return getPayPrice(22);
+    case 112:
+        return getPayPrice(23);
+    case 113:
+        return getPayPrice(24);
+    case 114:
+        return getPayPrice(25);
+    case 115:
+        return getPayPrice(26);
+    default:
+        return 0;
+    }
+}
+
+int Zy_Utils::getDefaultPayType() {
+    return kelno::pay::PayManager::getDefaultPayType();
+}
+
+int Zy_Utils::getGiftId(int position) {
+    return kelno::pay::PayManager::getGiftSequence(position == 10 ? 1 : position);
+}
+
+Layer* Zy_Utils::createGiftLayer(int position) {
+    int gift = kelno::pay::PayManager::getGiftSequence(position == 10 ? 1 : position);
+    if (position == 7 && (gift == 0 || gift == -1)) {
+        gift = 701;
+    }
+    auto priced = [this](int payId) { return getPayPriceFen(payId) != -1; };
+    switch (gift) {
+    case 1:
+        return priced(10) && getIntegerForKey("k30", 0) == 0 ? TimeLimitGiftLayer::create(4) : nullptr;
+    case 2:
+        return priced(11) ? QuickShopLayer::create() : nullptr;
+    case 3:
+        return priced(12) ? TimeLimitGiftLayer::create(randomBelow(4)) : nullptr;
+    case 4:
+        return priced(13) ? createPassLevelGift() : nullptr;
+    case 5:
+        return priced(14) ? TimeLimitGiftLayer::create(5 + randomBelow(3)) : nullptr;
+    case 6:
+        return priced(15) ? TimeLimitGiftLayer::create(1) : nullptr;
+    case 7:
+        return UnlockHeroTowerLayer::create(-5);
+    case 8:
+        return ShopLayer::create();
+    case 10:
+    case 11:
+    case 12:
+        if (!priced(14)) {
+            return nullptr;
+        }
+        return TimeLimitGiftLayer::create((position == 5 ? 5 : 0) + gift - 10);
+    case 99:
+        return position != 5 && priced(14) ? TimeLimitGiftLayer::create(3) : nullptr;
+    case 201:
+        return priced(32) ? createPigCoinShop() : nullptr;
+    case 701:
+        return UnlockHeroTowerLayer::create(-10);
+    case 702:
+        return UnlockHeroTowerLayer::create(-3);
+    default:
+        return nullptr;
+    }
+}
+
+Layer* Zy_Utils::createPassLevelGift() {
+    return PassLevelGiftLayer::create();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Ads
+
+void Zy_Utils::openAD(const std::string& position, AdCallback callback) {
+    kelno::ad::ADManager::openAd(position, 0, [callback](kelno::ad::ADSourceItem* item, int result) {
+        if (callback) {
+            // Callers read only the result; with no item there is no status to hand on.
+            callback(item != nullptr ? item->getStatus() : -1, result);
+        }
+    });
+}
+
+void Zy_Utils::showAD(const std::string& position, bool checkLevel) {
+    if (checkLevel && getIntegerForKey("k17", 101) < 106) {
+        return;
+    }
+    kelno::ad::ADManager::openAd(position);
+}
+
+bool Zy_Utils::isVideoReady(const std::string& position) {
+    return kelno::ad::ADManager::isAdReady(position) && AdBridge::isVideoNetworkReady();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Statistics, score, channel switches, pages and menu hooks
+
+void Zy_Utils::submitScore() {
+    kelno::rank::submit(getIntegerForKey("k17", 101), 0, getIntegerForKey("k33", 0), m_coins, nullptr);
+}
+
+int Zy_Utils::isLotteryOn() {
+    kelno::MMChnl* channel = kelno::MMChnlManager::getInstance()->getMMChnl();
+    return channel == nullptr ? 0 : channel->lottery;
+}
+
+int Zy_Utils::isFreeButtonOn() {
+    kelno::MMChnl* channel = kelno::MMChnlManager::getInstance()->getMMChnl();
+    return channel == nullptr ? 0 : channel->freeBtn;
+}
+
+int Zy_Utils::hasActivity() {
+    return kelno::getActivityUrl().empty() ? 0 : 1;
+}
+
+int Zy_Utils::hasBonus() {
+    return kelno::getBonusUrl().empty() ? 0 : 1;
+}
+
+int Zy_Utils::showNotice() {
+    return kelno::openNoticePage();
+}
+
+int Zy_Utils::openActivity() {
+    return kelno::openActivityPage();
+}
+
+int Zy_Utils::openBonus() {
+    return kelno::openBonusPage();
+}
+
+void Zy_Utils::onMenuExtra2() {
+    kelno::pay::PayManager::openExtra();
+}
+
+int Zy_Utils::onMenuExtra1() {
+    return 0;
+}
+
+void Zy_Utils::platformLogin() {}
+
+void Zy_Utils::onSceneEnter() {}
+
+int Zy_Utils::isPlatformLogin() {
+    return m_platformLoginState == 1 ? 1 : 0;
+}
+
+int Zy_Utils::isGiftHidden() {
+    return 0;
+}
+
+void Zy_Utils::exitGame() {
+    if (kelno::pay::PayManager::hasExitDialog()) {
+        kelno::pay::PayManager::setGameExitListener([]() { Zy_Utils::getInstance()->quitApp(); });
+        kelno::pay::PayManager::showExitDialog();
+    } else {
+        quitApp();
+    }
+}
+
+void Zy_Utils::quitApp() {
+    Director::getInstance()->end();
+    std::exit(0);
+}

@@ -1,0 +1,51 @@
+#include "BeforeGameLayer.h"
+
+#include "ConfigData.h"
+#include "UnlockNewTowerLayer.h"
+#include "Zy_Utils.h"
+
+USING_NS_CC;
+
+BeforeGameLayer* BeforeGameLayer::create() {
+    auto* layer = new (std::nothrow) BeforeGameLayer();
+    if (layer != nullptr && layer->init(0)) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+bool BeforeGameLayer::init(int unused) {
+    if (!BaseDialogLayer::init(unused)) {
+        return false;
+    }
+    Zy_Utils::getInstance()->setUnlockPause(1);
+    runScaleBigAction();
+    return true;
+}
+
+void BeforeGameLayer::close() {
+    if (!isOpen()) {
+        return;
+    }
+    setCallFuncAfterClose([this]() { handOverAfterClose(); });
+    runScaleSmallAction(true);
+}
+
+void BeforeGameLayer::handOverAfterClose() {
+    Zy_Utils* utils = Zy_Utils::getInstance();
+    const int newTower = ConfigData::getInstance()->getLevelInfo(utils->getCurLevel()).newTower;
+    if (newTower == -1 || utils->isHeroUnlocked(newTower) != 0) {
+        utils->setUnlockPause(0);
+        return;
+    }
+    // The new-tower dialog keeps the unlock pause until the player closes it.
+    Scene* scene = Director::getInstance()->getRunningScene();
+    UnlockNewTowerLayer* dialog = UnlockNewTowerLayer::create(newTower);
+    if (scene != nullptr && dialog != nullptr) {
+        scene->addChild(dialog, NEW_TOWER_DIALOG_Z);
+    } else {
+        utils->setUnlockPause(0);
+    }
+}

@@ -1,0 +1,42 @@
+#include "GameOverLayer.h"
+
+#include "LayerManager.h"
+#include "Zy_Utils.h"
+
+GameOverLayer* GameOverLayer::create(int grade, const std::string& text) {
+    auto* layer = new (std::nothrow) GameOverLayer();
+    if (layer != nullptr && layer->init(grade, text)) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+GameOverLayer::GameOverLayer() : m_grade(0) {}
+
+bool GameOverLayer::init(int grade, const std::string& text) {
+    if (!BaseLayer::init()) {
+        return false;
+    }
+    m_grade = grade;
+    m_resultText = text;
+    return true;
+}
+
+int GameOverLayer::onBack() {
+    Zy_Utils::getInstance()->setIntegerForKey("k13", 1);
+    return LayerManager::getInstance()->changeLayer(LayerManager::SCREEN_CHOOSE, m_grade == 0 ? -1 : 0);
+}
+
+int GameOverLayer::onNext() {
+    Zy_Utils::getInstance()->setIntegerForKey("k13", 1);
+    if (Zy_Utils::getInstance()->getCurLevel() < LAST_LEVEL) {
+        return LayerManager::getInstance()->showChooseLayer();
+    }
+    return LayerManager::getInstance()->changeLayer(LayerManager::SCREEN_CHOOSE, 0);
+}
+
+int GameOverLayer::onRetry() {
+    return LayerManager::getInstance()->changeLayer(LayerManager::SCREEN_BATTLE, -1);
+}

@@ -1,0 +1,5 @@
+#include "LoadingLayer.h"
+
+bool LoadingLayer::init() {
+    return cocos2d::Layer::init();
+}

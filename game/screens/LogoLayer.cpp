@@ -1,0 +1,74 @@
+#include "LogoLayer.h"
+
+#include "LayerManager.h"
+
+#if __has_include("cocostudio/CocoStudio.h")
+#include "cocostudio/CocoStudio.h"
+#define TDGAME_HAS_ARMATURES 1
+#else
+#define TDGAME_HAS_ARMATURES 0
+#endif
+
+USING_NS_CC;
+
+namespace {
+
+// The armature files shared by the menus and the battle: interface animations, the nine towers,
+// the ten hero forms.
+const char* const PRELOAD_FILES[] = {
+    "animation/tongyong/tongyong.ExportJson",
+    "animation/UI_animation1/UI_animation1.ExportJson",
+    "animation/UI_animation3/UI_animation3.ExportJson",
+    "animation/zhujiemian/zhujiemian.ExportJson",
+    "animation/nomaltower/dingzi/dingzi.ExportJson",
+    "animation/nomaltower/shuipao/shuipao.ExportJson",
+    "animation/nomaltower/lingdang/lingdang.ExportJson",
+    "animation/nomaltower/huixuanbiao/huixuanbiao.ExportJson",
+    "animation/nomaltower/citie/citie.ExportJson",
+    "animation/nomaltower/quantou/quantou.ExportJson",
+    "animation/nomaltower/dapao/dapao.ExportJson",
+    "animation/nomaltower/dengpao/dengpao.ExportJson",
+    "animation/nomaltower/feiji/feiji.ExportJson",
+    "animation/herotower/porcello/porcello.ExportJson",
+    "animation/herotower/lalune/lalune.ExportJson",
+    "animation/herotower/minobor/minobor.ExportJson",
+    "animation/herotower/vastokrag/vastokrag.ExportJson",
+    "animation/herotower/tuku/tuku.ExportJson",
+    "animation/herotower/brakomar/brakomar.ExportJson",
+    "animation/herotower/granbark/granbark.ExportJson",
+    "animation/herotower/pyrelle/pyrelle.ExportJson",
+    "animation/herotower/nivadra/nivadra.ExportJson",
+    "animation/herotower/volodrin/volodrin.ExportJson",
+};
+
+void preloadArmature(const std::string& file) {
+#if TDGAME_HAS_ARMATURES
+    cocostudio::ArmatureDataManager::getInstance()->addArmatureFileInfo(file);
+#else
+    (void)file; // the engine reads armatures once its cocostudio runtime is built
+#endif
+}
+
+} // namespace
+
+LogoLayer::LogoLayer() : m_preloadIndex(0) {}
+
+bool LogoLayer::init() {
+    if (!Layer::init()) {
+        return false;
+    }
+    m_preloadList.assign(std::begin(PRELOAD_FILES), std::end(PRELOAD_FILES));
+    m_preloadIndex = 0;
+    schedule(CC_SCHEDULE_SELECTOR(LogoLayer::onPreloadTick), PRELOAD_INTERVAL);
+    return true;
+}
+
+void LogoLayer::onPreloadTick(float) {
+    if (m_preloadIndex < m_preloadList.size()) {
+        preloadArmature(m_preloadList[m_preloadIndex]);
+        ++m_preloadIndex;
+        return;
+    }
+    unschedule(CC_SCHEDULE_SELECTOR(LogoLayer::onPreloadTick));
+    LayerManager::getInstance()->changeLayer(LayerManager::SCREEN_MAIN, -1);
+}

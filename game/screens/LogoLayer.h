@@ -1,0 +1,26 @@
+// Screen 0, the first screen after start-up: loads the armature files that the menus and the
+// battle share, one per tick, then moves on to the main menu by itself.
+#pragma once
+
+#include "cocos2d.h"
+
+#include <string>
+#include <vector>
+
+class LogoLayer : public cocos2d::Layer {
+public:
+    CREATE_FUNC(LogoLayer);
+
+    LogoLayer();
+    bool init() override;
+    void onPreloadTick(float dt);
+
+    static constexpr float PRELOAD_INTERVAL = 0.05f;
+
+    const std::vector<std::string>& getPreloadList() const { return m_preloadList; }
+    std::size_t getPreloadIndex() const { return m_preloadIndex; }
+
+private:
+    std::vector<std::string> m_preloadList;
+    std::size_t m_preloadIndex;
+};

@@ -1,0 +1,5 @@
+#include "SelectLayer.h"
+
+bool SelectLayer::init() {
+    return BaseLayer::init();
+}

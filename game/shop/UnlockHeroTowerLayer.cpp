@@ -1,0 +1,46 @@
+#include "UnlockHeroTowerLayer.h"
+
+#include "SaveKeys.h"
+#include "Zy_Utils.h"
+
+#include "kelno/stats/DataTJ.h"
+
+UnlockHeroTowerLayer* UnlockHeroTowerLayer::create(int id) {
+    auto* layer = new (std::nothrow) UnlockHeroTowerLayer();
+    if (layer != nullptr && layer->initWithId(id)) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+UnlockHeroTowerLayer::UnlockHeroTowerLayer() : m_unlockId(0) {}
+
+bool UnlockHeroTowerLayer::initWithId(int id) {
+    if (!BaseDialogLayer::init(0)) {
+        return false;
+    }
+    m_unlockId = id;
+    runScaleBigAction();
+    return true;
+}
+
+void UnlockHeroTowerLayer::onUnlockSucceeded() {
+    Zy_Utils* utils = Zy_Utils::getInstance();
+    kelno::tj::buy(savekey::format("unlock_%d", m_unlockId), 1, 0);
+    utils->setDialogPause(0);
+    utils->setHeroUnlocked(m_unlockId, 1);
+}
+
+void UnlockHeroTowerLayer::onKingVideoWatched() {
+    Zy_Utils* utils = Zy_Utils::getInstance();
+    utils->setDialogPause(0);
+    utils->addKing(1, 0);
+}
+
+void UnlockHeroTowerLayer::close() {
+    if (isOpen()) {
+        runScaleSmallAction(true);
+    }
+}
