@@ -49,6 +49,10 @@
 #include "2d/LayerColor.h"
 #include "2d/Node.h"
 #include "2d/Scene.h"
+#include "2d/Sprite.h"
+#include "2d/SpriteBatchNode.h"
+#include "2d/SpriteFrame.h"
+#include "2d/SpriteFrameCache.h"
 
 // platform
 #include "platform/Application.h"
@@ -62,10 +66,21 @@
 #include "platform/PlatformMacros.h"
 
 // renderer
+#include "renderer/CustomCommand.h"
 #include "renderer/GLProgram.h"
+#include "renderer/GLProgramCache.h"
 #include "renderer/GLProgramState.h"
+#include "renderer/GroupCommand.h"
+#include "renderer/Image.h"
+#include "renderer/Protocols.h"
+#include "renderer/QuadCommand.h"
+#include "renderer/RenderCommand.h"
 #include "renderer/Renderer.h"
+#include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
+#include "renderer/TrianglesCommand.h"
+#include "renderer/ccGLStateCache.h"
+#include "renderer/ccShaders.h"
 
 // Further modules (sprites, labels, menus, ...) add their headers to the lists above.
 

@@ -179,12 +179,13 @@ protected:
     std::string _fragmentSource;
     std::string _defines;
     std::vector<std::pair<std::string, GLuint>> _attributeBindings;
-    bool _linkRequested;
+    bool _linked;
 
     GLuint _program;
     GLuint _vertShader;
     GLuint _fragShader;
     unsigned int _generation;
+    unsigned int _failedGeneration; // a build failed in this context: not tried again
     GLint _builtInUniforms[UNIFORM_MAX];
     std::unordered_map<std::string, Uniform> _userUniforms;
     std::unordered_map<std::string, VertexAttrib> _vertexAttribs;

@@ -6,13 +6,16 @@
 
 namespace cocos2d {
 
-GLProgram* Node::getGLProgram() const {
-    return _glProgramState ? _glProgramState->getGLProgram() : nullptr;
-}
+GLProgram* Node::getGLProgram() const { return _glProgramState ? _glProgramState->getGLProgram() : nullptr; }
 
+// A program given alone is drawn with its shared state, so nodes given the same program batch.
 void Node::setGLProgram(GLProgram* glprogram) {
-    if (glprogram == nullptr)
+    if (glprogram == nullptr) {
         setGLProgramState(nullptr);
+        return;
+    }
+    if (_glProgramState == nullptr || _glProgramState->getGLProgram() != glprogram)
+        setGLProgramState(GLProgramState::getOrCreateWithGLProgram(glprogram));
 }
 
 void Node::setGLProgramState(GLProgramState* glProgramState) {

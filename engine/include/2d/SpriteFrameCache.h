@@ -1,0 +1,73 @@
+#pragma once
+// Sprite frames by name, loaded from sprite-sheet property lists (formats 0 to 3: rectangles,
+// rotated and trimmed frames, offsets, original sizes, aliases). The sheet's texture is the one
+// named in its metadata, resolved against the sheet's folder, or else the sheet's name with
+// ".png". Frame names are global: a name already known keeps its first frame. Lookups of absent
+// names give null. Removing frames does not affect sprites that already show them.
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "2d/SpriteFrame.h"
+#include "base/Map.h"
+#include "base/Ref.h"
+#include "base/Value.h"
+
+namespace cocos2d {
+
+class Texture2D;
+
+class SpriteFrameCache : public Ref {
+public:
+    static SpriteFrameCache* getInstance();
+    static void destroyInstance();
+
+    bool init();
+
+    /** Adds the frames of a sheet (once: a sheet already added is skipped). */
+    void addSpriteFramesWithFile(const std::string& plist);
+    /** Adds the frames of a sheet with its texture from textureFileName. */
+    void addSpriteFramesWithFile(const std::string& plist, const std::string& textureFileName);
+    void addSpriteFramesWithFile(const std::string& plist, Texture2D* texture);
+    /** Adds the frames of a sheet given as property-list text. */
+    void addSpriteFramesWithFileContent(const std::string& plistContent, Texture2D* texture);
+    void addSpriteFrame(SpriteFrame* frame, const std::string& frameName);
+    bool isSpriteFramesWithFileLoaded(const std::string& plist) const;
+
+    void removeSpriteFrames();
+    /** Drops frames that nobody but the cache holds. */
+    void removeUnusedSpriteFrames();
+    void removeSpriteFrameByName(const std::string& name);
+    /** Drops the frames the sheet defines (by name) and forgets that it was added. */
+    void removeSpriteFramesFromFile(const std::string& plist);
+    void removeSpriteFramesFromFileContent(const std::string& plistContent);
+    void removeSpriteFramesFromTexture(Texture2D* texture);
+
+    /** The frame of name (or of an alias of it), or null. */
+    SpriteFrame* getSpriteFrameByName(const std::string& name);
+    CC_DEPRECATED_ATTRIBUTE SpriteFrame* spriteFrameByName(const std::string& name) {
+        return getSpriteFrameByName(name);
+    }
+
+    size_t getSpriteFrameCount() const { return static_cast<size_t>(_spriteFrames.size()); }
+
+CC_CONSTRUCTOR_ACCESS:
+    SpriteFrameCache() {}
+    virtual ~SpriteFrameCache();
+
+protected:
+    /** The frames of a sheet's dictionary; the names added. */
+    std::vector<std::string> addSpriteFramesWithDictionary(const ValueMap& dictionary, Texture2D* texture);
+    void removeSpriteFramesFromDictionary(const ValueMap& dictionary);
+    void addFramesOfFile(const std::string& plist, const ValueMap& dictionary, Texture2D* texture);
+
+    Map<std::string, SpriteFrame*> _spriteFrames;
+    std::map<std::string, std::string> _spriteFramesAliases;
+    std::set<std::string> _loadedFileNames;
+
+    static SpriteFrameCache* s_sharedSpriteFrameCache;
+};
+
+} // namespace cocos2d
