@@ -6,6 +6,8 @@
 #include "kelno/core/FileUtils.h"
 #include "kelno/core/ZpFileCache.h"
 
+#include "renderer/Image.h"
+
 #include <gtest/gtest.h>
 
 using namespace testsupport;
@@ -92,4 +94,23 @@ TEST_F(EngineFiles, AudioPlaysPackagedSoundsFromTheirCopyAndOthersFromTheBundle)
     EXPECT_EQ(kelno::resolveEngineAudioPath("sound/mp3/battle/Win.mp3"), win);
     EXPECT_EQ(kelno::resolveEngineAudioPath("sound/mp3/click.mp3"), bundle.path() + "/sound/mp3/click.mp3");
     EXPECT_EQ(kelno::resolveEngineAudioPath("sound/mp3/none.mp3"), "");
+}
+
+TEST_F(EngineFiles, AnImageNamedInsideThePackageLoadsThoughNoFileHoldsIt) {
+    // A 3 x 2 picture encoded as PNG, stored only in a package mounted after the first one.
+    std::vector<unsigned char> pixels(3 * 2 * 4, 0xFF);
+    auto* source = new cocos2d::Image();
+    ASSERT_TRUE(source->initWithRawData(pixels.data(), static_cast<ssize_t>(pixels.size()), 3, 2, 8));
+    const std::vector<unsigned char> png = source->encodePNG(false);
+    source->release();
+    ASSERT_FALSE(png.empty());
+    buildPackage(bundle.file("002.zpk"), {{"images/logo.png", std::string(png.begin(), png.end()), true}});
+    ZpFileCache::getInstance()->addPackage("002.zpk");
+    EXPECT_FALSE(fileExists(bundle.file("images/logo.png")));
+
+    auto* image = new cocos2d::Image();
+    EXPECT_TRUE(image->initWithImageFile("images/logo.png"));
+    EXPECT_EQ(image->getWidth(), 3);
+    EXPECT_EQ(image->getHeight(), 2);
+    image->release();
 }
