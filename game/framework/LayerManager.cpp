@@ -9,22 +9,35 @@
 #include "MainLayer.h"
 #include "SelectLayer.h"
 
-// The battle scene is built by the battle; until its class exists a battle cannot be entered.
-#if __has_include("GameLayer.h")
 #include "GameLayer.h"
-#define TDGAME_HAS_BATTLE_SCENE 1
-#else
-#define TDGAME_HAS_BATTLE_SCENE 0
-#endif
 
 #include "kelno/core/Log.h"
 #include "kelno/stats/DataTJ.h"
+
+#include <type_traits>
 
 USING_NS_CC;
 
 namespace {
 
 constexpr int GIFT_BOX_MODE = 3;
+
+// The battle scene grows in the battle's own files; until it has its creator a battle cannot be
+// entered, and the switch is refused like a screen whose init failed.
+template <typename Scene, typename = void>
+struct HasCreate : std::false_type {};
+template <typename Scene>
+struct HasCreate<Scene, std::void_t<decltype(Scene::create())>> : std::true_type {};
+
+template <typename Scene>
+Layer* createBattleScene() {
+    if constexpr (HasCreate<Scene>::value) {
+        return Scene::create();
+    } else {
+        kelno::logTag("LayerManager", "the battle scene cannot be built yet");
+        return nullptr;
+    }
+}
 
 std::string levelText(int level) {
     return std::to_string(level);
@@ -117,11 +130,7 @@ Layer* LayerManager::buildScreen(int id, int arg) {
         kelno::tj::event("chooselayer");
         break;
     case SCREEN_BATTLE:
-#if TDGAME_HAS_BATTLE_SCENE
-        layer = GameLayer::create();
-#else
-        kelno::logTag("LayerManager", "the battle scene is not part of this build");
-#endif
+        layer = createBattleScene<GameLayer>();
         kelno::tj::event("gamelayer_ready", levelText(Zy_Utils::getInstance()->getCurLevel()));
         break;
     case SCREEN_EMPTY:

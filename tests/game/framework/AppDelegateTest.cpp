@@ -1,0 +1,138 @@
+// The start-up: the new-day reset of the daily counters and the play-period keys, background and
+// foreground, and a whole launch from the built resource set to the main menu.
+#include "FrameworkFixture.h"
+
+#include "AppDelegate.h"
+#include "LayerManager.h"
+#include "LogoLayer.h"
+#include "MainLayer.h"
+#include "SaveKeys.h"
+#include "Zy_Utils.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class AppDelegateTest : public fwtest::FrameworkTest {
+protected:
+    Zy_Utils* utils() { return Zy_Utils::getInstance(); }
+    int now() const { return static_cast<int>(wallMicros() / 1000000); }
+    // Every key the reset writes, as the player might have left them.
+    void spendTheDay() {
+        for (const char* key : {"k36", "k361", "k362", "k363", "k364", "k365", "k366", "k367", "k368", "k369",
+                                "k371", "k370", "k40"}) {
+            utils()->setIntegerForKey(key, 1);
+        }
+        utils()->setIntegerForKey("k35_101", 4);
+        utils()->setIntegerForKey("k35_614", 4);
+    }
+    AppDelegate app;
+};
+
+TEST_F(AppDelegateTest, TheFirstLaunchSetsEveryDailyCounter) {
+    app.resetDailyCounters();
+    EXPECT_EQ(utils()->getStringForKey("k37", ""), "20260314");
+    const std::pair<const char*, int> expected[] = {
+        {"k36", 5},  {"k361", 5}, {"k362", 10}, {"k363", 5}, {"k364", 2},  {"k365", 2}, {"k366", 2},
+        {"k367", 5}, {"k368", 5}, {"k369", 5},  {"k371", 10}, {"k370", 25}, {"k40", 0},
+    };
+    for (const auto& [key, value] : expected) {
+        EXPECT_EQ(utils()->getIntegerForKey(key, -1), value) << key;
+    }
+    int levelKeys = 0;
+    for (int id = 100; id <= 700; ++id) {
+        if (utils()->getIntegerForKey(savekey::format("k35_%d", id).c_str(), -1) == 0) {
+            ++levelKeys;
+        }
+    }
+    EXPECT_EQ(levelKeys, 84);
+    EXPECT_EQ(utils()->getIntegerForKey("k35_115", -1), -1);
+    // No earlier play period: the gift countdown is left alone.
+    EXPECT_EQ(utils()->getIntegerForKey("k26", -1), -1);
+    EXPECT_EQ(utils()->getIntegerForKey("k14", 0), now());
+    EXPECT_EQ(utils()->getIntegerForKey("k32", -1), 0);
+}
+
+TEST_F(AppDelegateTest, ALaunchOnTheSameDayKeepsTheCounters) {
+    app.resetDailyCounters();
+    spendTheDay();
+    utils()->setIntegerForKey("k32", 99);
+    advanceWallMillis(60 * 1000);
+    app.resetDailyCounters();
+    EXPECT_EQ(utils()->getIntegerForKey("k36", -1), 1);
+    EXPECT_EQ(utils()->getIntegerForKey("k370", -1), 1);
+    EXPECT_EQ(utils()->getIntegerForKey("k35_614", -1), 4);
+    EXPECT_EQ(utils()->getIntegerForKey("k14", 0), now());
+    EXPECT_EQ(utils()->getIntegerForKey("k32", -1), 0);
+}
+
+TEST_F(AppDelegateTest, ANewDayResetsTheCounters) {
+    app.resetDailyCounters();
+    spendTheDay();
+    advanceWallMillis(24LL * 3600 * 1000);
+    app.resetDailyCounters();
+    EXPECT_EQ(utils()->getStringForKey("k37", ""), "20260315");
+    EXPECT_EQ(utils()->getIntegerForKey("k36", -1), 5);
+    EXPECT_EQ(utils()->getIntegerForKey("k35_614", -1), 0);
+}
+
+TEST_F(AppDelegateTest, TheGiftCountdownRestartsAfterHalfAnHourAway) {
+    struct Case {
+        int secondsAway;
+        int expectedK26;
+    };
+    const Case cases[] = {{1799, 77}, {1800, 1800}, {5000, 1800}, {-10, 77}};
+    for (const Case& c : cases) {
+        utils()->setIntegerForKey("k26", 77);
+        utils()->setIntegerForKey("k14", now() - c.secondsAway);
+        app.resetDailyCounters();
+        EXPECT_EQ(utils()->getIntegerForKey("k26", -1), c.expectedK26) << c.secondsAway << " s away";
+        EXPECT_EQ(utils()->getIntegerForKey("k14", 0), now());
+    }
+}
+
+TEST_F(AppDelegateTest, BackgroundStoresThePlayPeriodAndForegroundStartsANewOne) {
+    runEmptyScene();
+    app.resetDailyCounters();
+    advanceWallMillis(125 * 1000);
+    app.applicationDidEnterBackground();
+    EXPECT_EQ(utils()->getIntegerForKey("k22", -1), 125);
+    advanceWallMillis(600 * 1000);
+    app.applicationWillEnterForeground();
+    EXPECT_EQ(utils()->getIntegerForKey("k14", 0), now());
+    // The review prompt stays inactive.
+    EXPECT_FALSE(cocos2d::UserDefault::getInstance()->getBoolForKey("HaveComment", false));
+}
+
+TEST_F(AppDelegateTest, TheContextAttributes) {
+    app.initGLContextAttrs();
+    const cocos2d::GLContextAttrs attributes = cocos2d::GLView::getGLContextAttrs();
+    EXPECT_EQ(attributes.redBits, 8);
+    EXPECT_EQ(attributes.alphaBits, 8);
+    EXPECT_EQ(attributes.depthBits, 24);
+    EXPECT_EQ(attributes.stencilBits, 8);
+}
+
+TEST_F(AppDelegateTest, ALaunchOpensTheLogoAndThenTheMainMenu) {
+    useBuiltBundle();
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    EXPECT_EQ(cocos2d::Director::getInstance()->getOpenGLView()->getDesignResolutionSize().width, 1136);
+    EXPECT_FLOAT_EQ(cocos2d::Director::getInstance()->getAnimationInterval(), 1.0f / 60);
+    EXPECT_EQ(LayerManager::getInstance()->getLayerType(), 0);
+    EXPECT_FALSE(cocos2d::UserDefault::getInstance()->getBoolForKey("GoComment", true));
+    EXPECT_EQ(cocos2d::UserDefault::getInstance()->getStringForKey("PlayGameSecondTime", ""), "3600000");
+    runFrames(1);
+    EXPECT_NE(dynamic_cast<LogoLayer*>(LayerManager::getInstance()->getCurrentLayer()), nullptr);
+    ASSERT_EQ(statsOf("init").size(), 1u);
+    // 23 loading ticks of 0.05 s, then the switch on the next tick.
+    runFor(1.1f);
+    EXPECT_EQ(LayerManager::getInstance()->getLayerType(), 0);
+    runFor(0.2f);
+    EXPECT_EQ(LayerManager::getInstance()->getLayerType(), 1);
+    runFrames(1);
+    EXPECT_NE(dynamic_cast<MainLayer*>(cocos2d::Director::getInstance()->getRunningScene()->getChildByTag(22)),
+              nullptr);
+    EXPECT_EQ(utils()->getIntegerForKey("k13", -1), 0);
+}
+
+} // namespace

@@ -1,0 +1,97 @@
+// The table reader: lines into fields with the authored quirks, and cell conversions.
+#include "FrameworkFixture.h"
+
+#include "CsvReader.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct LineCase {
+    const char* line;
+    std::vector<std::string> fields;
+};
+
+class CsvLineTest : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(CsvLineTest, SplitsIntoFields) {
+    EXPECT_EQ(parseCsvLine(GetParam().line), GetParam().fields) << "line: " << GetParam().line;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, CsvLineTest,
+    ::testing::Values(LineCase{"1,2,3", {"1", "2", "3"}}, LineCase{"1,,3", {"1", "", "3"}},
+                      LineCase{"1,2,", {"1", "2"}}, LineCase{",1", {"", "1"}}, LineCase{"1,2\r", {"1", "2"}},
+                      LineCase{"\r", {}}, LineCase{"", {}},
+                      // The closing quote's own index is where the next field starts after.
+                      LineCase{"a,\"b,c\",d", {"a", "b,c", "", "d"}}, LineCase{"a,\"b\"", {"a", "b"}},
+                      // A quote among the last two characters gives an empty field.
+                      LineCase{"a,\"", {"a", ""}}, LineCase{"a,\"x", {"a", ""}},
+                      // No escaping: a doubled quote ends the field.
+                      LineCase{"\"a\"\"b\",c", {"a", "b", "", "c"}},
+                      // An unterminated quoted field stops before the line's last character.
+                      LineCase{"\"abc", {"ab"}}, LineCase{"x|y|z,1_2", {"x|y|z", "1_2"}}));
+
+TEST(CsvSplit, DropsEmptyPieces) {
+    EXPECT_EQ(splitByChar("a\n\nb\n", '\n'), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(splitByChar("\na", '\n'), (std::vector<std::string>{"a"}));
+    EXPECT_TRUE(splitByChar("", '\n').empty());
+}
+
+TEST(CsvCells, ListsOfNumbers) {
+    EXPECT_EQ(parseIntList("1|2|"), (std::vector<int>{1, 2}));
+    EXPECT_EQ(parseIntList("|7"), (std::vector<int>{0, 7}));
+    EXPECT_EQ(parseIntList("1||2"), (std::vector<int>{1, 0, 2}));
+    EXPECT_EQ(parseIntList("-3|4x"), (std::vector<int>{-3, 4}));
+    EXPECT_TRUE(parseIntList("").empty());
+    EXPECT_EQ(parseFloatList("0.5|1e1|abc"), (std::vector<float>{0.5f, 10.0f, 0.0f}));
+    EXPECT_TRUE(parseFloatList("").empty());
+}
+
+TEST(CsvCells, CountLists) {
+    EXPECT_EQ(parseCountList("3_2|5_1"), (std::vector<int>{3, 3, 5}));
+    EXPECT_EQ(parseCountList("10_3|11_0|12_1"), (std::vector<int>{10, 10, 10, 12}));
+    EXPECT_EQ(parseCountList("4"), (std::vector<int>{4, 4, 4, 4}));
+    EXPECT_EQ(parseCountList("7_-2|8_1"), (std::vector<int>{8}));
+    EXPECT_TRUE(parseCountList("").empty());
+}
+
+TEST(CsvCells, ADamagedCountCellCannotAskForBillionsOfEntries) {
+    EXPECT_EQ(parseCountList("1_2000000000").size(), 10000u);
+}
+
+TEST(CsvCells, TextAndIntegerConversions) {
+    int value = -1;
+    EXPECT_TRUE(stringToInt("12abc", value));
+    EXPECT_EQ(value, 12);
+    EXPECT_TRUE(stringToInt("abc", value));
+    EXPECT_EQ(value, 0);
+    std::string text;
+    EXPECT_TRUE(intToString(-5, text));
+    EXPECT_EQ(text, "-5");
+    EXPECT_EQ(cellToInt("  42"), 42);
+    EXPECT_FLOAT_EQ(cellToFloat("2.5x"), 2.5f);
+}
+
+class CsvFileTest : public fwtest::FrameworkTest {};
+
+TEST_F(CsvFileTest, CrLfAndBlankLinesReadLikePlainLines) {
+    bundleFile("Config/unix.csv", "h1,h2\n1,2\n\n\n3,4\n");
+    bundleFile("Config/dos.csv", "h1,h2\r\n1,2\r\n\r\n3,4\r\n");
+    const CsvRows unix = readCsvFile("Config/unix.csv");
+    const CsvRows dos = readCsvFile("Config/dos.csv");
+    ASSERT_EQ(unix.size(), 3u);
+    EXPECT_EQ(unix[1], (CsvRow{"1", "2"}));
+    EXPECT_EQ(unix[2], (CsvRow{"3", "4"}));
+    // A line of "\r" alone is a row without fields.
+    ASSERT_EQ(dos.size(), 4u);
+    EXPECT_EQ(dos[1], unix[1]);
+    EXPECT_TRUE(dos[2].empty());
+    EXPECT_EQ(dos[3], unix[2]);
+}
+
+TEST_F(CsvFileTest, AMissingFileHasNoRows) {
+    EXPECT_TRUE(readCsvFile("Config/none.csv").empty());
+}
+
+} // namespace

@@ -1,0 +1,145 @@
+#include "FrameworkFixture.h"
+
+#include "ConfigData.h"
+#include "GameClock.h"
+#include "LayerManager.h"
+#include "MainLayer.h"
+#include "Zy_Utils.h"
+
+#include "kelno/channel/MMChnlManager.h"
+#include "kelno/core/EngineFileUtils.h"
+#include "kelno/core/FileUtils.h"
+#include "kelno/core/MainThread.h"
+#include "kelno/core/Platform.h"
+#include "kelno/core/Prefs.h"
+#include "kelno/core/ZpFileCache.h"
+#include "kelno/pay/PayManager.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace fwtest {
+
+TempFolder::TempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "game-test-XXXXXX").string();
+    char* made = mkdtemp(pattern.data());
+    m_path = made != nullptr ? std::string(made) : std::string();
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(m_path, ignored);
+}
+
+void TempFolder::write(const std::string& relative, const std::string& bytes) const {
+    const std::filesystem::path full = std::filesystem::path(m_path) / relative;
+    std::filesystem::create_directories(full.parent_path());
+    std::ofstream out(full, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string TempFolder::read(const std::string& relative) const {
+    std::ifstream in(std::filesystem::path(m_path) / relative, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void FrameworkTest::resetGame() {
+    Zy_Utils::destroyInstance();
+    ConfigData::destroyInstance();
+    LayerManager::getInstance()->reset();
+    MainLayer::resetFirstDisplay();
+    kelno::pay::PayManager::reset();
+    kelno::MMChnlManager::destroyInstance();
+    kelno::setMainThreadRunner(nullptr);
+    kelno::tj::setSink(nullptr);
+    GameClock::resetSources();
+    cocos2d::UserDefault::destroyInstance();
+    kelno::Prefs::destroyInstance();
+    ZpFileCache::destroyInstance();
+    kelno::FileUtils::destroyInstance();
+    cocos2d::FileUtils::destroyInstance();
+}
+
+void FrameworkTest::SetUp() {
+    resetGame();
+    bundle = std::make_unique<TempFolder>();
+    writable = std::make_unique<TempFolder>();
+    kelno::Platform::setBundlePath(bundle->path());
+    kelno::Platform::setDocumentsPath(writable->path());
+    cocos2d::FileUtils* files = cocos2d::FileUtils::getInstance();
+    files->setWritablePath(writable->path());
+    files->setDefaultResourceRootPath(bundle->path() + "/");
+    kelno::EngineFileUtils::install();
+    cocos2d::FileUtils::getInstance()->setSearchPaths(cocos2d::FileUtils::getInstance()->getSearchPaths());
+
+    GameClock::setWallMicrosSource([this]() { return m_wallMicros; });
+    GameClock::setBootMillisSource([this]() { return m_bootMillis; });
+    kelno::tj::setSink([this](const kelno::tj::Record& record) { stats.push_back(record); });
+    harness = std::make_unique<cocos2d::HeadlessHarness>();
+}
+
+void FrameworkTest::TearDown() {
+    harness.reset();
+    resetGame();
+    bundle.reset();
+    writable.reset();
+}
+
+void FrameworkTest::useBuiltBundle() {
+    kelno::FileUtils::destroyInstance();
+    cocos2d::FileUtils::destroyInstance();
+    kelno::Platform::setBundlePath(TDGAME_BUNDLE_DIR);
+    cocos2d::FileUtils* files = cocos2d::FileUtils::getInstance();
+    files->setWritablePath(writable->path());
+    files->setDefaultResourceRootPath(std::string(TDGAME_BUNDLE_DIR) + "/");
+    kelno::EngineFileUtils::install();
+    cocos2d::FileUtils::getInstance()->setSearchPaths(cocos2d::FileUtils::getInstance()->getSearchPaths());
+    ZpFileCache::getInstance()->addPackage("001.zpk");
+}
+
+void FrameworkTest::bundleFile(const std::string& name, const std::string& content) {
+    bundle->write(name, content);
+    // The file layer remembers where it found (or missed) a name.
+    kelno::FileUtils::getInstance()->purgeCachedEntries();
+}
+
+cocos2d::Scene* FrameworkTest::runEmptyScene() {
+    cocos2d::Scene* scene = cocos2d::Scene::create();
+    harness->runWithScene(scene);
+    harness->step();
+    return scene;
+}
+
+void FrameworkTest::runFrames(int count) {
+    harness->runFrames(count);
+}
+
+void FrameworkTest::runFor(float seconds) {
+    harness->runFor(seconds);
+}
+
+void FrameworkTest::setWallSeconds(std::int64_t seconds) {
+    m_wallMicros = seconds * 1000000;
+}
+
+void FrameworkTest::advanceWallMillis(std::int64_t millis) {
+    m_wallMicros += millis * 1000;
+}
+
+void FrameworkTest::setBootSeconds(std::int64_t seconds) {
+    m_bootMillis = seconds * 1000;
+}
+
+std::vector<kelno::tj::Record> FrameworkTest::statsOf(const std::string& call) const {
+    std::vector<kelno::tj::Record> found;
+    for (const kelno::tj::Record& record : stats) {
+        if (record.call == call) {
+            found.push_back(record);
+        }
+    }
+    return found;
+}
+
+} // namespace fwtest

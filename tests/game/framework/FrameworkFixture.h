@@ -1,0 +1,91 @@
+// A fresh world for each framework test: its own bundle and writable folders, the engine's file
+// access through the pack-aware layer, an empty save store, a headless Director, a fixed clock, a
+// recording statistics sink, and every game singleton back at its start.
+#pragma once
+
+#include "kelno/stats/DataTJ.h"
+
+#include "cocos2d.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fwtest {
+
+// A temporary folder removed with its contents.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    // Without a trailing "/".
+    const std::string& path() const { return m_path; }
+    void write(const std::string& relative, const std::string& bytes) const;
+    std::string read(const std::string& relative) const;
+
+private:
+    std::string m_path;
+};
+
+// 2026-03-14 12:00:00 UTC as the wall clock the tests start from.
+constexpr std::int64_t START_EPOCH_SECONDS = 1773489600;
+
+class FrameworkTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Points the bundle at the built resource set and mounts its package.
+    void useBuiltBundle();
+    // Writes a file into the test's own bundle folder (only before useBuiltBundle).
+    void bundleFile(const std::string& name, const std::string& content);
+
+    // A running empty scene, entered (one frame run).
+    cocos2d::Scene* runEmptyScene();
+    void runFrames(int count);
+    void runFor(float seconds);
+
+    // The clocks the game reads.
+    void setWallSeconds(std::int64_t seconds);
+    void advanceWallMillis(std::int64_t millis);
+    void setBootSeconds(std::int64_t seconds);
+    std::int64_t wallMicros() const { return m_wallMicros; }
+
+    // Statistics calls made since the test began (or since clearStats).
+    std::vector<kelno::tj::Record> stats;
+    std::vector<kelno::tj::Record> statsOf(const std::string& call) const;
+    void clearStats() { stats.clear(); }
+
+    std::unique_ptr<TempFolder> bundle;
+    std::unique_ptr<TempFolder> writable;
+    std::unique_ptr<cocos2d::HeadlessHarness> harness;
+
+private:
+    void resetGame();
+    std::int64_t m_wallMicros = START_EPOCH_SECONDS * 1000000;
+    std::int64_t m_bootMillis = 3600 * 1000;
+};
+
+// The z order and class of each child of a node, for checks of what was opened where.
+template <typename T>
+T* findChild(cocos2d::Node* parent, int* zOrder = nullptr) {
+    if (parent == nullptr) {
+        return nullptr;
+    }
+    for (cocos2d::Node* child : parent->getChildren()) {
+        if (auto* typed = dynamic_cast<T*>(child)) {
+            if (zOrder != nullptr) {
+                *zOrder = child->getLocalZOrder();
+            }
+            return typed;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace fwtest

@@ -1,0 +1,359 @@
+// Zy_Utils: currencies and power with their refusals, statistics and messages; progress, unlocks,
+// research tiers, daily video counters and today's date; pause flags; purchase results; the gift
+// factory.
+#include "FrameworkFixture.h"
+
+#include "BuyKeyLayer.h"
+#include "BuyPowerLayer.h"
+#include "LayerManager.h"
+#include "MessageCenter.h"
+#include "QuickPigCoinShopLayer.h"
+#include "QuickShopLayer.h"
+#include "TimeLimitGiftLayer.h"
+#include "UnlockHeroTowerLayer.h"
+#include "Zy_Utils.h"
+
+#include "kelno/pay/PayManager.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MessageLog : public MessageDelegator {
+public:
+    MessageLog() { MessageCenter::getInstance()->addDelegator(this); }
+    ~MessageLog() override { MessageCenter::getInstance()->removeDelegator(this); }
+    void onMessage(int id) override { ids.push_back(id); }
+    int count(int id) const { return static_cast<int>(std::count(ids.begin(), ids.end(), id)); }
+    std::vector<int> ids;
+};
+
+class ZyUtilsTest : public fwtest::FrameworkTest {
+protected:
+    Zy_Utils* utils() { return Zy_Utils::getInstance(); }
+};
+
+TEST_F(ZyUtilsTest, ACoinSpendBeyondTheBalanceOpensTheGemShopAndCountsTheAttempt) {
+    cocos2d::Scene* scene = runEmptyScene();
+    MessageLog messages;
+    EXPECT_EQ(utils()->addCoins(-60, 0), 0);
+    EXPECT_EQ(utils()->getCoins(), 50);
+    EXPECT_EQ(utils()->getIntegerForKey("k1", -1), -1); // nothing stored
+    EXPECT_EQ(utils()->getIntegerForKey("k33", 0), 60);
+    int z = 0;
+    EXPECT_NE(fwtest::findChild<QuickShopLayer>(scene, &z), nullptr);
+    EXPECT_EQ(z, 222);
+    EXPECT_TRUE(messages.ids.empty());
+    EXPECT_TRUE(stats.empty());
+}
+
+TEST_F(ZyUtilsTest, CoinChangesStoreReportAndPostTwice) {
+    runEmptyScene();
+    MessageLog messages;
+    EXPECT_EQ(utils()->addCoins(10, 1), 1);
+    EXPECT_EQ(utils()->getCoins(), 60);
+    EXPECT_EQ(utils()->getIntegerForKey("k1", 0), 60);
+    EXPECT_EQ(messages.count(MSG_COINS), 2);
+    ASSERT_EQ(statsOf("buy").size(), 1u);
+    EXPECT_EQ(statsOf("buy")[0].id, "coin");
+    EXPECT_EQ(statsOf("buy")[0].amount, 10);
+
+    EXPECT_EQ(utils()->addCoins(5, 0), 1);
+    ASSERT_EQ(statsOf("bonus").size(), 1u);
+    EXPECT_EQ(statsOf("bonus")[0].amount, 5);
+    EXPECT_EQ(utils()->addCoins(-15, 0), 1);
+    ASSERT_EQ(statsOf("use").size(), 1u);
+    EXPECT_EQ(statsOf("use")[0].amount, 15);
+    EXPECT_EQ(utils()->getCoins(), 50);
+    EXPECT_EQ(utils()->getIntegerForKey("k33", 0), 15);
+}
+
+TEST_F(ZyUtilsTest, PigCoinsAreRefusedBelowZeroAlsoAfterARestart) {
+    cocos2d::Scene* scene = runEmptyScene();
+    EXPECT_EQ(utils()->addPigCoins(-60, 0), 0);
+    EXPECT_EQ(utils()->getPigCoins(), 50);
+    int z = 0;
+    EXPECT_NE(fwtest::findChild<QuickPigCoinShopLayer>(scene, &z), nullptr);
+    EXPECT_EQ(z, 222);
+    Zy_Utils::destroyInstance();
+    EXPECT_EQ(utils()->getPigCoins(), 50);
+    MessageLog messages;
+    EXPECT_EQ(utils()->addPigCoins(-20, 0), 1);
+    EXPECT_EQ(messages.count(MSG_PIG_COINS), 2);
+    EXPECT_EQ(statsOf("use").back().id, "pig_coin");
+}
+
+TEST_F(ZyUtilsTest, KeysAndKingItems) {
+    cocos2d::Scene* scene = runEmptyScene();
+    MessageLog messages;
+    EXPECT_EQ(utils()->addKeys(0, 0), 1);
+    EXPECT_TRUE(messages.ids.empty());
+    EXPECT_TRUE(stats.empty());
+    EXPECT_EQ(utils()->addKeys(-7, 0), 0);
+    int z = 0;
+    EXPECT_NE(fwtest::findChild<BuyKeyLayer>(scene, &z), nullptr);
+    EXPECT_EQ(z, 222);
+    EXPECT_EQ(utils()->getKeys(), 6);
+    EXPECT_EQ(utils()->addKeys(-6, 0), 1);
+    EXPECT_EQ(utils()->getKeys(), 0);
+    EXPECT_EQ(messages.count(MSG_KEYS), 1);
+    EXPECT_EQ(statsOf("use").back().id, "key");
+    EXPECT_EQ(statsOf("use").back().amount, 6);
+    // King items have no lower bound.
+    EXPECT_EQ(utils()->addKing(-3, 0), 1);
+    EXPECT_EQ(utils()->getKingCount(), -1);
+    EXPECT_EQ(messages.count(MSG_KING), 1);
+    EXPECT_EQ(statsOf("use").back().id, "king");
+}
+
+TEST_F(ZyUtilsTest, PowerSpendsStartTheRefillClock) {
+    cocos2d::Scene* scene = runEmptyScene();
+    setBootSeconds(5000);
+    utils()->setIntegerForKey("k18", 5);
+    MessageLog messages;
+    EXPECT_EQ(utils()->addPower(-1), 1);
+    EXPECT_EQ(utils()->getPower(), 4);
+    EXPECT_EQ(messages.count(MSG_POWER), 1);
+    EXPECT_EQ(utils()->getIntegerForKey("k28", 0), 5000);
+    setBootSeconds(6000);
+    EXPECT_EQ(utils()->addPower(-1), 1); // a running clock keeps its start
+    EXPECT_EQ(utils()->getIntegerForKey("k28", 0), 5000);
+    EXPECT_EQ(utils()->addPower(2), 1);
+    EXPECT_EQ(utils()->getIntegerForKey("k28", -1), 0);
+    EXPECT_EQ(utils()->addPower(0), 1);
+    EXPECT_EQ(messages.count(MSG_POWER), 4);
+    EXPECT_TRUE(stats.empty());
+
+    EXPECT_EQ(utils()->addPower(-6), 0);
+    EXPECT_EQ(utils()->getPower(), 5);
+    int z = 0;
+    EXPECT_NE(fwtest::findChild<BuyPowerLayer>(scene, &z), nullptr);
+    EXPECT_EQ(z, 222);
+}
+
+TEST_F(ZyUtilsTest, UnlimitedPowerChangesNothing) {
+    runEmptyScene();
+    utils()->setIntegerForKey("k20", 1);
+    MessageLog messages;
+    EXPECT_EQ(utils()->addPower(-100), 1);
+    EXPECT_EQ(utils()->getIntegerForKey("k18", -1), -1);
+    EXPECT_TRUE(messages.ids.empty());
+}
+
+TEST_F(ZyUtilsTest, LevelProgressIsClampedAndOnlyRaised) {
+    utils()->unlockLevel(700);
+    EXPECT_EQ(utils()->getMaxLevel(), 615);
+    EXPECT_EQ(utils()->getCurLevel(), 615);
+    utils()->setIntegerForKey("k17", 110);
+    utils()->unlockLevel(102);
+    EXPECT_EQ(utils()->getMaxLevel(), 110);
+    EXPECT_EQ(utils()->getCurLevel(), 102);
+    utils()->setNewLevelMark(600);
+    EXPECT_EQ(utils()->getNewLevelMark(), 513);
+    utils()->setNewLevelMark(200);
+    EXPECT_EQ(utils()->getNewLevelMark(), 513);
+    utils()->setLevelStars(101, 2);
+    utils()->setLevelStars(101, 1);
+    EXPECT_EQ(utils()->getLevelStars(101), 2);
+    utils()->setLevelStars(101, 3);
+    EXPECT_EQ(utils()->getLevelStars(101), 3);
+}
+
+TEST_F(ZyUtilsTest, TotalStarsSumTheLevelTable) {
+    bundleFile("Config/GameLevel.csv", "h\n101,0,1,1,,0,m,w\n102,0,1,1,,0,m,w\n103,0,1,1,,0,m,w\n");
+    utils()->setLevelStars(101, 3);
+    utils()->setLevelStars(103, 2);
+    utils()->setLevelStars(999, 3); // not a level of the table
+    EXPECT_EQ(utils()->getTotalStars(), 5);
+}
+
+TEST_F(ZyUtilsTest, ResearchTiersAndFixedTables) {
+    const std::pair<int, int> tiers[] = {{0, 0}, {3, 0}, {4, 1}, {7, 1}, {8, 2}, {11, 2}};
+    for (const auto& [level, tier] : tiers) {
+        utils()->setTowerLevel(2, level);
+        EXPECT_EQ(utils()->getTowerGrade(2), tier) << "research level " << level;
+    }
+    EXPECT_EQ(utils()->getChapterUnlockSeconds(4), 21600);
+    EXPECT_EQ(utils()->getChapterUnlockStars(5), 80);
+    EXPECT_EQ(utils()->getChapterUnlockStars(6), 0);
+    EXPECT_EQ(utils()->getHeroUnlockLevel(114), 106);
+    EXPECT_EQ(utils()->getHeroUnlockLevel(111), 100);
+    EXPECT_EQ(utils()->getHeroUnlockLevel(99), 101);
+    EXPECT_EQ(utils()->isChapterUnlocked(6), 1);
+}
+
+TEST_F(ZyUtilsTest, ThePartnerOfTheFirstHeroDependsOnItsGuidance) {
+    struct Case {
+        int guide;
+        int screen;
+        int unlocked;
+    };
+    const Case cases[] = {{0, 3, 1}, {10, 3, 1}, {11, 3, 0}, {11, 4, 1}, {13, 3, 0}, {14, 3, 1}};
+    for (const Case& c : cases) {
+        utils()->setIntegerForKey("k6", c.guide);
+        LayerManager::getInstance()->setLayerType(c.screen);
+        EXPECT_EQ(utils()->isHeroUnlocked(111), c.unlocked) << "k6 " << c.guide << " screen " << c.screen;
+    }
+    utils()->setHeroUnlocked(13, 1);
+    EXPECT_EQ(utils()->isHeroUnlocked(13), 1);
+}
+
+TEST_F(ZyUtilsTest, VideoCountersFollowTheDaysTotal) {
+    utils()->setIntegerForKey("k370", 1);
+    utils()->setIntegerForKey("k36", 3);
+    EXPECT_EQ(utils()->getVideoCount("k36"), 3);
+    utils()->useVideoCount("k36");
+    EXPECT_EQ(utils()->getIntegerForKey("k370", -1), 0);
+    EXPECT_EQ(utils()->getIntegerForKey("k36", -1), 0);
+    utils()->setIntegerForKey("k361", 4);
+    EXPECT_EQ(utils()->getVideoCount("k361"), 0); // the day's total is used up
+    utils()->setIntegerForKey("k370", 5);
+    utils()->useVideoCount("k361");
+    EXPECT_EQ(utils()->getIntegerForKey("k361", -1), 3);
+    EXPECT_EQ(utils()->getIntegerForKey("k370", -1), 4);
+}
+
+TEST_F(ZyUtilsTest, TodayClearsThePlaysOfEarlierDays) {
+    utils()->setIntegerForKey("k45_107", 3);
+    utils()->setIntegerForKey("k45_614", 1);
+    utils()->setIntegerForKey("k45_999", 2); // not a level: left alone
+    EXPECT_EQ(utils()->getToday(), 20260314);
+    EXPECT_EQ(utils()->getIntegerForKey("k46", 0), 20260314);
+    EXPECT_EQ(utils()->getIntegerForKey("k45_107", -1), 0);
+    EXPECT_EQ(utils()->getIntegerForKey("k45_614", -1), 0);
+    EXPECT_EQ(utils()->getIntegerForKey("k45_999", -1), 2);
+    // Later the same day the counters stay.
+    utils()->setIntegerForKey("k45_107", 1);
+    EXPECT_EQ(utils()->getToday(), 20260314);
+    EXPECT_EQ(utils()->getIntegerForKey("k45_107", -1), 1);
+}
+
+TEST_F(ZyUtilsTest, ClocksComeFromTheGameClock) {
+    setBootSeconds(12345);
+    EXPECT_EQ(utils()->getUptimeSeconds(), 12345);
+    setWallSeconds(1000);
+    advanceWallMillis(250);
+    EXPECT_EQ(utils()->getCurrentMillis(), 1000250u);
+}
+
+TEST_F(ZyUtilsTest, PauseFlagsPostTheirMessages) {
+    MessageLog messages;
+    utils()->setUnlockPause(1);
+    EXPECT_TRUE(utils()->isUnlockPause());
+    utils()->setUnlockPause(0);
+    EXPECT_FALSE(utils()->isUnlockPause());
+    utils()->setUnlockPause(2);
+    utils()->setDialogPause(1);
+    utils()->setDialogPause(0);
+    utils()->setDialogPause(5);
+    EXPECT_EQ(messages.ids, (std::vector<int>{6, 8, 8, 7, 9, 9}));
+    utils()->setBattleGold(300);
+    EXPECT_EQ(messages.ids.back(), MSG_BATTLE_GOLD);
+    EXPECT_EQ(utils()->getBattleGold(), 300);
+}
+
+TEST_F(ZyUtilsTest, GameSpeedScalesTheScheduler) {
+    utils()->setGameSpeed(2.0f);
+    EXPECT_FLOAT_EQ(cocos2d::Director::getInstance()->getScheduler()->getTimeScale(), 2.0f);
+    utils()->setGameSpeed(1.0f);
+    EXPECT_FLOAT_EQ(cocos2d::Director::getInstance()->getScheduler()->getTimeScale(), 1.0f);
+}
+
+TEST_F(ZyUtilsTest, EffectIdsHashTheUppercasedName) {
+    EXPECT_EQ(Zy_Utils::getEffectId("a"), 65u);
+    EXPECT_EQ(Zy_Utils::getEffectId("ab"), (65u * 16777619u) ^ 66u);
+    EXPECT_EQ(Zy_Utils::getEffectId("AB"), Zy_Utils::getEffectId("ab"));
+    EXPECT_EQ(Zy_Utils::getEffectId(""), 0u);
+}
+
+TEST_F(ZyUtilsTest, TextsOfTheTextTable) {
+    bundleFile("strings/string.xml", R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>tip_clear_all_barrier</key><string>All clear!</string></dict></plist>
+)");
+    EXPECT_STREQ(utils()->getText("tip_clear_all_barrier"), "All clear!");
+    EXPECT_STREQ(utils()->getText("missing"), "");
+}
+
+// Purchases: the result reaches statistics at once and the shop's callback one frame later.
+class PurchaseTest : public ZyUtilsTest {
+protected:
+    void SetUp() override {
+        ZyUtilsTest::SetUp();
+        auto fees = std::make_shared<kelno::pay::FeeInfo>();
+        fees->addItem({11, 1500, "quickgems", "Quick gems"});
+        kelno::pay::PayManager::setDefaultFeeInfo(fees);
+        kelno::pay::PayManager::setPayResultListener(
+            [](kelno::pay::PayParams params) { Zy_Utils::getInstance()->payCallBack(params); });
+        runEmptyScene();
+    }
+    void answerWith(int result, int payType) {
+        kelno::pay::PayManager::setPurchaseHandler(
+            [result, payType](const kelno::pay::PayParams& request, std::function<void(kelno::pay::PayParams)> finish) {
+                kelno::pay::PayParams done = request;
+                done.setPayResult(result);
+                done.setPayType(payType);
+                done.setReason(result == 0 ? "ok" : "no");
+                finish(done);
+            });
+    }
+    std::vector<std::vector<int>> calls;
+    Zy_Utils::PayCallback recorder() {
+        return [this](int result, int tag, int payType) { calls.push_back({result, tag, payType}); };
+    }
+};
+
+TEST_F(PurchaseTest, ASuccessIsReportedAndTheCallbackRunsInTheNextFrame) {
+    answerWith(0, 1);
+    utils()->pay(11, 77, recorder());
+    EXPECT_TRUE(calls.empty());
+    ASSERT_EQ(statsOf("pay").size(), 1u);
+    EXPECT_DOUBLE_EQ(statsOf("pay")[0].cash, 15.0);
+    EXPECT_EQ(statsOf("pay")[0].source, 1);
+    ASSERT_EQ(statsOf("event").size(), 1u);
+    EXPECT_EQ(statsOf("event")[0].id, "paysucc");
+    EXPECT_EQ(statsOf("event")[0].label, "11");
+    runFrames(1);
+    // Pay type 1 reaches the shop as 11.
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0], (std::vector<int>{0, 77, 11}));
+}
+
+TEST_F(PurchaseTest, CancelAndFailureReachTheCallbackAsTheirResult) {
+    answerWith(2, 30);
+    utils()->pay(11, 1, recorder());
+    answerWith(1, 30);
+    runFrames(1);
+    utils()->pay(11, 2, recorder());
+    runFrames(1);
+    EXPECT_EQ(statsOf("event")[0].id, "paycancle");
+    EXPECT_EQ(statsOf("event")[1].id, "payfail");
+    EXPECT_TRUE(statsOf("pay").empty());
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0], (std::vector<int>{2, 1, 30}));
+    EXPECT_EQ(calls[1], (std::vector<int>{1, 2, 30}));
+}
+
+TEST_F(PurchaseTest, PricesComeFromTheFeeTable) {
+    EXPECT_FLOAT_EQ(utils()->getPayPrice(11), 15.0f);
+    EXPECT_EQ(utils()->getPayPriceFen(11), 1500);
+    EXPECT_FLOAT_EQ(utils()->getPayPrice(12), -1.0f);
+    EXPECT_EQ(utils()->getPayPriceFen(12), -1);
+    EXPECT_FLOAT_EQ(utils()->getHeroPrice(16), 0);
+    EXPECT_EQ(utils()->getDefaultPayType(), 30);
+    kelno::pay::PayManager::setDefaultFeeInfo(nullptr);
+    EXPECT_FLOAT_EQ(utils()->getPayPrice(11), -1.0f);
+}
+
+TEST_F(ZyUtilsTest, TheGiftFactoryFallsBackToTheHeroOfferAtPosition7) {
+    // A first start: the gift-control window holds every sequence back.
+    kelno::pay::PayManager::init();
+    cocos2d::Layer* offer = utils()->createGiftLayer(7);
+    auto* hero = dynamic_cast<UnlockHeroTowerLayer*>(offer);
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(hero->getUnlockId(), -10);
+    EXPECT_EQ(utils()->createGiftLayer(3), nullptr);
+    EXPECT_EQ(TimeLimitGiftLayer::create(1), nullptr);
+    EXPECT_NE(TimeLimitGiftLayer::create(4), nullptr);
+}
+
+} // namespace
