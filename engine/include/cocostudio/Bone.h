@@ -1,0 +1,117 @@
+#pragma once
+// One bone of an armature: a node whose transform is its setup pose (relative to its parent bone)
+// combined with the current movement's keyframe values, and which shows one of its displays.
+// Bones are children of their armature; their displays are children of the bone.
+
+#include <string>
+
+#include "2d/Node.h"
+#include "base/Vector.h"
+#include "cocostudio/Datas.h"
+#include "cocostudio/DisplayManager.h"
+
+namespace cocostudio {
+
+class Armature;
+class Tween;
+
+class Bone : public cocos2d::Node {
+public:
+    static Bone* create();
+    static Bone* create(const std::string& name);
+
+    Bone();
+    virtual ~Bone();
+    virtual bool init() override;
+    virtual bool init(const std::string& name);
+
+    /** Adds a display made from data at index (replacing the one there). */
+    void addDisplay(DisplayData* displayData, int index);
+    /** Adds a ready node (a sprite or an armature) as display at index. */
+    void addDisplay(cocos2d::Node* display, int index);
+    void removeDisplay(int index);
+    /**
+     * Shows display index (-1: nothing). With force the choice holds against the animation's
+     * keyframes until the next change without force.
+     */
+    void changeDisplayWithIndex(int index, bool force);
+    void changeDisplayWithName(const std::string& name, bool force);
+    CC_DEPRECATED_ATTRIBUTE void changeDisplayByIndex(int index, bool force) { changeDisplayWithIndex(index, force); }
+    CC_DEPRECATED_ATTRIBUTE void changeDisplayByName(const std::string& name, bool force) {
+        changeDisplayWithName(name, force);
+    }
+
+    void addChildBone(Bone* child);
+    void setParentBone(Bone* parent);
+    Bone* getParentBone() const { return _parentBone; }
+    /** Leaves its armature (with recursion its child bones too, else they keep no parent bone). */
+    using cocos2d::Node::removeFromParent;
+    void removeFromParent(bool recursion);
+    void removeChildBone(Bone* bone, bool recursion);
+    const cocos2d::Vector<Bone*>& getChildrenBone() const { return _childrenBone; }
+
+    /** Recomputes the transform from setup pose, keyframe values and parent bone. */
+    void updateWorldTransform();
+    virtual const cocos2d::Mat4& getNodeToParentTransform() const override;
+    /** The bone's transform in armature space (offset not included). */
+    cocos2d::Mat4 getNodeToArmatureTransform() const;
+    virtual void setLocalZOrder(int zOrder) override;
+    void updateZOrder();
+    virtual void setVisible(bool visible) override;
+
+    /** The display node shown now, or null. */
+    cocos2d::Node* getDisplayRenderNode();
+    DisplayType getDisplayRenderNodeType();
+    DisplayManager* getDisplayManager() const { return _displayManager; }
+    /** The box of the shown display in the armature's content space; Rect::ZERO when none. */
+    cocos2d::Rect getDisplayBoundingBox() const;
+
+    void setBoneData(BoneData* boneData);
+    BoneData* getBoneData() const { return _boneData; }
+    void setArmature(Armature* armature);
+    Armature* getArmature() const { return _armature; }
+    /** The nested armature shown now, or null. */
+    Armature* getChildArmature() const;
+    void setChildArmature(Armature* childArmature);
+    void playChildMovement(const std::string& movement);
+
+    Tween* getTween() const { return _tween; }
+    /** The current movement's values for this bone, relative to the setup pose. */
+    BaseData* getTweenData() { return &_tweenData; }
+    /** The combined values the transform is made from. */
+    BaseData* getWorldInfo() { return &_worldInfo; }
+    void setTweenDirty() { _boneTransformDirty = true; }
+    void setTransformDirty(bool dirty) { _boneTransformDirty = dirty; }
+    /** Tells the drawing that the transform changed (the armature moved its offset). */
+    void markTransformUpdated();
+    bool isTransformDirty() const { return _boneTransformDirty; }
+
+    /** When set, movements leave this bone alone. */
+    void setIgnoreMovementBoneData(bool ignore) { _ignoreMovementBoneData = ignore; }
+    bool isIgnoreMovementBoneData() const { return _ignoreMovementBoneData; }
+
+    void setBlendFunc(const cocos2d::BlendFunc& blendFunc) { _blendFunc = blendFunc; }
+    const cocos2d::BlendFunc& getBlendFunc() const { return _blendFunc; }
+    void setBlendDirty(bool dirty) { _blendDirty = dirty; }
+    bool isBlendDirty() const { return _blendDirty; }
+
+protected:
+    void applyTweenColor();
+
+    BoneData* _boneData;
+    Armature* _armature;
+    Bone* _parentBone;
+    cocos2d::Vector<Bone*> _childrenBone;
+    Tween* _tween;
+    DisplayManager* _displayManager;
+    BaseData _tweenData;
+    BaseData _worldInfo;
+    cocos2d::Mat4 _armatureTransform;
+    mutable cocos2d::Mat4 _parentTransform;
+    bool _boneTransformDirty;
+    bool _ignoreMovementBoneData;
+    bool _blendDirty;
+    cocos2d::BlendFunc _blendFunc;
+};
+
+} // namespace cocostudio

@@ -1,0 +1,51 @@
+#pragma once
+// The pose of one bone in the current movement: its keyframe values at a data position, eased
+// between keyframes, and blended from the previous pose during a movement's blend-in.
+
+#include "base/Ref.h"
+#include "cocostudio/Datas.h"
+
+namespace cocostudio {
+
+class Bone;
+class ArmatureAnimation;
+
+class Tween : public cocos2d::Ref {
+public:
+    static Tween* create(Bone* bone);
+
+    Tween();
+    virtual ~Tween();
+    virtual bool init(Bone* bone);
+
+    /**
+     * Follows movementBoneData from now on; the pose at this moment is kept as the start of the
+     * blend-in. Null means the bone has no keyframes in the movement: it shows nothing.
+     */
+    virtual void play(MovementBoneData* movementBoneData);
+    /** Leaves the movement: the bone keeps its last pose. */
+    virtual void stop();
+
+    /**
+     * Poses the bone at data position frame; blend in 0..1 mixes the pose kept at play() with the
+     * movement's pose (1: the movement's pose alone).
+     */
+    virtual void updatePose(float frame, float blend);
+
+    void setMovementBoneData(MovementBoneData* data);
+    MovementBoneData* getMovementBoneData() const { return _movementBoneData; }
+    Bone* getBone() const { return _bone; }
+
+    /** Keyframe values at a data position (eased, no blend). */
+    void sample(float frame, FrameData* out, int* keyIndex) const;
+
+protected:
+    Bone* _bone;
+    MovementBoneData* _movementBoneData;
+    BaseData _from;
+    int _lastKeyIndex;
+    /** Tween angles the shorter way round (files older than 1.0 store angles that way). */
+    bool _limitAngles;
+};
+
+} // namespace cocostudio
