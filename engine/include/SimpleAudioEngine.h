@@ -1,0 +1,3 @@
+#pragma once
+// The original engine's include name for CocosDenshion::SimpleAudioEngine.
+#include "audio/SimpleAudioEngine.h"
