@@ -1,0 +1,216 @@
+// The common base of every tower: the ten ordinary kinds (types 0 to 9) and the five heroes (11 to
+// 15). It owns what all towers share: the factory by type, the start from the type's Tower.csv row
+// with the research and bonus factors, the armatures and their action movements, the attack cycle
+// that GameManager drives in 31 ms steps, and the frame and movement events of the armatures.
+//
+// A tower lives in one of two modes: in battle (mode 1) the map builds it on a tower spot, it
+// listens to the message centre, plays its build movement and is stepped by the battle manager; as
+// a preview on a screen (mode 0) it only breathes.
+//
+// Extension points for the tower kinds: initArmature (the kind's armatures; the base builds the
+// type's standard pedestal and main armature when a kind has not), fire (the attack start; the
+// base plays the attack movement), shoot (the bullet on the "shoot" frame event; the base fires the
+// one-bullet-per-attack pattern of the shell towers, types 0, 1, 2 and 7), update, onFrameEvent,
+// onMovementEvent, and reback (a reusable bullet is back at its tower).
+#pragma once
+
+#include "BaseItems.h"
+#include "ConfigRecords.h"
+#include "MessageDelegator.h"
+#include "TouchListener.h"
+
+#include "cocostudio/CocoStudio.h"
+
+#include <string>
+
+class BaseBullet;
+
+// Tower modes.
+enum FortMode {
+    FORT_MODE_PREVIEW = 0,
+    FORT_MODE_BATTLE = 1,
+};
+
+// Hero states (ordinary towers stay in state 0).
+enum FortState {
+    FORT_STATE_CHARGING = 0,
+    FORT_STATE_FULL = 1,
+    FORT_STATE_TRANSFORMING = 2,
+    FORT_STATE_PARTNER = 3,
+    FORT_STATE_PARTNER_FULL = 4,
+};
+
+// The action movements a tower plays (playAction).
+enum FortAction {
+    FORT_ACTION_NONE = -1,
+    FORT_ACTION_BUILD = 0,
+    FORT_ACTION_BREATH = 1,
+    FORT_ACTION_BREATH2 = 2,
+    FORT_ACTION_ATTACK = 3,
+    FORT_ACTION_ATTACK2 = 4,
+    FORT_ACTION_GROW_UP = 5,
+    FORT_ACTION_REBACK = 6,
+    FORT_ACTION_MAX_SKILL = 7,
+};
+
+class BaseFort : public BaseItems, public TouchListener, public MessageDelegator {
+public:
+    // The attack timer of a new tower, so that it attacks on its first step with a target.
+    static constexpr int INITIAL_ATTACK_TIMER = 3000;
+    // Tag of the hero's strengthening effect ("add_power").
+    static constexpr int BONUS_EFFECT_TAG = 888;
+    static constexpr int FIRST_HERO_TYPE = 11;
+    static constexpr int LAST_TYPE = 15;
+
+    // A new autoreleased tower of the type (0 to 9 ordinary, 11 to 15 heroes) in the mode (1 battle,
+    // 0 preview), or null for a type without a tower (10, negative, above 15) or a failed start.
+    static BaseFort* create(int type, int mode);
+    // The armature file name of a type ("dingzi" for type 1); empty for a type without a tower.
+    static std::string armatureNameOf(int type);
+    static bool isHeroType(int type) { return type >= FIRST_HERO_TYPE && type <= LAST_TYPE; }
+
+    BaseFort();
+    ~BaseFort() override;
+
+    // Virtual operations, in slot order.
+    virtual bool init(int type, int mode);
+    // Message 0 (battle gold changed) refreshes an ordinary tower's upgrade arrow.
+    void onMessage(int id) override;
+    // The kind's armatures, then the base part (a hero faces left; a preview breathes).
+    virtual void initArmature();
+    // Called by a reusable bullet of this tower (boomerang, glove, plane) when it is back.
+    virtual void reback();
+    // One battle step of ms milliseconds: the attack cycle.
+    virtual void update(int ms);
+    // The bullet of the attack, on the "shoot" and "shootPoint" frame events.
+    virtual void shoot();
+    // Starts an attack at the angle (degrees, counter-clockwise from +x). 0 restarts the attack
+    // timer; a kind that cannot attack now answers non-zero and is asked again on the next step.
+    virtual int fire(float angle);
+    virtual void onFrameEvent(cocostudio::Bone* bone, const std::string& event, int originIndex, int currentIndex);
+    virtual void onMovementEvent(cocostudio::Armature* armature, cocostudio::MovementEventType type,
+                                 const std::string& movement);
+    virtual int getMode();
+    virtual void setMode(int mode);
+    virtual int isHero();
+    virtual void setHero(int hero);
+    // Hero energy, 0 to 100: amount times (1 + the research's energy bonus); a full bar is announced
+    // (message 3) and readies the hero (state 1, or 4 in the partner form).
+    virtual void addEnergy(float amount);
+    // The scheduled end of a hero's breathing pause: it turns to face left and breathes on.
+    virtual void breathLoop(float dt);
+    // Empty in the base: the hero kinds make their partner or hero armature the main one.
+    virtual void showPartnerForm();
+    virtual void showHeroForm();
+    virtual int getState();
+    virtual void setState(int state);
+    virtual cocos2d::Vec2 getCell();
+    virtual void setCell(const cocos2d::Vec2& cell);
+    // For towers placed from the map file: breathing at once instead of the build movement.
+    virtual void skipBuildAnimation(bool skip);
+
+    void onEnter() override;
+    void onExit() override;
+    // The base item's debug-draw hook: towers draw nothing of their own.
+    void onDraw(const cocos2d::Mat4& /*transform*/, uint32_t /*flags*/) override {}
+
+    // Plays the action movement of the kind (FortAction); false when refused or nothing to play.
+    bool playAction(int kind);
+    // The research screen's preview of a strength tier.
+    void setStrengthLevel(int tier);
+    // Null clears the target; an item becomes the target only while it is in range.
+    void setTarget(BaseItems* target);
+    BaseItems* getTarget() const { return _target; }
+    int getType() const { return _type; }
+    int getLevel() const { return _level; }
+    TowerInfo getTowerInfo() const { return _towerInfo; }
+
+    // The upgrade arrow (and a hero's second marker), nodes of the map placed above the tower.
+    void setUpgradeSigns(cocos2d::Node* arrow, cocos2d::Node* heroSign);
+    void refreshUpgradeSign();
+    cocos2d::Node* getUpgradeSign() const { return _upgradeSign; }
+    cocos2d::Node* getHeroSign() const { return _heroSign; }
+
+    // Per-level values of the tower row (entry level - 1; 0 when the row has no such entry).
+    float getDamageOfLevel() const;
+    int getIntervalOfLevel() const;
+    float getRangeOfLevel() const;
+    // The price of the next upgrade (entry level of the price list); 0 when there is none.
+    int getNextUpgradePrice() const;
+
+    int getAttackTimer() const { return _attackTimer; }
+    void setAttackTimer(int ms) { _attackTimer = ms; }
+    int getCurrentAction() const { return _currentAction; }
+    float getAttackSpeed() const { return _attackSpeed; }
+    float getEnergy() const { return _energy; }
+    float getScaleOfLevel() const { return _scale; }
+    float getResearchBonus() const { return _researchBonus; }
+    float getEnergyBonus() const { return _energyBonus; }
+    int getStrengthTier() const { return _strengthTier; }
+    bool isBreathVariant() const { return _breathVariant; }
+    bool isMaxSkill() const { return _maxSkill; }
+    bool isBuiltAtOnce() const { return _builtAtOnce; }
+    const cocos2d::Vec2& getMuzzleOffset() const { return _muzzleOffset; }
+    cocostudio::Armature* getMainArmature() const { return _mainArmature; }
+    cocostudio::Armature* getPedestal() const { return _pedestal; }
+
+    // The point the tower aims at on a target: a monster's aim point, any other item's position.
+    static cocos2d::Vec2 aimPointOf(BaseItems* target);
+
+protected:
+    // The pedestal (movement "Dizuo", z 0) and the main armature (z 1) from the kind's armature
+    // file; in battle the main armature's frame events come here, the build movement plays and the
+    // pedestal hides. Both take the tower's scale.
+    void buildStandardArmatures(const std::string& name);
+    // The attack speed of the level from the movement ("AttackAction1", else "AttackAction" unless
+    // another is named): the movement's length against the attack interval, at least 1. Keeps the
+    // current value when the movement does not exist; false then.
+    bool computeAttackSpeed(const char* movement = nullptr);
+    // The one-bullet-per-attack pattern: while the target is alive, a bullet of the code with the
+    // level's damage (truncated) and the strength tier as variant, at the tower's position plus the
+    // muzzle offset, aimed at the target, at z 154, handed to the battle manager. Null when no
+    // bullet was made.
+    BaseBullet* shootBullet(int code);
+    // Whether the type fires a new bullet at each attack (the shell towers 0, 1, 2 and 7).
+    static bool firesShellsPerAttack(int type);
+    void bindArmatureEvents(cocostudio::Armature* armature, bool movementEvents);
+    void showPedestal();
+    // The movement name of an action kind for this tower: a hero's variant number, an ordinary
+    // tower's strength tier number (2 at tier 1, 3 at tier 2, none at tier 0).
+    std::string actionMovementName(const char* base, int heroVariant) const;
+    // Entry level - 1 of a per-level list; 0 when the row has none.
+    template <typename T> static T levelEntry(const std::vector<T>& list, int level);
+
+    int _mode;
+    int _hero;
+    int _state;
+    cocos2d::Vec2 _cell;
+    BaseItems* _target;
+    TowerInfo _towerInfo;
+    int _attackTimer;
+    int _level;
+    int _type;
+    bool _breathVariant;
+    float _energy;
+    float _scale;
+    float _attackSpeed;
+    cocos2d::Node* _upgradeSign;
+    cocos2d::Node* _heroSign;
+    cocostudio::Armature* _pedestal;
+    cocostudio::Armature* _mainArmature;
+    cocos2d::Vec2 _muzzleOffset;
+    int _currentAction;
+    float _researchBonus;
+    float _energyBonus;
+    bool _maxSkill;
+    int _strengthTier;
+    bool _builtAtOnce;
+};
+
+template <typename T> T BaseFort::levelEntry(const std::vector<T>& list, int level) {
+    const int index = level - 1;
+    if (index < 0 || index >= static_cast<int>(list.size())) {
+        return T();
+    }
+    return list[static_cast<std::size_t>(index)];
+}
