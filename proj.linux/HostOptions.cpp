@@ -1,0 +1,114 @@
+#include "HostOptions.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+bool isFolder(const std::string& path) {
+    std::error_code ignored;
+    return std::filesystem::is_directory(path, ignored);
+}
+
+std::string defaultBundleFolder(const std::string& exeDir) {
+    const std::string beside = exeDir + "/bundle";
+    if (isFolder(beside)) {
+        return beside;
+    }
+    const std::string built = exeDir + "/../bundle";
+    if (isFolder(built)) {
+        return std::filesystem::weakly_canonical(built).string();
+    }
+    return beside;
+}
+
+bool parseFrameCount(const char* text, unsigned long& frames) {
+    if (text == nullptr || *text == '\0' || *text == '-') {
+        return false;
+    }
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(text, &end, 10);
+    if (errno != 0 || *end != '\0' || value == 0) {
+        return false;
+    }
+    frames = value;
+    return true;
+}
+
+std::string withoutTrailingSlash(std::string path) {
+    while (path.size() > 1 && path.back() == '/') {
+        path.pop_back();
+    }
+    return path;
+}
+
+} // namespace
+
+const char* hostUsage() {
+    return "usage: tdgame [--bundle DIR] [--writable DIR] [--headless] [--frames N] [--ipad] "
+           "[--screenshot FILE] [--help]";
+}
+
+std::string defaultWritableFolder() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg != nullptr && *xdg != '\0') {
+        return withoutTrailingSlash(xdg) + "/tdgame";
+    }
+    const char* home = std::getenv("HOME");
+    return std::string(home != nullptr && *home != '\0' ? home : "/tmp") + "/.local/share/tdgame";
+}
+
+ParseResult parseHostOptions(int argc, char** argv, const std::string& exeDir, HostOptions& options,
+                             std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+                error = option + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        if (option == "--help" || option == "-h") {
+            options.help = true;
+        } else if (option == "--headless") {
+            options.headless = true;
+        } else if (option == "--ipad") {
+            options.ipad = true;
+        } else if (option == "--bundle") {
+            if (!value(options.bundle)) {
+                return ParseResult::Error;
+            }
+        } else if (option == "--writable") {
+            if (!value(options.writable)) {
+                return ParseResult::Error;
+            }
+        } else if (option == "--screenshot") {
+            if (!value(options.screenshot)) {
+                return ParseResult::Error;
+            }
+        } else if (option == "--frames") {
+            std::string count;
+            if (!value(count)) {
+                return ParseResult::Error;
+            }
+            if (!parseFrameCount(count.c_str(), options.frames)) {
+                error = "--frames needs a whole number above 0, not \"" + count + "\"";
+                return ParseResult::Error;
+            }
+        } else {
+            error = "unknown option \"" + option + "\"";
+            return ParseResult::Error;
+        }
+    }
+    if (options.help) {
+        return ParseResult::Help;
+    }
+    options.bundle = options.bundle.empty() ? defaultBundleFolder(exeDir) : withoutTrailingSlash(options.bundle);
+    options.writable = options.writable.empty() ? defaultWritableFolder() : withoutTrailingSlash(options.writable);
+    return ParseResult::Run;
+}

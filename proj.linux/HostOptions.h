@@ -1,0 +1,26 @@
+// The command line of the desktop executable.
+#pragma once
+
+#include <string>
+
+struct HostOptions {
+    std::string bundle;   // resources (001.zpk and the files beside it)
+    std::string writable; // saved data
+    bool headless = false;
+    unsigned long frames = 0; // 0: run until the window closes
+    bool ipad = false;
+    std::string screenshot;
+    bool help = false;
+};
+
+enum class ParseResult { Run, Help, Error };
+
+// Reads argv into options; on Error, error names the problem. exeDir is the executable's folder
+// (the bundle default is "bundle" beside it, else "../bundle", where the build puts it).
+ParseResult parseHostOptions(int argc, char** argv, const std::string& exeDir, HostOptions& options,
+                             std::string& error);
+
+const char* hostUsage();
+
+// $XDG_DATA_HOME/tdgame, else ~/.local/share/tdgame.
+std::string defaultWritableFolder();

@@ -1,0 +1,13 @@
+# A bad option gives the usage line and exit code 2; --help exits 0.
+execute_process(COMMAND "${TDGAME}" --frames zero RESULT_VARIABLE result ERROR_VARIABLE errors)
+if(NOT result EQUAL 2 OR NOT errors MATCHES "usage: tdgame")
+  message(FATAL_ERROR "--frames zero: exit ${result}, stderr: ${errors}")
+endif()
+execute_process(COMMAND "${TDGAME}" --no-such-option RESULT_VARIABLE result ERROR_VARIABLE errors)
+if(NOT result EQUAL 2 OR NOT errors MATCHES "usage: tdgame")
+  message(FATAL_ERROR "--no-such-option: exit ${result}, stderr: ${errors}")
+endif()
+execute_process(COMMAND "${TDGAME}" --help RESULT_VARIABLE result OUTPUT_VARIABLE output)
+if(NOT result EQUAL 0 OR NOT output MATCHES "usage: tdgame")
+  message(FATAL_ERROR "--help: exit ${result}, stdout: ${output}")
+endif()

@@ -1,0 +1,66 @@
+// Process entry of the desktop game: reads the command line, points the services at the bundle and
+// writable folders, routes the engine's file access through the pack-aware layer and hands over to
+// the host, which runs the one application object below.
+#include "AppDelegate.h"
+#include "HostOptions.h"
+#include "LinuxHost.h"
+
+#include "kelno/core/EngineFileUtils.h"
+#include "kelno/core/Platform.h"
+
+#include "cocos2d.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+// The game's application object, built before main as the engine expects.
+AppDelegate s_appDelegate;
+
+std::string executableFolder(const char* argv0) {
+    std::error_code error;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) {
+        self = std::filesystem::absolute(argv0, error);
+    }
+    return self.parent_path().string();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    HostOptions options;
+    std::string error;
+    switch (parseHostOptions(argc, argv, executableFolder(argv[0]), options, error)) {
+    case ParseResult::Help:
+        std::printf("%s\n", hostUsage());
+        return 0;
+    case ParseResult::Error:
+        std::fprintf(stderr, "tdgame: %s\n%s\n", error.c_str(), hostUsage());
+        return 2;
+    case ParseResult::Run:
+        break;
+    }
+
+    std::error_code made;
+    std::filesystem::create_directories(options.writable, made);
+    if (made) {
+        std::fprintf(stderr, "tdgame: cannot create the writable folder %s: %s\n", options.writable.c_str(),
+                     made.message().c_str());
+        return 1;
+    }
+    kelno::Platform::setBundlePath(options.bundle);
+    kelno::Platform::setDocumentsPath(options.writable);
+    cocos2d::FileUtils* files = cocos2d::FileUtils::getInstance();
+    files->setWritablePath(options.writable + "/");
+    files->setDefaultResourceRootPath(options.bundle + "/");
+    kelno::EngineFileUtils::install();
+
+    LinuxHost::setDeviceModel(options.ipad ? "iPad" : "Linux");
+    LinuxHost host(options);
+    return host.run();
+}
