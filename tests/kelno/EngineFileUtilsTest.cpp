@@ -46,8 +46,7 @@ protected:
 
 TEST_F(EngineFiles, TheLayerHoldsTheEnginesSearchPathsAndTheEmptyRoot) {
     EXPECT_NE(dynamic_cast<kelno::EngineFileUtils*>(engine()), nullptr);
-    EXPECT_EQ(kelno::FileUtils::getInstance()->getSearchPaths(),
-              (std::vector<std::string>{bundle.path() + "/", ""}));
+    EXPECT_EQ(kelno::FileUtils::getInstance()->getSearchPaths(), (std::vector<std::string>{bundle.path() + "/", ""}));
     EXPECT_EQ(engine()->getSearchPaths(), (std::vector<std::string>{bundle.path() + "/"}));
 }
 

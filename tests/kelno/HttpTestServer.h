@@ -21,7 +21,7 @@ namespace testsupport {
 struct RecordedRequest {
     std::string method;
     std::string target;
-    std::map<std::string, std::string> headers;  // names lower-cased
+    std::map<std::string, std::string> headers; // names lower-cased
     std::string body;
 };
 

@@ -69,16 +69,13 @@ TEST(Net, PostCarriesLengthAndDefaultTypeAndNoLengthWhenEmpty) {
 TEST(Net, GetFollowsA302ButNoOtherRedirect) {
     struct Case {
         int status;
-        const char* location;  // relative or absolute ("ABS" is replaced by the server's address)
+        const char* location; // relative or absolute ("ABS" is replaced by the server's address)
         int expectedStatus;
         const char* expectedBody;
     };
     const Case cases[] = {
-        {302, "/hello", 200, "hello"},
-        {302, "ABS/hello", 200, "hello"},
-        {301, "/hello", 301, "moved"},
-        {303, "/hello", 303, "moved"},
-        {307, "/hello", 307, "moved"},
+        {302, "/hello", 200, "hello"}, {302, "ABS/hello", 200, "hello"}, {301, "/hello", 301, "moved"},
+        {303, "/hello", 303, "moved"}, {307, "/hello", 307, "moved"},
     };
     for (const Case& c : cases) {
         HttpTestServer server;
@@ -103,7 +100,8 @@ TEST(Net, ClientRedirectFollowingTakesTheOtherRedirectsWhenAsked) {
 
 TEST(Net, PostDoesNotFollowA302) {
     HttpTestServer server;
-    const kelno::net::Response reply = kelno::net::post(server.base() + "/redirect/302?to=/hello", "x", withTimeout(10));
+    const kelno::net::Response reply =
+        kelno::net::post(server.base() + "/redirect/302?to=/hello", "x", withTimeout(10));
     EXPECT_EQ(reply.status, 302);
     EXPECT_EQ(server.requests().size(), 1u);
 }

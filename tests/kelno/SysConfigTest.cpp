@@ -38,7 +38,8 @@ const char* const INFO_PLIST = R"(<?xml version="1.0" encoding="UTF-8"?>
 )";
 
 std::string feeFile(const std::string& appId) {
-    return "<data><appid>" + appId + "</appid><prjid>prj-7</prjid><appname>Tower</appname>"
+    return "<data><appid>" + appId +
+           "</appid><prjid>prj-7</prjid><appname>Tower</appname>"
            "<feeinfo><ID>1</ID><price>600</price></feeinfo></data>";
 }
 
@@ -169,7 +170,7 @@ TEST_F(Identity, NetworkAndMacComeFromTheInterfaces) {
         flagsFile >> std::hex >> flags;
         std::string address;
         addressFile >> address;
-        if ((flags & 0x8) != 0) {  // loopback
+        if ((flags & 0x8) != 0) { // loopback
             continue;
         }
         anyUp = anyUp || (flags & 0x1) != 0;

@@ -71,8 +71,7 @@ void writeEmptyPackage(const std::string& path, zp::u32 chunkSize, zp::u32 entry
     writeFile(path, std::string(reinterpret_cast<const char*>(&header), sizeof(header)));
 }
 
-void buildPackage(const std::string& path, const std::vector<Member>& members, zp::u32 chunkSize,
-                  zp::u32 entrySize) {
+void buildPackage(const std::string& path, const std::vector<Member>& members, zp::u32 chunkSize, zp::u32 entrySize) {
     writeEmptyPackage(path, chunkSize, entrySize);
     auto package = zp::openPackage(path.c_str());
     if (!package) {

@@ -1,13 +1,18 @@
 // Base64, UTF-8 length and substring, dates and log lines.
-#include "kelno/core/Log.h"
 #include "kelno/core/TextUtils.h"
+#include "kelno/core/Log.h"
 
 #include <gtest/gtest.h>
 
 TEST(TextUtils, Base64FollowsRfc4648) {
     const std::pair<std::string, std::string> cases[] = {
-        {"", ""},           {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
         {std::string("\xFF\xFE\x00\x80", 4), "//4AgA=="},
         {"appid=1&lsn=2", "YXBwaWQ9MSZsc249Mg=="},
     };
@@ -17,10 +22,12 @@ TEST(TextUtils, Base64FollowsRfc4648) {
 }
 
 TEST(TextUtils, Utf8LengthAndSubstringCountCharacters) {
-    const char* mixed = "\xE4\xB8\xAD\xE6\x96\x87" "a";  // two Chinese characters, then "a"
+    const char* mixed = "\xE4\xB8\xAD\xE6\x96\x87"
+                        "a"; // two Chinese characters, then "a"
     EXPECT_EQ(kelno::utf8Length(mixed), 3);
     EXPECT_EQ(kelno::utf8Substr(mixed, 1, 2), "\xE6\x96\x87");
-    EXPECT_EQ(kelno::utf8Substr(mixed, 1, 99), "\xE6\x96\x87" "a");
+    EXPECT_EQ(kelno::utf8Substr(mixed, 1, 99), "\xE6\x96\x87"
+                                               "a");
     EXPECT_EQ(kelno::utf8Substr(mixed, 0, 3), mixed);
     EXPECT_EQ(kelno::utf8Substr(mixed, 3, 5), "");
     EXPECT_EQ(kelno::utf8Substr(mixed, 2, 1), "");

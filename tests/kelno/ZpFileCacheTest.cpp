@@ -32,8 +32,7 @@ TEST_F(PackageCache, ReadsMembersWhole) {
     EXPECT_EQ(cache()->getFileSize("Config/Tower.csv"), 5000u);
     EXPECT_EQ(cache()->getString("config\\tower.csv"), text(5000));
     std::string buffer(5000, '\0');
-    EXPECT_EQ(cache()->getData("Config/Tower.csv", reinterpret_cast<unsigned char*>(&buffer[0]), buffer.size()),
-              5000u);
+    EXPECT_EQ(cache()->getData("Config/Tower.csv", reinterpret_cast<unsigned char*>(&buffer[0]), buffer.size()), 5000u);
     EXPECT_EQ(buffer, text(5000));
     EXPECT_EQ(cache()->getData("Config/Tower.csv", reinterpret_cast<unsigned char*>(&buffer[0]), 4999), 0u);
 }

@@ -124,8 +124,7 @@ TEST(ZpFormat, HandBuiltPackageOpensAndEveryMemberReads) {
     const std::string manyChunks = text(9000) + noise(5000);
     HandBuilt built;
     built.member("Config/raw.txt", rawContent, static_cast<zp::u32>(rawContent.size()), 0);
-    built.member("images/one.plist", deflateBytes(oneChunk), static_cast<zp::u32>(oneChunk.size()),
-                 zp::FILE_COMPRESS);
+    built.member("images/one.plist", deflateBytes(oneChunk), static_cast<zp::u32>(oneChunk.size()), zp::FILE_COMPRESS);
     built.member("sound/many.mp3", chunked(manyChunks, 4096), static_cast<zp::u32>(manyChunks.size()),
                  zp::FILE_COMPRESS, 4096);
     built.member("gone.txt", "old", 3, zp::FILE_DELETE);

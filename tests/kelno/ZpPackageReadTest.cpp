@@ -271,8 +271,7 @@ TEST_F(ZpRead, MembersThatCannotBeInTheFileAreRefusedNotRead) {
         auto package = zp::openPackage(path.c_str(), zp::OPEN_READONLY);
         ASSERT_TRUE(package) << c.what;
         EXPECT_EQ(package->openFile(c.index == 0 ? "raw" : "packed"), nullptr) << c.what;
-        EXPECT_EQ(readMember(*package, c.index == 0 ? "packed" : "raw"),
-                  c.index == 0 ? text(20000) : noise(5000))
+        EXPECT_EQ(readMember(*package, c.index == 0 ? "packed" : "raw"), c.index == 0 ? text(20000) : noise(5000))
             << c.what;
     }
 }

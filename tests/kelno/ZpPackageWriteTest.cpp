@@ -283,8 +283,11 @@ TEST_F(ZpWrite, ChunkedReaderReportsWhatTheWriterHasCompleted) {
 }
 
 TEST_F(ZpWrite, DefragCompactsAndKeepsEveryMember) {
-    buildPackage(path, {{"a", noise(3000, 1), false}, {"b", noise(9000, 2), false}, {"c", text(20000), true},
-                        {"d", noise(100, 4), false}, {"e", "", false}});
+    buildPackage(path, {{"a", noise(3000, 1), false},
+                        {"b", noise(9000, 2), false},
+                        {"c", text(20000), true},
+                        {"d", noise(100, 4), false},
+                        {"e", "", false}});
     {
         auto package = zp::openPackage(path.c_str());
         ASSERT_TRUE(package->removeFile("b"));

@@ -114,8 +114,8 @@ bool addOne(zp::IPackage& package, const std::string& name, const std::string& f
     if (!problem.empty() || !sourceSize(file, size, problem)) {
         return false;
     }
-    if (!package.addFile(name.c_str(), file.c_str(), size, options.compress ? zp::FILE_COMPRESS : 0, nullptr,
-                         nullptr, options.chunkSize)) {
+    if (!package.addFile(name.c_str(), file.c_str(), size, options.compress ? zp::FILE_COMPRESS : 0, nullptr, nullptr,
+                         options.chunkSize)) {
         problem = "could not add " + file + " as " + name;
         return false;
     }
@@ -243,9 +243,8 @@ int createPackage(const std::string& package, const Options& options) {
 }
 
 int addMember(const std::string& package, const std::string& name, const std::string& file, const Options& options) {
-    return changeCopy(package, [&](zp::IPackage& p, std::string& problem) {
-        return addOne(p, name, file, options, problem);
-    });
+    return changeCopy(package,
+                      [&](zp::IPackage& p, std::string& problem) { return addOne(p, name, file, options, problem); });
 }
 
 int packFolder(const std::string& folder, const std::string& package, const Options& options) {

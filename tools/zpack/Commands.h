@@ -9,7 +9,7 @@ namespace zpacktool {
 
 struct Options {
     bool compress = false;
-    std::uint32_t chunkSize = 0;  // 0: the package's own
+    std::uint32_t chunkSize = 0; // 0: the package's own
     std::uint32_t entrySize = 48;
 };
 

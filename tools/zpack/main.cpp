@@ -8,18 +8,17 @@
 
 namespace {
 
-const char* const USAGE =
-    "usage:\n"
-    "  zpack create PKG [--chunk-size N] [--entry-size N]\n"
-    "  zpack add PKG NAME FILE [--compress] [--chunk-size N]\n"
-    "  zpack pack DIR PKG [--compress] [--chunk-size N]\n"
-    "  zpack list PKG\n"
-    "  zpack cat PKG NAME\n"
-    "  zpack extract PKG DIR\n"
-    "  zpack rm PKG NAME\n"
-    "  zpack defrag PKG\n"
-    "  zpack verify PKG\n"
-    "chunk sizes are at least 4096 (default 65536); entry sizes are 48 or more (default 48)\n";
+const char* const USAGE = "usage:\n"
+                          "  zpack create PKG [--chunk-size N] [--entry-size N]\n"
+                          "  zpack add PKG NAME FILE [--compress] [--chunk-size N]\n"
+                          "  zpack pack DIR PKG [--compress] [--chunk-size N]\n"
+                          "  zpack list PKG\n"
+                          "  zpack cat PKG NAME\n"
+                          "  zpack extract PKG DIR\n"
+                          "  zpack rm PKG NAME\n"
+                          "  zpack defrag PKG\n"
+                          "  zpack verify PKG\n"
+                          "chunk sizes are at least 4096 (default 65536); entry sizes are 48 or more (default 48)\n";
 
 int usage(const std::string& problem) {
     if (!problem.empty()) {
@@ -50,8 +49,8 @@ struct Command {
 };
 
 const Command COMMANDS[] = {
-    {"create", 1, false, true, true}, {"add", 3, true, true, false}, {"pack", 2, true, true, false},
-    {"list", 1, false, false, false}, {"cat", 2, false, false, false}, {"extract", 2, false, false, false},
+    {"create", 1, false, true, true}, {"add", 3, true, true, false},      {"pack", 2, true, true, false},
+    {"list", 1, false, false, false}, {"cat", 2, false, false, false},    {"extract", 2, false, false, false},
     {"rm", 2, false, false, false},   {"defrag", 1, false, false, false}, {"verify", 1, false, false, false},
 };
 

@@ -7,9 +7,8 @@
 namespace kelno {
 
 std::string resolveEngineAudioPath(const std::string& path) {
-    return resolveAudioPath(path, [](const std::string& name) {
-        return cocos2d::FileUtils::getInstance()->fullPathForFilename(name);
-    });
+    return resolveAudioPath(
+        path, [](const std::string& name) { return cocos2d::FileUtils::getInstance()->fullPathForFilename(name); });
 }
 
 } // namespace kelno

@@ -60,8 +60,7 @@ bool parseUrl(const std::string& url, Url& out) {
     if (out.host.size() > 2 && out.host.front() == '[' && out.host.back() == ']') {
         out.host = out.host.substr(1, out.host.size() - 2);
     }
-    return !out.host.empty() && !out.port.empty() &&
-           out.port.find_first_not_of("0123456789") == std::string::npos;
+    return !out.host.empty() && !out.port.empty() && out.port.find_first_not_of("0123456789") == std::string::npos;
 }
 
 std::string resolveLocation(const Url& base, const std::string& location) {

@@ -105,8 +105,8 @@ void Prefs::save() {
     try {
         {
             std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-            boost::property_tree::write_xml(out, m_tree,
-                                            boost::property_tree::xml_writer_make_settings<std::string>(' ', 0, "utf-8"));
+            boost::property_tree::write_xml(
+                out, m_tree, boost::property_tree::xml_writer_make_settings<std::string>(' ', 0, "utf-8"));
             out.flush();
             if (!out) {
                 throw std::runtime_error("write failed");

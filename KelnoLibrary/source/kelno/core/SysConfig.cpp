@@ -115,9 +115,8 @@ bool SysConfig::isAppInstalled(const std::string& /*appId*/) const {
 
 std::string SysConfig::toJson() const {
     const std::pair<const char*, const std::string*> pairs[] = {
-        {"lsn", &m_lsn},           {"imsi", &m_imsi},         {"mobile", &m_mobile},
-        {"lorpPrjId", &m_prjId},   {"lorpAppId", &m_appId},   {"mmChannel", &m_channelId},
-        {"version", &m_version},   {"packageName", &m_packageName},
+        {"lsn", &m_lsn},         {"imsi", &m_imsi},           {"mobile", &m_mobile},   {"lorpPrjId", &m_prjId},
+        {"lorpAppId", &m_appId}, {"mmChannel", &m_channelId}, {"version", &m_version}, {"packageName", &m_packageName},
     };
     std::string json = "{";
     for (const auto& pair : pairs) {

@@ -249,7 +249,8 @@ std::string SysConfigApple::localeCountryCode() {
         if (underscore == std::string::npos) {
             return {};
         }
-        const std::string country = locale.substr(underscore + 1, locale.find_first_of(".@", underscore) - underscore - 1);
+        const std::string country =
+            locale.substr(underscore + 1, locale.find_first_of(".@", underscore) - underscore - 1);
         if (country.size() == 2 && std::isupper(static_cast<unsigned char>(country[0])) &&
             std::isupper(static_cast<unsigned char>(country[1]))) {
             return country;

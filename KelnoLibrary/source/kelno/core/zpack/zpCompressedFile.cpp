@@ -158,8 +158,7 @@ bool CompressedFile::readChunk(u32 chunkIndex, u32 offset, u32 count, u8* buffer
         return true;
     }
     const bool lastChunk = chunkIndex + 1 == m_chunkCount;
-    const u32 storedLength =
-        (lastChunk ? m_compressedSize : m_chunkPos[chunkIndex + 1]) - m_chunkPos[chunkIndex];
+    const u32 storedLength = (lastChunk ? m_compressedSize : m_chunkPos[chunkIndex + 1]) - m_chunkPos[chunkIndex];
     const u32 chunkLength = lastChunk ? m_originSize - m_chunkSize * (m_chunkCount - 1) : m_chunkSize;
     if (chunkLength > static_cast<u64>(storedLength) * MAX_INFLATE_RATIO) {
         return false;

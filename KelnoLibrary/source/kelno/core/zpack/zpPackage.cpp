@@ -199,7 +199,8 @@ bool Package::readFilenames() {
         const u8* newline = static_cast<const u8*>(std::memchr(lineStart, '\n', text.size() - pos));
         const std::size_t lineLen = newline ? static_cast<std::size_t>(newline - lineStart) : text.size() - pos;
         // A longer line keeps its first MAX_FILENAME_LEN bytes; lookups go by hash and still find it.
-        m_filenames[i].assign(reinterpret_cast<const char*>(lineStart), std::min<std::size_t>(lineLen, MAX_FILENAME_LEN));
+        m_filenames[i].assign(reinterpret_cast<const char*>(lineStart),
+                              std::min<std::size_t>(lineLen, MAX_FILENAME_LEN));
         pos += lineLen + 1;
     }
     return true;
@@ -279,14 +280,12 @@ bool Package::insertFileIndex(u64 nameHash, int fileIndex) {
 
 FileEntry Package::getEntry(u32 index) const {
     FileEntry entry;
-    std::memcpy(&entry, m_fileEntries.data() + static_cast<std::size_t>(index) * m_header.fileEntrySize,
-                sizeof(entry));
+    std::memcpy(&entry, m_fileEntries.data() + static_cast<std::size_t>(index) * m_header.fileEntrySize, sizeof(entry));
     return entry;
 }
 
 void Package::putEntry(u32 index, const FileEntry& entry) {
-    std::memcpy(m_fileEntries.data() + static_cast<std::size_t>(index) * m_header.fileEntrySize, &entry,
-                sizeof(entry));
+    std::memcpy(m_fileEntries.data() + static_cast<std::size_t>(index) * m_header.fileEntrySize, &entry, sizeof(entry));
 }
 
 // A member whose bytes cannot be in this file, or whose content could not come from its stored
@@ -341,8 +340,8 @@ IReadFile* Package::openFile(const char* filename) {
         return new File(this, entry.dataOffset, entry.storedSize, entry.flags, entry.nameHash);
     }
     const u32 chunkSize = entry.chunkSize == 0 ? m_header.chunkSize : entry.chunkSize;
-    auto* file = new CompressedFile(this, entry.dataOffset, entry.storedSize, entry.originSize, chunkSize,
-                                    entry.flags, entry.nameHash, entry.availableSize);
+    auto* file = new CompressedFile(this, entry.dataOffset, entry.storedSize, entry.originSize, chunkSize, entry.flags,
+                                    entry.nameHash, entry.availableSize);
     if ((file->flags() & FILE_DELETE) != 0) {
         delete file;
         return nullptr;
@@ -359,8 +358,8 @@ u32 Package::getFileCount() const {
     return entryCount();
 }
 
-bool Package::getFileInfo(u32 index, char* filenameBuffer, u32 filenameBufferSize, u32* originSize,
-                          u32* storedSize, u32* flags, u32* availableSize, u64* userValue) const {
+bool Package::getFileInfo(u32 index, char* filenameBuffer, u32 filenameBufferSize, u32* originSize, u32* storedSize,
+                          u32* flags, u32* availableSize, u64* userValue) const {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (index >= m_filenames.size()) {
         return false;
@@ -534,8 +533,8 @@ int Package::insertFileEntry(const FileEntry& newEntry, const char* filename, u3
     return position;
 }
 
-bool Package::addFile(const char* filename, const char* externalFilename, u32 fileSize, u32 flags,
-                      u32* outStoredSize, u32* outFlags, u32 chunkSize) {
+bool Package::addFile(const char* filename, const char* externalFilename, u32 fileSize, u32 flags, u32* outStoredSize,
+                      u32* outFlags, u32 chunkSize) {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_stream == nullptr || m_readOnly || !isStorableName(filename) || externalFilename == nullptr) {
         return false;
@@ -660,8 +659,8 @@ bool Package::compressFileChunks(FileEntry& entry, std::FILE* source, u32& store
             break;
         }
         uLongf packedLen = chunkSize;
-        const bool packed = compress(m_compressBuffer.data(), &packedLen, m_chunkData.data(), length) == Z_OK &&
-                            packedLen < length;
+        const bool packed =
+            compress(m_compressBuffer.data(), &packedLen, m_chunkData.data(), length) == Z_OK && packedLen < length;
         const u8* data = packed ? m_compressBuffer.data() : m_chunkData.data();
         const u32 written = packed ? static_cast<u32>(packedLen) : length;
         ok = writeStream(data, written) == written;
