@@ -2,6 +2,7 @@
 // A layer filled with one colour; its opacity is the colour's alpha.
 
 #include "2d/Layer.h"
+#include "renderer/TrianglesCommand.h"
 
 namespace cocos2d {
 
@@ -40,6 +41,8 @@ protected:
     BlendFunc _blendFunc;
     Vec2 _squareVertices[4];
     Color4F _squareColors[4];
+    V3F_C4B_T2F _vertexData[4];
+    TrianglesCommand _triangleCommand;
 
 private:
     CC_DISALLOW_COPY_AND_ASSIGN(LayerColor);

@@ -1,6 +1,9 @@
 #include "2d/LayerColor.h"
 
 #include "base/Director.h"
+#include "renderer/GLProgram.h"
+#include "renderer/GLProgramState.h"
+#include "renderer/Renderer.h"
 
 namespace cocos2d {
 
@@ -51,6 +54,7 @@ bool LayerColor::initWithColor(const Color4B& color, GLfloat w, GLfloat h) {
     _displayedColor.g = _realColor.g = color.g;
     _displayedColor.b = _realColor.b = color.b;
     _displayedOpacity = _realOpacity = color.a;
+    setGLProgramState(GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_COLOR_NO_MVP));
     for (auto& vertex : _squareVertices)
         vertex = Vec2::ZERO;
     updateColor();
@@ -92,9 +96,20 @@ void LayerColor::updateColor() {
     }
 }
 
-// Drawing of the quad belongs to the renderer; headless there is nothing to draw.
+// Two untextured triangles; consecutive colour layers share one draw call.
 void LayerColor::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
-    Layer::draw(renderer, transform, flags);
+    if (_displayedOpacity == 0)
+        return;
+    static unsigned short indices[6] = {0, 1, 2, 3, 2, 1};
+    for (int i = 0; i < 4; ++i) {
+        _vertexData[i].vertices = Vec3(_squareVertices[i].x, _squareVertices[i].y, 0);
+        _vertexData[i].colors = Color4B(_squareColors[i]);
+        _vertexData[i].texCoords = Tex2F();
+    }
+    TrianglesCommand::Triangles triangles{_vertexData, indices, 4, 6};
+    _triangleCommand.init(_globalZOrder, static_cast<Texture2D*>(nullptr), getGLProgramState(), _blendFunc, triangles,
+                          transform, flags);
+    renderer->addCommand(&_triangleCommand);
 }
 
 std::string LayerColor::getDescription() const {
