@@ -64,6 +64,7 @@
 #include "platform/HeadlessHarness.h"
 #include "platform/PlatformConfig.h"
 #include "platform/PlatformMacros.h"
+#include "platform/desktop/GLViewImpl.h"
 
 // renderer
 #include "renderer/CustomCommand.h"

@@ -79,3 +79,81 @@ protected:
 };
 
 } // namespace drawtest
+
+namespace drawtest {
+
+/**
+ * An engine drawing into an offscreen SDL window with a GL ES 2 context (SDL_VIDEODRIVER=offscreen).
+ * Tests are skipped when no context can be made.
+ */
+class GLDrawTest : public ::testing::Test {
+protected:
+    static constexpr int kWidth = 160;
+    static constexpr int kHeight = 120;
+
+    void SetUp() override {
+        cocos2d::FileUtils::destroyInstance();
+        cocos2d::FileUtils::getInstance()->setDefaultResourceRootPath(fixtureDir());
+        cocos2d::FileUtils::getInstance()->setSearchPaths({});
+        view = cocos2d::GLViewImpl::createWithRect("draw test", cocos2d::Rect(0, 0, kWidth, kHeight));
+        if (!view)
+            GTEST_SKIP() << "no OpenGL ES 2 context here";
+        view->retain();
+        cocos2d::Director* director = cocos2d::Director::getInstance();
+        director->setOpenGLView(view);
+        view->setDesignResolutionSize(kWidth, kHeight, cocos2d::ResolutionPolicy::EXACT_FIT);
+        director->setAnimationInterval(1.0f / 60);
+    }
+    void TearDown() override {
+        if (cocos2d::Director::isCreated()) {
+            cocos2d::Director::getInstance()->end();
+            cocos2d::Director::getInstance()->mainLoop(0.0f);
+        }
+        cocos2d::PoolManager::getInstance()->getCurrentPool()->clear();
+        CC_SAFE_RELEASE_NULL(view);
+        cocos2d::SpriteFrameCache::destroyInstance();
+        cocos2d::FileUtils::destroyInstance();
+    }
+
+    /** Runs the scene (first call) or one more frame and returns that frame's pixels (rows from the top). */
+    cocos2d::Image* renderFrame(cocos2d::Scene* scene = nullptr) {
+        cocos2d::Director* director = cocos2d::Director::getInstance();
+        if (scene) {
+            if (director->getRunningScene())
+                director->replaceScene(scene);
+            else
+                director->runWithScene(scene);
+        }
+        cocos2d::Image* captured = nullptr;
+        view->requestFrameCapture([&captured](cocos2d::Image* image) {
+            captured = image;
+            CC_SAFE_RETAIN(captured); // survives the frame's autorelease pool
+        });
+        director->mainLoop(1.0f / 60);
+        if (captured)
+            captured->autorelease();
+        return captured;
+    }
+
+    /** The pixel at (x, y) in design points with y up (the engine's coordinates). */
+    static cocos2d::Color4B pixelAt(cocos2d::Image* image, int x, int yUp) {
+        int y = image->getHeight() - 1 - yUp;
+        const unsigned char* p = image->getData() + (static_cast<size_t>(y) * image->getWidth() + x) * 4;
+        return cocos2d::Color4B(p[0], p[1], p[2], p[3]);
+    }
+
+    cocos2d::GLViewImpl* view = nullptr;
+};
+
+/** Colour channels equal within tolerance (alpha ignored: the window shows none). */
+inline ::testing::AssertionResult colorNear(const cocos2d::Color4B& actual, const cocos2d::Color4B& expected,
+                                            int tolerance = 2) {
+    auto off = [tolerance](int a, int b) { return std::abs(a - b) > tolerance; };
+    if (off(actual.r, expected.r) || off(actual.g, expected.g) || off(actual.b, expected.b))
+        return ::testing::AssertionFailure() << "got (" << int(actual.r) << "," << int(actual.g) << ","
+                                             << int(actual.b) << ") expected (" << int(expected.r) << ","
+                                             << int(expected.g) << "," << int(expected.b) << ")";
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace drawtest

@@ -122,6 +122,8 @@ void Renderer::render() {
     if (_isRendering)
         return;
     _isRendering = true;
+    // The Director and game code may have set GL state directly since the last pass.
+    GL::invalidateStateCache();
     for (auto& queue : _renderGroups)
         queue.sort();
     visitRenderQueue(_renderGroups[0]);

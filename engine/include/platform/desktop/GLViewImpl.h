@@ -1,0 +1,78 @@
+#pragma once
+// The desktop view: an SDL2 window with an OpenGL ES 2.0 context made with the application's GL
+// context attributes (GLView::setGLContextAttrs). The mouse is the single touch (frame pixels in,
+// design points out through GLView), Escape is the back key, minimising and restoring the window
+// are the application's background and foreground, closing the window ends the run loop.
+//
+// Under SDL_VIDEODRIVER=offscreen the same code renders without a display (tests, --screenshot).
+// Screenshots read the back buffer just before the swap and flip its rows.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/GLView.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace cocos2d {
+
+class Image;
+
+class GLViewImpl : public GLView {
+public:
+    /** A 960 x 640 window; null when no window or GL ES 2 context can be made. */
+    static GLViewImpl* create(const std::string& viewName);
+    static GLViewImpl* create(const std::string& viewName, bool resizable);
+    static GLViewImpl* createWithRect(const std::string& viewName, Rect size, float frameZoomFactor = 1.0f,
+                                      bool resizable = false);
+    static GLViewImpl* createWithFullScreen(const std::string& viewName);
+
+    bool isOpenGLReady() override { return _context != nullptr; }
+    void end() override;
+    void swapBuffers() override;
+    bool windowShouldClose() override { return _shouldClose; }
+    void pollEvents() override;
+    void setIMEKeyboardState(bool open) override;
+    void setFrameSize(float width, float height) override;
+    void setCursorVisible(bool isVisible) override;
+
+    /** Handles one SDL event (pollEvents calls it; tests feed events directly). */
+    void handleEvent(const SDL_Event& event);
+
+    /** Hands the next frame, read just before its swap, to onCaptured (null when it cannot be read). */
+    void requestFrameCapture(const std::function<void(Image*)>& onCaptured);
+    /** Writes the next frame to a PNG file (rows flipped, read before the swap). */
+    void requestScreenshot(const std::string& path, const std::function<void(bool, const std::string&)>& done = nullptr);
+    /** The frame buffer now as an image (rows top first, alpha 255): call before the swap. */
+    Image* readFrameBuffer() const;
+
+    SDL_Window* getWindow() const { return _window; }
+    /** The window is minimised (the application is in the background). */
+    bool isMinimized() const { return _minimized; }
+
+CC_CONSTRUCTOR_ACCESS:
+    GLViewImpl();
+    virtual ~GLViewImpl();
+
+    bool initWithRect(const std::string& viewName, Rect rect, float frameZoomFactor, bool resizable);
+    bool initWithFullScreen(const std::string& viewName);
+
+protected:
+    void handleMouseButton(const SDL_Event& event, bool down);
+    void handleMouseMotion(const SDL_Event& event);
+    void handleKey(const SDL_Event& event, bool down);
+    void handleWindowEvent(const SDL_Event& event);
+    void destroyWindow();
+
+    SDL_Window* _window;
+    void* _context; // SDL_GLContext
+    bool _shouldClose;
+    bool _mouseDown;
+    bool _minimized;
+    bool _textInputActive;
+    std::vector<std::function<void(Image*)>> _frameCaptures;
+};
+
+} // namespace cocos2d
