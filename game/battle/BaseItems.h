@@ -10,6 +10,7 @@
 #include "CollisionQuad.h"
 
 #include "cocos2d.h"
+#include "renderer/CustomCommand.h"
 
 #include <memory>
 
@@ -92,8 +93,11 @@ protected:
     cocos2d::Node* findBloodBar();
     // Shows a one-shot hit armature of the bullet's code; null when the code has none.
     cocos2d::Node* createHitArmature(int code, BaseBullet* bullet);
+    // The once-scheduled hide of the blood bar (3 s after its last change).
+    void hideBloodBarLater(float dt);
 
     int _kind;
+    cocos2d::CustomCommand _drawCommand;
     cocos2d::Rect _bloodBarFullRect;
     std::unique_ptr<CollisionQuad> _hitQuad;
     std::unique_ptr<CollisionQuad> _hitBox;
