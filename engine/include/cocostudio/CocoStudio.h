@@ -10,5 +10,6 @@
 #include "cocostudio/Datas.h"
 #include "cocostudio/DisplayManager.h"
 #include "cocostudio/ProcessBase.h"
+#include "cocostudio/Skin.h"
 #include "cocostudio/Tween.h"
 #include "cocostudio/TweenFunction.h"

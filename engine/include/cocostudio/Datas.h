@@ -16,6 +16,10 @@
 #include "math/AffineTransform.h"
 #include "math/Vec2.h"
 
+namespace cocos2d {
+class SpriteFrame;
+}
+
 namespace cocostudio {
 
 /** A transform with colour; the base of bone, frame and skin data. */
@@ -64,11 +68,22 @@ public:
 class SpriteDisplayData : public DisplayData {
 public:
     static SpriteDisplayData* create();
-    SpriteDisplayData() { displayType = CS_DISPLAY_SPRITE; }
+    SpriteDisplayData() : _cachedFrame(nullptr) { displayType = CS_DISPLAY_SPRITE; }
+    ~SpriteDisplayData();
     void copy(DisplayData* displayData) override;
+
+    /**
+     * The sprite frame the skin was first made with, kept so that skins made after the sheet left
+     * the sprite-frame cache (its armature file was removed) still show it.
+     */
+    void setCachedFrame(cocos2d::SpriteFrame* frame);
+    cocos2d::SpriteFrame* getCachedFrame() const { return _cachedFrame; }
 
     /** The skin's transform relative to its bone. */
     BaseData skinData;
+
+private:
+    cocos2d::SpriteFrame* _cachedFrame;
 };
 
 /** A nested armature shown as a bone's display (displayName is the armature's name). */

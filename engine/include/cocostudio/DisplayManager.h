@@ -48,7 +48,10 @@ public:
     void removeDisplay(int index);
     const cocos2d::Vector<DecorativeDisplay*>& getDecorativeDisplayList() const { return _decoDisplayList; }
 
-    /** Shows display index (-1 or out of range: nothing). Ignored while forced, unless force. */
+    /**
+     * Shows display index (-1 or out of range: nothing). force marks the choice as made by hand:
+     * keyframes then leave the display alone until a change without force.
+     */
     void changeDisplayWithIndex(int index, bool force);
     void changeDisplayWithName(const std::string& name, bool force);
 

@@ -157,9 +157,12 @@ void ArmatureAnimation::startMovement(MovementData* movementData, int durationTo
             if (bone->isIgnoreMovementBoneData())
                 continue;
             bone->getTween()->play(boneData);
-            if (!boneData)
+            if (!boneData && !bone->getDisplayManager()->isForceChangeDisplay())
                 bone->changeDisplayWithIndex(-1, false); // not in this movement: shows nothing
         }
+        // The movement's first keyframe shows at once (or, with a blend-in, its displays), so that
+        // a box measured right after play() is the movement's.
+        _armature->updateBones();
     }
     buildEventList();
 }

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <new>
 
+#include "2d/SpriteFrame.h"
+
 namespace cocostudio {
 
 namespace {
@@ -134,6 +136,19 @@ void DisplayData::copy(DisplayData* displayData) {
 
 SpriteDisplayData* SpriteDisplayData::create() {
     return createAutoreleased<SpriteDisplayData>();
+}
+
+SpriteDisplayData::~SpriteDisplayData() {
+    CC_SAFE_RELEASE(_cachedFrame);
+}
+
+void SpriteDisplayData::setCachedFrame(cocos2d::SpriteFrame* frame) {
+    if (frame == _cachedFrame)
+        return;
+    if (frame)
+        frame->retain();
+    CC_SAFE_RELEASE(_cachedFrame);
+    _cachedFrame = frame;
 }
 
 void SpriteDisplayData::copy(DisplayData* displayData) {

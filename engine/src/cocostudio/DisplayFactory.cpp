@@ -1,8 +1,11 @@
 #include "DisplayFactory.h"
 
+#include "2d/SpriteFrameCache.h"
+#include "base/ccMacros.h"
 #include "cocostudio/Armature.h"
 #include "cocostudio/ArmatureDataManager.h"
 #include "cocostudio/Bone.h"
+#include "cocostudio/Skin.h"
 
 namespace cocostudio {
 
@@ -14,20 +17,43 @@ void applySkinTransform(cocos2d::Node* node, const BaseData& skinData) {
     node->setRotationSkewY(CC_RADIANS_TO_DEGREES(skinData.skewY));
 }
 
+namespace {
+
+Skin* createSkin(Bone* bone, SpriteDisplayData* data) {
+    const std::string textureName = DisplayData::changeDisplayToTexture(data->displayName);
+    TextureData* texture = ArmatureDataManager::getInstance()->findTextureDataForCreate(textureName);
+    cocos2d::SpriteFrame* frame = nullptr;
+    if (!textureName.empty()) {
+        frame = cocos2d::SpriteFrameCache::getInstance()->getSpriteFrameByName(textureName + ".png");
+        if (frame)
+            data->setCachedFrame(frame);
+        else
+            frame = data->getCachedFrame();
+    }
+    Skin* skin = Skin::create();
+    if (frame) {
+        skin->setSpriteFrame(frame);
+    } else if (texture) {
+        // No picture: the skin keeps the size the data gives, so geometry stays right.
+        CCLOG("Armature skin \"%s\": no sprite frame; %gx%g from its texture data", data->displayName.c_str(),
+              texture->width, texture->height);
+        skin->setContentSize(cocos2d::Size(texture->width, texture->height));
+    }
+    skin->setDisplayName(data->displayName);
+    skin->setName(data->displayName);
+    skin->setBone(bone);
+    if (texture)
+        skin->setAnchorPoint(cocos2d::Vec2(texture->pivotX, texture->pivotY));
+    skin->setSkinData(data->skinData);
+    return skin;
+}
+
+} // namespace
+
 cocos2d::Node* createDisplayNode(Bone* bone, DisplayData* displayData) {
     switch (displayData->displayType) {
-    case CS_DISPLAY_SPRITE: {
-        auto* data = static_cast<SpriteDisplayData*>(displayData);
-        cocos2d::Node* node = cocos2d::Node::create();
-        node->setName(data->displayName);
-        if (TextureData* texture = ArmatureDataManager::getInstance()->findTextureDataForCreate(
-                DisplayData::changeDisplayToTexture(data->displayName))) {
-            node->setContentSize(cocos2d::Size(texture->width, texture->height));
-            node->setAnchorPoint(cocos2d::Vec2(texture->pivotX, texture->pivotY));
-        }
-        applySkinTransform(node, data->skinData);
-        return node;
-    }
+    case CS_DISPLAY_SPRITE:
+        return createSkin(bone, static_cast<SpriteDisplayData*>(displayData));
     case CS_DISPLAY_ARMATURE: {
         Armature* armature = Armature::create(displayData->displayName, bone);
         if (armature) {

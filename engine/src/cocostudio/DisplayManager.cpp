@@ -143,8 +143,6 @@ DecorativeDisplay* DisplayManager::getDecorativeDisplayByIndex(int index) const 
 }
 
 void DisplayManager::changeDisplayWithIndex(int index, bool force) {
-    if (_forceChangeDisplay && !force)
-        return; // a display chosen by hand holds against the keyframes
     _forceChangeDisplay = force;
     if (index >= _decoDisplayList.size())
         index = -1;

@@ -1,9 +1,26 @@
 #include "SpriteSheets.h"
 
+#include "2d/SpriteFrameCache.h"
+#include "base/ccMacros.h"
+#include "platform/FileUtils.h"
+
 namespace cocostudio {
 
-// Until the sprite-frame cache exists the sheets are only named; skins find no frames.
-void loadSpriteSheet(const std::string&, const std::string&) {}
-void unloadSpriteSheet(const std::string&) {}
+void loadSpriteSheet(const std::string& plistPath, const std::string& imagePath) {
+    if (!cocos2d::FileUtils::getInstance()->isFileExist(plistPath)) {
+        CCLOG("Armature sheet \"%s\" not found; its skins use their texture sizes", plistPath.c_str());
+        return;
+    }
+    if (imagePath.empty())
+        cocos2d::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plistPath);
+    else
+        cocos2d::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plistPath, imagePath);
+}
+
+void unloadSpriteSheet(const std::string& plistPath) {
+    if (!cocos2d::FileUtils::getInstance()->isFileExist(plistPath))
+        return; // never loaded
+    cocos2d::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(plistPath);
+}
 
 } // namespace cocostudio

@@ -90,7 +90,8 @@ void Tween::updatePose(float frame, float blend) {
         pose.zOrder = zOrder;
     }
     _bone->getTweenData()->copy(&pose);
-    _bone->changeDisplayWithIndex(displayIndex, false);
+    if (!_bone->getDisplayManager()->isForceChangeDisplay())
+        _bone->changeDisplayWithIndex(displayIndex, false);
     if (keyIndex != _lastKeyIndex) {
         _lastKeyIndex = keyIndex;
         if (!pose.strMovement.empty())
