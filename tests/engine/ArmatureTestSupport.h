@@ -39,6 +39,7 @@ struct ArmatureWorld {
     }
     ~ArmatureWorld() {
         cocostudio::ArmatureDataManager::destroyInstance();
+        cocos2d::SpriteFrameCache::destroyInstance();
         cocos2d::FileUtils::destroyInstance();
     }
 
