@@ -1,0 +1,198 @@
+// What the framework asks of the screens, the shop and the tutorial: the power refill countdown,
+// the main menu's agreement and first display, the result screen's ways out, the tutorial overlay.
+#include "FrameworkFixture.h"
+
+#include "BuyPowerLayer.h"
+#include "ChooseLayer.h"
+#include "GameOverLayer.h"
+#include "GuideLayer.h"
+#include "LayerManager.h"
+#include "MainLayer.h"
+#include "MessageCenter.h"
+#include "PowerRefill.h"
+#include "UnlockHeroTowerLayer.h"
+#include "Zy_Utils.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ScreensTest : public fwtest::FrameworkTest {
+protected:
+    Zy_Utils* utils() { return Zy_Utils::getInstance(); }
+};
+
+TEST_F(ScreensTest, PowerRefillsOnePointPer900SecondsOfUptimeUpToFive) {
+    struct Case {
+        int power;
+        int start;
+        int now;
+        int expectedPower;
+        int expectedStart;
+        const char* text;
+        bool shown;
+    };
+    const Case cases[] = {
+        {3, 1000, 1899, 3, 1000, "00:00:01", true},  // not yet a full period
+        {3, 1000, 1900, 4, 1900, "00:15:00", true},  // one point, the clock moves on by one period
+        {3, 1000, 2900, 5, 0, "00:13:20", false},    // capped at five: the clock stops
+        {1, 1000, 3800, 4, 3700, "00:13:20", true},  // three points at once
+        {3, 9000, 1000, 4, 900, "00:13:20", true},   // uptime below the start: counted from boot
+        {5, 1000, 9000, 5, 1000, "00:01:40", true},  // nothing to refill above four
+    };
+    for (const Case& c : cases) {
+        utils()->setIntegerForKey("k18", c.power);
+        utils()->setIntegerForKey("k28", c.start);
+        setBootSeconds(c.now);
+        const PowerRefill::State state = PowerRefill::tick();
+        EXPECT_EQ(utils()->getPower(), c.expectedPower) << c.power << "@" << c.now;
+        EXPECT_EQ(utils()->getIntegerForKey("k28", -1), c.expectedStart) << c.power << "@" << c.now;
+        EXPECT_EQ(state.countdownText, c.text) << c.power << "@" << c.now;
+        EXPECT_EQ(state.showCountdown, c.shown) << c.power << "@" << c.now;
+    }
+}
+
+TEST_F(ScreensTest, UnlimitedPowerNeverRefills) {
+    utils()->setIntegerForKey("k20", 1);
+    utils()->setIntegerForKey("k18", 1);
+    utils()->setIntegerForKey("k28", 10);
+    setBootSeconds(100000);
+    PowerRefill::tick();
+    EXPECT_EQ(utils()->getPower(), 1);
+}
+
+TEST_F(ScreensTest, TheLevelChoiceTicksItsCountdownEverySecond) {
+    runEmptyScene();
+    utils()->setIntegerForKey("k18", 2);
+    utils()->setIntegerForKey("k28", 3600);
+    setBootSeconds(3600);
+    ASSERT_EQ(LayerManager::getInstance()->changeLayer(3, -1), 1);
+    runFrames(1);
+    auto* choose = dynamic_cast<ChooseLayer*>(LayerManager::getInstance()->getCurrentLayer());
+    ASSERT_NE(choose, nullptr);
+    EXPECT_TRUE(choose->isPowerCountdownShown());
+    setBootSeconds(3600 + 905);
+    runFor(1.05f);
+    EXPECT_EQ(utils()->getPower(), 3);
+    EXPECT_EQ(choose->getPowerCountdownText(), "00:14:55");
+}
+
+TEST_F(ScreensTest, ThePowerShopStopsTheClockOncePowerIsFull) {
+    cocos2d::Scene* scene = runEmptyScene();
+    BuyPowerLayer* shop = BuyPowerLayer::create();
+    scene->addChild(shop, 222);
+    runFrames(1);
+    utils()->setIntegerForKey("k18", 4);
+    utils()->setIntegerForKey("k28", 500);
+    MessageCenter::getInstance()->postMessage(MSG_POWER);
+    EXPECT_EQ(utils()->getIntegerForKey("k28", -1), 500);
+    utils()->setIntegerForKey("k18", 5);
+    MessageCenter::getInstance()->postMessage(MSG_POWER);
+    EXPECT_EQ(utils()->getIntegerForKey("k28", -1), 0);
+}
+
+TEST_F(ScreensTest, TheMainMenuStartsOnlyWithTheAgreementAccepted) {
+    runEmptyScene();
+    ASSERT_EQ(LayerManager::getInstance()->changeLayer(1, -1), 1);
+    runFrames(1);
+    auto* menu = dynamic_cast<MainLayer*>(LayerManager::getInstance()->getCurrentLayer());
+    ASSERT_NE(menu, nullptr);
+    menu->onAgreeToggled(false);
+    EXPECT_EQ(utils()->getIntegerForKey("agree", -1), 0);
+    EXPECT_EQ(menu->onStartPressed(), 0);
+    EXPECT_EQ(LayerManager::getInstance()->getLayerType(), 1);
+    menu->onAgreeToggled(true);
+    EXPECT_EQ(utils()->getIntegerForKey("agree", -1), 1);
+    EXPECT_EQ(menu->onStartPressed(), 1);
+    EXPECT_EQ(utils()->getIntegerForKey("agree", -1), 2);
+    EXPECT_EQ(LayerManager::getInstance()->getLayerType(), 3);
+}
+
+TEST_F(ScreensTest, TheMainMenuMarksTheDaysOffersOnItsFirstDisplayOnly) {
+    runEmptyScene();
+    utils()->setIntegerForKey("k13", 1);
+    utils()->setIntegerForKey("k31", 20260313);
+    utils()->setIntegerForKey("k11", 20260314); // the login award was taken today
+    ASSERT_EQ(LayerManager::getInstance()->changeLayer(1, -1), 1);
+    runFrames(1);
+    EXPECT_EQ(utils()->getIntegerForKey("k13", -1), 0);
+    EXPECT_TRUE(utils()->isFreeLottery());
+    EXPECT_FALSE(utils()->isLoginAward());
+    utils()->setFreeLottery(false);
+    ASSERT_EQ(LayerManager::getInstance()->changeLayer(1, -1), 1);
+    runFrames(1);
+    EXPECT_FALSE(utils()->isFreeLottery());
+}
+
+TEST_F(ScreensTest, TheResultScreensWaysOut) {
+    bundleFile("Config/GameLevel.csv", "h\n101,0,1,1,,0,m,w\n614,1,1,1,,0,m,w\n");
+    runEmptyScene();
+    struct Case {
+        int grade;
+        int level;
+        int (GameOverLayer::*button)();
+        int screen;
+        int arg;
+    };
+    const Case cases[] = {
+        {0, 101, &GameOverLayer::onBack, 3, -1}, {3, 101, &GameOverLayer::onBack, 3, 0},
+        {3, 101, &GameOverLayer::onNext, 3, 1},  {4, 614, &GameOverLayer::onNext, 3, 0},
+    };
+    for (const Case& c : cases) {
+        utils()->setIntegerForKey("k13", 0);
+        utils()->setCurLevel(c.level);
+        GameOverLayer* result = GameOverLayer::create(c.grade, "0");
+        ASSERT_EQ((result->*c.button)(), 1);
+        EXPECT_EQ(utils()->getIntegerForKey("k13", 0), 1);
+        auto* choose = dynamic_cast<ChooseLayer*>(LayerManager::getInstance()->getCurrentLayer());
+        ASSERT_NE(choose, nullptr);
+        EXPECT_EQ(choose->getEntryArg(), c.arg) << "grade " << c.grade << " level " << c.level;
+        runFrames(1);
+    }
+    // Retry enters the battle again through the entry rule.
+    LayerManager::getInstance()->setScreenBuilder([](int, int) { return cocos2d::Layer::create(); });
+    utils()->setCurLevel(101);
+    EXPECT_EQ(GameOverLayer::create(0, "3-10")->onRetry(), 1);
+    EXPECT_EQ(LayerManager::getInstance()->getLayerType(), 4);
+}
+
+TEST_F(ScreensTest, TheTutorialOverlayOpensOnlyStepsTheFileHas) {
+    cocos2d::Scene* scene = runEmptyScene();
+    EXPECT_EQ(GuideLayer::create(201), nullptr); // no tutorial file
+    bundleFile("Config/guide.xml", R"(<?xml version="1.0"?>
+<guides>
+  <storyLines><line id="201" message="g201" forceFlag="1"/></storyLines>
+  <other><line id="301"/></other>
+  <guideOperates><op id="905" picId="3"/></guideOperates>
+</guides>)");
+    GuideLayer* story = GuideLayer::create(201);
+    ASSERT_NE(story, nullptr);
+    EXPECT_NE(GuideLayer::create(905), nullptr);
+    EXPECT_EQ(GuideLayer::create(301), nullptr);
+    EXPECT_EQ(GuideLayer::create(1001), nullptr);
+
+    scene->addChild(story, 5, 1111);
+    int closed = 0;
+    story->setCallFuncAfterClose([&]() { ++closed; });
+    story->setCallFuncAfterClose(nullptr); // an empty function keeps the one set before
+    story->close();
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(scene->getChildByTag(1111), nullptr);
+}
+
+TEST_F(ScreensTest, AHeroUnlockLetsTheBattleGoOn) {
+    utils()->setDialogPause(1);
+    UnlockHeroTowerLayer* dialog = UnlockHeroTowerLayer::create(13);
+    ASSERT_NE(dialog, nullptr);
+    dialog->onUnlockSucceeded();
+    EXPECT_FALSE(utils()->isDialogPause());
+    EXPECT_EQ(utils()->isHeroUnlocked(13), 1);
+    ASSERT_EQ(statsOf("buy").size(), 1u);
+    EXPECT_EQ(statsOf("buy")[0].id, "unlock_13");
+    utils()->setDialogPause(1);
+    dialog->onKingVideoWatched();
+    EXPECT_FALSE(utils()->isDialogPause());
+    EXPECT_EQ(utils()->getKingCount(), 3);
+}
+
+} // namespace
