@@ -20,7 +20,8 @@ std::string& deviceModel() {
 
 // The Info.plist value of a key, or "" (a simple reader: the push key is a plain string entry).
 std::string infoPlistValue(const std::string& key) {
-    const ValueMap info = FileUtils::getInstance()->getValueMapFromFile(kelno::Platform::getBundlePath() + "/Info.plist");
+    const ValueMap info =
+        FileUtils::getInstance()->getValueMapFromFile(kelno::Platform::getBundlePath() + "/Info.plist");
     auto found = info.find(key);
     return found == info.end() ? std::string() : found->second.asString();
 }
@@ -53,7 +54,8 @@ void LinuxHost::startPushService() {
 }
 
 bool LinuxHost::writeScreenshot() {
-    kelno::logTag("LinuxHost", "cannot write %s: there is no drawn frame without a window", m_options.screenshot.c_str());
+    kelno::logTag("LinuxHost", "cannot write %s: there is no drawn frame without a window",
+                  m_options.screenshot.c_str());
     return false;
 }
 

@@ -69,10 +69,9 @@ void BaseDialogLayer::emptyHook() {}
 
 void BaseDialogLayer::runScaleBigAction() {
     m_contentNode->setScale(0.25f);
-    m_contentNode->runAction(Sequence::create(QuickSpeedScaleTo::create(0.23f, 1.07f),
-                                              QuickSpeedScaleTo::create(0.13f, 0.954f),
-                                              QuickSpeedScaleTo::create(0.14f, 1.02f),
-                                              QuickSpeedScaleTo::create(0.13f, 1.0f), nullptr));
+    m_contentNode->runAction(
+        Sequence::create(QuickSpeedScaleTo::create(0.23f, 1.07f), QuickSpeedScaleTo::create(0.13f, 0.954f),
+                         QuickSpeedScaleTo::create(0.14f, 1.02f), QuickSpeedScaleTo::create(0.13f, 1.0f), nullptr));
 }
 
 void BaseDialogLayer::runDropInAction() {
@@ -86,14 +85,15 @@ void BaseDialogLayer::runDropInAction() {
 void BaseDialogLayer::runRiseInAction() {
     const float x = windowWidth() / 2;
     m_contentNode->setPositionY(BELOW_SCREEN_Y);
-    m_contentNode->runAction(
-        Sequence::create(QuickMoveTo::create(0.23f, Vec2(x, 340)), QuickMoveTo::create(0.2f, Vec2(x, CENTRE_Y)), nullptr));
+    m_contentNode->runAction(Sequence::create(QuickMoveTo::create(0.23f, Vec2(x, 340)),
+                                              QuickMoveTo::create(0.2f, Vec2(x, CENTRE_Y)), nullptr));
 }
 
 void BaseDialogLayer::runScaleSmallAction(bool remove) {
     m_open = false;
-    FiniteTimeAction* ending = remove ? static_cast<FiniteTimeAction*>(CallFunc::create([this]() { removeAfterClose(); }))
-                                      : static_cast<FiniteTimeAction*>(Hide::create());
+    FiniteTimeAction* ending = remove
+                                   ? static_cast<FiniteTimeAction*>(CallFunc::create([this]() { removeAfterClose(); }))
+                                   : static_cast<FiniteTimeAction*>(Hide::create());
     m_contentNode->runAction(
         Sequence::create(ScaleTo::create(0.16f, 1.08f), ScaleTo::create(0.14f, 0.25f), ending, nullptr));
 }

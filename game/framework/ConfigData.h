@@ -64,4 +64,3 @@ MonsterInfo popMonsterInfo(std::deque<int>& queue);
 
 // The waves of the level's wave file (read again on every call).
 LevelWaves readLevelWaves(const LevelInfo& level);
-

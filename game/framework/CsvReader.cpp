@@ -65,8 +65,8 @@ CsvRow parseCsvLine(const std::string& rawLine) {
     std::size_t position = 0;
     while (position < line.size()) {
         std::string field;
-        const std::size_t end = line[position] == '"' ? parseQuotedField(line, position, field)
-                                                      : parsePlainField(line, position, field);
+        const std::size_t end =
+            line[position] == '"' ? parseQuotedField(line, position, field) : parsePlainField(line, position, field);
         fields.push_back(field);
         position = end + 1;
     }

@@ -8,7 +8,8 @@ void SoundIdMap::playSound(const std::string& file, bool voice, int n, bool loop
         stopSound(file);
     }
     Zy_Utils* utils = Zy_Utils::getInstance();
-    const int id = voice ? utils->playVoice(file.c_str(), loop, 100, 1) : utils->playEffect(file.c_str(), n, loop, 10, 3);
+    const int id =
+        voice ? utils->playVoice(file.c_str(), loop, 100, 1) : utils->playEffect(file.c_str(), n, loop, 10, 3);
     // An entry left at -1 by an earlier refused play takes the new id too: otherwise a loop started
     // now could never be stopped by its name.
     auto entry = m_ids.find(file);

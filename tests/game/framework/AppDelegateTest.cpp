@@ -19,8 +19,8 @@ protected:
     int now() const { return static_cast<int>(wallMicros() / 1000000); }
     // Every key the reset writes, as the player might have left them.
     void spendTheDay() {
-        for (const char* key : {"k36", "k361", "k362", "k363", "k364", "k365", "k366", "k367", "k368", "k369",
-                                "k371", "k370", "k40"}) {
+        for (const char* key :
+             {"k36", "k361", "k362", "k363", "k364", "k365", "k366", "k367", "k368", "k369", "k371", "k370", "k40"}) {
             utils()->setIntegerForKey(key, 1);
         }
         utils()->setIntegerForKey("k35_101", 4);
@@ -33,7 +33,7 @@ TEST_F(AppDelegateTest, TheFirstLaunchSetsEveryDailyCounter) {
     app.resetDailyCounters();
     EXPECT_EQ(utils()->getStringForKey("k37", ""), "20260314");
     const std::pair<const char*, int> expected[] = {
-        {"k36", 5},  {"k361", 5}, {"k362", 10}, {"k363", 5}, {"k364", 2},  {"k365", 2}, {"k366", 2},
+        {"k36", 5},  {"k361", 5}, {"k362", 10}, {"k363", 5},  {"k364", 2},  {"k365", 2}, {"k366", 2},
         {"k367", 5}, {"k368", 5}, {"k369", 5},  {"k371", 10}, {"k370", 25}, {"k40", 0},
     };
     for (const auto& [key, value] : expected) {

@@ -239,8 +239,7 @@ TEST_F(BuiltTablesTest, EveryLevelReadsWithItsMapWavesAndMonsters) {
     std::set<int> ids;
     for (const LevelInfo& level : levels) {
         ids.insert(level.id);
-        EXPECT_EQ(level.mapFile.rfind("images/themes/theme" + std::to_string(level.id / 100) + "/", 0), 0u)
-            << level.id;
+        EXPECT_EQ(level.mapFile.rfind("images/themes/theme" + std::to_string(level.id / 100) + "/", 0), 0u) << level.id;
         const LevelWaves waves = readLevelWaves(level);
         EXPECT_FALSE(waves.route1Waves.empty()) << level.id;
         for (const auto& entry : waves.route1Waves) {

@@ -18,19 +18,19 @@ TEST_P(CsvLineTest, SplitsIntoFields) {
     EXPECT_EQ(parseCsvLine(GetParam().line), GetParam().fields) << "line: " << GetParam().line;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, CsvLineTest,
-    ::testing::Values(LineCase{"1,2,3", {"1", "2", "3"}}, LineCase{"1,,3", {"1", "", "3"}},
-                      LineCase{"1,2,", {"1", "2"}}, LineCase{",1", {"", "1"}}, LineCase{"1,2\r", {"1", "2"}},
-                      LineCase{"\r", {}}, LineCase{"", {}},
-                      // The closing quote's own index is where the next field starts after.
-                      LineCase{"a,\"b,c\",d", {"a", "b,c", "", "d"}}, LineCase{"a,\"b\"", {"a", "b"}},
-                      // A quote among the last two characters gives an empty field.
-                      LineCase{"a,\"", {"a", ""}}, LineCase{"a,\"x", {"a", ""}},
-                      // No escaping: a doubled quote ends the field.
-                      LineCase{"\"a\"\"b\",c", {"a", "b", "", "c"}},
-                      // An unterminated quoted field stops before the line's last character.
-                      LineCase{"\"abc", {"ab"}}, LineCase{"x|y|z,1_2", {"x|y|z", "1_2"}}));
+INSTANTIATE_TEST_SUITE_P(Lines, CsvLineTest,
+                         ::testing::Values(LineCase{"1,2,3", {"1", "2", "3"}}, LineCase{"1,,3", {"1", "", "3"}},
+                                           LineCase{"1,2,", {"1", "2"}}, LineCase{",1", {"", "1"}},
+                                           LineCase{"1,2\r", {"1", "2"}}, LineCase{"\r", {}}, LineCase{"", {}},
+                                           // The closing quote's own index is where the next field starts after.
+                                           LineCase{"a,\"b,c\",d", {"a", "b,c", "", "d"}},
+                                           LineCase{"a,\"b\"", {"a", "b"}},
+                                           // A quote among the last two characters gives an empty field.
+                                           LineCase{"a,\"", {"a", ""}}, LineCase{"a,\"x", {"a", ""}},
+                                           // No escaping: a doubled quote ends the field.
+                                           LineCase{"\"a\"\"b\",c", {"a", "b", "", "c"}},
+                                           // An unterminated quoted field stops before the line's last character.
+                                           LineCase{"\"abc", {"ab"}}, LineCase{"x|y|z,1_2", {"x|y|z", "1_2"}}));
 
 TEST(CsvSplit, DropsEmptyPieces) {
     EXPECT_EQ(splitByChar("a\n\nb\n", '\n'), (std::vector<std::string>{"a", "b"}));

@@ -33,12 +33,12 @@ TEST_F(ScreensTest, PowerRefillsOnePointPer900SecondsOfUptimeUpToFive) {
         bool shown;
     };
     const Case cases[] = {
-        {3, 1000, 1899, 3, 1000, "00:00:01", true},  // not yet a full period
-        {3, 1000, 1900, 4, 1900, "00:15:00", true},  // one point, the clock moves on by one period
-        {3, 1000, 2900, 5, 0, "00:13:20", false},    // capped at five: the clock stops
-        {1, 1000, 3800, 4, 3700, "00:13:20", true},  // three points at once
-        {3, 9000, 1000, 4, 900, "00:13:20", true},   // uptime below the start: counted from boot
-        {5, 1000, 9000, 5, 1000, "00:01:40", true},  // nothing to refill above four
+        {3, 1000, 1899, 3, 1000, "00:00:01", true}, // not yet a full period
+        {3, 1000, 1900, 4, 1900, "00:15:00", true}, // one point, the clock moves on by one period
+        {3, 1000, 2900, 5, 0, "00:13:20", false},   // capped at five: the clock stops
+        {1, 1000, 3800, 4, 3700, "00:13:20", true}, // three points at once
+        {3, 9000, 1000, 4, 900, "00:13:20", true},  // uptime below the start: counted from boot
+        {5, 1000, 9000, 5, 1000, "00:01:40", true}, // nothing to refill above four
     };
     for (const Case& c : cases) {
         utils()->setIntegerForKey("k18", c.power);
@@ -135,8 +135,10 @@ TEST_F(ScreensTest, TheResultScreensWaysOut) {
         int arg;
     };
     const Case cases[] = {
-        {0, 101, &GameOverLayer::onBack, 3, -1}, {3, 101, &GameOverLayer::onBack, 3, 0},
-        {3, 101, &GameOverLayer::onNext, 3, 1},  {4, 614, &GameOverLayer::onNext, 3, 0},
+        {0, 101, &GameOverLayer::onBack, 3, -1},
+        {3, 101, &GameOverLayer::onBack, 3, 0},
+        {3, 101, &GameOverLayer::onNext, 3, 1},
+        {4, 614, &GameOverLayer::onNext, 3, 0},
     };
     for (const Case& c : cases) {
         utils()->setIntegerForKey("k13", 0);

@@ -15,9 +15,9 @@ Sink& currentSink() {
 }
 
 void logRecord(const Record& record) {
-    kelno::logTag("DataTJ", "tj %s id=%s label=%s amount=%d price=%g source=%d cash=%g coin=%g",
-                  record.call.c_str(), record.id.c_str(), record.label.c_str(), record.amount, record.price,
-                  record.source, record.cash, record.coin);
+    kelno::logTag("DataTJ", "tj %s id=%s label=%s amount=%d price=%g source=%d cash=%g coin=%g", record.call.c_str(),
+                  record.id.c_str(), record.label.c_str(), record.amount, record.price, record.source, record.cash,
+                  record.coin);
 }
 
 void report(const Record& record) {
