@@ -6,9 +6,12 @@
 #include "kelno/core/FileUtils.h"
 #include "kelno/core/ZpFileCache.h"
 
+#include "audio/SimpleAudioEngine.h"
 #include "renderer/Image.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 using namespace testsupport;
 
@@ -112,4 +115,43 @@ TEST_F(EngineFiles, AnImageNamedInsideThePackageLoadsThoughNoFileHoldsIt) {
     EXPECT_EQ(image->getWidth(), 3);
     EXPECT_EQ(image->getHeight(), 2);
     image->release();
+}
+
+TEST_F(EngineFiles, TheAudioEnginePlaysPackagedSoundsFromOneCopyPerRun) {
+    using CocosDenshion::AudioCall;
+    using CocosDenshion::SimpleAudioEngine;
+    bundleFile("sound/mp3/click.mp3", "click");
+    SimpleAudioEngine::setSilent(true);
+    kelno::installAudioPathResolver();
+    SimpleAudioEngine* audio = SimpleAudioEngine::getInstance();
+    audio->clearCallRecord();
+    const std::string copy = documents.path() + "/sound_mp3_battle_Win.mp3";
+
+    audio->playEffect("sound/mp3/battle/Win.mp3");
+    ASSERT_TRUE(fileExists(copy));
+    std::filesystem::remove(copy);
+    audio->playEffect("sound/mp3/battle/Win.mp3");
+    EXPECT_FALSE(fileExists(copy)) << "the copy is written once per run";
+    audio->playBackgroundMusic("sound/mp3/click.mp3", true);
+    audio->preloadBackgroundMusic("sound/mp3/battle/Win.mp3");
+    audio->preloadEffect("sound/mp3/click.mp3");
+
+    const std::vector<AudioCall> plays = audio->getCalls(AudioCall::Kind::PLAY_EFFECT);
+    ASSERT_EQ(plays.size(), 2u);
+    EXPECT_EQ(plays[0].resolvedPath, copy);
+    EXPECT_EQ(plays[1].resolvedPath, copy);
+    EXPECT_EQ(audio->getCalls(AudioCall::Kind::PLAY_MUSIC).at(0).resolvedPath, bundle.path() + "/sound/mp3/click.mp3");
+    EXPECT_EQ(audio->getCalls(AudioCall::Kind::PRELOAD_MUSIC).at(0).resolvedPath, copy);
+    EXPECT_EQ(audio->getCalls(AudioCall::Kind::PRELOAD_EFFECT).at(0).resolvedPath,
+              bundle.path() + "/sound/mp3/click.mp3");
+
+    // Unloading a sound never played still writes its copy, so the path matches a later play.
+    ZpFileCache::destroyInstance();
+    ZpFileCache::getInstance()->addPackage("001.zpk");
+    audio->unloadEffect("sound/mp3/battle/Win.mp3");
+    EXPECT_TRUE(fileExists(copy));
+    EXPECT_EQ(audio->getCalls(AudioCall::Kind::UNLOAD_EFFECT).at(0).resolvedPath, copy);
+
+    SimpleAudioEngine::setPathResolver(nullptr);
+    SimpleAudioEngine::end();
 }

@@ -9,4 +9,7 @@ namespace kelno {
 // ZpFileCache::extractFile of the path, else the engine's full path of it.
 std::string resolveEngineAudioPath(const std::string& path);
 
+// Makes resolveEngineAudioPath the path resolver of the audio engine's music and effect entry points.
+void installAudioPathResolver();
+
 } // namespace kelno
