@@ -108,7 +108,7 @@ private:
     void enqueue(PendingLoad load);
     void ensureAsyncStep();
     void asyncStep(float dt);
-    void retire(cocos2d::Ref* data, const std::string& id, int kind);
+    void retire(cocos2d::Ref* data, const std::string& id, int kind, const std::string& configFilePath);
     void purgeRetired();
 
     cocos2d::Map<std::string, ArmatureData*> _armatureDatas;
@@ -126,6 +126,7 @@ private:
         std::string id;
         int kind;
         cocos2d::Ref* data;
+        std::string configFilePath;
     };
     std::vector<Retired> _retired;
 

@@ -1,6 +1,7 @@
 #include "cocostudio/ArmatureDataManager.h"
 
 #include <algorithm>
+#include <set>
 
 #include "SpriteSheets.h"
 #include "base/Director.h"
@@ -97,7 +98,8 @@ ArmatureData* ArmatureDataManager::getArmatureData(const std::string& id) {
 
 void ArmatureDataManager::removeArmatureData(const std::string& id) {
     if (ArmatureData* data = _armatureDatas.at(id)) {
-        retire(data, id, kArmature);
+        auto owner = _armatureOwners.find(id);
+        retire(data, id, kArmature, owner != _armatureOwners.end() ? owner->second : std::string());
         _armatureDatas.erase(id);
         _armatureOwners.erase(id);
     }
@@ -118,7 +120,8 @@ AnimationData* ArmatureDataManager::getAnimationData(const std::string& id) {
 
 void ArmatureDataManager::removeAnimationData(const std::string& id) {
     if (AnimationData* data = _animationDatas.at(id)) {
-        retire(data, id, kAnimation);
+        auto owner = _animationOwners.find(id);
+        retire(data, id, kAnimation, owner != _animationOwners.end() ? owner->second : std::string());
         _animationDatas.erase(id);
         _animationOwners.erase(id);
     }
@@ -139,7 +142,8 @@ TextureData* ArmatureDataManager::getTextureData(const std::string& id) {
 
 void ArmatureDataManager::removeTextureData(const std::string& id) {
     if (TextureData* data = _textureDatas.at(id)) {
-        retire(data, id, kTexture);
+        auto owner = _textureOwners.find(id);
+        retire(data, id, kTexture, owner != _textureOwners.end() ? owner->second : std::string());
         _textureDatas.erase(id);
         _textureOwners.erase(id);
     }
@@ -147,14 +151,22 @@ void ArmatureDataManager::removeTextureData(const std::string& id) {
 
 // Removed data still in use ---------------------------------------------------------------------
 
-void ArmatureDataManager::retire(cocos2d::Ref* data, const std::string& id, int kind) {
+void ArmatureDataManager::retire(cocos2d::Ref* data, const std::string& id, int kind,
+                                 const std::string& configFilePath) {
     data->retain();
-    _retired.push_back({id, kind, data});
+    _retired.push_back({id, kind, data, configFilePath});
 }
 
 void ArmatureDataManager::purgeRetired() {
-    auto unused = [](const Retired& r) {
-        if (r.data->getReferenceCount() > 1)
+    // Armature and animation data stay while something else holds them; a file's texture data
+    // (pivots and sizes of skins still to be made) stays while its armature data does.
+    std::set<std::string> filesInUse;
+    for (const Retired& r : _retired)
+        if (r.kind != kTexture && r.data->getReferenceCount() > 1)
+            filesInUse.insert(r.configFilePath);
+    auto unused = [&filesInUse](const Retired& r) {
+        bool keep = r.kind == kTexture ? filesInUse.count(r.configFilePath) > 0 : r.data->getReferenceCount() > 1;
+        if (keep)
             return false;
         r.data->release();
         return true;
@@ -183,6 +195,7 @@ AnimationData* ArmatureDataManager::findAnimationDataForCreate(const std::string
 }
 
 TextureData* ArmatureDataManager::findTextureDataForCreate(const std::string& id) {
+    purgeRetired();
     if (TextureData* data = getTextureData(id))
         return data;
     for (auto it = _retired.rbegin(); it != _retired.rend(); ++it)
