@@ -5,9 +5,8 @@
 #include "kelno/core/ZpFileCache.h"
 
 #include "cocos2d.h"
-
-#include <fstream>
-#include <map>
+#include "platform/desktop/GLViewImpl.h"
+#include "renderer/Image.h"
 
 USING_NS_CC;
 
@@ -28,7 +27,7 @@ std::string infoPlistValue(const std::string& key) {
 
 } // namespace
 
-LinuxHost::LinuxHost(const HostOptions& options) : m_options(options) {}
+LinuxHost::LinuxHost(const HostOptions& options) : m_options(options), m_lastFrame(nullptr) {}
 
 const std::string& LinuxHost::getDeviceModel() {
     return deviceModel();
@@ -42,7 +41,10 @@ GLView* LinuxHost::createView() {
     // Landscape: the frame of a phone or of a tablet, in points.
     const Size frame = m_options.ipad ? Size(960, 640) : Size(1136, 640);
     if (!m_options.headless) {
-        kelno::logTag("LinuxHost", "this build has no desktop window yet; running headless");
+        if (GLView* window = GLViewImpl::createWithRect("tdgame", Rect(0, 0, frame.width, frame.height))) {
+            return window;
+        }
+        kelno::logTag("LinuxHost", "no window could be opened; running headless");
     }
     return GLViewHeadless::create("tdgame", frame);
 }
@@ -53,10 +55,45 @@ void LinuxHost::startPushService() {
     m_push.clearBadge();
 }
 
+void LinuxHost::captureLastFrames(GLView* view) {
+    auto* window = dynamic_cast<GLViewImpl*>(view);
+    if (window == nullptr) {
+        return;
+    }
+    // With a frame limit only the last frame is read; otherwise every frame, keeping the latest,
+    // since the window may close at any time.
+    Director::getInstance()->getScheduler()->schedule(
+        [this, window](float) {
+            const unsigned long frame = Director::getInstance()->getTotalFrames() + 1;
+            if (m_options.frames != 0 && frame < m_options.frames) {
+                return;
+            }
+            window->requestFrameCapture([this](Image* image) {
+                if (image == nullptr) {
+                    return;
+                }
+                image->retain();
+                if (m_lastFrame != nullptr) {
+                    m_lastFrame->release();
+                }
+                m_lastFrame = image;
+            });
+        },
+        this, 0, false, "LinuxHost.screenshot");
+}
+
 bool LinuxHost::writeScreenshot() {
-    kelno::logTag("LinuxHost", "cannot write %s: there is no drawn frame without a window",
-                  m_options.screenshot.c_str());
-    return false;
+    if (m_lastFrame == nullptr) {
+        kelno::logTag("LinuxHost", "no frame was drawn to write to %s", m_options.screenshot.c_str());
+        return false;
+    }
+    const bool written = m_lastFrame->saveToFile(m_options.screenshot);
+    m_lastFrame->release();
+    m_lastFrame = nullptr;
+    if (!written) {
+        kelno::logTag("LinuxHost", "cannot write %s", m_options.screenshot.c_str());
+    }
+    return written;
 }
 
 int LinuxHost::run() {
@@ -70,6 +107,9 @@ int LinuxHost::run() {
     GLView* view = createView();
     startPushService();
     Director::getInstance()->setOpenGLView(view);
+    if (!m_options.screenshot.empty()) {
+        captureLastFrames(view);
+    }
     application->setFrameLimit(m_options.frames);
     int exitCode = application->run();
     if (exitCode == 0 && !m_options.screenshot.empty() && !writeScreenshot()) {

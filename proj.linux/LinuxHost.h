@@ -11,7 +11,8 @@
 
 namespace cocos2d {
 class GLView;
-}
+class Image;
+} // namespace cocos2d
 
 class LinuxHost {
 public:
@@ -27,8 +28,11 @@ public:
 private:
     cocos2d::GLView* createView();
     void startPushService();
+    // Keeps the frame that will be the last one for --screenshot.
+    void captureLastFrames(cocos2d::GLView* view);
     bool writeScreenshot();
 
     HostOptions m_options;
     PushService m_push;
+    cocos2d::Image* m_lastFrame;
 };

@@ -5,6 +5,7 @@
 #include "HostOptions.h"
 #include "LinuxHost.h"
 
+#include "kelno/core/AudioPaths.h"
 #include "kelno/core/EngineFileUtils.h"
 #include "kelno/core/Platform.h"
 
@@ -45,6 +46,11 @@ int main(int argc, char** argv) {
     case ParseResult::Run:
         break;
     }
+    if (options.headless && !options.screenshot.empty()) {
+        // Nothing is drawn without a window; SDL_VIDEODRIVER=offscreen gives one without a display.
+        std::fprintf(stderr, "tdgame: --screenshot needs a window, not --headless\n%s\n", hostUsage());
+        return 2;
+    }
 
     std::error_code made;
     std::filesystem::create_directories(options.writable, made);
@@ -59,6 +65,7 @@ int main(int argc, char** argv) {
     files->setWritablePath(options.writable + "/");
     files->setDefaultResourceRootPath(options.bundle + "/");
     kelno::EngineFileUtils::install();
+    kelno::installAudioPathResolver();
 
     LinuxHost::setDeviceModel(options.ipad ? "iPad" : "Linux");
     LinuxHost host(options);

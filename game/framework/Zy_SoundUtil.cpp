@@ -1,7 +1,8 @@
 #include "Zy_SoundUtil.h"
 
-#include "GameAudio.h"
 #include "Zy_Utils.h"
+
+#include "SimpleAudioEngine.h"
 
 namespace {
 
@@ -55,14 +56,14 @@ int Zy_SoundUtil::playEffect(const char* file, bool loop) {
     }
     m_lastStart = now;
     m_startTimes.push_back(now);
-    const unsigned int id = GameAudio::playEffect(file, loop);
+    const unsigned int id = CocosDenshion::SimpleAudioEngine::getInstance()->playEffect(file, loop, 1.0f, 0.0f, 1.0f);
     m_effectIds.push_back(id);
     return static_cast<int>(id);
 }
 
 void Zy_SoundUtil::stopAllEffects() {
     for (unsigned int id : m_effectIds) {
-        GameAudio::stopEffect(id);
+        CocosDenshion::SimpleAudioEngine::getInstance()->stopEffect(id);
     }
     m_startTimes.clear();
     m_effectIds.clear();

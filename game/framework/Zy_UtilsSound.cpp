@@ -2,10 +2,19 @@
 // ("k2" music, "k3" effects, "k4" voices).
 #include "Zy_Utils.h"
 
-#include "GameAudio.h"
 #include "Zy_SoundUtil.h"
 
+#include "SimpleAudioEngine.h"
+
 #include <cctype>
+
+namespace {
+
+CocosDenshion::SimpleAudioEngine* audio() {
+    return CocosDenshion::SimpleAudioEngine::getInstance();
+}
+
+} // namespace
 
 void Zy_Utils::setMusicOn(int on) {
     setIntegerForKey("k2", on);
@@ -14,11 +23,11 @@ void Zy_Utils::setMusicOn(int on) {
         return;
     }
     if (on == 0) {
-        if (GameAudio::isBackgroundMusicPlaying()) {
-            GameAudio::pauseBackgroundMusic();
+        if (audio()->isBackgroundMusicPlaying()) {
+            audio()->pauseBackgroundMusic();
         }
     } else if (on == 1 && !m_musicPausedForVideo) {
-        GameAudio::playBackgroundMusic(m_musicFile.c_str(), true);
+        audio()->playBackgroundMusic(m_musicFile.c_str(), true);
     }
 }
 
@@ -29,28 +38,28 @@ void Zy_Utils::playMusic(const char* file, bool force) {
     m_musicPausedForVideo = false;
     m_musicFile = file;
     if (m_musicOn) {
-        GameAudio::playBackgroundMusic(file, true);
+        audio()->playBackgroundMusic(file, true);
     } else {
-        GameAudio::pauseBackgroundMusic();
+        audio()->pauseBackgroundMusic();
     }
 }
 
 void Zy_Utils::stopMusic() {
     m_musicFile.clear();
     if (m_musicOn) {
-        GameAudio::stopBackgroundMusic();
+        audio()->stopBackgroundMusic();
     }
 }
 
 void Zy_Utils::pauseMusicForVideo() {
     m_musicPausedForVideo = true;
-    GameAudio::pauseBackgroundMusic();
+    audio()->pauseBackgroundMusic();
 }
 
 void Zy_Utils::resumeMusicAfterVideo() {
     m_musicPausedForVideo = false;
     if (m_musicOn) {
-        GameAudio::resumeBackgroundMusic();
+        audio()->resumeBackgroundMusic();
     }
 }
 
@@ -86,31 +95,31 @@ void Zy_Utils::stopEffectByFile(const char* file) {
     if (found != m_soundUtils.end()) {
         found->second->stopAllEffects();
     } else {
-        GameAudio::stopEffect(getEffectId(file));
+        audio()->stopEffect(getEffectId(file));
     }
 }
 
 void Zy_Utils::stopEffect(unsigned int id) {
-    GameAudio::stopEffect(id);
+    audio()->stopEffect(id);
 }
 
 void Zy_Utils::pauseEffect(unsigned int id) {
-    GameAudio::pauseEffect(id);
+    audio()->pauseEffect(id);
 }
 
 void Zy_Utils::stopAllEffects() {
-    GameAudio::stopAllEffects();
+    audio()->stopAllEffects();
 }
 
 void Zy_Utils::pauseAllEffects() {
-    GameAudio::pauseAllEffects();
+    audio()->pauseAllEffects();
 }
 
 void Zy_Utils::resumeAllEffects() {
     if (getIntegerForKey("k3", 1) != 0) {
-        GameAudio::resumeAllEffects();
+        audio()->resumeAllEffects();
     } else {
-        GameAudio::stopAllEffects();
+        audio()->stopAllEffects();
     }
 }
 

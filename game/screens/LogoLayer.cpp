@@ -2,12 +2,7 @@
 
 #include "LayerManager.h"
 
-#if __has_include("cocostudio/CocoStudio.h")
 #include "cocostudio/CocoStudio.h"
-#define TDGAME_HAS_ARMATURES 1
-#else
-#define TDGAME_HAS_ARMATURES 0
-#endif
 
 USING_NS_CC;
 
@@ -41,14 +36,6 @@ const char* const PRELOAD_FILES[] = {
     "animation/herotower/volodrin/volodrin.ExportJson",
 };
 
-void preloadArmature(const std::string& file) {
-#if TDGAME_HAS_ARMATURES
-    cocostudio::ArmatureDataManager::getInstance()->addArmatureFileInfo(file);
-#else
-    (void)file; // the engine reads armatures once its cocostudio runtime is built
-#endif
-}
-
 } // namespace
 
 LogoLayer::LogoLayer() : m_preloadIndex(0) {}
@@ -65,7 +52,7 @@ bool LogoLayer::init() {
 
 void LogoLayer::onPreloadTick(float) {
     if (m_preloadIndex < m_preloadList.size()) {
-        preloadArmature(m_preloadList[m_preloadIndex]);
+        cocostudio::ArmatureDataManager::getInstance()->addArmatureFileInfo(m_preloadList[m_preloadIndex]);
         ++m_preloadIndex;
         return;
     }

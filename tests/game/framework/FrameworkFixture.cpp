@@ -15,6 +15,9 @@
 #include "kelno/core/ZpFileCache.h"
 #include "kelno/pay/PayManager.h"
 
+#include "SimpleAudioEngine.h"
+#include "cocostudio/CocoStudio.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -48,6 +51,9 @@ std::string TempFolder::read(const std::string& relative) const {
 void FrameworkTest::resetGame() {
     Zy_Utils::destroyInstance();
     ConfigData::destroyInstance();
+    CocosDenshion::SimpleAudioEngine::end();
+    cocostudio::ArmatureDataManager::destroyInstance();
+    cocos2d::SpriteFrameCache::destroyInstance();
     LayerManager::getInstance()->reset();
     MainLayer::resetFirstDisplay();
     kelno::pay::PayManager::reset();

@@ -107,3 +107,77 @@ TEST_F(SoundTest, ALoopStartedAfterARefusedPlayCanStillBeStopped) {
 }
 
 } // namespace
+
+namespace {
+
+using CocosDenshion::AudioCall;
+
+class MusicTest : public SoundTest {
+protected:
+    std::vector<std::string> played() {
+        std::vector<std::string> files;
+        for (const AudioCall& call : audio()->getCalls(AudioCall::Kind::PLAY_MUSIC)) {
+            EXPECT_TRUE(call.loop);
+            files.push_back(call.path);
+        }
+        return files;
+    }
+    int count(AudioCall::Kind kind) { return static_cast<int>(audio()->getCalls(kind).size()); }
+    CocosDenshion::SimpleAudioEngine* audio() { return CocosDenshion::SimpleAudioEngine::getInstance(); }
+};
+
+TEST_F(MusicTest, TheSameMusicStartsOnceUnlessForced) {
+    Zy_Utils* utils = Zy_Utils::getInstance();
+    utils->playMusic("sound/mp3/bg/Bg1.mp3", false);
+    utils->playMusic("sound/mp3/bg/Bg1.mp3", false);
+    EXPECT_EQ(played(), std::vector<std::string>{"sound/mp3/bg/Bg1.mp3"});
+    utils->playMusic("sound/mp3/bg/Bg1.mp3", true);
+    utils->playMusic("sound/mp3/bg/Bg2.mp3", false);
+    EXPECT_EQ(played().size(), 3u);
+    // After a rewarded video the same music starts again.
+    utils->pauseMusicForVideo();
+    EXPECT_EQ(count(AudioCall::Kind::PAUSE_MUSIC), 1);
+    utils->playMusic("sound/mp3/bg/Bg2.mp3", false);
+    EXPECT_EQ(played().size(), 4u);
+}
+
+TEST_F(MusicTest, TheMusicSwitch) {
+    Zy_Utils* utils = Zy_Utils::getInstance();
+    utils->setMusicOn(0); // no music yet: only the switch changes
+    EXPECT_EQ(utils->getIntegerForKey("k2", -1), 0);
+    EXPECT_TRUE(audio()->getCallRecord().empty());
+    utils->playMusic("sound/mp3/bg/Bg1.mp3", false);
+    EXPECT_TRUE(played().empty());
+    EXPECT_EQ(count(AudioCall::Kind::PAUSE_MUSIC), 1);
+    utils->setMusicOn(1);
+    EXPECT_EQ(played(), std::vector<std::string>{"sound/mp3/bg/Bg1.mp3"});
+    utils->pauseMusicForVideo();
+    utils->setMusicOn(1); // paused for a video: the switch does not restart it
+    EXPECT_EQ(played().size(), 1u);
+    utils->resumeMusicAfterVideo();
+    EXPECT_EQ(count(AudioCall::Kind::RESUME_MUSIC), 1);
+    utils->stopMusic();
+    EXPECT_EQ(count(AudioCall::Kind::STOP_MUSIC), 1);
+    utils->setMusicOn(1); // no current music any more
+    EXPECT_EQ(played().size(), 1u);
+}
+
+TEST_F(MusicTest, EffectsReachTheAudioEngineAndStopByFile) {
+    Zy_Utils* utils = Zy_Utils::getInstance();
+    const int id = utils->playEffect("sound/mp3/battle/Win.mp3", 1, false, 10, 3);
+    ASSERT_NE(id, -1);
+    const std::vector<AudioCall> plays = audio()->getCalls(AudioCall::Kind::PLAY_EFFECT);
+    ASSERT_EQ(plays.size(), 1u);
+    EXPECT_EQ(plays[0].soundId, static_cast<unsigned>(id));
+    utils->stopEffectByFile("sound/mp3/battle/Win.mp3");
+    const std::vector<AudioCall> stops = audio()->getCalls(AudioCall::Kind::STOP_EFFECT);
+    ASSERT_EQ(stops.size(), 1u);
+    EXPECT_EQ(stops[0].soundId, static_cast<unsigned>(id));
+    // Resuming with effects switched off stops them instead.
+    utils->setIntegerForKey("k3", 0);
+    utils->resumeAllEffects();
+    EXPECT_EQ(count(AudioCall::Kind::STOP_ALL_EFFECTS), 1);
+    EXPECT_EQ(count(AudioCall::Kind::RESUME_ALL_EFFECTS), 0);
+}
+
+} // namespace
