@@ -5,6 +5,8 @@
 #include "Zy_SoundUtil.h"
 #include "Zy_Utils.h"
 
+#include "SimpleAudioEngine.h"
+
 #include <gtest/gtest.h>
 
 namespace {
