@@ -31,14 +31,7 @@ enum {
     TMXLayerAttribCSV = 1 << 4,
 };
 
-enum {
-    TMXPropertyNone,
-    TMXPropertyMap,
-    TMXPropertyLayer,
-    TMXPropertyObjectGroup,
-    TMXPropertyObject,
-    TMXPropertyTile
-};
+enum { TMXPropertyNone, TMXPropertyMap, TMXPropertyLayer, TMXPropertyObjectGroup, TMXPropertyObject, TMXPropertyTile };
 
 typedef enum TMXTileFlags_ {
     kTMXTileHorizontalFlag = 0x80000000,

@@ -269,8 +269,9 @@ void TMXMapInfo::parseTilesetBody(tinyxml2::XMLElement* element, TMXTilesetInfo*
     tileset->_name = attributeText(element, "name");
     tileset->_spacing = attributeInt(element, "spacing");
     tileset->_margin = attributeInt(element, "margin");
-    tileset->_tileSize = Size(static_cast<float>(attributeInt(element, "tilewidth", static_cast<int>(_tileSize.width))),
-                              static_cast<float>(attributeInt(element, "tileheight", static_cast<int>(_tileSize.height))));
+    tileset->_tileSize =
+        Size(static_cast<float>(attributeInt(element, "tilewidth", static_cast<int>(_tileSize.width))),
+             static_cast<float>(attributeInt(element, "tileheight", static_cast<int>(_tileSize.height))));
     if (tinyxml2::XMLElement* offset = element->FirstChildElement("tileoffset"))
         tileset->_tileOffset = Vec2(attributeFloat(offset, "x"), -attributeFloat(offset, "y"));
     if (tinyxml2::XMLElement* image = element->FirstChildElement("image")) {
