@@ -53,6 +53,10 @@
 #include "2d/SpriteBatchNode.h"
 #include "2d/SpriteFrame.h"
 #include "2d/SpriteFrameCache.h"
+#include "2d/TMXLayer.h"
+#include "2d/TMXObjectGroup.h"
+#include "2d/TMXTiledMap.h"
+#include "2d/TMXXMLParser.h"
 
 // platform
 #include "platform/Application.h"
