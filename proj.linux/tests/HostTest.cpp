@@ -1,0 +1,123 @@
+// The desktop host: its command line, the device answers and the push stand-in.
+#include "DeviceHelpers.h"
+#include "HostOptions.h"
+#include "LinuxHost.h"
+#include "PushService.h"
+
+#include "kelno/stats/DataTJ.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <initializer_list>
+
+namespace {
+
+class Arguments {
+public:
+    Arguments(std::initializer_list<const char*> items) {
+        m_items.push_back(const_cast<char*>("tdgame"));
+        for (const char* item : items) {
+            m_items.push_back(const_cast<char*>(item));
+        }
+    }
+    int count() const { return static_cast<int>(m_items.size()); }
+    char** values() { return m_items.data(); }
+
+private:
+    std::vector<char*> m_items;
+};
+
+ParseResult parse(std::initializer_list<const char*> items, HostOptions& options, std::string& error,
+                  const std::string& exeDir = "/nowhere") {
+    Arguments arguments(items);
+    return parseHostOptions(arguments.count(), arguments.values(), exeDir, options, error);
+}
+
+TEST(HostOptions, EveryOption) {
+    HostOptions options;
+    std::string error;
+    ASSERT_EQ(parse({"--bundle", "/b/", "--writable", "/w", "--headless", "--frames", "600", "--ipad", "--screenshot",
+                     "/tmp/s.png"},
+                    options, error),
+              ParseResult::Run);
+    EXPECT_EQ(options.bundle, "/b");
+    EXPECT_EQ(options.writable, "/w");
+    EXPECT_TRUE(options.headless);
+    EXPECT_EQ(options.frames, 600u);
+    EXPECT_TRUE(options.ipad);
+    EXPECT_EQ(options.screenshot, "/tmp/s.png");
+}
+
+TEST(HostOptions, BadOptionsAreNamed) {
+    const std::initializer_list<const char*> bad[] = {
+        {"--frames"}, {"--frames", "0"}, {"--frames", "-3"}, {"--frames", "12x"}, {"--bundle"}, {"--fast"}, {"x"},
+    };
+    for (const auto& items : bad) {
+        HostOptions options;
+        std::string error;
+        EXPECT_EQ(parse(items, options, error), ParseResult::Error) << *items.begin();
+        EXPECT_FALSE(error.empty());
+    }
+    HostOptions options;
+    std::string error;
+    EXPECT_EQ(parse({"--headless", "--help"}, options, error), ParseResult::Help);
+    EXPECT_NE(std::string(hostUsage()).find("--screenshot FILE"), std::string::npos);
+}
+
+TEST(HostOptions, TheBundleIsBesideTheExecutableElseWhereTheBuildPutsIt) {
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / "host-test-bundle";
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "proj.linux");
+    std::filesystem::create_directories(root / "bundle");
+    HostOptions options;
+    std::string error;
+    ASSERT_EQ(parse({}, options, error, (root / "proj.linux").string()), ParseResult::Run);
+    EXPECT_EQ(options.bundle, (root / "bundle").string());
+    std::filesystem::create_directories(root / "proj.linux" / "bundle");
+    HostOptions beside;
+    ASSERT_EQ(parse({}, beside, error, (root / "proj.linux").string()), ParseResult::Run);
+    EXPECT_EQ(beside.bundle, (root / "proj.linux" / "bundle").string());
+    std::filesystem::remove_all(root);
+}
+
+TEST(HostOptions, TheWritableFolderFollowsXdgDataHome) {
+    const char* savedXdg = std::getenv("XDG_DATA_HOME");
+    const std::string keptXdg = savedXdg != nullptr ? savedXdg : "";
+    setenv("XDG_DATA_HOME", "/data/", 1);
+    EXPECT_EQ(defaultWritableFolder(), "/data/tdgame");
+    setenv("XDG_DATA_HOME", "", 1);
+    setenv("HOME", "/home/player", 1);
+    EXPECT_EQ(defaultWritableFolder(), "/home/player/.local/share/tdgame");
+    if (savedXdg != nullptr) {
+        setenv("XDG_DATA_HOME", keptXdg.c_str(), 1);
+    } else {
+        unsetenv("XDG_DATA_HOME");
+    }
+}
+
+TEST(DeviceHelpers, ATabletIsAnIPadAndSoIsADeviceWithoutAModel) {
+    LinuxHost::setDeviceModel("Linux");
+    EXPECT_FALSE(deviceIsIPad());
+    LinuxHost::setDeviceModel("iPad7,3");
+    EXPECT_TRUE(deviceIsIPad());
+    LinuxHost::setDeviceModel("");
+    EXPECT_TRUE(deviceIsIPad());
+    LinuxHost::setDeviceModel("Linux");
+}
+
+TEST(PushService, ANotificationWithAFetchHandlerOnlyReportsTheClick) {
+    std::vector<kelno::tj::Record> records;
+    kelno::tj::setSink([&](const kelno::tj::Record& record) { records.push_back(record); });
+    PushService push;
+    push.onRemoteNotificationWithFetch();
+    push.onRemoteNotification("{aps}");
+    push.requestPermission();
+    kelno::tj::setSink(nullptr);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].id, "push_click");
+    EXPECT_EQ(records[0].label, "push");
+}
+
+} // namespace
