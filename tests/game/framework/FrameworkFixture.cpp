@@ -19,6 +19,7 @@
 #include "cocostudio/CocoStudio.h"
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -69,6 +70,9 @@ void FrameworkTest::resetGame() {
 }
 
 void FrameworkTest::SetUp() {
+    // Dates in the tests are those of UTC, whatever the machine's zone.
+    setenv("TZ", "UTC", 1);
+    tzset();
     resetGame();
     bundle = std::make_unique<TempFolder>();
     writable = std::make_unique<TempFolder>();
