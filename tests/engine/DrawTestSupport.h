@@ -82,6 +82,13 @@ protected:
 
 namespace drawtest {
 
+/** The pixel of a frame at (x, y) in window pixels with y up (the engine's coordinates). */
+inline cocos2d::Color4B framePixel(cocos2d::Image* image, int x, int yUp) {
+    int y = image->getHeight() - 1 - yUp;
+    const unsigned char* p = image->getData() + (static_cast<size_t>(y) * image->getWidth() + x) * 4;
+    return cocos2d::Color4B(p[0], p[1], p[2], p[3]);
+}
+
 /**
  * An engine drawing into an offscreen SDL window with a GL ES 2 context (SDL_VIDEODRIVER=offscreen).
  * Tests are skipped when no context can be made.
@@ -135,12 +142,7 @@ protected:
         return captured;
     }
 
-    /** The pixel at (x, y) in design points with y up (the engine's coordinates). */
-    static cocos2d::Color4B pixelAt(cocos2d::Image* image, int x, int yUp) {
-        int y = image->getHeight() - 1 - yUp;
-        const unsigned char* p = image->getData() + (static_cast<size_t>(y) * image->getWidth() + x) * 4;
-        return cocos2d::Color4B(p[0], p[1], p[2], p[3]);
-    }
+    static cocos2d::Color4B pixelAt(cocos2d::Image* image, int x, int yUp) { return framePixel(image, x, yUp); }
 
     cocos2d::GLViewImpl* view = nullptr;
 };

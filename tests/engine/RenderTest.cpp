@@ -36,3 +36,85 @@ TEST_F(RenderGLTest, ColourLayerAndSpritesFromASheetReachTheFrame) {
     EXPECT_TRUE(colorNear(pixelAt(frame, 115, 60), Color4B(255, 0, 255, 255)));
     EXPECT_TRUE(colorNear(pixelAt(frame, 60, 100), Color4B(128, 128, 191, 255), 3));
 }
+
+namespace {
+class RenderBatchTest : public HeadlessDrawTest {
+protected:
+    void SetUp() override {
+        HeadlessDrawTest::SetUp();
+        SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sheet_format2.plist");
+    }
+    ssize_t drawCallsOf(Scene* scene) {
+        harness->runWithScene(scene);
+        harness->step();
+        return director()->getRenderer()->getDrawnBatches();
+    }
+    Sprite* sheetSprite(const char* name, float x, float y) {
+        Sprite* sprite = Sprite::createWithSpriteFrameName(name);
+        sprite->setPosition(x, y);
+        return sprite;
+    }
+};
+} // namespace
+
+TEST_F(RenderBatchTest, SpritesOfOneSheetAreOneDrawCall) {
+    Scene* scene = Scene::create();
+    const char* names[] = {"solid_red.png", "arrow_rot.png", "trim_blue.png", "semi_white.png"};
+    for (int i = 0; i < 200; ++i)
+        scene->addChild(sheetSprite(names[i % 4], 10.0f + (i * 37) % 1100, 10.0f + (i * 13) % 600));
+    EXPECT_EQ(drawCallsOf(scene), 1);
+    EXPECT_EQ(director()->getRenderer()->getDrawnVertices(), 800);
+}
+
+TEST_F(RenderBatchTest, ADifferentTextureProgramOrBlendStartsANewCall) {
+    Scene* scene = Scene::create();
+    scene->addChild(sheetSprite("solid_red.png", 50, 50));
+    scene->addChild(sheetSprite("solid_red.png", 90, 50));
+    Sprite* other = Sprite::create("sub/other.png"); // another texture
+    other->setPosition(130, 50);
+    scene->addChild(other);
+    Sprite* additive = sheetSprite("solid_red.png", 170, 50);
+    additive->setBlendFunc(BlendFunc::ADDITIVE);
+    scene->addChild(additive);
+    Sprite* grey = sheetSprite("solid_red.png", 210, 50);
+    grey->setGLProgram(GLProgram::createWithByteArrays(ccPositionTextureColor_vert, ccPositionTextureColor_frag));
+    scene->addChild(grey);
+    scene->addChild(sheetSprite("solid_red.png", 250, 50));
+    EXPECT_EQ(drawCallsOf(scene), 5);
+}
+
+TEST_F(RenderBatchTest, HiddenAndOffscreenSpritesAreNotDrawn) {
+    Scene* scene = Scene::create();
+    Sprite* hidden = sheetSprite("solid_red.png", 50, 50);
+    hidden->setVisible(false);
+    scene->addChild(hidden);
+    scene->addChild(sheetSprite("solid_red.png", -500, 50));
+    EXPECT_EQ(drawCallsOf(scene), 0);
+}
+
+TEST_F(RenderBatchTest, GlobalZOrderReordersCommandsAndColourLayersBatch) {
+    Scene* scene = Scene::create();
+    scene->addChild(sheetSprite("solid_red.png", 90, 50));
+    scene->addChild(LayerColor::create(Color4B(10, 20, 30, 255), 100, 100));
+    scene->addChild(LayerColor::create(Color4B(10, 20, 30, 128), 100, 100));
+    Sprite* back = sheetSprite("solid_red.png", 50, 50);
+    back->setGlobalZOrder(-1);
+    scene->addChild(back);
+    // Drawn as: back sprite, sprite (one call), then both layers (one call).
+    EXPECT_EQ(drawCallsOf(scene), 2);
+}
+
+TEST_F(RenderGLTest, SmallAndLargeQuadCommandsInOneFrameAllDraw) {
+    Scene* scene = Scene::create();
+    LabelAtlas* small = LabelAtlas::create("A", "grid.png", 20, 20, 'A');
+    small->setPosition(10, 90);
+    std::string many(400, 'D'); // more quads than any command before it in the frame
+    LabelAtlas* large = LabelAtlas::create(many, "grid.png", 20, 20, 'A');
+    large->setPosition(0, 10);
+    scene->addChild(small);
+    scene->addChild(large);
+    Image* frame = renderFrame(scene);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(colorNear(pixelAt(frame, 20, 100), Color4B(255, 0, 0, 255)));
+    EXPECT_TRUE(colorNear(pixelAt(frame, 100, 20), Color4B(255, 255, 255, 255)));
+}

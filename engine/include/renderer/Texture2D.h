@@ -83,6 +83,8 @@ public:
     GLfloat getMaxT() const { return _maxT; }
     void setMaxT(GLfloat maxT) { _maxT = maxT; }
     bool hasPremultipliedAlpha() const { return _hasPremultipliedAlpha; }
+    /** Marks pixels given with initWithData as premultiplied by alpha (they are drawn that way). */
+    void setPremultipliedAlpha(bool premultiplied) { _hasPremultipliedAlpha = premultiplied; }
     bool hasMipmaps() const { return _hasMipmaps; }
     PixelFormat getPixelFormat() const { return _pixelFormat; }
     const char* getStringForFormat() const;

@@ -86,16 +86,15 @@ QuadCommand::QuadCommand() { _type = Type::QUAD_COMMAND; }
 QuadCommand::~QuadCommand() {}
 
 unsigned short* QuadCommand::indicesFor(ssize_t quadCount) {
-    // One shared index list for all quad commands, grown as needed (tl, bl, tr / br, tr, bl).
-    static std::vector<unsigned short> indices;
-    size_t needed = static_cast<size_t>(std::max<ssize_t>(quadCount, 0)) * 6;
-    if (indices.size() < needed) {
-        size_t quads = std::max(needed / 6, indices.size() / 6 * 2);
-        quads = std::min<size_t>(quads, Renderer::VBO_SIZE / 4);
-        indices.resize(quads * 6);
+    // One index list for all quad commands (tl, bl, tr / br, tr, bl), made once at its full size:
+    // commands keep pointers into it until the frame is drawn, so it must never move.
+    CC_UNUSED_PARAM(quadCount);
+    static std::vector<unsigned short> indices = [] {
+        const size_t quads = Renderer::VBO_SIZE / 4;
+        std::vector<unsigned short> list(quads * 6);
         for (size_t i = 0; i < quads; ++i) {
             auto base = static_cast<unsigned short>(i * 4);
-            unsigned short* q = &indices[i * 6];
+            unsigned short* q = &list[i * 6];
             q[0] = base + 0;
             q[1] = base + 1;
             q[2] = base + 2;
@@ -103,7 +102,8 @@ unsigned short* QuadCommand::indicesFor(ssize_t quadCount) {
             q[4] = base + 2;
             q[5] = base + 1;
         }
-    }
+        return list;
+    }();
     return indices.data();
 }
 

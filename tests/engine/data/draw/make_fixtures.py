@@ -126,3 +126,27 @@ with open('missing_texture.plist', 'w') as f:
     f.write(sheet(2, texture='nowhere.png').replace('.png</key>', '_m.png</key>'))
 with open('not_a_plist.plist', 'w') as f:
     f.write('this is not a property list <dict>')
+
+# Character maps: digits.png holds 11 cells of 10 x 20 ('/' then '0'-'9'), each cell a different
+# grey; grid.png holds 2 x 2 cells of 20 x 20 (A B / C D) in red, green, blue, white.
+png('digits.png', 110, 20, lambda x, y: (x // 10 * 20, x // 10 * 20, x // 10 * 20, 255))
+GRID = [(255, 0, 0, 255), (0, 255, 0, 255), (0, 0, 255, 255), (255, 255, 255, 255)]
+png('grid.png', 40, 40, lambda x, y: GRID[(y // 20) * 2 + x // 20])
+with open('digits.plist', 'w') as f:
+    f.write(plist('    <key>version</key>\n    <integer>1</integer>\n'
+                  '    <key>textureFilename</key>\n    <string>digits.png</string>\n'
+                  '    <key>itemWidth</key>\n    <integer>10</integer>\n'
+                  '    <key>itemHeight</key>\n    <integer>20</integer>\n'
+                  '    <key>firstChar</key>\n    <integer>47</integer>\n'))
+# A BMFont with 'A' (8 wide, advance 10) and 'B' (6 wide, advance 7), line height 16, kerning A-B -2.
+png('bm.png', 32, 16, lambda x, y: (255, 255, 255, 255) if x < 14 else (0, 0, 0, 0))
+with open('bm.fnt', 'w') as f:
+    f.write('info face="Test" size=16 bold=0 italic=0 charset="" unicode=1 stretchH=100 smooth=1 aa=1 '
+            'padding=0,0,0,0 spacing=1,1\n'
+            'common lineHeight=16 base=13 scaleW=32 scaleH=16 pages=1 packed=0\n'
+            'page id=0 file="bm.png"\n'
+            'chars count=2\n'
+            'char id=65 x=0 y=0 width=8 height=12 xoffset=1 yoffset=2 xadvance=10 page=0 chnl=15\n'
+            'char id=66 x=8 y=0 width=6 height=12 xoffset=0 yoffset=2 xadvance=7 page=0 chnl=15\n'
+            'kernings count=1\n'
+            'kerning first=65 second=66 amount=-2\n')
