@@ -15,8 +15,7 @@ public:
     static CollisionQuad fromRect(const cocos2d::Rect& rect);
 
     // Stores the corners in the given order and recomputes the bounds.
-    void setCorners(const cocos2d::Vec2& c0, const cocos2d::Vec2& c1, const cocos2d::Vec2& c2,
-                    const cocos2d::Vec2& c3);
+    void setCorners(const cocos2d::Vec2& c0, const cocos2d::Vec2& c1, const cocos2d::Vec2& c2, const cocos2d::Vec2& c3);
     void updateBounds();
 
     // Bounding boxes that only touch at an edge do intersect.

@@ -40,6 +40,7 @@ public:
     void payOut();
     void applyHeroSkill(int towerType);
     bool isFalling() const { return _falling; }
+    bool isPaid() const { return _paid; }
     float getLife() const { return _life; }
     int getMaxLife() const { return _maxLife; }
     MonsterInfo getMonsterInfo() const { return _info; }
@@ -55,6 +56,18 @@ protected:
     bool _falling;
     float _fallPerStep;
     cocostudio::Armature* _balloonArmature;
+    cocos2d::Sprite* _boxSprite;
+    bool _paid;
+    float _freezeTime;
+    float _burnTime;
+    float _vinesTime;
+    float _vinesSpeedFactor;
+    unsigned int _freezeElapsed;
+    unsigned int _burnElapsed;
+    unsigned int _vinesElapsed;
+    float _burnDamage;
+    float _vinesDamage;
     float _freezeDamageBonus;
+    // The hit box of a falling box: all four corners at the origin.
     CollisionQuad _emptyHitBox;
 };

@@ -12,6 +12,7 @@
 #include "TileGrid.h"
 #include "TouchListener.h"
 
+#include "2d/TMXTiledMap.h"
 #include "cocos2d.h"
 #include "cocostudio/CocoStudio.h"
 
@@ -52,7 +53,7 @@ public:
     std::vector<TiledDate*> getRoadTiles() const { return _grid.getRoadTiles(); }
     const TileGrid& getGrid() const { return _grid; }
     TileGrid& getGrid() { return _grid; }
-    GameLayer* getScene() const { return _scene; }
+    GameLayer* getBattleScene() const { return _scene; }
     const LevelInfo& getLevelInfo() const { return _levelInfo; }
     // The map's bottom-left on the screen, as the scene places it.
     const cocos2d::Vec2& getScreenOffset() const { return _screenOffset; }

@@ -8,6 +8,8 @@
 
 #include "cocostudio/CocoStudio.h"
 
+#include <functional>
+
 class TiledDate;
 
 class Protege : public BaseItems, public TouchListener {
@@ -44,6 +46,10 @@ public:
     bool isRunning() const { return _running; }
     void onBoxEffect(int type);
     void setProgressBar(cocos2d::Node* bar) { _progressBar = bar; }
+    cocos2d::Node* getProgressBar() const { return _progressBar; }
+    // The walk's progress in percent, and who shows it (the battle scene's slider).
+    int getProgressPercent() const { return _progressPercent; }
+    void setProgressListener(std::function<void(int percent)> listener) { _progressListener = std::move(listener); }
     int getPose() const { return _pose; }
     float getSpeedFactor() const { return _speedFactor; }
     int getCellsEntered() const { return _cellsEntered; }
@@ -85,4 +91,6 @@ protected:
     bool _waitingForTap;
     bool _running;
     bool _shownOnce;
+    int _progressPercent = 0;
+    std::function<void(int)> _progressListener;
 };

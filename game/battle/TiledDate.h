@@ -20,7 +20,7 @@ enum TileKind {
     TILE_KIND_TOWER = 1,
     TILE_KIND_BARRIER = 2,
     TILE_KIND_START = 3,
-    TILE_KIND_END = 4, // the end cell with the standing escorted character
+    TILE_KIND_END = 4,         // the end cell with the standing escorted character
     TILE_KIND_BOX_WAITING = 6, // a road cell where the walking character raises a box
 };
 

@@ -70,13 +70,12 @@ TEST(CollisionQuadTest, CircleTests) {
         bool hit;
     };
     const Case cases[] = {
-        {Vec2(5, 5), 1, true},     // inside
-        {Vec2(15, 5), 5, true},    // touching the right edge
+        {Vec2(5, 5), 1, true},      // inside
+        {Vec2(15, 5), 5, true},     // touching the right edge
         {Vec2(15.5f, 5), 5, false}, // just beyond it
-        {Vec2(5, -4), 4, true},    // touching the bottom edge
-        {Vec2(13, 14), 5, true},   // corner exactly at the radius (3, 4, 5)
-        {Vec2(13, 14), 4.99f, false},
-        {Vec2(13, 14), 6, true},
+        {Vec2(5, -4), 4, true},     // touching the bottom edge
+        {Vec2(13, 14), 5, true},    // corner exactly at the radius (3, 4, 5)
+        {Vec2(13, 14), 4.99f, false}, {Vec2(13, 14), 6, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(a.intersectsCircle(c.centre, c.radius), c.hit) << c.centre.x << "," << c.centre.y << " r" << c.radius;

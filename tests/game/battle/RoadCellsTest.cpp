@@ -47,9 +47,9 @@ std::vector<Vec2> positions(const std::vector<TiledDate*>& cells) {
 } // namespace
 
 TEST(RoadCellsTest, GidsGiveRoadStates) {
-    const int table[][2] = {{1, 1},  {2, 2},   {3, 7},   {4, 8},   {6, 3},  {7, 4},  {8, 9},
-                            {9, 10}, {11, 11}, {12, 12}, {13, 15}, {14, 5}, {15, 5}, {16, 13},
-                            {17, 14}, {18, 6}, {19, 6}, {5, 0},   {10, 0}, {20, 0}, {53, 0}};
+    const int table[][2] = {{1, 1},   {2, 2},   {3, 7},   {4, 8},   {6, 3},  {7, 4},  {8, 9},
+                            {9, 10},  {11, 11}, {12, 12}, {13, 15}, {14, 5}, {15, 5}, {16, 13},
+                            {17, 14}, {18, 6},  {19, 6},  {5, 0},   {10, 0}, {20, 0}, {53, 0}};
     for (const auto& row : table) {
         TiledDate* cell = TiledDate::create(Vec2(0, 0));
         cell->setItem(TiledItem::create(row[0], Vec2(0, 0)));
@@ -147,7 +147,7 @@ TEST(RoadCellsTest, SecondStartSearchesAgainAndCrossesStraightOn) {
     for (int x = 0; x <= 11; ++x) {
         road.push_back({x, 3, x == 6 ? 13 : 14});
     }
-    road.push_back({12, 3, 4});  // left+down corner: comes from the left, goes down
+    road.push_back({12, 3, 4}); // left+down corner: comes from the left, goes down
     road.push_back({12, 4, 18});
     road.push_back({6, 1, 18});
     road.push_back({6, 2, 18});

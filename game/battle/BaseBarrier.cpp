@@ -1,0 +1,130 @@
+#include "BaseBarrier.h"
+
+#include "ConfigData.h"
+#include "GameManager.h"
+#include "KeyTooL.h"
+#include "Zy_Utils.h"
+
+USING_NS_CC;
+
+BaseBarrier* BaseBarrier::create(int id) {
+    auto* barrier = new BaseBarrier();
+    if (!barrier->init(id)) {
+        delete barrier;
+        return nullptr;
+    }
+    barrier->autorelease();
+    return barrier;
+}
+
+BaseBarrier::BaseBarrier()
+    : _keyHolder(false), _life(0), _barrierId(0), _maxLife(0), _goldReward(0), _diamondReward(0), _keptValue(0) {
+    _kind = ITEM_KIND_BARRIER;
+}
+
+BaseBarrier::~BaseBarrier() = default;
+
+bool BaseBarrier::init(int id) {
+    if (!Sprite::init()) {
+        return false;
+    }
+    _kind = ITEM_KIND_BARRIER;
+    const BarrierInfo row = ConfigData::getInstance()->getBarrierInfo(id);
+    _barrierId = row.id;
+    _name = row.name;
+    _goldReward = row.value3;
+    _diamondReward = row.value4;
+    _keptValue = row.value5;
+    const LevelInfo level = ConfigData::getInstance()->getLevelInfo(Zy_Utils::getInstance()->getCurLevel());
+    _maxLife = static_cast<int>(static_cast<float>(row.life) * level.barrierScale);
+    _tileSprites.clear();
+    _life = static_cast<float>(_maxLife);
+    return true;
+}
+
+void BaseBarrier::setAlive(bool alive) {
+    BaseItems::setAlive(alive);
+}
+
+Vec2 BaseBarrier::getHitPoint() {
+    return getPosition() + Vec2(_hitRect.size.width / 2, _hitRect.size.height);
+}
+
+void BaseBarrier::setHitRect(const Rect& rect) {
+    BaseItems::setHitRect(rect);
+    removeChildByTag(100);
+    createBloodBar(nullptr);
+}
+
+void BaseBarrier::addTileSprite(Node* sprite) {
+    if (sprite != nullptr) {
+        _tileSprites.push_back(sprite);
+    }
+}
+
+int BaseBarrier::hurt(float damage) {
+    _life -= damage;
+    if (_life <= 0) {
+        _life = 0;
+        hideBloodBar();
+        onDestroyed();
+    } else {
+        setBloodRatio(_maxLife > 0 ? _life / static_cast<float>(_maxLife) : 0.0f);
+    }
+    return 0;
+}
+
+void BaseBarrier::onDestroyed() {
+    for (Node* tile : _tileSprites) {
+        tile->removeFromParent();
+    }
+    _tileSprites.clear();
+    unselect();
+    setAlive(false);
+    Zy_Utils* utils = Zy_Utils::getInstance();
+    if (_goldReward > 0) {
+        utils->setBattleGold(utils->getBattleGold() + _goldReward);
+    }
+    Node* parent = getParent();
+    Node* scene = parent != nullptr ? parent->getParent() : nullptr;
+    const Vec2 screen = getPosition() + Vec2((Director::getInstance()->getVisibleSize().width - 910) / 2, 75);
+    if (_diamondReward > 0 && scene != nullptr) {
+        if (KeyTooL* diamond = KeyTooL::create(KEY_TOOL_DIAMOND, _diamondReward)) {
+            diamond->setPosition(screen);
+            scene->addChild(diamond, 4);
+        }
+    }
+    utils->playEffect("sound/mp3/battle/BarrierDestroy.mp3", 1, false, 10, 3);
+    setVisible(true);
+    if (parent != nullptr) {
+        if (Sprite* puff = Sprite::createWithSpriteFrameName("air01.png")) {
+            puff->setPosition(getPosition());
+            parent->addChild(puff, 153);
+            Animation* animation = AnimationCache::getInstance()->getAnimation("air0");
+            puff->runAction(animation != nullptr ? static_cast<Action*>(Sequence::create(Animate::create(animation),
+                                                                                         RemoveSelf::create(), nullptr))
+                                                 : static_cast<Action*>(RemoveSelf::create()));
+        }
+    }
+    if (_keyHolder && scene != nullptr) {
+        if (KeyTooL* key = KeyTooL::create(KEY_TOOL_KEY, 1)) {
+            key->setPosition(screen);
+            scene->addChild(key, 4);
+        }
+    }
+}
+
+bool BaseBarrier::onTouchBegan(Touch* touch, Event* event) {
+    (void)touch;
+    (void)event;
+    if (!_alive) {
+        return false;
+    }
+    if (_selected) {
+        unselect();
+    } else {
+        setSelected();
+        Zy_Utils::getInstance()->playEffect("sound/mp3/battle/Target.mp3", 1, false, 10, 3);
+    }
+    return true;
+}

@@ -1,0 +1,262 @@
+#include "BattleRunner.h"
+
+#include "BaseFort.h"
+#include "BaseMonster.h"
+#include "ConfigData.h"
+#include "GameManager.h"
+#include "LayerManager.h"
+#include "MapLayer.h"
+#include "Zy_Utils.h"
+
+#include "kelno/core/EngineFileUtils.h"
+#include "kelno/core/FileUtils.h"
+#include "kelno/core/Platform.h"
+#include "kelno/core/Prefs.h"
+#include "kelno/core/ZpFileCache.h"
+
+#include "SimpleAudioEngine.h"
+#include "cocos2d.h"
+#include "cocostudio/CocoStudio.h"
+#include "platform/HeadlessHarness.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+USING_NS_CC;
+
+namespace {
+
+constexpr float FRAME_SECONDS = 0.02f;
+
+} // namespace
+
+BattleRunner::BattleRunner(BattleOptions options) : _options(std::move(options)) {}
+
+BattleRunner::~BattleRunner() {
+    GameManager::getInstance()->reset();
+    _map = nullptr;
+    _scene = nullptr;
+    _harness.reset();
+    resetSingletons();
+    if (!_ownWritable.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(_ownWritable, ignored);
+    }
+}
+
+void BattleRunner::resetSingletons() {
+    Zy_Utils::destroyInstance();
+    ConfigData::destroyInstance();
+    CocosDenshion::SimpleAudioEngine::end();
+    cocostudio::ArmatureDataManager::destroyInstance();
+    SpriteFrameCache::destroyInstance();
+    LayerManager::getInstance()->reset();
+    UserDefault::destroyInstance();
+    kelno::Prefs::destroyInstance();
+    ZpFileCache::destroyInstance();
+    kelno::FileUtils::destroyInstance();
+    FileUtils::destroyInstance();
+}
+
+std::vector<std::string> BattleRunner::armatureFiles() {
+    std::vector<std::string> files;
+    auto add = [&files](const std::string& folder, const std::string& name) {
+        files.push_back("animation/" + folder + name + "/" + name + ".ExportJson");
+    };
+    for (const char* name : {"tongyong", "UI_animation3", "jinbi", "princess", "bianshen_eff", "quinmorwang",
+                             "monkey_banana", "UI_animation4", "UI_animation5"}) {
+        add("", name);
+    }
+    for (const char* name :
+         {"bianfu", "mao", "mianyang", "monster", "niutou", "she", "pangxie", "qipaoguai", "woniu", "emo", "feie",
+          "yuguai", "tunyunguai", "languai", "lvguai", "hongguai", "hema", "shuangtoulong", "stone_boss"}) {
+        add("monsters/", name);
+    }
+    for (const char* name :
+         {"dingzi", "shuipao", "lingdang", "citie", "huixuanbiao", "quantou", "dapao", "dengpao", "feiji"}) {
+        add("nomaltower/", name);
+    }
+    for (const char* name :
+         {"porcello", "lalune", "minobor", "vastokrag", "tuku", "brakomar", "pyrelle", "nivadra", "granbark",
+          "volodrin", "brakomar_dazhao", "pyrelle_dazhao", "nivadra_dazhao", "granbark_dazhao", "volodrin_dazhao"}) {
+        add("herotower/", name);
+    }
+    return files;
+}
+
+bool BattleRunner::mountBundle() {
+    if (!std::filesystem::exists(std::filesystem::path(_options.bundleDir) / "001.zpk")) {
+        _error = "no 001.zpk in " + _options.bundleDir;
+        return false;
+    }
+    std::string writable = _options.writableDir;
+    if (writable.empty()) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "battlesim-XXXXXX").string();
+        const char* made = mkdtemp(pattern.data());
+        if (made == nullptr) {
+            _error = "cannot make a temporary folder";
+            return false;
+        }
+        _ownWritable = made;
+        writable = _ownWritable;
+    }
+    resetSingletons();
+    kelno::Platform::setBundlePath(_options.bundleDir);
+    kelno::Platform::setDocumentsPath(writable);
+    FileUtils* files = FileUtils::getInstance();
+    files->setWritablePath(writable + "/");
+    files->setDefaultResourceRootPath(_options.bundleDir + "/");
+    kelno::EngineFileUtils::install();
+    FileUtils::getInstance()->setSearchPaths(FileUtils::getInstance()->getSearchPaths());
+    ZpFileCache::getInstance()->addPackage("001.zpk");
+    return true;
+}
+
+bool BattleRunner::start() {
+    if (!mountBundle()) {
+        return false;
+    }
+    CocosDenshion::SimpleAudioEngine::setSilent(true);
+    _harness = std::make_unique<HeadlessHarness>();
+    _scene = Scene::create();
+    _harness->runWithScene(_scene);
+    _harness->step(FRAME_SECONDS);
+
+    // Zy_Utils seeds the C generator from the clock when it is made: make it first, then seed.
+    Zy_Utils* utils = Zy_Utils::getInstance();
+    std::srand(_options.seed);
+    const LevelInfo level = ConfigData::getInstance()->getLevelInfo(_options.level);
+    if (level.id != _options.level) {
+        _error = "no level " + std::to_string(_options.level) + " in Config/GameLevel.csv";
+        return false;
+    }
+    utils->setCurLevel(_options.level);
+    utils->setGameSpeed(1.0f);
+    utils->setUnlockPause(0);
+    utils->setDialogPause(0);
+    utils->setBattlePause(false);
+    utils->setSkillFreeze(0);
+    utils->setBattleGold(level.startGold);
+    LayerManager::getInstance()->setLayerType(LayerManager::SCREEN_BATTLE);
+
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile("images/gamelayer/gamelayer.plist");
+    for (const std::string& file : armatureFiles()) {
+        cocostudio::ArmatureDataManager::getInstance()->addArmatureFileInfo(file);
+    }
+
+    GameManager* manager = GameManager::getInstance();
+    manager->reset();
+    _map = MapLayer::create(nullptr, level);
+    if (_map == nullptr) {
+        _error = "cannot read the map of level " + std::to_string(_options.level);
+        return false;
+    }
+    _map->setAnchorPoint(Vec2(0.5f, 0.5f));
+    _map->setPosition(Vec2(Director::getInstance()->getWinSize().width / 2, 320));
+    _scene->addChild(_map, 2);
+    manager->loadLevel(_map);
+    _map->buildPresetTowers();
+    for (const TowerOrder& order : _options.towers) {
+        if (!placeTower(order)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool BattleRunner::placeTower(const TowerOrder& order) {
+    TiledDate* cell = _map->getTile(order.x, order.y);
+    if (cell == nullptr || cell->getKind() != TILE_KIND_FREE) {
+        _error = "cell " + std::to_string(order.x) + "," + std::to_string(order.y) + " is not a free tower spot";
+        return false;
+    }
+    BaseFort* tower =
+        _map->buildTower(Vec2(static_cast<float>(order.x), static_cast<float>(order.y)), order.type, 0, 1);
+    if (tower == nullptr) {
+        _error = "no tower of type " + std::to_string(order.type);
+        return false;
+    }
+    if (order.level > 1) {
+        // Tower upgrades come with the upgrade ring; until then a scenario places level-1 towers only.
+        _error = "tower levels above 1 are not available yet";
+        return false;
+    }
+    return true;
+}
+
+int BattleRunner::step() {
+    _harness->step(FRAME_SECONDS);
+    const int result = GameManager::getInstance()->update();
+    ++_steps;
+    if (result != 0) {
+        _result = result;
+    }
+    return result;
+}
+
+int BattleRunner::run(const std::function<void(int step, int result)>& trace) {
+    while (_steps < _options.maxSteps) {
+        const int result = step();
+        if (trace) {
+            trace(_steps, result);
+        }
+        if (result != 0) {
+            return result;
+        }
+    }
+    return 0;
+}
+
+int BattleRunner::getAliveMonsters() const {
+    int alive = 0;
+    for (BaseMonster* monster : GameManager::getInstance()->getMonsters()) {
+        if (monster != nullptr && monster->isAlive()) {
+            ++alive;
+        }
+    }
+    return alive;
+}
+
+std::string BattleRunner::summary() const {
+    GameManager* manager = GameManager::getInstance();
+    std::ostringstream line;
+    line << "result=" << _result << " steps=" << _steps << " wave=" << manager->getCurrentWave() << "/"
+         << manager->getTotalWaves() << " gold=" << Zy_Utils::getInstance()->getBattleGold()
+         << " monsters=" << getAliveMonsters();
+    return line.str();
+}
+
+std::string BattleRunner::traceLine() const {
+    GameManager* manager = GameManager::getInstance();
+    std::ostringstream line;
+    line << "step=" << _steps << " wave=" << manager->getCurrentWave() << "/" << manager->getTotalWaves()
+         << " gold=" << Zy_Utils::getInstance()->getBattleGold() << " monsters=" << getAliveMonsters()
+         << " bullets=" << manager->getBullets().size() << " towers=" << manager->getTowers().size();
+    return line.str();
+}
+
+bool BattleRunner::parseTower(const std::string& text, TowerOrder& order) {
+    int type = 0;
+    int x = 0;
+    int y = 0;
+    int level = 1;
+    char at = 0;
+    char comma = 0;
+    char colon = 0;
+    std::istringstream in(text);
+    if (!(in >> type >> at >> x >> comma >> y) || at != '@' || comma != ',') {
+        return false;
+    }
+    if (in >> colon) {
+        if (colon != ':' || !(in >> level) || level < 1 || level > 3) {
+            return false;
+        }
+        char extra = 0;
+        if (in >> extra) {
+            return false;
+        }
+    }
+    order = TowerOrder{type, x, y, level};
+    return true;
+}

@@ -1,0 +1,83 @@
+// Runs one battle headless, without the battle scene: mounts a bundle, builds a level's map and
+// waves, places towers, and steps the battle (one 0.02 s engine frame and one 31 ms battle step at a
+// time) until it reports a result. The battle simulator, the regression scenarios and the step
+// benchmark drive battles through it; it is a measuring tool, not part of the game's flow.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace cocos2d {
+class HeadlessHarness;
+class Scene;
+} // namespace cocos2d
+
+class MapLayer;
+
+// One tower of a scenario: type on cell (x, y) (column from the left, row from the top), upgraded to
+// level.
+struct TowerOrder {
+    int type = 0;
+    int x = 0;
+    int y = 0;
+    int level = 1;
+};
+
+struct BattleOptions {
+    // The folder that holds "001.zpk".
+    std::string bundleDir;
+    // Saved progress and extracted sounds go here; empty: a fresh temporary folder, removed at the end.
+    std::string writableDir;
+    int level = 101;
+    std::vector<TowerOrder> towers;
+    int maxSteps = 100000;
+    unsigned int seed = 1;
+};
+
+class BattleRunner {
+public:
+    explicit BattleRunner(BattleOptions options);
+    ~BattleRunner();
+    BattleRunner(const BattleRunner&) = delete;
+    BattleRunner& operator=(const BattleRunner&) = delete;
+
+    // Builds the battle; false (with error()) when the bundle, the level or its map cannot be read.
+    bool start();
+    // One engine frame of 0.02 s and one battle step; the step's result.
+    int step();
+    // Steps until a result or the step limit; the trace (if any) is called after every step.
+    int run(const std::function<void(int step, int result)>& trace = nullptr);
+
+    // "result=R steps=S wave=W/T gold=G monsters=M".
+    std::string summary() const;
+    // One trace line of the current step.
+    std::string traceLine() const;
+
+    int getSteps() const { return _steps; }
+    int getResult() const { return _result; }
+    int getAliveMonsters() const;
+    const std::string& error() const { return _error; }
+    MapLayer* getMap() const { return _map; }
+    const BattleOptions& options() const { return _options; }
+
+    // "TYPE@X,Y" or "TYPE@X,Y:LEVEL"; false for anything else.
+    static bool parseTower(const std::string& text, TowerOrder& order);
+    // Every armature file the battle objects create armatures from.
+    static std::vector<std::string> armatureFiles();
+
+private:
+    bool mountBundle();
+    void resetSingletons();
+    bool placeTower(const TowerOrder& order);
+
+    BattleOptions _options;
+    std::string _ownWritable;
+    std::unique_ptr<cocos2d::HeadlessHarness> _harness;
+    cocos2d::Scene* _scene = nullptr;
+    MapLayer* _map = nullptr;
+    int _steps = 0;
+    int _result = 0;
+    std::string _error;
+};
