@@ -50,6 +50,8 @@
 #include "2d/LabelAtlas.h"
 #include "2d/Layer.h"
 #include "2d/LayerColor.h"
+#include "2d/Menu.h"
+#include "2d/MenuItem.h"
 #include "2d/Node.h"
 #include "2d/Scene.h"
 #include "2d/Sprite.h"
