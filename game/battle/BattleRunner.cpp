@@ -126,7 +126,8 @@ bool BattleRunner::start() {
     // Zy_Utils seeds the C generator from the clock when it is made: make it first, then seed.
     Zy_Utils* utils = Zy_Utils::getInstance();
     std::srand(_options.seed);
-    const LevelInfo level = ConfigData::getInstance()->getLevelInfo(_options.level);
+    const LevelInfo level =
+        _options.levelRow ? *_options.levelRow : ConfigData::getInstance()->getLevelInfo(_options.level);
     if (level.id != _options.level) {
         _error = "no level " + std::to_string(_options.level) + " in Config/GameLevel.csv";
         return false;
@@ -155,12 +156,25 @@ bool BattleRunner::start() {
     _map->setAnchorPoint(Vec2(0.5f, 0.5f));
     _map->setPosition(Vec2(Director::getInstance()->getWinSize().width / 2, 320));
     _scene->addChild(_map, 2);
-    manager->loadLevel(_map);
+    if (_options.waves || _options.levelRow) {
+        manager->loadLevel(_map, level, _options.waves ? *_options.waves : readLevelWaves(level));
+    } else {
+        manager->loadLevel(_map);
+    }
     _map->buildPresetTowers();
     for (const TowerOrder& order : _options.towers) {
         if (!placeTower(order)) {
             return false;
         }
+    }
+    // The towers and the map enter the running scene in the next frame; taps need their listeners.
+    _harness->step(FRAME_SECONDS);
+    for (const TapOrder& tap : _options.taps) {
+        if (_map->getTile(tap.x, tap.y) == nullptr) {
+            _error = "tap outside the map: " + std::to_string(tap.x) + "," + std::to_string(tap.y);
+            return false;
+        }
+        _harness->tap(MapLayer::cellCentre(tap.x, tap.y) + _map->getScreenOffset());
     }
     return true;
 }
@@ -187,8 +201,20 @@ bool BattleRunner::placeTower(const TowerOrder& order) {
 
 int BattleRunner::step() {
     _harness->step(FRAME_SECONDS);
-    const int result = GameManager::getInstance()->update();
+    GameManager* manager = GameManager::getInstance();
+    int result = manager->update();
     ++_steps;
+    if (result == 0 && manager->getResult() == 0 && manager->isGiftBoxMode()) {
+        // The time level's clock stops for the unlock, dialog and battle pauses only.
+        Zy_Utils* utils = Zy_Utils::getInstance();
+        if (!utils->isUnlockPause() && !utils->isDialogPause() && !utils->isBattlePause()) {
+            const int left = _timeLeft;
+            _timeLeft -= GameManager::STEP_MS;
+            if (left <= 30) {
+                result = 1;
+            }
+        }
+    }
     if (result != 0) {
         _result = result;
     }
@@ -234,6 +260,88 @@ std::string BattleRunner::traceLine() const {
          << " gold=" << Zy_Utils::getInstance()->getBattleGold() << " monsters=" << getAliveMonsters()
          << " bullets=" << manager->getBullets().size() << " towers=" << manager->getTowers().size();
     return line.str();
+}
+
+namespace {
+
+bool parseNumber(const std::string& text, long min, long max, long& value) {
+    if (text.empty()) {
+        return false;
+    }
+    char* end = nullptr;
+    const long parsed = std::strtol(text.c_str(), &end, 10);
+    if (*end != '\0' || parsed < min || parsed > max) {
+        return false;
+    }
+    value = parsed;
+    return true;
+}
+
+} // namespace
+
+bool BattleRunner::parseArguments(const std::vector<std::string>& args, BattleOptions& options, bool& trace,
+                                  std::string& error) {
+    bool levelGiven = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        const std::string value = hasValue ? args[i + 1] : std::string();
+        long number = 0;
+        if (arg == "--trace") {
+            trace = true;
+            continue;
+        }
+        if (!hasValue) {
+            error = "bad argument \"" + arg + "\"";
+            return false;
+        }
+        ++i;
+        if (arg == "--bundle") {
+            options.bundleDir = value;
+        } else if (arg == "--level" && parseNumber(value, 1, 100000, number)) {
+            options.level = static_cast<int>(number);
+            levelGiven = true;
+        } else if (arg == "--max-steps" && parseNumber(value, 1, 100000000, number)) {
+            options.maxSteps = static_cast<int>(number);
+        } else if (arg == "--seed" && parseNumber(value, 0, 4294967295L, number)) {
+            options.seed = static_cast<unsigned int>(number);
+        } else if (arg == "--tower") {
+            TowerOrder order;
+            if (!parseTower(value, order)) {
+                error = "bad tower \"" + value + "\" (TYPE@X,Y[:LEVEL])";
+                return false;
+            }
+            options.towers.push_back(order);
+        } else if (arg == "--tap") {
+            TapOrder tap;
+            if (!parseTap(value, tap)) {
+                error = "bad tap \"" + value + "\" (X,Y)";
+                return false;
+            }
+            options.taps.push_back(tap);
+        } else {
+            error = "bad argument \"" + arg + " " + value + "\"";
+            return false;
+        }
+    }
+    if (!levelGiven) {
+        error = "no --level";
+        return false;
+    }
+    return true;
+}
+
+bool BattleRunner::parseTap(const std::string& text, TapOrder& order) {
+    int x = 0;
+    int y = 0;
+    char comma = 0;
+    char extra = 0;
+    std::istringstream in(text);
+    if (!(in >> x >> comma >> y) || comma != ',' || (in >> extra)) {
+        return false;
+    }
+    order = TapOrder{x, y};
+    return true;
 }
 
 bool BattleRunner::parseTower(const std::string& text, TowerOrder& order) {

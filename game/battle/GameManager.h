@@ -45,6 +45,8 @@ public:
     void reset();
     // Reads the current level's row and wave file (after reset and the map's loading).
     void loadLevel(MapLayer* map);
+    // The same with a given row and wave tables (what loadLevel reads; tests and tools hand in their own).
+    void loadLevel(MapLayer* map, const LevelInfo& row, const LevelWaves& waves);
     // One step: 0 while the battle runs (also while paused), 1 won, -1 the escorted character's life
     // is used up, -2 the boss reached it.
     int update();

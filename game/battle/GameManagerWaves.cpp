@@ -56,14 +56,19 @@ float GameManager::extraWaveFactor(int n) {
 }
 
 void GameManager::loadLevel(MapLayer* map) {
+    const LevelInfo row = ConfigData::getInstance()->getLevelInfo(Zy_Utils::getInstance()->getCurLevel());
+    loadLevel(map, row, readLevelWaves(row));
+}
+
+void GameManager::loadLevel(MapLayer* map, const LevelInfo& row, const LevelWaves& waves) {
     _route2Elapsed = 0;
     _walkingEscort = false;
     _route1BloodScale = 1.0f;
     _map = map;
     _gameLayer = map != nullptr ? dynamic_cast<GameLayer*>(map->getParent()) : nullptr;
 
-    _levelInfo = ConfigData::getInstance()->getLevelInfo(Zy_Utils::getInstance()->getCurLevel());
-    _waves = readLevelWaves(_levelInfo);
+    _levelInfo = row;
+    _waves = waves;
     if (_levelInfo.mode == 3) {
         _giftBoxMode = true;
     } else if (_levelInfo.mode == 2) {
