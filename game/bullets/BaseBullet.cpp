@@ -47,7 +47,9 @@ BaseBullet* constructBulletOfCode(int code) {
     }
 }
 
-bool isOrdinaryCode(int code) { return code >= BULLET_TANK && code <= BULLET_PLANE; }
+bool isOrdinaryCode(int code) {
+    return code >= BULLET_TANK && code <= BULLET_PLANE;
+}
 
 } // namespace
 
@@ -61,7 +63,8 @@ BaseBullet* BaseBullet::create(int code, int level, int damage, int variant) {
         }
         return nullptr;
     }
-    const bool ok = isOrdinaryCode(code) ? bullet->init(code, level, damage, variant) : bullet->init(code, level, damage);
+    const bool ok =
+        isOrdinaryCode(code) ? bullet->init(code, level, damage, variant) : bullet->init(code, level, damage);
     if (!ok) {
         delete bullet;
         return nullptr;
@@ -73,7 +76,9 @@ BaseBullet* BaseBullet::create(int code, int level, int damage, int variant) {
     return bullet;
 }
 
-BaseBullet* BaseBullet::createDefault(int code, int level, int damage) { return create(code, level, damage, 0); }
+BaseBullet* BaseBullet::createDefault(int code, int level, int damage) {
+    return create(code, level, damage, 0);
+}
 
 bool BaseBullet::isPiercingCode(int code) {
     switch (code) {
@@ -97,8 +102,8 @@ float BaseBullet::levelScale(int level) {
 }
 
 BaseBullet::BaseBullet()
-    : _effectValue1(0), _effectValue2(0), _damage(0), _piercing(0), _target(nullptr), _code(0), _level(1),
-      _variant(0), _armature(nullptr), _started(false) {
+    : _effectValue1(0), _effectValue2(0), _damage(0), _piercing(0), _target(nullptr), _code(0), _level(1), _variant(0),
+      _armature(nullptr), _started(false) {
     setKind(ITEM_KIND_BULLET);
 }
 
@@ -125,7 +130,9 @@ bool BaseBullet::init(int code, int level, int damage, int variant) {
     return true;
 }
 
-bool BaseBullet::init(int code, int level, int damage) { return init(code, level, damage, 0); }
+bool BaseBullet::init(int code, int level, int damage) {
+    return init(code, level, damage, 0);
+}
 
 void BaseBullet::initView() {}
 
@@ -189,19 +196,41 @@ void BaseBullet::setTarget(BaseItems* target) {
     }
 }
 
-BaseItems* BaseBullet::getTarget() { return _target; }
+BaseItems* BaseBullet::getTarget() {
+    return _target;
+}
 
-bool BaseBullet::overlaps(const CollisionQuad& shape) { return getHitQuad()->intersectsBounds(shape); }
+bool BaseBullet::overlaps(const CollisionQuad& shape) {
+    return getHitQuad()->intersectsBounds(shape);
+}
 
-float BaseBullet::getEffectValue1() { return _effectValue1; }
-void BaseBullet::setEffectValue1(float value) { _effectValue1 = value; }
-float BaseBullet::getEffectValue2() { return _effectValue2; }
-void BaseBullet::setEffectValue2(float value) { _effectValue2 = value; }
-int BaseBullet::getDamage() { return _damage; }
-void BaseBullet::setDamage(int damage) { _damage = damage; }
-int BaseBullet::isPiercing() { return _piercing; }
-void BaseBullet::setPiercing(int piercing) { _piercing = piercing; }
-int BaseBullet::getLevel() { return _level; }
+float BaseBullet::getEffectValue1() {
+    return _effectValue1;
+}
+void BaseBullet::setEffectValue1(float value) {
+    _effectValue1 = value;
+}
+float BaseBullet::getEffectValue2() {
+    return _effectValue2;
+}
+void BaseBullet::setEffectValue2(float value) {
+    _effectValue2 = value;
+}
+int BaseBullet::getDamage() {
+    return _damage;
+}
+void BaseBullet::setDamage(int damage) {
+    _damage = damage;
+}
+int BaseBullet::isPiercing() {
+    return _piercing;
+}
+void BaseBullet::setPiercing(int piercing) {
+    _piercing = piercing;
+}
+int BaseBullet::getLevel() {
+    return _level;
+}
 
 void BaseBullet::addHit(BaseItems* item) {
     if (!hasHit(item)) {
@@ -213,9 +242,15 @@ bool BaseBullet::hasHit(BaseItems* item) {
     return item && std::find(_hitList.begin(), _hitList.end(), item) != _hitList.end();
 }
 
-void BaseBullet::start() { _started = true; }
-void BaseBullet::stop() { _started = false; }
-bool BaseBullet::isStarted() { return _started; }
+void BaseBullet::start() {
+    _started = true;
+}
+void BaseBullet::stop() {
+    _started = false;
+}
+bool BaseBullet::isStarted() {
+    return _started;
+}
 
 cocostudio::Armature* BaseBullet::addArmature(const std::string& name, const std::string& movement, bool loop) {
     cocostudio::Armature* armature = cocostudio::Armature::create(name);

@@ -68,7 +68,9 @@ Vec2 BulletBoomerang::ellipsePoint(float t) const {
     return Vec2(t, y).rotateByAngle(Vec2(-a, 0), _heading);
 }
 
-Vec2 BulletBoomerang::flightPoint(float t) const { return _startPoint + Vec2(_axis / 2, 0) + ellipsePoint(t); }
+Vec2 BulletBoomerang::flightPoint(float t) const {
+    return _startPoint + Vec2(_axis / 2, 0) + ellipsePoint(t);
+}
 
 void BulletBoomerang::step() {
     if (!isVisible()) {
@@ -99,5 +101,9 @@ void BulletBoomerang::stop() {
     }
 }
 
-int BulletBoomerang::getActive() { return _active; }
-void BulletBoomerang::setActive(int active) { _active = active; }
+int BulletBoomerang::getActive() {
+    return _active;
+}
+void BulletBoomerang::setActive(int active) {
+    _active = active;
+}

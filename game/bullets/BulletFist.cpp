@@ -5,8 +5,7 @@
 
 USING_NS_CC;
 
-BulletFist::BulletFist()
-    : _punching(false), _returning(false), _springArmature(nullptr), _tower(nullptr), _reach(0) {}
+BulletFist::BulletFist() : _punching(false), _returning(false), _springArmature(nullptr), _tower(nullptr), _reach(0) {}
 
 bool BulletFist::init(int code, int level, int damage, int variant) {
     _reach = level;
@@ -103,9 +102,8 @@ bool BulletFist::overlaps(const CollisionQuad& shape) {
     }
     const Vec2 centre = getGloveOffset() + getScreenPosition();
     const Rect& rect = getHitRectangle();
-    const CollisionQuad glove =
-        CollisionQuad::fromRect(Rect(centre.x + rect.getMinX(), centre.y + rect.getMinY(), rect.size.width,
-                                     rect.size.height));
+    const CollisionQuad glove = CollisionQuad::fromRect(
+        Rect(centre.x + rect.getMinX(), centre.y + rect.getMinY(), rect.size.width, rect.size.height));
     return glove.intersectsBounds(shape);
 }
 

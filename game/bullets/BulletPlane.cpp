@@ -124,13 +124,33 @@ CollisionQuad* BulletPlane::getHitQuad() {
     return &_collapsedQuad;
 }
 
-int BulletPlane::getState() { return _state; }
-void BulletPlane::setState(int state) { _state = state; }
-float BulletPlane::getAngle() { return _angle; }
-void BulletPlane::setAngle(float angle) { _angle = angle; }
-float BulletPlane::getRadius() { return _radius; }
-void BulletPlane::setRadius(float radius) { _radius = radius; }
-float BulletPlane::getStep() { return _step; }
-void BulletPlane::setStep(float step) { _step = step; }
-bool BulletPlane::getHitEnabled() { return _hitEnabled; }
-void BulletPlane::setHitEnabled(bool enabled) { _hitEnabled = enabled; }
+int BulletPlane::getState() {
+    return _state;
+}
+void BulletPlane::setState(int state) {
+    _state = state;
+}
+float BulletPlane::getAngle() {
+    return _angle;
+}
+void BulletPlane::setAngle(float angle) {
+    _angle = angle;
+}
+float BulletPlane::getRadius() {
+    return _radius;
+}
+void BulletPlane::setRadius(float radius) {
+    _radius = radius;
+}
+float BulletPlane::getStep() {
+    return _step;
+}
+void BulletPlane::setStep(float step) {
+    _step = step;
+}
+bool BulletPlane::getHitEnabled() {
+    return _hitEnabled;
+}
+void BulletPlane::setHitEnabled(bool enabled) {
+    _hitEnabled = enabled;
+}

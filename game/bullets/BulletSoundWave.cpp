@@ -65,7 +65,9 @@ bool BulletSoundWave::overlaps(const CollisionQuad& shape) {
     return shape.intersectsCircle(BaseItems::getNodeScreenPosition(this), _radius);
 }
 
-void BulletSoundWave::start() { _started = true; }
+void BulletSoundWave::start() {
+    _started = true;
+}
 
 void BulletSoundWave::stop() {
     _started = false;
@@ -93,5 +95,9 @@ void BulletSoundWave::onFrameEvent(cocostudio::Bone* /*bone*/, const std::string
     }
 }
 
-bool BulletSoundWave::isPlaying() { return _playing; }
-void BulletSoundWave::setPlaying(bool playing) { _playing = playing; }
+bool BulletSoundWave::isPlaying() {
+    return _playing;
+}
+void BulletSoundWave::setPlaying(bool playing) {
+    _playing = playing;
+}

@@ -34,7 +34,9 @@ constexpr int HERO_ENERGY_GUIDE_STEP = 302;
 constexpr int HERO_ENERGY_GUIDE_LEVEL = 102;
 constexpr int HERO_ENERGY_GUIDE_MAX_STEP = 9;
 
-bool isBattleScreenCurrent() { return LayerManager::getInstance()->getLayerType() == BATTLE_SCREEN; }
+bool isBattleScreenCurrent() {
+    return LayerManager::getInstance()->getLayerType() == BATTLE_SCREEN;
+}
 
 // The battle layer while the battle screen is current; null otherwise (headless battles).
 GameLayer* currentBattleLayer() {
@@ -67,8 +69,8 @@ BaseFort* BaseFort::create(int type, int mode) {
 
 std::string BaseFort::armatureNameOf(int type) {
     static const char* const names[] = {
-        "tangke", "dingzi", "shuipao", "lingdang", "citie", "huixuanbiao", "quantou", "dapao", "dengpao", "feiji",
-        nullptr,  "porcello", "lalune", "minobor", "vastokrag", "tuku",
+        "tangke",  "dingzi", "shuipao", "lingdang", "citie",  "huixuanbiao", "quantou",   "dapao",
+        "dengpao", "feiji",  nullptr,   "porcello", "lalune", "minobor",     "vastokrag", "tuku",
     };
     if (type < 0 || type > LAST_TYPE || !names[type]) {
         return std::string();
@@ -83,8 +85,8 @@ bool BaseFort::firesShellsPerAttack(int type) {
 BaseFort::BaseFort()
     : _mode(0), _hero(0), _state(FORT_STATE_CHARGING), _target(nullptr), _attackTimer(0), _level(0), _type(0),
       _breathVariant(false), _energy(0), _scale(0), _attackSpeed(0), _upgradeSign(nullptr), _heroSign(nullptr),
-      _pedestal(nullptr), _mainArmature(nullptr), _currentAction(FORT_ACTION_NONE), _researchBonus(0),
-      _energyBonus(0), _maxSkill(false), _strengthTier(0), _builtAtOnce(false) {
+      _pedestal(nullptr), _mainArmature(nullptr), _currentAction(FORT_ACTION_NONE), _researchBonus(0), _energyBonus(0),
+      _maxSkill(false), _strengthTier(0), _builtAtOnce(false) {
     setKind(ITEM_KIND_TOWER);
 }
 
@@ -263,10 +265,18 @@ void BaseFort::onExit() {
     BaseItems::onExit();
 }
 
-float BaseFort::getDamageOfLevel() const { return levelEntry(_towerInfo.damage, _level); }
-int BaseFort::getIntervalOfLevel() const { return levelEntry(_towerInfo.interval, _level); }
-float BaseFort::getRangeOfLevel() const { return levelEntry(_towerInfo.range, _level); }
-int BaseFort::getNextUpgradePrice() const { return levelEntry(_towerInfo.cost, _level + 1); }
+float BaseFort::getDamageOfLevel() const {
+    return levelEntry(_towerInfo.damage, _level);
+}
+int BaseFort::getIntervalOfLevel() const {
+    return levelEntry(_towerInfo.interval, _level);
+}
+float BaseFort::getRangeOfLevel() const {
+    return levelEntry(_towerInfo.range, _level);
+}
+int BaseFort::getNextUpgradePrice() const {
+    return levelEntry(_towerInfo.cost, _level + 1);
+}
 
 Vec2 BaseFort::aimPointOf(BaseItems* target) {
     if (target->getKind() == ITEM_KIND_MONSTER) {
@@ -477,14 +487,30 @@ void BaseFort::onMovementEvent(cocostudio::Armature* /*armature*/, cocostudio::M
     }
 }
 
-int BaseFort::getMode() { return _mode; }
-void BaseFort::setMode(int mode) { _mode = mode; }
-int BaseFort::isHero() { return _hero; }
-void BaseFort::setHero(int hero) { _hero = hero; }
-int BaseFort::getState() { return _state; }
-void BaseFort::setState(int state) { _state = state; }
-Vec2 BaseFort::getCell() { return _cell; }
-void BaseFort::setCell(const Vec2& cell) { _cell = cell; }
+int BaseFort::getMode() {
+    return _mode;
+}
+void BaseFort::setMode(int mode) {
+    _mode = mode;
+}
+int BaseFort::isHero() {
+    return _hero;
+}
+void BaseFort::setHero(int hero) {
+    _hero = hero;
+}
+int BaseFort::getState() {
+    return _state;
+}
+void BaseFort::setState(int state) {
+    _state = state;
+}
+Vec2 BaseFort::getCell() {
+    return _cell;
+}
+void BaseFort::setCell(const Vec2& cell) {
+    _cell = cell;
+}
 void BaseFort::showPartnerForm() {}
 void BaseFort::showHeroForm() {}
 

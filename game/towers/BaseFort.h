@@ -179,7 +179,8 @@ protected:
     // tower's strength tier number (2 at tier 1, 3 at tier 2, none at tier 0).
     std::string actionMovementName(const char* base, int heroVariant) const;
     // Entry level - 1 of a per-level list; 0 when the row has none.
-    template <typename T> static T levelEntry(const std::vector<T>& list, int level);
+    template <typename T>
+    static T levelEntry(const std::vector<T>& list, int level);
 
     int _mode;
     int _hero;
@@ -207,7 +208,8 @@ protected:
     bool _builtAtOnce;
 };
 
-template <typename T> T BaseFort::levelEntry(const std::vector<T>& list, int level) {
+template <typename T>
+T BaseFort::levelEntry(const std::vector<T>& list, int level) {
     const int index = level - 1;
     if (index < 0 || index >= static_cast<int>(list.size())) {
         return T();

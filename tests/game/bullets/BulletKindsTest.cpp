@@ -25,7 +25,8 @@ using tbtest::TestTarget;
 
 class BulletKindsTest : public tbtest::BattleObjectTest {
 protected:
-    template <typename T> T* make(int code, int level, int damage, const Vec2& position, int variant = 0) {
+    template <typename T>
+    T* make(int code, int level, int damage, const Vec2& position, int variant = 0) {
         auto* bullet = dynamic_cast<T*>(BaseBullet::create(code, level, damage, variant));
         EXPECT_NE(bullet, nullptr);
         if (bullet) {

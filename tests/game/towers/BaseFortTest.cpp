@@ -19,9 +19,7 @@ using tbtest::TestTarget;
 
 class BaseFortTest : public tbtest::BattleObjectTest {
 protected:
-    std::string movementOf(BaseFort* tower) {
-        return tower->getMainArmature()->getAnimation()->getCurrentMovementID();
-    }
+    std::string movementOf(BaseFort* tower) { return tower->getMainArmature()->getAnimation()->getCurrentMovementID(); }
 };
 
 class EnergyLog : public MessageDelegator {

@@ -28,7 +28,9 @@ int TestTarget::hurt(float damage) {
     return static_cast<int>(damage);
 }
 
-void TestTarget::onHitBy(BaseBullet* bullet) { hitBy.push_back(bullet); }
+void TestTarget::onHitBy(BaseBullet* bullet) {
+    hitBy.push_back(bullet);
+}
 
 ProbeFort* ProbeFort::create(int type, int mode) {
     auto* tower = new (std::nothrow) ProbeFort();
@@ -50,8 +52,8 @@ void BattleObjectTest::SetUp() {
     FrameworkTest::SetUp();
     useBuiltBundle();
     auto* armatures = cocostudio::ArmatureDataManager::getInstance();
-    for (const char* name : {"dingzi", "shuipao", "lingdang", "citie", "huixuanbiao", "quantou", "dapao", "dengpao",
-                             "feiji"}) {
+    for (const char* name :
+         {"dingzi", "shuipao", "lingdang", "citie", "huixuanbiao", "quantou", "dapao", "dengpao", "feiji"}) {
         armatures->addArmatureFileInfo(std::string("animation/nomaltower/") + name + "/" + name + ".ExportJson");
     }
     for (const char* name : {"porcello", "lalune", "minobor", "vastokrag", "tuku"}) {

@@ -51,7 +51,8 @@ protected:
     void TearDown() override;
 
     // Adds the node to the stand-in map (so that its armatures and actions run with the frames).
-    template <typename T> T* place(T* node, const cocos2d::Vec2& position, int z = 0) {
+    template <typename T>
+    T* place(T* node, const cocos2d::Vec2& position, int z = 0) {
         node->setPosition(position);
         map->addChild(node, z);
         return node;
