@@ -78,7 +78,7 @@ Sprite* Sprite::createWithSpriteFrame(SpriteFrame* spriteFrame) {
 Sprite* Sprite::createWithSpriteFrameName(const std::string& spriteFrameName) {
     SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(spriteFrameName);
     if (!frame) {
-        CCLOG("Sprite: sprite frame \"%s\" not found", spriteFrameName.c_str());
+        cocos2d::log("Sprite: sprite frame \"%s\" not found", spriteFrameName.c_str());
         return nullptr;
     }
     return createWithSpriteFrame(frame);
@@ -124,7 +124,7 @@ bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated)
 
 bool Sprite::initWithFile(const std::string& filename) {
     if (filename.empty()) {
-        CCLOG("Sprite: the file name is empty");
+        cocos2d::log("Sprite: the file name is empty");
         return false;
     }
     Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(filename);
@@ -145,7 +145,7 @@ bool Sprite::initWithFile(const std::string& filename, const Rect& rect) {
 bool Sprite::initWithSpriteFrameName(const std::string& spriteFrameName) {
     SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(spriteFrameName);
     if (!frame) {
-        CCLOG("Sprite: sprite frame \"%s\" not found", spriteFrameName.c_str());
+        cocos2d::log("Sprite: sprite frame \"%s\" not found", spriteFrameName.c_str());
         return false;
     }
     return initWithSpriteFrame(frame);
@@ -258,7 +258,7 @@ void Sprite::setTextureCoords(const Rect& rect) {
 void Sprite::setSpriteFrame(const std::string& spriteFrameName) {
     SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(spriteFrameName);
     if (!frame) {
-        CCLOG("Sprite: sprite frame \"%s\" not found", spriteFrameName.c_str());
+        cocos2d::log("Sprite: sprite frame \"%s\" not found", spriteFrameName.c_str());
         return;
     }
     setSpriteFrame(frame);
@@ -299,12 +299,12 @@ bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
 void Sprite::setDisplayFrameWithAnimationName(const std::string& animationName, ssize_t frameIndex) {
     Animation* animation = AnimationCache::getInstance()->getAnimation(animationName);
     if (!animation) {
-        CCLOG("Sprite: animation \"%s\" not found", animationName.c_str());
+        cocos2d::log("Sprite: animation \"%s\" not found", animationName.c_str());
         return;
     }
     const auto& frames = animation->getFrames();
     if (frameIndex < 0 || frameIndex >= frames.size()) {
-        CCLOG("Sprite: animation \"%s\" has no frame %ld", animationName.c_str(), static_cast<long>(frameIndex));
+        cocos2d::log("Sprite: animation \"%s\" has no frame %ld", animationName.c_str(), static_cast<long>(frameIndex));
         return;
     }
     setSpriteFrame(frames.at(frameIndex)->getSpriteFrame());

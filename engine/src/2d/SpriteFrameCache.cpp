@@ -105,14 +105,14 @@ std::vector<std::string> SpriteFrameCache::addSpriteFramesWithDictionary(const V
     std::vector<std::string> added;
     const ValueMap* frames = mapOf(dictionary, "frames");
     if (!frames) {
-        CCLOG("SpriteFrameCache: the sheet has no \"frames\" dictionary");
+        cocos2d::log("SpriteFrameCache: the sheet has no \"frames\" dictionary");
         return added;
     }
     int format = 0;
     if (const ValueMap* metadata = mapOf(dictionary, "metadata"))
         format = static_cast<int>(floatOf(*metadata, "format"));
     if (format < 0 || format > 3) {
-        CCLOG("SpriteFrameCache: sheet format %d is not supported", format);
+        cocos2d::log("SpriteFrameCache: sheet format %d is not supported", format);
         return added;
     }
 
@@ -187,12 +187,12 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     FileUtils* fileUtils = FileUtils::getInstance();
     std::string fullPath = fileUtils->fullPathForFilename(plist);
     if (fullPath.empty()) {
-        CCLOG("SpriteFrameCache: sheet %s not found", plist.c_str());
+        cocos2d::log("SpriteFrameCache: sheet %s not found", plist.c_str());
         return;
     }
     ValueMap dictionary = fileUtils->getValueMapFromFile(fullPath);
     if (dictionary.empty()) {
-        CCLOG("SpriteFrameCache: sheet %s is empty or not a property list", plist.c_str());
+        cocos2d::log("SpriteFrameCache: sheet %s is empty or not a property list", plist.c_str());
         return;
     }
     std::string texturePath;
@@ -204,7 +204,7 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
         texturePath = replaceExtension(plist, ".png");
     Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(texturePath);
     if (!texture) {
-        CCLOG("SpriteFrameCache: texture %s of sheet %s cannot be loaded", texturePath.c_str(), plist.c_str());
+        cocos2d::log("SpriteFrameCache: texture %s of sheet %s cannot be loaded", texturePath.c_str(), plist.c_str());
         return;
     }
     addFramesOfFile(plist, dictionary, texture);
@@ -215,7 +215,7 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
         return;
     Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(textureFileName);
     if (!texture) {
-        CCLOG("SpriteFrameCache: texture %s cannot be loaded", textureFileName.c_str());
+        cocos2d::log("SpriteFrameCache: texture %s cannot be loaded", textureFileName.c_str());
         return;
     }
     addSpriteFramesWithFile(plist, texture);
@@ -228,7 +228,7 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture
     std::string fullPath = fileUtils->fullPathForFilename(plist);
     ValueMap dictionary = fullPath.empty() ? ValueMap() : fileUtils->getValueMapFromFile(fullPath);
     if (dictionary.empty()) {
-        CCLOG("SpriteFrameCache: sheet %s cannot be read", plist.c_str());
+        cocos2d::log("SpriteFrameCache: sheet %s cannot be read", plist.c_str());
         return;
     }
     addFramesOfFile(plist, dictionary, texture);
@@ -302,7 +302,7 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     std::string fullPath = fileUtils->fullPathForFilename(plist);
     ValueMap dictionary = fullPath.empty() ? ValueMap() : fileUtils->getValueMapFromFile(fullPath);
     if (dictionary.empty()) {
-        CCLOG("SpriteFrameCache: cannot read sheet %s to remove its frames", plist.c_str());
+        cocos2d::log("SpriteFrameCache: cannot read sheet %s to remove its frames", plist.c_str());
         _loadedFileNames.erase(plist);
         return;
     }

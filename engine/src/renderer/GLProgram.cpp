@@ -217,7 +217,7 @@ bool GLProgram::initWithByteArrays(const GLchar* vShaderByteArray, const GLchar*
                                    const std::string& compileTimeDefines) {
     if (vShaderByteArray == nullptr || fShaderByteArray == nullptr || *vShaderByteArray == '\0' ||
         *fShaderByteArray == '\0') {
-        CCLOG("GLProgram: a shader source is empty");
+        cocos2d::log("GLProgram: a shader source is empty");
         return false;
     }
     reset();
@@ -241,7 +241,7 @@ bool GLProgram::initWithFilenames(const std::string& vShaderFilename, const std:
     std::string vertexSource = fileUtils->getStringFromFile(fileUtils->fullPathForFilename(vShaderFilename));
     std::string fragmentSource = fileUtils->getStringFromFile(fileUtils->fullPathForFilename(fShaderFilename));
     if (vertexSource.empty() || fragmentSource.empty()) {
-        CCLOG("GLProgram: cannot read shader %s", vertexSource.empty() ? vShaderFilename.c_str()
+        cocos2d::log("GLProgram: cannot read shader %s", vertexSource.empty() ? vShaderFilename.c_str()
                                                                        : fShaderFilename.c_str());
         return false;
     }
@@ -262,7 +262,7 @@ bool GLProgram::compileShader(GLuint* shader, GLenum type, const std::string& so
     glGetShaderiv(*shader, GL_COMPILE_STATUS, &status);
     *log = shaderInfoLog(*shader);
     if (!status) {
-        CCLOG("GLProgram: the %s shader does not compile: %s", type == GL_VERTEX_SHADER ? "vertex" : "fragment",
+        cocos2d::log("GLProgram: the %s shader does not compile: %s", type == GL_VERTEX_SHADER ? "vertex" : "fragment",
               log->c_str());
         glDeleteShader(*shader);
         *shader = 0;
@@ -332,7 +332,7 @@ bool GLProgram::linkProgramNow() {
     if (length > 0)
         glGetProgramInfoLog(_program, length, nullptr, &_programLog[0]);
     if (!status) {
-        CCLOG("GLProgram: the program does not link: %s", _programLog.c_str());
+        cocos2d::log("GLProgram: the program does not link: %s", _programLog.c_str());
         GL::deleteProgram(_program);
         _program = 0;
         _failedGeneration = _generation;

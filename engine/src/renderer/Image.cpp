@@ -106,7 +106,7 @@ bool decodeJpegInto(const unsigned char* data, unsigned long len, std::vector<un
     errors.message[0] = '\0';
     JSAMPLE* row = nullptr;
     if (setjmp(errors.jump)) {
-        CCLOG("Image: JPEG decoding failed: %s", errors.message);
+        cocos2d::log("Image: JPEG decoding failed: %s", errors.message);
         jpeg_destroy_decompress(&info);
         std::free(row);
         return false;
@@ -173,11 +173,11 @@ bool Image::initWithImageFile(const std::string& path) {
     _filePath = fileUtils->fullPathForFilename(path);
     Data data = fileUtils->getDataFromFile(_filePath);
     if (data.isNull()) {
-        CCLOG("Image: cannot read %s", path.c_str());
+        cocos2d::log("Image: cannot read %s", path.c_str());
         return false;
     }
     if (!initWithImageData(data.getBytes(), data.getSize())) {
-        CCLOG("Image: cannot decode %s", path.c_str());
+        cocos2d::log("Image: cannot decode %s", path.c_str());
         return false;
     }
     return true;
@@ -191,7 +191,7 @@ bool Image::initWithImageData(const unsigned char* data, ssize_t dataLen) {
     case Format::JPG:
         return decodeJPEG(data, dataLen);
     default:
-        CCLOG("Image: unknown image format");
+        cocos2d::log("Image: unknown image format");
         return false;
     }
 }
@@ -215,7 +215,7 @@ bool Image::decodePNG(const unsigned char* data, ssize_t dataLen) {
     std::memset(&image, 0, sizeof(image));
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, data, static_cast<size_t>(dataLen))) {
-        CCLOG("Image: PNG header: %s", image.message);
+        cocos2d::log("Image: PNG header: %s", image.message);
         return false;
     }
     _hasAlpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
@@ -224,7 +224,7 @@ bool Image::decodePNG(const unsigned char* data, ssize_t dataLen) {
     _height = static_cast<int>(image.height);
     _data.assign(PNG_IMAGE_SIZE(image), 0);
     if (!png_image_finish_read(&image, nullptr, _data.data(), 0, nullptr)) {
-        CCLOG("Image: PNG data: %s", image.message);
+        cocos2d::log("Image: PNG data: %s", image.message);
         png_image_free(&image);
         _data.clear();
         return false;
@@ -298,18 +298,18 @@ bool Image::saveToFile(const std::string& filename, bool isToRGB) {
     for (auto& c : lower)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (lower.size() < 4 || lower.compare(lower.size() - 4, 4, ".png") != 0) {
-        CCLOG("Image::saveToFile: only PNG files are written (%s)", filename.c_str());
+        cocos2d::log("Image::saveToFile: only PNG files are written (%s)", filename.c_str());
         return false;
     }
     std::vector<unsigned char> png = encodePNG(isToRGB);
     if (png.empty()) {
-        CCLOG("Image::saveToFile: cannot encode %s", filename.c_str());
+        cocos2d::log("Image::saveToFile: cannot encode %s", filename.c_str());
         return false;
     }
     Data data;
     data.copy(png.data(), static_cast<ssize_t>(png.size()));
     if (!FileUtils::getInstance()->writeDataToFile(data, filename)) {
-        CCLOG("Image::saveToFile: cannot write %s", filename.c_str());
+        cocos2d::log("Image::saveToFile: cannot write %s", filename.c_str());
         return false;
     }
     return true;

@@ -151,7 +151,7 @@ void Renderer::processRenderCommand(RenderCommand* command) {
         if (vertexCount <= 0 || indexCount <= 0)
             return;
         if (vertexCount > VBO_SIZE || indexCount > INDEX_VBO_SIZE) {
-            CCLOG("Renderer: a command with %ld vertices is too large to draw", static_cast<long>(vertexCount));
+            cocos2d::log("Renderer: a command with %ld vertices is too large to draw", static_cast<long>(vertexCount));
             return;
         }
         if (_queuedVertexCount + vertexCount > VBO_SIZE || _queuedIndexCount + indexCount > INDEX_VBO_SIZE)

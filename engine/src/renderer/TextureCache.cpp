@@ -35,7 +35,7 @@ Texture2D* TextureCache::addImage(const std::string& filepath) {
         return cached->second;
     std::string fullPath = keyFor(filepath);
     if (fullPath.empty()) {
-        CCLOG("TextureCache: %s not found", filepath.c_str());
+        cocos2d::log("TextureCache: %s not found", filepath.c_str());
         return nullptr;
     }
     cached = _textures.find(fullPath);
@@ -54,9 +54,9 @@ Texture2D* TextureCache::addImage(const std::string& filepath) {
         int height = 0;
         bool hasAlpha = true;
         if (data.isNull())
-            CCLOG("TextureCache: cannot read %s", fullPath.c_str());
+            cocos2d::log("TextureCache: cannot read %s", fullPath.c_str());
         else if (!Image::readImageSize(data.getBytes(), data.getSize(), &width, &height, &hasAlpha))
-            CCLOG("TextureCache: %s is not a PNG or JPEG image", fullPath.c_str());
+            cocos2d::log("TextureCache: %s is not a PNG or JPEG image", fullPath.c_str());
         else
             ok = texture->initWithFileDeferred(fullPath, width, height, hasAlpha);
     }
