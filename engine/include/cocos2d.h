@@ -43,6 +43,7 @@
 #include "2d/ActionInstant.h"
 #include "2d/ActionInterval.h"
 #include "2d/ActionManager.h"
+#include "2d/ActionProgressTimer.h"
 #include "2d/Animation.h"
 #include "2d/AnimationCache.h"
 #include "2d/AtlasNode.h"

@@ -96,3 +96,22 @@ TEST(Animate, FlipActionsFlipSprites) {
     EXPECT_TRUE(sprite->isFlippedX());
     EXPECT_TRUE(sprite->isFlippedY());
 }
+
+TEST(Animate, ProgressActionsDriveAProgressTimer) {
+    Running run;
+    auto timer = ProgressTimer::create(Sprite::create());
+    ASSERT_NE(timer, nullptr);
+    run.scene->addChild(timer);
+    timer->setPercentage(20);
+    timer->runAction(ProgressTo::create(0.5f, 100));
+    run.harness.step(kDt16);
+    run.harness.runFrames(4, kDt16);
+    EXPECT_FLOAT_EQ(timer->getPercentage(), 60);
+    run.harness.runFrames(4, kDt16);
+    EXPECT_FLOAT_EQ(timer->getPercentage(), 100);
+    timer->runAction(ProgressFromTo::create(0.25f, 0, 50));
+    run.harness.step(kDt16);
+    EXPECT_FLOAT_EQ(timer->getPercentage(), 0);
+    run.harness.runFrames(4, kDt16);
+    EXPECT_FLOAT_EQ(timer->getPercentage(), 50);
+}
