@@ -15,8 +15,7 @@ public:
     virtual void startWithTarget(Node* target) override;
     virtual void update(float time) override;
 
-CC_CONSTRUCTOR_ACCESS:
-    ProgressTo() : _to(0), _from(0) {}
+    CC_CONSTRUCTOR_ACCESS : ProgressTo() : _to(0), _from(0) {}
     virtual ~ProgressTo() {}
     bool initWithDuration(float duration, float percent);
 
@@ -38,8 +37,7 @@ public:
     virtual void startWithTarget(Node* target) override;
     virtual void update(float time) override;
 
-CC_CONSTRUCTOR_ACCESS:
-    ProgressFromTo() : _to(0), _from(0) {}
+    CC_CONSTRUCTOR_ACCESS : ProgressFromTo() : _to(0), _from(0) {}
     virtual ~ProgressFromTo() {}
     bool initWithDuration(float duration, float fromPercentage, float toPercentage);
 

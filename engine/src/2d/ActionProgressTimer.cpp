@@ -20,7 +20,9 @@ bool ProgressTo::initWithDuration(float duration, float percent) {
     return true;
 }
 
-ProgressTo* ProgressTo::clone() const { return ProgressTo::create(_duration, _to); }
+ProgressTo* ProgressTo::clone() const {
+    return ProgressTo::create(_duration, _to);
+}
 
 ProgressTo* ProgressTo::reverse() const {
     CCLOG("ProgressTo has no reverse");
@@ -55,11 +57,17 @@ bool ProgressFromTo::initWithDuration(float duration, float fromPercentage, floa
     return true;
 }
 
-ProgressFromTo* ProgressFromTo::clone() const { return ProgressFromTo::create(_duration, _from, _to); }
+ProgressFromTo* ProgressFromTo::clone() const {
+    return ProgressFromTo::create(_duration, _from, _to);
+}
 
-ProgressFromTo* ProgressFromTo::reverse() const { return ProgressFromTo::create(_duration, _to, _from); }
+ProgressFromTo* ProgressFromTo::reverse() const {
+    return ProgressFromTo::create(_duration, _to, _from);
+}
 
-void ProgressFromTo::startWithTarget(Node* target) { ActionInterval::startWithTarget(target); }
+void ProgressFromTo::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+}
 
 void ProgressFromTo::update(float time) {
     if (auto timer = dynamic_cast<ProgressTimer*>(_target))

@@ -30,8 +30,8 @@ Animate* Animate::create(Animation* animation) {
 }
 
 Animate::Animate()
-    : _splitTimes(new std::vector<float>), _nextFrame(0), _origFrame(nullptr), _currFrameIndex(0),
-      _executedLoops(0), _animation(nullptr) {}
+    : _splitTimes(new std::vector<float>), _nextFrame(0), _origFrame(nullptr), _currFrameIndex(0), _executedLoops(0),
+      _animation(nullptr) {}
 
 Animate::~Animate() {
     CC_SAFE_RELEASE(_animation);
@@ -69,15 +69,16 @@ void Animate::setAnimation(Animation* animation) {
     }
 }
 
-Animate* Animate::clone() const { return Animate::create(_animation->clone()); }
+Animate* Animate::clone() const {
+    return Animate::create(_animation->clone());
+}
 
 Animate* Animate::reverse() const {
     auto& oldArray = _animation->getFrames();
     Vector<AnimationFrame*> newArray(oldArray.size());
     for (auto iter = oldArray.crbegin(); iter != oldArray.crend(); ++iter)
         newArray.pushBack((*iter)->clone());
-    Animation* newAnim =
-        Animation::create(newArray, _animation->getDelayPerUnit(), _animation->getLoops());
+    Animation* newAnim = Animation::create(newArray, _animation->getDelayPerUnit(), _animation->getLoops());
     newAnim->setRestoreOriginalFrame(_animation->getRestoreOriginalFrame());
     return Animate::create(newAnim);
 }
@@ -155,9 +156,13 @@ void FlipX::update(float time) {
         sprite->setFlippedX(_flipX);
 }
 
-FlipX* FlipX::reverse() const { return FlipX::create(!_flipX); }
+FlipX* FlipX::reverse() const {
+    return FlipX::create(!_flipX);
+}
 
-FlipX* FlipX::clone() const { return FlipX::create(_flipX); }
+FlipX* FlipX::clone() const {
+    return FlipX::create(_flipX);
+}
 
 FlipY* FlipY::create(bool y) {
     FlipY* ret = new (std::nothrow) FlipY();
@@ -177,8 +182,12 @@ void FlipY::update(float time) {
         sprite->setFlippedY(_flipY);
 }
 
-FlipY* FlipY::reverse() const { return FlipY::create(!_flipY); }
+FlipY* FlipY::reverse() const {
+    return FlipY::create(!_flipY);
+}
 
-FlipY* FlipY::clone() const { return FlipY::create(_flipY); }
+FlipY* FlipY::clone() const {
+    return FlipY::create(_flipY);
+}
 
 } // namespace cocos2d

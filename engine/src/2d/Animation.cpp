@@ -22,7 +22,9 @@ AnimationFrame* AnimationFrame::create(SpriteFrame* spriteFrame, float delayUnit
 
 AnimationFrame::AnimationFrame() : _spriteFrame(nullptr), _delayUnits(0.0f) {}
 
-AnimationFrame::~AnimationFrame() { CC_SAFE_RELEASE(_spriteFrame); }
+AnimationFrame::~AnimationFrame() {
+    CC_SAFE_RELEASE(_spriteFrame);
+}
 
 bool AnimationFrame::initWithSpriteFrame(SpriteFrame* spriteFrame, float delayUnits, const ValueMap& userInfo) {
     setSpriteFrame(spriteFrame);
@@ -102,7 +104,9 @@ bool Animation::initWithAnimationFrames(const Vector<AnimationFrame*>& arrayOfAn
     return true;
 }
 
-void Animation::setFrames(const Vector<AnimationFrame*>& frames) { _frames = frames; }
+void Animation::setFrames(const Vector<AnimationFrame*>& frames) {
+    _frames = frames;
+}
 
 void Animation::addSpriteFrame(SpriteFrame* spriteFrame) {
     AnimationFrame* animFrame = AnimationFrame::create(spriteFrame, 1.0f, ValueMap());
@@ -123,7 +127,9 @@ void Animation::addSpriteFrameWithTexture(Texture2D* pobTexture, const Rect& rec
     addSpriteFrame(SpriteFrame::createWithTexture(pobTexture, rect));
 }
 
-float Animation::getDuration() const { return _totalDelayUnits * _delayPerUnit; }
+float Animation::getDuration() const {
+    return _totalDelayUnits * _delayPerUnit;
+}
 
 Animation* Animation::clone() const {
     auto a = new (std::nothrow) Animation();
