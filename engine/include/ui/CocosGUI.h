@@ -1,0 +1,20 @@
+#pragma once
+// The ui widgets (namespace cocos2d::ui).
+
+#include "ui/UIButton.h"
+#include "ui/UICheckBox.h"
+#include "ui/UIHelper.h"
+#include "ui/UIImageView.h"
+#include "ui/UILayout.h"
+#include "ui/UILayoutParameter.h"
+#include "ui/UIListView.h"
+#include "ui/UILoadingBar.h"
+#include "ui/UIPageView.h"
+#include "ui/UIProtectedNode.h"
+#include "ui/UIScrollView.h"
+#include "ui/UISlider.h"
+#include "ui/UIText.h"
+#include "ui/UITextAtlas.h"
+#include "ui/UITextBMFont.h"
+#include "ui/UITextField.h"
+#include "ui/UIWidget.h"
