@@ -8,6 +8,7 @@
 #include "cocostudio/Bone.h"
 #include "cocostudio/DataReaderHelper.h"
 #include "cocostudio/Datas.h"
+#include "cocostudio/GUIReader.h"
 #include "cocostudio/DisplayManager.h"
 #include "cocostudio/ProcessBase.h"
 #include "cocostudio/Skin.h"
