@@ -50,6 +50,19 @@ struct WaveInfo {
     int route = 0;
     std::vector<float> list7;
     bool valid = false; // true for every row read from a file
+
+    // Remove the first value of the blood-scale or interval list and answer it (0 when the list is
+    // empty: nothing is removed then).
+    float popBloodScale() { return popFront(bloodScales); }
+    float popInterval() { return popFront(intervals); }
+    static float popFront(std::vector<float>& values) {
+        if (values.empty()) {
+            return 0;
+        }
+        const float first = values.front();
+        values.erase(values.begin());
+        return first;
+    }
 };
 
 // The waves of one level by wave number: route 1 and every other route.

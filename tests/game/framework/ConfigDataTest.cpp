@@ -267,3 +267,18 @@ TEST_F(BuiltTablesTest, TowersHeroesAndMetaTablesRead) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(WaveInfoLists, PopsTakeTheFirstValue) {
+    WaveInfo wave;
+    wave.bloodScales = {1.0f, 1.5f};
+    wave.intervals = {0.8f};
+    EXPECT_FLOAT_EQ(wave.popBloodScale(), 1.0f);
+    EXPECT_EQ(wave.bloodScales, std::vector<float>{1.5f});
+    EXPECT_FLOAT_EQ(wave.popInterval(), 0.8f);
+    EXPECT_TRUE(wave.intervals.empty());
+    EXPECT_FLOAT_EQ(wave.popInterval(), 0.0f);
+}
+
+} // namespace
