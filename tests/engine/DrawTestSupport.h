@@ -97,18 +97,20 @@ class GLDrawTest : public ::testing::Test {
 protected:
     static constexpr int kWidth = 160;
     static constexpr int kHeight = 120;
+    virtual cocos2d::Size windowSize() const { return cocos2d::Size(kWidth, kHeight); }
 
     void SetUp() override {
         cocos2d::FileUtils::destroyInstance();
         cocos2d::FileUtils::getInstance()->setDefaultResourceRootPath(fixtureDir());
         cocos2d::FileUtils::getInstance()->setSearchPaths({});
-        view = cocos2d::GLViewImpl::createWithRect("draw test", cocos2d::Rect(0, 0, kWidth, kHeight));
+        cocos2d::Size size = windowSize();
+        view = cocos2d::GLViewImpl::createWithRect("draw test", cocos2d::Rect(cocos2d::Vec2::ZERO, size));
         if (!view)
             GTEST_SKIP() << "no OpenGL ES 2 context here";
         view->retain();
         cocos2d::Director* director = cocos2d::Director::getInstance();
         director->setOpenGLView(view);
-        view->setDesignResolutionSize(kWidth, kHeight, cocos2d::ResolutionPolicy::EXACT_FIT);
+        view->setDesignResolutionSize(size.width, size.height, cocos2d::ResolutionPolicy::EXACT_FIT);
         director->setAnimationInterval(1.0f / 60);
     }
     void TearDown() override {
