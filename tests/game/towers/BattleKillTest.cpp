@@ -217,6 +217,26 @@ TEST_F(BattleKillTest, ATowerWithAnIntervalOfOneSecondAttacksEveryThirtyThreeSte
     }
 }
 
+TEST_F(BattleKillTest, ATowerThatCannotAttackYetKeepsItsTimerAndTriesOnEveryStep) {
+    startBattle({}, oneWave(1009, 1, 1.0f));
+    tbtest::ProbeFort* tower = tbtest::ProbeFort::create(1, FORT_MODE_BATTLE);
+    tower->setPosition(MapLayer::cellCentre(3, 2));
+    runner->getMap()->addChild(tower);
+    manager()->addTower(tower);
+    tower->refusals = 3;
+    ASSERT_GT(stepUntil([&] { return tower->fires == 1; }), 0);
+    const int timer = tower->getAttackTimer();
+    EXPECT_GT(timer, tower->getIntervalOfLevel());
+    runner->step();
+    EXPECT_EQ(tower->fires, 2);
+    EXPECT_EQ(tower->getAttackTimer(), timer + GameManager::STEP_MS);
+    runner->step();
+    runner->step();
+    EXPECT_EQ(tower->fires, 4);
+    EXPECT_EQ(tower->getAttackTimer(), 0);
+    EXPECT_EQ(tower->getCurrentAction(), FORT_ACTION_ATTACK);
+}
+
 // Effects of the ordinary bullet kinds on real monsters ---------------------------------------------------
 
 TEST_F(BattleKillTest, WaterSlowsTheMonsterItHits) {

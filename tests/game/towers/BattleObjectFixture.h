@@ -37,8 +37,19 @@ public:
     static ProbeFort* createBare();
 
     void reback() override { ++rebacks; }
+    // Counts the attack starts and answers "cannot attack now" to the first refusals of them.
+    int fire(float angle) override {
+        ++fires;
+        if (refusals > 0) {
+            --refusals;
+            return 1;
+        }
+        return BaseFort::fire(angle);
+    }
 
     int rebacks = 0;
+    int fires = 0;
+    int refusals = 0;
     using BaseFort::_level;
     using BaseFort::_towerInfo;
     using BaseFort::computeAttackSpeed;
