@@ -67,6 +67,7 @@
 #include "2d/TMXObjectGroup.h"
 #include "2d/TMXTiledMap.h"
 #include "2d/TMXXMLParser.h"
+#include "2d/TextFieldTTF.h"
 
 // platform
 #include "platform/Application.h"
