@@ -1,5 +1,7 @@
 #include "ProtegeGameOverLayer.h"
 
+#include "GameManager.h"
+
 ProtegeGameOverLayer* ProtegeGameOverLayer::create() {
     auto* layer = new (std::nothrow) ProtegeGameOverLayer();
     if (layer != nullptr && layer->init(0)) {
@@ -16,4 +18,20 @@ bool ProtegeGameOverLayer::init(int unused) {
     }
     runScaleBigAction();
     return true;
+}
+
+void ProtegeGameOverLayer::onContinueAfterVideo() {
+    continueWithLife(LIFE_AFTER_VIDEO);
+}
+
+void ProtegeGameOverLayer::onContinueAfterPurchase() {
+    continueWithLife(LIFE_AFTER_PURCHASE);
+}
+
+void ProtegeGameOverLayer::continueWithLife(int life) {
+    if (!isOpen()) {
+        return;
+    }
+    GameManager::getInstance()->reviveProtege(life);
+    runScaleSmallAction(true);
 }

@@ -9,4 +9,15 @@ public:
     static ProtegeGameOverLayer* create();
 
     bool init(int unused) override;
+
+    // The escorted character comes back with this much life after each way of continuing.
+    static constexpr int LIFE_AFTER_VIDEO = 1;
+    static constexpr int LIFE_AFTER_PURCHASE = 10;
+
+    // Continue the level after a rewarded video or a purchase; each acts only while the dialog is open.
+    void onContinueAfterVideo();
+    void onContinueAfterPurchase();
+
+private:
+    void continueWithLife(int life);
 };

@@ -8,6 +8,7 @@
 #include "ConstantSpeedScaleTo.h"
 #include "MessageCenter.h"
 #include "PauseLayer.h"
+#include "ProtegeGameOverLayer.h"
 #include "QuickMoveTo.h"
 #include "QuickSpeedScaleTo.h"
 #include "ShadeLayer.h"
@@ -263,6 +264,19 @@ TEST_F(BattleDialogTest, PauseMenuResumesOnceAndGatesItsCommands) {
     EXPECT_EQ(pause->onRestart(), 0);
     EXPECT_EQ(pause->onBack(), 0);
     EXPECT_EQ(utils()->getPower(), 10);
+}
+
+TEST_F(BattleDialogTest, TheEscortFailureDialogContinuesTheBattleOnce) {
+    utils()->setBattlePause(true);
+    ProtegeGameOverLayer* dialog = ProtegeGameOverLayer::create();
+    scene->addChild(dialog, 165);
+    dialog->onContinueAfterVideo();
+    EXPECT_FALSE(utils()->isBattlePause());
+    utils()->setBattlePause(true);
+    dialog->onContinueAfterPurchase(); // already closing
+    EXPECT_TRUE(utils()->isBattlePause());
+    runFor(0.4f);
+    EXPECT_EQ(fwtest::findChild<ProtegeGameOverLayer>(scene), nullptr);
 }
 
 } // namespace
