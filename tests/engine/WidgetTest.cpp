@@ -344,3 +344,53 @@ TEST(Widget, BarsSlidersAndTextsHaveTheirSizes) {
     EXPECT_EQ(events,
               (std::vector<CheckBox::EventType>{CheckBox::EventType::SELECTED, CheckBox::EventType::UNSELECTED}));
 }
+
+namespace {
+
+class EditRecorder : public EditBoxDelegate {
+public:
+    std::vector<std::string> log;
+    void editBoxEditingDidBegin(EditBox*) override { log.push_back("begin"); }
+    void editBoxTextChanged(EditBox*, const std::string& text) override { log.push_back("text:" + text); }
+    void editBoxReturn(EditBox*) override { log.push_back("return"); }
+    void editBoxEditingDidEndWithAction(EditBox*, EditBoxEndAction action) override {
+        log.push_back(action == EditBoxEndAction::RETURN ? "end:return" : "end");
+    }
+};
+
+void typeText(const std::string& text) {
+    IMEDispatcher::sharedDispatcher()->dispatchInsertText(text.c_str(), text.size());
+}
+
+} // namespace
+
+TEST(Widget, EditBoxTakesTextWhileOpenAndReportsToItsDelegate) {
+    WidgetWorld world;
+    EditBox* box = EditBox::create(Size(330, 50), "btn_normal.png", Widget::TextureResType::PLIST);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->getContentSize(), Size(330, 50));
+    box->setPosition(Vec2(400, 300));
+    box->setFontColor(Color3B(68, 68, 68));
+    box->setMaxLength(5);
+    world.scene->addChild(box);
+    EditRecorder recorder;
+    box->setDelegate(&recorder);
+
+    typeText("x"); // not open yet
+    world.harness.tap(Vec2(540, 310));
+    EXPECT_TRUE(box->isEditing());
+    typeText("abc");
+    typeText("defg");
+    EXPECT_STREQ(box->getText(), "abcde");
+    typeText("\n");
+    EXPECT_FALSE(box->isEditing());
+    EXPECT_EQ(recorder.log, (std::vector<std::string>{"begin", "text:abc", "text:abcde", "end:return", "return"}));
+
+    recorder.log.clear();
+    world.harness.tap(Vec2(400, 300));
+    world.harness.tap(Vec2(10, 10)); // elsewhere: closes without the return
+    EXPECT_FALSE(box->isEditing());
+    EXPECT_EQ(recorder.log, (std::vector<std::string>{"begin", "end"}));
+    box->setText("123");
+    EXPECT_STREQ(box->getText(), "123");
+}
