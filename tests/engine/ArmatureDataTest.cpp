@@ -130,7 +130,7 @@ TEST(ArmatureData, BadInputIsLoggedAndAddsNothingUsable) {
     EXPECT_FALSE(empty->getAnimation()->isPlaying());
 }
 
-TEST(ArmatureData, BoneParentsThatLoopOrAreMissingBecomeTopLevel) {
+TEST(ArmatureData, LoopingParentsAndSelfNestingAreCut) {
     ArmatureWorld world;
     DataInfo info;
     info.filename = "loops.ExportJson";
@@ -142,6 +142,18 @@ TEST(ArmatureData, BoneParentsThatLoopOrAreMissingBecomeTopLevel) {
     ASSERT_NE(armature, nullptr);
     EXPECT_EQ(armature->getBoneList().size(), 3u);
     EXPECT_EQ(armature->getBone("c")->getParentBone(), nullptr);
+
+    // An armature that shows itself as a bone's display is cut off after a few levels.
+    ASSERT_TRUE(DataReaderHelper::addDataFromJsonCache(
+        R"({"armature_data": [{"name": "mirror", "version": 1.6, "bone_data": [
+              {"name": "b", "dI": 0, "display_data": [{"name": "mirror", "displayType": 1}]}]}]})",
+        &info));
+    Armature* mirror = Armature::create("mirror");
+    ASSERT_NE(mirror, nullptr);
+    int depth = 0;
+    for (Armature* a = mirror; a; a = a->getBone("b")->getChildArmature())
+        ++depth;
+    EXPECT_LE(depth, 10);
 }
 
 TEST(ArmatureData, AddingAgainIsIdempotentAndReAddingAfterRemovalReloads) {

@@ -19,6 +19,8 @@ void applySkinTransform(cocos2d::Node* node, const BaseData& skinData) {
 
 namespace {
 
+constexpr int kMaxNesting = 8;
+
 Skin* createSkin(Bone* bone, SpriteDisplayData* data) {
     const std::string textureName = DisplayData::changeDisplayToTexture(data->displayName);
     TextureData* texture = ArmatureDataManager::getInstance()->findTextureDataForCreate(textureName);
@@ -55,7 +57,16 @@ cocos2d::Node* createDisplayNode(Bone* bone, DisplayData* displayData) {
     case CS_DISPLAY_SPRITE:
         return createSkin(bone, static_cast<SpriteDisplayData*>(displayData));
     case CS_DISPLAY_ARMATURE: {
+        // An armature shown inside itself (directly or through others) would never end.
+        static int nesting = 0;
+        if (nesting >= kMaxNesting) {
+            CCLOG("Armature display \"%s\": armatures nested more than %d deep; shown as nothing",
+                  displayData->displayName.c_str(), kMaxNesting);
+            break;
+        }
+        ++nesting;
         Armature* armature = Armature::create(displayData->displayName, bone);
+        --nesting;
         if (armature) {
             if (armature->getAnimation()->getMovementCount() > 0)
                 armature->getAnimation()->playWithIndex(0);
