@@ -199,6 +199,10 @@ bool BattleRunner::placeTower(const TowerOrder& order) {
     return true;
 }
 
+void BattleRunner::frame() {
+    _harness->step(FRAME_SECONDS);
+}
+
 int BattleRunner::step() {
     _harness->step(FRAME_SECONDS);
     GameManager* manager = GameManager::getInstance();

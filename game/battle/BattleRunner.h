@@ -62,6 +62,8 @@ public:
     bool start();
     // One engine frame of 0.02 s and one battle step; the step's result.
     int step();
+    // One engine frame of 0.02 s alone (actions, armatures, timers), without a battle step.
+    void frame();
     // Steps until a result or the step limit; the trace (if any) is called after every step.
     int run(const std::function<void(int step, int result)>& trace = nullptr);
 

@@ -256,6 +256,12 @@ void GameManager::updateTowers(int ms) {
     }
 }
 
+void GameManager::addMonster(BaseMonster* monster) {
+    if (monster != nullptr) {
+        _monsters.push_back(monster);
+    }
+}
+
 void GameManager::addBullet(BaseBullet* bullet) {
     if (bullet == nullptr) {
         return;

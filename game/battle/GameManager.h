@@ -52,6 +52,8 @@ public:
     int update();
 
     // List operations.
+    // A spawned or dropped monster joins the monster list at once (it takes part in this very step).
+    void addMonster(BaseMonster* monster);
     void addBullet(BaseBullet* bullet);
     void removeBullet(BaseBullet* bullet);
     void addTower(BaseFort* tower);

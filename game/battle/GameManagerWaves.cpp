@@ -176,7 +176,7 @@ void GameManager::spawnOnRoute(int route) {
     }
     monster->setTile(route == 1 ? _map->getFirstStart() : _map->getSecondStart(), _map->getEndTile());
     _map->addChild(monster);
-    _monsters.push_back(monster);
+    addMonster(monster);
 }
 
 void GameManager::startNextWave() {
@@ -271,7 +271,7 @@ void GameManager::fireDropGroup(TiledObject* group) {
         if (monster != nullptr) {
             monster->setTile(cell, _map->getEndTile());
             _map->addChild(monster);
-            _monsters.push_back(monster);
+            addMonster(monster);
             monster->setLocalZOrder(z);
             monster->setPositionY(height);
             monster->setRoadSteps(steps);

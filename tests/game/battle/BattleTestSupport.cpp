@@ -30,3 +30,85 @@ std::unique_ptr<BattleRunner> startBattle(int level, const std::vector<TowerOrde
 }
 
 } // namespace battletest
+
+#include "BaseFort.h"
+#include "BaseMonster.h"
+#include "GameManager.h"
+#include "MapLayer.h"
+
+namespace battletest {
+
+LevelWaves idleWaves() {
+    WaveInfo wave;
+    wave.wave = 1;
+    wave.monsters = {1004};
+    wave.bloodScales = {1.0f};
+    wave.intervals = {0.5f};
+    wave.delay = 86400.0f;
+    wave.route = 1;
+    wave.valid = true;
+    LevelWaves waves;
+    waves.route1Waves[1] = wave;
+    return waves;
+}
+
+void BattleWorldTest::SetUp() {
+    if (bundleDir().empty()) {
+        GTEST_SKIP() << "build/bundle/001.zpk is missing: build the bundle target";
+    }
+}
+
+void BattleWorldTest::TearDown() {
+    runner.reset();
+}
+
+bool BattleWorldTest::start(int level, std::optional<LevelWaves> waves) {
+    BattleOptions options;
+    options.level = level;
+    options.waves = std::move(waves);
+    runner = startBattle(options);
+    if (!runner) {
+        return false;
+    }
+    manager = GameManager::getInstance();
+    map = runner->getMap();
+    return true;
+}
+
+BaseMonster* BattleWorldTest::addMonster(int id, int x, int y, float bloodScale) {
+    BaseMonster* monster = manager->createMonster(id, bloodScale, 0);
+    if (monster == nullptr) {
+        ADD_FAILURE() << "no monster " << id;
+        return nullptr;
+    }
+    monster->setTile(map->getTile(x, y), map->getEndTile());
+    map->addChild(monster);
+    manager->addMonster(monster);
+    return monster;
+}
+
+BaseFort* BattleWorldTest::addTower(int type, int x, int y) {
+    BaseFort* tower = map->buildTower(cocos2d::Vec2(static_cast<float>(x), static_cast<float>(y)), type, 0, 1);
+    EXPECT_NE(tower, nullptr) << "tower " << type << " at " << x << "," << y;
+    return tower;
+}
+
+int BattleWorldTest::step(int n) {
+    int result = 0;
+    for (int i = 0; i < n; ++i) {
+        result = runner->step();
+    }
+    return result;
+}
+
+void BattleWorldTest::frames(int n) {
+    for (int i = 0; i < n; ++i) {
+        runner->frame();
+    }
+}
+
+cocos2d::Vec2 BattleWorldTest::centre(int x, int y) {
+    return MapLayer::cellCentre(x, y);
+}
+
+} // namespace battletest

@@ -4,7 +4,9 @@
 #include "BattleRunner.h"
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace battletest {
 
@@ -25,3 +27,45 @@ std::unique_ptr<BattleRunner> startBattle(BattleOptions options);
             GTEST_SKIP() << "build/bundle/001.zpk is missing: build the bundle target";                                \
         }                                                                                                              \
     } while (0)
+
+#include <gtest/gtest.h>
+
+#include "cocos2d.h"
+
+class BaseFort;
+class BaseMonster;
+class GameManager;
+class MapLayer;
+class TiledDate;
+
+namespace battletest {
+
+// Waves that never spawn (one monster after a delay of a day), so that a battle keeps running
+// untouched while a test puts its own objects on the map.
+LevelWaves idleWaves();
+
+// A battle of a level of the built bundle in which the test places monsters and towers itself.
+class BattleWorldTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Builds the level's battle (idle waves unless others are given); false when it cannot be built.
+    bool start(int level, std::optional<LevelWaves> waves = idleWaves());
+    // A monster of the id standing on cell (x, y), walking towards the next cell, in the live list.
+    BaseMonster* addMonster(int id, int x, int y, float bloodScale = 1.0f);
+    // A tower of the type on the free cell (x, y), queued (it joins the live list at the next step).
+    BaseFort* addTower(int type, int x, int y);
+    // n battle steps (each with its engine frame of 0.02 s); the last result.
+    int step(int n = 1);
+    // Only the engine frames (actions, armatures), no battle step.
+    void frames(int n);
+    // The cell's centre in map coordinates.
+    static cocos2d::Vec2 centre(int x, int y);
+
+    std::unique_ptr<BattleRunner> runner;
+    GameManager* manager = nullptr;
+    MapLayer* map = nullptr;
+};
+
+} // namespace battletest
