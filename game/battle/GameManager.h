@@ -122,6 +122,7 @@ public:
     const std::vector<GiftBox*>& getGiftBoxes() const { return _giftBoxes; }
     const std::vector<BaseFort*>& getPendingTowers() const { return _pendingTowers; }
     const std::vector<BaseBullet*>& getPendingBullets() const { return _pendingBullets; }
+    size_t getPendingGiftBoxCount() const { return _pendingGiftBoxes.size(); }
     const std::vector<TiledObject*>& getDropGroups() const { return _dropGroups; }
     BaseItems* getSelectedTarget() const { return _selectedTarget; }
     bool isGiftBoxMode() const { return _giftBoxMode; }

@@ -1,0 +1,210 @@
+// Wave spawning on maps of the built bundle with wave tables of the test's own: the spawn schedule of
+// id groups, wave succession, the end of the waves, extra waves, unknown ids, the second route, drop
+// groups and the gift boxes of a gift-box level.
+#include "BattleTestSupport.h"
+
+#include "BaseMonster.h"
+#include "GameManager.h"
+#include "GiftBox.h"
+#include "MapLayer.h"
+#include "TiledDate.h"
+#include "TiledObject.h"
+
+#include <set>
+
+using battletest::BattleWorldTest;
+
+namespace {
+
+WaveInfo makeWave(int number, std::vector<int> ids, std::vector<float> scales, std::vector<float> intervals,
+                  float delay, int route = 1) {
+    WaveInfo wave;
+    wave.wave = number;
+    wave.monsters = std::move(ids);
+    wave.bloodScales = std::move(scales);
+    wave.intervals = std::move(intervals);
+    wave.delay = delay;
+    wave.route = route;
+    wave.valid = true;
+    return wave;
+}
+
+LevelWaves route1(std::vector<WaveInfo> waves) {
+    LevelWaves tables;
+    for (const WaveInfo& wave : waves) {
+        tables.route1Waves[wave.wave] = wave;
+    }
+    return tables;
+}
+
+class WaveSpawnTest : public BattleWorldTest {
+protected:
+    // Steps until `count` monsters have been spawned; the step number of each spawn.
+    std::vector<int> spawnSteps(int count, int limit = 2000) {
+        std::vector<int> steps;
+        size_t seen = manager->getMonsters().size();
+        for (int i = 1; i <= limit && static_cast<int>(steps.size()) < count; ++i) {
+            step();
+            for (size_t n = seen; n < manager->getMonsters().size(); ++n) {
+                steps.push_back(i);
+            }
+            seen = manager->getMonsters().size();
+        }
+        return steps;
+    }
+
+    std::vector<int> lives() const {
+        std::vector<int> result;
+        for (BaseMonster* monster : manager->getMonsters()) {
+            result.push_back(monster->getMaxLife());
+        }
+        return result;
+    }
+};
+
+} // namespace
+
+TEST_F(WaveSpawnTest, GroupsOfIdsTakeTheirScaleAndIntervalAfterTheWaveDelay) {
+    ASSERT_TRUE(start(101, route1({makeWave(1, {1001, 1001, 1001, 1002, 1002}, {1, 2}, {1, 0.5f}, 3.0f)})));
+    // 97 steps (3007 ms) before the first; 1 s (33 steps) between the bats; the first cat still waits
+    // the bats' second; then 0.5 s (17 steps).
+    EXPECT_EQ(spawnSteps(5), (std::vector<int>{97, 130, 163, 196, 213}));
+    EXPECT_EQ(lives(), (std::vector<int>{60, 60, 60, 160, 160}));
+    EXPECT_EQ(manager->getMonsters().back()->getPreviousTile(), map->getFirstStart());
+}
+
+TEST_F(WaveSpawnTest, AnIdThatComesBackTakesNewValuesAgain) {
+    ASSERT_TRUE(start(101, route1({makeWave(1, {1001, 1001, 1002, 1001, 1001}, {1, 2, 3}, {0.1f}, 0.1f)})));
+    spawnSteps(5);
+    EXPECT_EQ(lives(), (std::vector<int>{60, 60, 160, 180, 180}));
+}
+
+TEST_F(WaveSpawnTest, TheNextWaveWaitsUntilEveryMonsterIsDeadAndTheLastOneWins) {
+    ASSERT_TRUE(start(101, route1({makeWave(1, {1004}, {1}, {0.5f}, 0.1f), makeWave(2, {1004}, {1}, {0.5f}, 0.1f)})));
+    EXPECT_EQ(manager->getTotalWaves(), 2);
+    EXPECT_EQ(manager->getCurrentWave(), 1);
+    spawnSteps(1);
+    step(50);
+    EXPECT_EQ(manager->getCurrentWave(), 1) << "a monster of wave 1 still walks";
+    manager->killAll();
+    step();
+    EXPECT_EQ(manager->getCurrentWave(), 2);
+    spawnSteps(1);
+    manager->killAll();
+    EXPECT_EQ(step(), 1) << "the dead leave the list at the start of the step that finds the waves done";
+    EXPECT_EQ(manager->getResult(), 1);
+    EXPECT_EQ(step(), 0) << "after a result the steps do nothing";
+}
+
+TEST_F(WaveSpawnTest, EmptyWaveTablesWinAtTheFirstStep) {
+    ASSERT_TRUE(start(101, LevelWaves()));
+    EXPECT_EQ(manager->getTotalWaves(), 0);
+    EXPECT_EQ(step(), 1);
+}
+
+TEST_F(WaveSpawnTest, AWalkingEscortLevelRunsExtraWavesInstead) {
+    ASSERT_TRUE(
+        start(110, route1({makeWave(1, {1004}, {1.5f}, {0.5f}, 0.1f), makeWave(2, {1004}, {2.5f}, {0.5f}, 0.1f)})));
+    spawnSteps(1);
+    manager->killAll();
+    spawnSteps(1); // wave 2 starts (its base for extra waves: the scale route 1 used last, 1.5) and spawns
+    ASSERT_EQ(manager->getCurrentWave(), 2);
+    manager->killAll();
+    EXPECT_EQ(step(), 0);
+    const WaveInfo& extra = manager->getRouteWave(1);
+    EXPECT_EQ(manager->getExtraWaveCount(), 1);
+    ASSERT_EQ(extra.monsters.size(), 15u);
+    EXPECT_GE(extra.monsters.front(), 2001);
+    EXPECT_LE(extra.monsters.front(), 2006);
+    EXPECT_EQ(extra.value2, 2);
+    ASSERT_EQ(extra.bloodScales.size(), 1u);
+    EXPECT_NEAR(extra.bloodScales.front(), 1.5f * GameManager::extraWaveFactor(1), 1e-5);
+    EXPECT_EQ(extra.intervals, std::vector<float>{0.8f});
+    EXPECT_EQ(manager->getCurrentWave(), 2) << "an extra wave changes neither the wave number nor the tables";
+    spawnSteps(1);
+    EXPECT_EQ(manager->getRouteWave(1).monsters.size(), 14u);
+}
+
+TEST_F(WaveSpawnTest, ExtraWaveFactorRisesToItsTopAndFallsBelowZero) {
+    EXPECT_NEAR(GameManager::extraWaveFactor(1), 1.0342f, 1e-4);
+    EXPECT_NEAR(GameManager::extraWaveFactor(11), 1.1202f, 1e-4);
+    EXPECT_GT(GameManager::extraWaveFactor(22), 1.0f);
+    EXPECT_NEAR(GameManager::extraWaveFactor(23), 0.9858f, 1e-4);
+    EXPECT_NEAR(GameManager::extraWaveFactor(47), -0.0606f, 1e-4);
+}
+
+TEST_F(WaveSpawnTest, AnUnknownIdSpawnsNothingAndIsUsedUp) {
+    ASSERT_TRUE(start(101, route1({makeWave(1, {999999, 1004}, {1}, {0.1f}, 0.1f)})));
+    step(4);
+    EXPECT_TRUE(manager->getMonsters().empty());
+    EXPECT_EQ(manager->getRouteWave(1).monsters, std::vector<int>{1004});
+    spawnSteps(1);
+    EXPECT_EQ(manager->getMonsters().size(), 1u);
+}
+
+TEST_F(WaveSpawnTest, RouteTwoSpawnsAtTheSecondStart) {
+    LevelWaves tables = route1({makeWave(1, {1001}, {1}, {0.5f}, 0.5f)});
+    tables.otherWaves[1] = makeWave(1, {1004}, {1}, {0.5f}, 0.1f, 2);
+    ASSERT_TRUE(start(106, tables));
+    ASSERT_NE(map->getSecondStart(), map->getFirstStart());
+    EXPECT_EQ(spawnSteps(1), std::vector<int>{4});
+    EXPECT_EQ(manager->getMonsters().front()->getPreviousTile(), map->getSecondStart());
+    EXPECT_EQ(spawnSteps(1), std::vector<int>{13});
+    EXPECT_EQ(manager->getMonsters().back()->getPreviousTile(), map->getFirstStart());
+}
+
+TEST_F(WaveSpawnTest, ADropGroupFallsOnBalloonsDuringItsWave) {
+    ASSERT_TRUE(start(103, std::nullopt));
+    ASSERT_EQ(manager->getDropGroups().size(), 1u);
+    TiledObject* group = manager->getDropGroups().front();
+    const int wave = group->getDropWave();
+    const int count = group->getDropMonsterCount();
+    TiledDate* cell = map->getTile(group->getColumn(), group->getRow());
+    const int roadSteps = map->getGrid().roadStepsTo(cell);
+    ASSERT_GT(count, 0);
+    for (int i = 0; i < 40000 && !manager->getDropGroups().empty(); ++i) {
+        step();
+        if (manager->getCurrentWave() < wave) {
+            manager->killAll();
+        }
+    }
+    ASSERT_TRUE(manager->getDropGroups().empty()) << "the group fired";
+    EXPECT_EQ(manager->getCurrentWave(), wave);
+    int onBalloons = 0;
+    for (BaseMonster* monster : manager->getMonsters()) {
+        if (monster->isOnBalloon()) {
+            ++onBalloons;
+            EXPECT_GE(monster->getRoadSteps(), roadSteps);
+            EXPECT_GT(monster->getPositionY(), 490.0f) << "they start above the map";
+        }
+    }
+    EXPECT_EQ(onBalloons, count);
+}
+
+TEST_F(WaveSpawnTest, GiftBoxesComeByTheCountOfBoxesStillStanding) {
+    // Level 107: thresholds 10|5, multipliers 1|2 (checked below); waves of 5 ids, 1 s apart.
+    LevelWaves tables;
+    for (int n = 1; n <= 4; ++n) {
+        tables.route1Waves[n] = makeWave(n, {1004, 1004, 1004, 1004, 1004}, {1}, {0.5f}, 1.0f);
+    }
+    ASSERT_TRUE(start(107, tables));
+    ASSERT_TRUE(manager->isGiftBoxMode());
+    ASSERT_EQ(manager->getLevelInfo().giftThresholds, (std::vector<float>{10, 5}));
+    ASSERT_EQ(manager->getLevelInfo().giftFactors, (std::vector<float>{1, 2}));
+    auto boxes = [this]() { return manager->getGiftBoxes().size() + manager->getPendingGiftBoxCount(); };
+    step(41);
+    EXPECT_EQ(boxes(), 0u);
+    step(1); // 1302 ms > 1300: none standing, so the last multiplier: 2 x 5
+    EXPECT_EQ(boxes(), 10u);
+    step(33); // 10 standing: 10 is not below 10, 5 is: 2 x 5 again
+    EXPECT_EQ(boxes(), 20u);
+    step(33); // 20 standing: the first threshold already
+    EXPECT_EQ(boxes(), 25u);
+    EXPECT_EQ(manager->getGiftBoxesSpawned(), 15) << "the count of ids, whatever the multiplier";
+    std::set<TiledDate*> cells;
+    for (GiftBox* box : manager->getGiftBoxes()) {
+        cells.insert(box->getTile());
+        EXPECT_EQ(box->getTile()->getKind(), TILE_KIND_GIFT_LANDED);
+    }
+    EXPECT_EQ(cells.size(), manager->getGiftBoxes().size()) << "no road cell twice in one drop";
+}
