@@ -12,6 +12,7 @@
 #include "ui/UILoadingBar.h"
 #include "ui/UIPageView.h"
 #include "ui/UIProtectedNode.h"
+#include "ui/UIScale9Sprite.h"
 #include "ui/UIScrollView.h"
 #include "ui/UISlider.h"
 #include "ui/UIText.h"

@@ -11,6 +11,12 @@ namespace cocos2d {
 namespace ui {
 
 namespace {
+
+// Sizes one state's picture for the button: nine slices, stretched or at its own size.
+void sizeState(Sprite* sprite, const Size& size, bool scale9, bool ignoreSize, const Rect& capInsets) {
+    detail::sizePicture(static_cast<detail::PictureSprite*>(sprite), size, scale9, ignoreSize, capInsets);
+}
+
 const int kNormalRendererZ = -2;
 const int kPressedRendererZ = -2;
 const int kDisabledRendererZ = -2;
@@ -65,9 +71,9 @@ bool Button::init(const std::string& normalImage, const std::string& selectedIma
 }
 
 void Button::initRenderer() {
-    _buttonNormalRenderer = Sprite::create();
-    _buttonClickedRenderer = Sprite::create();
-    _buttonDisabledRenderer = Sprite::create();
+    _buttonNormalRenderer = detail::PictureSprite::create();
+    _buttonClickedRenderer = detail::PictureSprite::create();
+    _buttonDisabledRenderer = detail::PictureSprite::create();
     addProtectedChild(_buttonNormalRenderer, kNormalRendererZ, -1);
     addProtectedChild(_buttonClickedRenderer, kPressedRendererZ, -1);
     addProtectedChild(_buttonDisabledRenderer, kDisabledRendererZ, -1);
@@ -174,13 +180,12 @@ void Button::adaptRenderers() {
 
 void Button::updateRenderers() {
     const Vec2 centre(_contentSize.width / 2, _contentSize.height / 2);
-    for (Sprite* s : {_buttonNormalRenderer, _buttonClickedRenderer, _buttonDisabledRenderer}) {
-        s->setPosition(centre);
-        if (_ignoreSize && !_scale9Enabled)
-            s->setScale(1.0f);
-        else
-            detail::fitPicture(s, _contentSize);
-    }
+    _buttonNormalRenderer->setPosition(centre);
+    _buttonClickedRenderer->setPosition(centre);
+    _buttonDisabledRenderer->setPosition(centre);
+    sizeState(_buttonNormalRenderer, _contentSize, _scale9Enabled, _ignoreSize, _capInsetsNormal);
+    sizeState(_buttonClickedRenderer, _contentSize, _scale9Enabled, _ignoreSize, _capInsetsPressed);
+    sizeState(_buttonDisabledRenderer, _contentSize, _scale9Enabled, _ignoreSize, _capInsetsDisabled);
     if (_titleRenderer)
         _titleRenderer->setPosition(centre);
     // Show the renderer of the present state.
@@ -213,13 +218,8 @@ void Button::onPressStateChangedToNormal() {
         // Without a pressed picture the normal one was grown: shrink it back at once.
         _buttonNormalRenderer->stopActionByTag(kZoomActionTag);
     }
-    if (_ignoreSize && !_scale9Enabled) {
-        _buttonNormalRenderer->setScale(1.0f);
-        _buttonClickedRenderer->setScale(1.0f);
-    } else {
-        detail::fitPicture(_buttonNormalRenderer, _contentSize);
-        detail::fitPicture(_buttonClickedRenderer, _contentSize);
-    }
+    sizeState(_buttonNormalRenderer, _contentSize, _scale9Enabled, _ignoreSize, _capInsetsNormal);
+    sizeState(_buttonClickedRenderer, _contentSize, _scale9Enabled, _ignoreSize, _capInsetsPressed);
     if (_titleRenderer)
         _titleRenderer->setScale(1.0f);
 }
@@ -231,10 +231,7 @@ void Button::onPressStateChangedToPressed() {
         showOnly(_buttonClickedRenderer);
         if (_pressedActionEnabled) {
             _buttonClickedRenderer->stopActionByTag(kZoomActionTag);
-            if (_ignoreSize && !_scale9Enabled)
-                _buttonClickedRenderer->setScale(1.0f);
-            else
-                detail::fitPicture(_buttonClickedRenderer, _contentSize);
+            sizeState(_buttonClickedRenderer, _contentSize, _scale9Enabled, _ignoreSize, _capInsetsPressed);
             const float sx = _buttonClickedRenderer->getScaleX();
             const float sy = _buttonClickedRenderer->getScaleY();
             Action* zoom = ScaleTo::create(kZoomActionTime, sx * (1.0f + _zoomScale), sy * (1.0f + _zoomScale));
@@ -244,10 +241,7 @@ void Button::onPressStateChangedToPressed() {
     } else {
         showOnly(_buttonNormalRenderer);
         _buttonNormalRenderer->stopActionByTag(kZoomActionTag);
-        if (_ignoreSize && !_scale9Enabled)
-            _buttonNormalRenderer->setScale(1.0f);
-        else
-            detail::fitPicture(_buttonNormalRenderer, _contentSize);
+        sizeState(_buttonNormalRenderer, _contentSize, _scale9Enabled, _ignoreSize, _capInsetsNormal);
         _buttonNormalRenderer->setScaleX(_buttonNormalRenderer->getScaleX() * (1.0f + _zoomScale));
         _buttonNormalRenderer->setScaleY(_buttonNormalRenderer->getScaleY() * (1.0f + _zoomScale));
         if (_titleRenderer)
@@ -259,11 +253,7 @@ void Button::onPressStateChangedToDisabled() {
     if (!_buttonNormalRenderer)
         return;
     showOnly(_disabledTextureLoaded ? _buttonDisabledRenderer : _buttonNormalRenderer);
-    if (_ignoreSize && !_scale9Enabled) {
-        _buttonNormalRenderer->setScale(1.0f);
-    } else {
-        detail::fitPicture(_buttonNormalRenderer, _contentSize);
-    }
+    sizeState(_buttonNormalRenderer, _contentSize, _scale9Enabled, _ignoreSize, _capInsetsNormal);
 }
 
 // Title -------------------------------------------------------------------------------------------

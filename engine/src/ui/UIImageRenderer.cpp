@@ -1,19 +1,95 @@
 #include "UIImageRenderer.h"
 
+#include <new>
+
 #include "2d/SpriteFrame.h"
 #include "2d/SpriteFrameCache.h"
 #include "base/Director.h"
 #include "base/ccMacros.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
+#include "ui/UIScale9Sprite.h"
 
 namespace cocos2d {
 namespace ui {
 namespace detail {
 
+PictureSprite* PictureSprite::create() {
+    auto* sprite = new (std::nothrow) PictureSprite();
+    if (sprite && sprite->init()) {
+        sprite->autorelease();
+        return sprite;
+    }
+    delete sprite;
+    return nullptr;
+}
+
+PictureSprite::PictureSprite() : _slices(nullptr), _sliced(false), _pictureChanged(true) {}
+
+void PictureSprite::showSliced(const Size& size, const Rect& capInsets) {
+    if (!_sliced)
+        _wholeSize = _contentSize;
+    if (!_slices || _pictureChanged || !capInsets.equals(_capInsets)) {
+        if (_slices)
+            removeChild(_slices, true);
+        _slices = nullptr;
+        SpriteFrame* frame = _texture ? getSpriteFrame() : nullptr;
+        if (frame) {
+            _slices = Scale9Sprite::createWithSpriteFrame(frame, capInsets);
+            if (_slices) {
+                _slices->setAnchorPoint(Vec2::ZERO);
+                addChild(_slices);
+            }
+        }
+        _capInsets = capInsets;
+        _pictureChanged = false;
+    }
+    _sliced = true;
+    setCascadeColorEnabled(true);
+    setCascadeOpacityEnabled(true);
+    setScale(1.0f);
+    Node::setContentSize(size);
+    if (_slices) {
+        _slices->setPosition(Vec2::ZERO);
+        _slices->setContentSize(size);
+        _slices->setVisible(true);
+    }
+}
+
+void PictureSprite::showWhole() {
+    if (!_sliced)
+        return;
+    _sliced = false;
+    if (_slices)
+        _slices->setVisible(false);
+    Node::setContentSize(_wholeSize);
+}
+
+void PictureSprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
+    if (!_sliced)
+        Sprite::draw(renderer, transform, flags);
+}
+
+void sizePicture(PictureSprite* sprite, const Size& size, bool scale9, bool ignoreSize, const Rect& capInsets) {
+    if (scale9) {
+        sprite->showSliced(size, capInsets);
+        return;
+    }
+    sprite->showWhole();
+    if (ignoreSize)
+        sprite->setScale(1.0f);
+    else
+        fitPicture(sprite, size);
+}
+
 bool loadPicture(Sprite* sprite, const std::string& fileName, Widget::TextureResType type) {
     if (fileName.empty())
         return false;
+    if (auto* picture = dynamic_cast<PictureSprite*>(sprite)) {
+        // The new picture is measured whole; slicing, if on, follows at the next sizing.
+        picture->showWhole();
+        picture->markPictureChanged();
+    }
     if (type == Widget::TextureResType::PLIST) {
         SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(fileName);
         if (!frame) {

@@ -1,6 +1,7 @@
 #pragma once
 // Loading a widget picture (a file relative to the resource paths, or a sprite frame) into a
-// sprite, and fitting it to a size. Internal to the ui module.
+// sprite, fitting it to a size, and drawing it in nine slices when a widget's scale9 is on.
+// Internal to the ui module.
 
 #include <string>
 
@@ -9,7 +10,42 @@
 
 namespace cocos2d {
 namespace ui {
+
+class Scale9Sprite;
+
 namespace detail {
+
+/**
+ * A widget's picture sprite. Sliced, it draws its picture as nine slices of a given size (a child
+ * Scale9Sprite) instead of itself, and its content size is that size; whole, it is a plain sprite.
+ */
+class PictureSprite : public Sprite {
+public:
+    static PictureSprite* create();
+
+    /** Draws the present picture as nine slices filling size. */
+    void showSliced(const Size& size, const Rect& capInsets);
+    /** Draws the picture itself again at its own size. */
+    void showWhole();
+    bool isSliced() const { return _sliced; }
+    /** The picture changed: the slices are cut again at the next showSliced. */
+    void markPictureChanged() { _pictureChanged = true; }
+    Scale9Sprite* getSlices() const { return _slices; }
+
+    virtual void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
+
+    CC_CONSTRUCTOR_ACCESS : PictureSprite();
+
+protected:
+    Scale9Sprite* _slices;
+    bool _sliced;
+    bool _pictureChanged;
+    Rect _capInsets;
+    Size _wholeSize;
+};
+
+/** Sizes a picture for a widget: sliced when scale9, stretched when the size is custom, else 1:1. */
+void sizePicture(PictureSprite* sprite, const Size& size, bool scale9, bool ignoreSize, const Rect& capInsets);
 
 /** Loads the picture into sprite; false (sprite emptied, log line) when it cannot be found. */
 bool loadPicture(Sprite* sprite, const std::string& fileName, Widget::TextureResType type);

@@ -45,7 +45,7 @@ bool ImageView::init(const std::string& imageFileName, TextureResType texType) {
 }
 
 void ImageView::initRenderer() {
-    _imageRenderer = Sprite::create();
+    _imageRenderer = detail::PictureSprite::create();
     addProtectedChild(_imageRenderer, -1, -1);
 }
 
@@ -108,10 +108,8 @@ void ImageView::adaptRenderers() {
 void ImageView::imageTextureScaleChangedWithSize() {
     if (!_imageRenderer)
         return;
-    if (_ignoreSize && !_scale9Enabled)
-        _imageRenderer->setScale(1.0f);
-    else
-        detail::fitPicture(_imageRenderer, _contentSize);
+    auto* picture = static_cast<detail::PictureSprite*>(_imageRenderer);
+    detail::sizePicture(picture, _contentSize, _scale9Enabled, _ignoreSize, _capInsets);
     _imageRenderer->setPosition(_contentSize.width / 2, _contentSize.height / 2);
 }
 

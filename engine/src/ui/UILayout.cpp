@@ -213,7 +213,7 @@ void Layout::setBackGroundColorOpacity(GLubyte opacity) {
 }
 
 void Layout::addBackGroundImage() {
-    _backGroundImage = Sprite::create();
+    _backGroundImage = detail::PictureSprite::create();
     addProtectedChild(_backGroundImage, kBackGroundImageZ, -1);
 }
 
@@ -240,10 +240,8 @@ void Layout::updateBackGroundImageSize() {
     if (!_backGroundImage)
         return;
     _backGroundImage->setPosition(_contentSize.width / 2, _contentSize.height / 2);
-    if (_backGroundScale9Enabled)
-        detail::fitPicture(_backGroundImage, _contentSize);
-    else
-        _backGroundImage->setScale(1.0f);
+    detail::sizePicture(static_cast<detail::PictureSprite*>(_backGroundImage), _contentSize, _backGroundScale9Enabled,
+                        true, _backGroundImageCapInsets);
 }
 
 void Layout::setBackGroundImageColor(const Color3B& color) {

@@ -38,7 +38,7 @@ LoadingBar::LoadingBar()
 LoadingBar::~LoadingBar() {}
 
 void LoadingBar::initRenderer() {
-    _barRenderer = Sprite::create();
+    _barRenderer = detail::PictureSprite::create();
     _barRenderer->setAnchorPoint(Vec2(0.0f, 0.5f));
     addProtectedChild(_barRenderer, -1, -1);
 }
@@ -114,7 +114,17 @@ void LoadingBar::updateProgressBar() {
     if (!_loaded)
         return;
     const float fraction = _percent / 100.0f;
-    if (_scale9Enabled || !_ignoreSize) {
+    auto* picture = static_cast<detail::PictureSprite*>(_barRenderer);
+    if (_scale9Enabled) {
+        // Nine slices as wide as the percent of the bar.
+        detail::PictureRegion region{_barRect, _barRectRotated, _barRendererTextureSize};
+        picture->showWhole();
+        detail::showLeftPart(_barRenderer, region, 1.0f);
+        picture->showSliced(Size(_contentSize.width * fraction, _contentSize.height), _capInsets);
+        return;
+    }
+    picture->showWhole();
+    if (!_ignoreSize) {
         // Stretched to the widget's size: the bar's width follows the percent.
         detail::PictureRegion region{_barRect, _barRectRotated, _barRendererTextureSize};
         detail::showLeftPart(_barRenderer, region, 1.0f);

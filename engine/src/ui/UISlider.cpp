@@ -48,8 +48,8 @@ bool Slider::init() {
 }
 
 void Slider::initRenderer() {
-    _barRenderer = Sprite::create();
-    _progressBarRenderer = Sprite::create();
+    _barRenderer = detail::PictureSprite::create();
+    _progressBarRenderer = detail::PictureSprite::create();
     _progressBarRenderer->setAnchorPoint(Vec2(0.0f, 0.5f));
     addProtectedChild(_barRenderer, -1, -1);
     addProtectedChild(_progressBarRenderer, -1, -1);
@@ -168,14 +168,18 @@ void Slider::updateRenderers() {
         return;
     const float fraction = static_cast<float>(_percent) / static_cast<float>(_maxPercent);
     _barRenderer->setPosition(_contentSize.width / 2, _contentSize.height / 2);
-    if (_ignoreSize && !_scale9Enabled)
-        _barRenderer->setScale(1.0f);
-    else
-        detail::fitPicture(_barRenderer, _contentSize);
+    detail::sizePicture(static_cast<detail::PictureSprite*>(_barRenderer), _contentSize, _scale9Enabled, _ignoreSize,
+                        _capInsetsBarRenderer);
     _progressBarRenderer->setPosition(0.0f, _contentSize.height / 2);
     if (_progressBarLoaded) {
         detail::PictureRegion region{_progressBarRect, _progressBarRotated, _progressBarTextureSize};
-        if (_ignoreSize && !_scale9Enabled) {
+        auto* progress = static_cast<detail::PictureSprite*>(_progressBarRenderer);
+        progress->showWhole();
+        if (_scale9Enabled) {
+            detail::showLeftPart(_progressBarRenderer, region, 1.0f);
+            progress->showSliced(Size(_contentSize.width * fraction, _contentSize.height),
+                                 _capInsetsProgressBarRenderer);
+        } else if (_ignoreSize) {
             detail::showLeftPart(_progressBarRenderer, region, fraction);
         } else {
             detail::showLeftPart(_progressBarRenderer, region, 1.0f);
