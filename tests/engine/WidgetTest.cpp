@@ -394,3 +394,34 @@ TEST(Widget, EditBoxTakesTextWhileOpenAndReportsToItsDelegate) {
     box->setText("123");
     EXPECT_STREQ(box->getText(), "123");
 }
+
+TEST(Widget, Scale9PicturesAreSlicedToTheWidgetsSize) {
+    WidgetWorld world;
+    ImageView* image = ImageView::create("top.png", Widget::TextureResType::PLIST);
+    image->setScale9Enabled(true);
+    image->setCapInsets(Rect(10, 10, 180, 80));
+    image->setContentSize(Size(500, 170));
+    EXPECT_EQ(image->getContentSize(), Size(500, 170));
+    Node* renderer = image->getVirtualRenderer();
+    EXPECT_EQ(renderer->getContentSize(), Size(500, 170));
+    EXPECT_FLOAT_EQ(renderer->getScaleX(), 1.0f);
+    ASSERT_EQ(renderer->getChildrenCount(), 1);
+    auto* slices = dynamic_cast<Scale9Sprite*>(renderer->getChildren().at(0));
+    ASSERT_NE(slices, nullptr);
+    EXPECT_EQ(slices->getContentSize(), Size(500, 170));
+    EXPECT_EQ(slices->getOriginalSize(), Size(200, 100));
+    // Off again: the picture stretched to the custom size.
+    image->setScale9Enabled(false);
+    image->ignoreContentAdaptWithSize(false);
+    EXPECT_EQ(renderer->getContentSize(), Size(200, 100));
+    EXPECT_FLOAT_EQ(renderer->getScaleX(), 2.5f);
+
+    // A sliced bar is as wide as its percent; width 0 is allowed.
+    LoadingBar* bar = LoadingBar::create("top.png", Widget::TextureResType::PLIST, 50);
+    bar->setScale9Enabled(true);
+    bar->setContentSize(Size(275, 48));
+    EXPECT_EQ(bar->getVirtualRenderer()->getContentSize(), Size(137.5f, 48));
+    bar->setPercent(0);
+    EXPECT_EQ(bar->getVirtualRenderer()->getContentSize(), Size(0, 48));
+    world.harness.step();
+}
