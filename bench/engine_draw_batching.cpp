@@ -20,8 +20,8 @@ void addSheets() {
     std::vector<unsigned char> pixels(256 * 256 * 4, 255);
     for (int s = 0; s < kSheets; ++s) {
         auto* texture = new Texture2D();
-        texture->initWithData(pixels.data(), static_cast<ssize_t>(pixels.size()), Texture2D::PixelFormat::RGBA8888,
-                              256, 256, Size(256, 256));
+        texture->initWithData(pixels.data(), static_cast<ssize_t>(pixels.size()), Texture2D::PixelFormat::RGBA8888, 256,
+                              256, Size(256, 256));
         texture->autorelease();
         for (int f = 0; f < kFramesPerSheet; ++f) {
             Rect rect(static_cast<float>(f % 4 * 64), static_cast<float>(f / 4 * 64), 64, 64);
@@ -62,7 +62,9 @@ void runLayout(benchmark::State& state, Layout layout) {
     SpriteFrameCache::destroyInstance();
 }
 
-void BM_DrawCalls_1000SpritesOneSheet(benchmark::State& state) { runLayout(state, Layout::OneSheet); }
+void BM_DrawCalls_1000SpritesOneSheet(benchmark::State& state) {
+    runLayout(state, Layout::OneSheet);
+}
 void BM_DrawCalls_1000SpritesFourSheetsInterleaved(benchmark::State& state) {
     runLayout(state, Layout::FourSheetsInterleaved);
 }

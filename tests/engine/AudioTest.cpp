@@ -92,8 +92,8 @@ TEST_F(AudioTest, TheFivePathEntryPointsAskTheResolverFirst) {
     audio()->stopEffect(id);
     audio()->pauseBackgroundMusic();
 
-    EXPECT_EQ(asked, (std::vector<std::string>{"packaged.mp3", "packaged.mp3", "packaged.mp3", "packaged.mp3",
-                                               "sheet.png"}));
+    EXPECT_EQ(asked,
+              (std::vector<std::string>{"packaged.mp3", "packaged.mp3", "packaged.mp3", "packaged.mp3", "sheet.png"}));
     const auto& calls = audio()->getCallRecord();
     ASSERT_EQ(calls.size(), 7u);
     for (size_t i = 0; i < 4; ++i)
@@ -156,9 +156,9 @@ TEST_F(AudioTest, WithAWindowSoundsGoThroughTheMixer) {
     audio()->pauseEffect(id);
     audio()->resumeEffect(id);
     audio()->stopEffect(id);
-    audio()->stopEffect(12345); // unknown: ignored
-    audio()->playEffect(broken.c_str());  // logged, no crash
-    audio()->playEffect("nowhere.wav");   // not found, no crash
+    audio()->stopEffect(12345);          // unknown: ignored
+    audio()->playEffect(broken.c_str()); // logged, no crash
+    audio()->playEffect("nowhere.wav");  // not found, no crash
     audio()->preloadEffect(wav.c_str());
     audio()->unloadEffect(wav.c_str());
     audio()->playBackgroundMusic(wav.c_str(), true);

@@ -83,8 +83,8 @@ class DesktopViewTest : public ::testing::Test {
 protected:
     /** A window of frame w x h with a design resolution; null (test skipped) without a GL context. */
     GLViewImpl* open(int w, int h, const Size& design, ResolutionPolicy policy) {
-        GLViewImpl* view = GLViewImpl::createWithRect("desktop test", Rect(0, 0, static_cast<float>(w),
-                                                                            static_cast<float>(h)));
+        GLViewImpl* view =
+            GLViewImpl::createWithRect("desktop test", Rect(0, 0, static_cast<float>(w), static_cast<float>(h)));
         if (!view)
             return nullptr;
         Director::getInstance()->setOpenGLView(view);

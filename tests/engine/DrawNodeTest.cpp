@@ -88,6 +88,6 @@ TEST_F(DrawNodeGLTest, ASolidCircleFillsItsInsideOnly) {
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(colorNear(pixelAt(frame, 80, 60), Color4B(0, 255, 0, 255)));
     EXPECT_TRUE(colorNear(pixelAt(frame, 100, 80), Color4B(0, 255, 0, 255))); // inside (distance 28)
-    EXPECT_TRUE(colorNear(pixelAt(frame, 104, 84), Color4B(0, 0, 0, 255)));  // outside (distance 34)
+    EXPECT_TRUE(colorNear(pixelAt(frame, 104, 84), Color4B(0, 0, 0, 255)));   // outside (distance 34)
     EXPECT_TRUE(colorNear(pixelAt(frame, 80, 10), Color4B(255, 255, 255, 255)));
 }

@@ -13,7 +13,9 @@
 
 namespace drawtest {
 
-inline std::string fixtureDir() { return std::string(TDGAME_TEST_DATA_DIR) + "/draw/"; }
+inline std::string fixtureDir() {
+    return std::string(TDGAME_TEST_DATA_DIR) + "/draw/";
+}
 
 /** Reads a fixture file whole. */
 inline std::string readFixture(const std::string& name) {
@@ -154,9 +156,9 @@ inline ::testing::AssertionResult colorNear(const cocos2d::Color4B& actual, cons
                                             int tolerance = 2) {
     auto off = [tolerance](int a, int b) { return std::abs(a - b) > tolerance; };
     if (off(actual.r, expected.r) || off(actual.g, expected.g) || off(actual.b, expected.b))
-        return ::testing::AssertionFailure() << "got (" << int(actual.r) << "," << int(actual.g) << ","
-                                             << int(actual.b) << ") expected (" << int(expected.r) << ","
-                                             << int(expected.g) << "," << int(expected.b) << ")";
+        return ::testing::AssertionFailure()
+               << "got (" << int(actual.r) << "," << int(actual.g) << "," << int(actual.b) << ") expected ("
+               << int(expected.r) << "," << int(expected.g) << "," << int(expected.b) << ")";
     return ::testing::AssertionSuccess();
 }
 

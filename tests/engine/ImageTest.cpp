@@ -46,7 +46,9 @@ std::vector<unsigned char> makeJpeg(int w, int h, unsigned char r, unsigned char
     return bytes;
 }
 
-const unsigned char* pixelAt(Image& image, int x, int y) { return image.getData() + (y * image.getWidth() + x) * 4; }
+const unsigned char* pixelAt(Image& image, int x, int y) {
+    return image.getData() + (y * image.getWidth() + x) * 4;
+}
 
 } // namespace
 
@@ -81,8 +83,8 @@ TEST(ImageTest, HeadersThatAreNotImagesOrAreCutShortAreRefused) {
 TEST(ImageTest, PngDecodesToPremultipliedRgba) {
     std::string png = readFixture("sheet.png");
     Image image;
-    ASSERT_TRUE(image.initWithImageData(reinterpret_cast<const unsigned char*>(png.data()),
-                                        static_cast<ssize_t>(png.size())));
+    ASSERT_TRUE(
+        image.initWithImageData(reinterpret_cast<const unsigned char*>(png.data()), static_cast<ssize_t>(png.size())));
     EXPECT_EQ(image.getFileType(), Image::Format::PNG);
     EXPECT_TRUE(image.hasAlpha());
     EXPECT_TRUE(image.hasPremultipliedAlpha());
@@ -129,8 +131,8 @@ TEST(ImageTest, CorruptDataIsRefusedWithoutCrashing) {
 TEST(ImageTest, PngRoundTripKeepsStraightAlphaInTheFile) {
     std::string png = readFixture("sheet.png");
     Image image;
-    ASSERT_TRUE(image.initWithImageData(reinterpret_cast<const unsigned char*>(png.data()),
-                                        static_cast<ssize_t>(png.size())));
+    ASSERT_TRUE(
+        image.initWithImageData(reinterpret_cast<const unsigned char*>(png.data()), static_cast<ssize_t>(png.size())));
     std::vector<unsigned char> encoded = image.encodePNG(false);
     ASSERT_FALSE(encoded.empty());
     Image::setPNGPremultipliedAlphaEnabled(false);

@@ -78,8 +78,8 @@ TEST_F(LabelTest, SizesFollowTextSizeLinesAndDimensions) {
     Label* bigger = Label::createWithSystemFont("AB", "黑体", 40);
     EXPECT_GT(bigger->getContentSize().width, one->getContentSize().width * 1.8f);
 
-    Label* boxed = Label::createWithSystemFont("AB", "黑体", 20, Size(400, 400), TextHAlignment::CENTER,
-                                               TextVAlignment::CENTER);
+    Label* boxed =
+        Label::createWithSystemFont("AB", "黑体", 20, Size(400, 400), TextHAlignment::CENTER, TextVAlignment::CENTER);
     EXPECT_EQ(boxed->getContentSize(), Size(400, 400));
     Label* empty = Label::createWithSystemFont("", "黑体", 20);
     EXPECT_EQ(empty->getContentSize(), Size::ZERO);
@@ -142,9 +142,9 @@ TEST_F(LabelTest, CharMapCellsAreTakenRowByRowFromTheStartCharacter) {
     EXPECT_EQ(atlas->getAnchorPoint(), Vec2::ZERO);
     const auto& quads = atlas->getQuads();
     ASSERT_EQ(quads.size(), 3u);
-    EXPECT_FLOAT_EQ(quads[0].tl.texCoords.u, 0.0f);               // '/': cell 0
-    EXPECT_FLOAT_EQ(quads[1].tl.texCoords.u, 10.0f / 110);        // '0': cell 1
-    EXPECT_FLOAT_EQ(quads[2].tr.texCoords.u, 110.0f / 110);       // '9': cell 10
+    EXPECT_FLOAT_EQ(quads[0].tl.texCoords.u, 0.0f);         // '/': cell 0
+    EXPECT_FLOAT_EQ(quads[1].tl.texCoords.u, 10.0f / 110);  // '0': cell 1
+    EXPECT_FLOAT_EQ(quads[2].tr.texCoords.u, 110.0f / 110); // '9': cell 10
     EXPECT_FLOAT_EQ(quads[2].bl.vertices.x, 20);
 
     LabelAtlas* grid = LabelAtlas::create("DCBA", "grid.png", 20, 20, 'A');

@@ -20,8 +20,8 @@ protected:
     Sprite* image(const char* frame) { return Sprite::createWithSpriteFrameName(frame); }
     /** A sprite item 32 x 32 centred at (x, y) in the window. */
     MenuItemSprite* itemAt(float x, float y, int* calls) {
-        auto* item = MenuItemSprite::create(image("solid_red.png"), image("semi_white.png"),
-                                            [calls](Ref*) { ++*calls; });
+        auto* item =
+            MenuItemSprite::create(image("solid_red.png"), image("semi_white.png"), [calls](Ref*) { ++*calls; });
         item->setPosition(x, y);
         return item;
     }

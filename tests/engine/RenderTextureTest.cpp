@@ -50,9 +50,8 @@ TEST_F(RenderTextureTest, SaveToFileWritesAfterTheFrame) {
     renderFrame(scene);
     target->clear(0, 1, 0, 1);
     std::string written;
-    ASSERT_TRUE(target->saveToFile("rt.png", false, [&written](RenderTexture*, const std::string& path) {
-        written = path;
-    }));
+    ASSERT_TRUE(
+        target->saveToFile("rt.png", false, [&written](RenderTexture*, const std::string& path) { written = path; }));
     EXPECT_TRUE(written.empty());
     renderFrame();
     EXPECT_EQ(written, folder.path() + "rt.png");

@@ -37,8 +37,7 @@ public:
 
     virtual void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
 
-CC_CONSTRUCTOR_ACCESS:
-    AtlasNode();
+    CC_CONSTRUCTOR_ACCESS : AtlasNode();
     virtual ~AtlasNode();
     bool initWithTileFile(const std::string& tile, int tileWidth, int tileHeight, int itemsToRender);
     bool initWithTexture(Texture2D* texture, int tileWidth, int tileHeight, int itemsToRender);

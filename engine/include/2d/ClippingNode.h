@@ -34,8 +34,7 @@ public:
     virtual void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
     virtual void setCameraMask(unsigned short mask, bool applyChildren = true) override;
 
-CC_CONSTRUCTOR_ACCESS:
-    ClippingNode();
+    CC_CONSTRUCTOR_ACCESS : ClippingNode();
     virtual ~ClippingNode();
     virtual bool init() override;
     virtual bool init(Node* stencil);

@@ -56,8 +56,7 @@ public:
 
     virtual void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
 
-CC_CONSTRUCTOR_ACCESS:
-    explicit DrawNode(GLfloat lineWidth = DEFAULT_LINE_WIDTH);
+    CC_CONSTRUCTOR_ACCESS : explicit DrawNode(GLfloat lineWidth = DEFAULT_LINE_WIDTH);
     virtual ~DrawNode();
     virtual bool init() override;
 

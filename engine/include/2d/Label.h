@@ -31,7 +31,8 @@ struct TTFConfig {
     bool distanceFieldEnabled;
     int outlineSize;
 
-    TTFConfig(const std::string& filePath = "", float size = 12, const GlyphCollection& glyphCollection = GlyphCollection::DYNAMIC,
+    TTFConfig(const std::string& filePath = "", float size = 12,
+              const GlyphCollection& glyphCollection = GlyphCollection::DYNAMIC,
               const char* customGlyphCollection = nullptr, bool useDistanceField = false, int outline = 0)
         : fontFilePath(filePath), fontSize(size), glyphs(glyphCollection), customGlyphs(customGlyphCollection),
           distanceFieldEnabled(useDistanceField), outlineSize(outline) {}
@@ -141,8 +142,8 @@ public:
     virtual void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
     virtual std::string getDescription() const override;
 
-CC_CONSTRUCTOR_ACCESS:
-    explicit Label(TextHAlignment hAlignment = TextHAlignment::LEFT, TextVAlignment vAlignment = TextVAlignment::TOP);
+    CC_CONSTRUCTOR_ACCESS : explicit Label(TextHAlignment hAlignment = TextHAlignment::LEFT,
+                                           TextVAlignment vAlignment = TextVAlignment::TOP);
     virtual ~Label();
     bool initWithTTF(const std::string& text, const std::string& fontFilePath, float fontSize,
                      const Size& dimensions = Size::ZERO, TextHAlignment hAlignment = TextHAlignment::LEFT,

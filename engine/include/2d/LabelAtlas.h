@@ -13,15 +13,14 @@ class LabelAtlas : public AtlasNode, public LabelProtocol {
 public:
     static LabelAtlas* create();
     /** Null when the character map cannot be loaded. */
-    static LabelAtlas* create(const std::string& string, const std::string& charMapFile, int itemWidth,
-                              int itemHeight, int startCharMap);
+    static LabelAtlas* create(const std::string& string, const std::string& charMapFile, int itemWidth, int itemHeight,
+                              int startCharMap);
     /** A property list with "textureFilename", "itemWidth", "itemHeight", "firstChar". */
     static LabelAtlas* create(const std::string& string, const std::string& fntFile);
 
     bool initWithString(const std::string& string, const std::string& charMapFile, int itemWidth, int itemHeight,
                         int startCharMap);
-    bool initWithString(const std::string& string, Texture2D* texture, int itemWidth, int itemHeight,
-                        int startCharMap);
+    bool initWithString(const std::string& string, Texture2D* texture, int itemWidth, int itemHeight, int startCharMap);
     bool initWithString(const std::string& string, const std::string& fntFile);
 
     virtual void updateAtlasValues() override;
@@ -29,8 +28,7 @@ public:
     virtual const std::string& getString() const override { return _string; }
     virtual std::string getDescription() const override;
 
-CC_CONSTRUCTOR_ACCESS:
-    LabelAtlas() : _mapStartChar(0) {}
+    CC_CONSTRUCTOR_ACCESS : LabelAtlas() : _mapStartChar(0) {}
     virtual ~LabelAtlas() {}
 
 protected:

@@ -50,8 +50,7 @@ public:
     virtual bool isOpacityModifyRGB() const override { return false; }
     virtual std::string getDescription() const override;
 
-CC_CONSTRUCTOR_ACCESS:
-    Menu() : _enabled(false), _state(State::WAITING), _selectedItem(nullptr) {}
+    CC_CONSTRUCTOR_ACCESS : Menu() : _enabled(false), _state(State::WAITING), _selectedItem(nullptr) {}
     virtual ~Menu() {}
     virtual bool init() override;
     bool initWithArray(const Vector<MenuItem*>& arrayOfItems);

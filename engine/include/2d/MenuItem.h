@@ -38,8 +38,7 @@ public:
 
     virtual std::string getDescription() const override;
 
-CC_CONSTRUCTOR_ACCESS:
-    MenuItem() : _selected(false), _enabled(false) {}
+    CC_CONSTRUCTOR_ACCESS : MenuItem() : _selected(false), _enabled(false) {}
     virtual ~MenuItem() {}
     bool initWithCallback(const ccMenuCallback& callback);
     bool initWithTarget(Ref* rec, SEL_MenuHandler selector);
@@ -72,8 +71,7 @@ public:
     virtual void unselected() override;
     virtual void setEnabled(bool enabled) override;
 
-CC_CONSTRUCTOR_ACCESS:
-    MenuItemLabel() : _originalScale(1.0f), _label(nullptr) {}
+    CC_CONSTRUCTOR_ACCESS : MenuItemLabel() : _originalScale(1.0f), _label(nullptr) {}
     virtual ~MenuItemLabel() {}
     bool initWithLabel(Node* label, const ccMenuCallback& callback);
 
@@ -105,8 +103,7 @@ public:
     void setFontNameObj(const std::string& name);
     const std::string& getFontNameObj() const { return _fontName; }
 
-CC_CONSTRUCTOR_ACCESS:
-    MenuItemFont() : _fontSize(0) {}
+    CC_CONSTRUCTOR_ACCESS : MenuItemFont() : _fontSize(0) {}
     virtual ~MenuItemFont() {}
     bool initWithString(const std::string& value, const ccMenuCallback& callback);
 
@@ -141,8 +138,8 @@ public:
     virtual void unselected() override;
     virtual void setEnabled(bool enabled) override;
 
-CC_CONSTRUCTOR_ACCESS:
-    MenuItemSprite() : _normalImage(nullptr), _selectedImage(nullptr), _disabledImage(nullptr) {}
+    CC_CONSTRUCTOR_ACCESS : MenuItemSprite()
+        : _normalImage(nullptr), _selectedImage(nullptr), _disabledImage(nullptr) {}
     bool initWithNormalSprite(Node* normalSprite, Node* selectedSprite, Node* disabledSprite,
                               const ccMenuCallback& callback);
 
@@ -165,9 +162,8 @@ public:
     static MenuItemImage* create(const std::string& normalImage, const std::string& selectedImage);
     static MenuItemImage* create(const std::string& normalImage, const std::string& selectedImage,
                                  const std::string& disabledImage);
-    CC_DEPRECATED_ATTRIBUTE static MenuItemImage* create(const std::string& normalImage,
-                                                         const std::string& selectedImage, Ref* target,
-                                                         SEL_MenuHandler selector);
+    CC_DEPRECATED_ATTRIBUTE static MenuItemImage*
+    create(const std::string& normalImage, const std::string& selectedImage, Ref* target, SEL_MenuHandler selector);
     static MenuItemImage* create(const std::string& normalImage, const std::string& selectedImage,
                                  const ccMenuCallback& callback);
     static MenuItemImage* create(const std::string& normalImage, const std::string& selectedImage,
@@ -177,8 +173,7 @@ public:
     void setSelectedSpriteFrame(SpriteFrame* frame);
     void setDisabledSpriteFrame(SpriteFrame* frame);
 
-CC_CONSTRUCTOR_ACCESS:
-    MenuItemImage() {}
+    CC_CONSTRUCTOR_ACCESS : MenuItemImage() {}
     virtual ~MenuItemImage() {}
     bool init() override;
     bool initWithNormalImage(const std::string& normalImage, const std::string& selectedImage,
@@ -192,8 +187,8 @@ private:
 class MenuItemToggle : public MenuItem {
 public:
     static MenuItemToggle* createWithCallback(const ccMenuCallback& callback, const Vector<MenuItem*>& menuItems);
-    static MenuItemToggle* createWithCallback(const ccMenuCallback& callback, MenuItem* item, ...)
-        CC_REQUIRES_NULL_TERMINATION;
+    static MenuItemToggle* createWithCallback(const ccMenuCallback& callback, MenuItem* item,
+                                              ...) CC_REQUIRES_NULL_TERMINATION;
     CC_DEPRECATED_ATTRIBUTE static MenuItemToggle* createWithTarget(Ref* target, SEL_MenuHandler selector,
                                                                     MenuItem* item, ...) CC_REQUIRES_NULL_TERMINATION;
     static MenuItemToggle* create();
@@ -213,8 +208,7 @@ public:
     virtual void setEnabled(bool var) override;
     virtual void cleanup() override;
 
-CC_CONSTRUCTOR_ACCESS:
-    MenuItemToggle() : _selectedIndex(0) {}
+    CC_CONSTRUCTOR_ACCESS : MenuItemToggle() : _selectedIndex(0) {}
     virtual ~MenuItemToggle() {}
     bool initWithCallback(const ccMenuCallback& callback, MenuItem* item, va_list args);
     bool initWithItem(MenuItem* item);

@@ -2,7 +2,8 @@
 // Shows part of a sprite by a percentage: RADIAL sweeps clockwise (or counter-clockwise when
 // reversed) from twelve o'clock around the midpoint; BAR grows from the midpoint in the
 // directions of the bar change rate (for example midpoint (0, 0.5) with rate (1, 0) fills from
-// the left; the direction of a bar is set by its midpoint, not by reversing). The sprite's texture, rotation and colour are used; the sprite itself is not a child.
+// the left; the direction of a bar is set by its midpoint, not by reversing). The sprite's texture, rotation and colour
+// are used; the sprite itself is not a child.
 
 #include <vector>
 
@@ -44,8 +45,7 @@ public:
     virtual void setOpacity(GLubyte opacity) override;
     virtual GLubyte getOpacity() const override;
 
-CC_CONSTRUCTOR_ACCESS:
-    ProgressTimer();
+    CC_CONSTRUCTOR_ACCESS : ProgressTimer();
     virtual ~ProgressTimer();
     bool initWithSprite(Sprite* sp);
 

@@ -52,8 +52,7 @@ public:
 
     virtual void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
 
-CC_CONSTRUCTOR_ACCESS:
-    RenderTexture();
+    CC_CONSTRUCTOR_ACCESS : RenderTexture();
     virtual ~RenderTexture();
     bool initWithWidthAndHeight(int w, int h, Texture2D::PixelFormat format);
     bool initWithWidthAndHeight(int w, int h, Texture2D::PixelFormat format, GLuint depthStencilFormat);

@@ -91,8 +91,7 @@ public:
     virtual std::string getDescription() const override;
     virtual void updateTransform() override;
 
-CC_CONSTRUCTOR_ACCESS:
-    Sprite();
+    CC_CONSTRUCTOR_ACCESS : Sprite();
     virtual ~Sprite();
 
     virtual bool init() override;

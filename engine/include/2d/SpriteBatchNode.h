@@ -34,8 +34,7 @@ public:
 
     virtual std::string getDescription() const override;
 
-CC_CONSTRUCTOR_ACCESS:
-    SpriteBatchNode();
+    CC_CONSTRUCTOR_ACCESS : SpriteBatchNode();
     virtual ~SpriteBatchNode();
     bool initWithTexture(Texture2D* tex, ssize_t capacity = DEFAULT_CAPACITY);
     bool initWithFile(const std::string& fileImage, ssize_t capacity = DEFAULT_CAPACITY);

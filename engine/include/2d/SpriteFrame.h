@@ -50,8 +50,7 @@ public:
 
     virtual SpriteFrame* clone() const override;
 
-CC_CONSTRUCTOR_ACCESS:
-    SpriteFrame();
+    CC_CONSTRUCTOR_ACCESS : SpriteFrame();
     virtual ~SpriteFrame();
     bool initWithTexture(Texture2D* pobTexture, const Rect& rect);
     bool initWithTextureFilename(const std::string& filename, const Rect& rect);

@@ -53,8 +53,7 @@ public:
 
     size_t getSpriteFrameCount() const { return static_cast<size_t>(_spriteFrames.size()); }
 
-CC_CONSTRUCTOR_ACCESS:
-    SpriteFrameCache() {}
+    CC_CONSTRUCTOR_ACCESS : SpriteFrameCache() {}
     virtual ~SpriteFrameCache();
 
 protected:

@@ -23,8 +23,7 @@ public:
     GLProgram* getGLProgram(const std::string& key);
     void addGLProgram(GLProgram* program, const std::string& key);
 
-CC_CONSTRUCTOR_ACCESS:
-    GLProgramCache();
+    CC_CONSTRUCTOR_ACCESS : GLProgramCache();
     ~GLProgramCache();
 
 private:

@@ -63,8 +63,7 @@ public:
     /** Whether a value was set for the uniform (kept headless too). */
     bool hasUniform(const std::string& uniformName) const { return _uniforms.count(uniformName) != 0; }
 
-CC_CONSTRUCTOR_ACCESS:
-    GLProgramState();
+    CC_CONSTRUCTOR_ACCESS : GLProgramState();
     virtual ~GLProgramState();
     bool init(GLProgram* program);
 

@@ -22,8 +22,7 @@ public:
     /** The renderer that makes the queues (null once it is gone). */
     void setRenderer(Renderer* renderer) { _renderer = renderer; }
 
-CC_CONSTRUCTOR_ACCESS:
-    explicit GroupCommandManager(Renderer* renderer);
+    CC_CONSTRUCTOR_ACCESS : explicit GroupCommandManager(Renderer* renderer);
     ~GroupCommandManager();
 
 protected:

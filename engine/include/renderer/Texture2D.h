@@ -73,7 +73,9 @@ public:
     void generateMipmap();
 
     const Size& getContentSize() const { return _contentSize; }
-    Size getContentSizeInPixels() const { return Size(static_cast<float>(_pixelsWide), static_cast<float>(_pixelsHigh)); }
+    Size getContentSizeInPixels() const {
+        return Size(static_cast<float>(_pixelsWide), static_cast<float>(_pixelsHigh));
+    }
     int getPixelsWide() const { return _pixelsWide; }
     int getPixelsHigh() const { return _pixelsHigh; }
     /** The GL texture, uploaded on demand; 0 without a GL context. */

@@ -93,8 +93,7 @@ public:
     /** The quads as drawn (in the node's space), for tests. */
     const std::vector<V3F_C4B_T2F_Quad>& getQuads() const { return _quads; }
 
-CC_CONSTRUCTOR_ACCESS:
-    Scale9Sprite();
+    CC_CONSTRUCTOR_ACCESS : Scale9Sprite();
     virtual ~Scale9Sprite();
 
 protected:

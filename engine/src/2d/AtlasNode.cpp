@@ -23,7 +23,9 @@ AtlasNode::AtlasNode()
     : _texture(nullptr), _itemsPerRow(0), _itemsPerColumn(0), _itemWidth(0), _itemHeight(0), _quadsToDraw(0),
       _blendFunc(BlendFunc::ALPHA_PREMULTIPLIED), _isOpacityModifyRGB(true) {}
 
-AtlasNode::~AtlasNode() { CC_SAFE_RELEASE(_texture); }
+AtlasNode::~AtlasNode() {
+    CC_SAFE_RELEASE(_texture);
+}
 
 bool AtlasNode::initWithTileFile(const std::string& tile, int tileWidth, int tileHeight, int itemsToRender) {
     Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(tile);
@@ -112,8 +114,7 @@ void AtlasNode::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) 
     ssize_t count = std::min(_quadsToDraw, static_cast<ssize_t>(_quads.size()));
     if (!_texture || count <= 0)
         return;
-    _quadCommand.init(_globalZOrder, _texture, getGLProgramState(), _blendFunc, _quads.data(), count, transform,
-                      flags);
+    _quadCommand.init(_globalZOrder, _texture, getGLProgramState(), _blendFunc, _quads.data(), count, transform, flags);
     renderer->addCommand(&_quadCommand);
 }
 

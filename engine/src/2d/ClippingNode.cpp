@@ -53,7 +53,9 @@ ClippingNode::~ClippingNode() {
     CC_SAFE_RELEASE(_alphaTestState);
 }
 
-bool ClippingNode::init() { return init(nullptr); }
+bool ClippingNode::init() {
+    return init(nullptr);
+}
 
 bool ClippingNode::init(Node* stencil) {
     if (!Node::init())

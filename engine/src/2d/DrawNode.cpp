@@ -138,8 +138,8 @@ void DrawNode::drawPoly(const Vec2* poli, unsigned int numberOfPoints, bool clos
         addLine(poli[numberOfPoints - 1], poli[0], _lineWidth, color);
 }
 
-void DrawNode::drawCircle(const Vec2& center, float radius, float angle, unsigned int segments,
-                          bool drawLineToCenter, float scaleX, float scaleY, const Color4F& color) {
+void DrawNode::drawCircle(const Vec2& center, float radius, float angle, unsigned int segments, bool drawLineToCenter,
+                          float scaleX, float scaleY, const Color4F& color) {
     std::vector<Vec2> points = circlePoints(center, radius, angle, segments, scaleX, scaleY);
     drawPoly(points.data(), static_cast<unsigned int>(points.size()), true, color);
     if (drawLineToCenter)
@@ -151,8 +151,8 @@ void DrawNode::drawCircle(const Vec2& center, float radius, float angle, unsigne
     drawCircle(center, radius, angle, segments, drawLineToCenter, 1.0f, 1.0f, color);
 }
 
-void DrawNode::drawQuadBezier(const Vec2& origin, const Vec2& control, const Vec2& destination,
-                              unsigned int segments, const Color4F& color) {
+void DrawNode::drawQuadBezier(const Vec2& origin, const Vec2& control, const Vec2& destination, unsigned int segments,
+                              const Color4F& color) {
     segments = std::max(segments, 1u);
     std::vector<Vec2> points;
     for (unsigned int i = 0; i <= segments; ++i) {
@@ -163,8 +163,8 @@ void DrawNode::drawQuadBezier(const Vec2& origin, const Vec2& control, const Vec
     drawPoly(points.data(), static_cast<unsigned int>(points.size()), false, color);
 }
 
-void DrawNode::drawCubicBezier(const Vec2& origin, const Vec2& control1, const Vec2& control2,
-                               const Vec2& destination, unsigned int segments, const Color4F& color) {
+void DrawNode::drawCubicBezier(const Vec2& origin, const Vec2& control1, const Vec2& control2, const Vec2& destination,
+                               unsigned int segments, const Color4F& color) {
     segments = std::max(segments, 1u);
     std::vector<Vec2> points;
     for (unsigned int i = 0; i <= segments; ++i) {

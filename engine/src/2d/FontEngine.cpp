@@ -65,8 +65,8 @@ public:
             return nullptr;
         std::unique_ptr<Face> face(new Face());
         face->_bytes = std::move(bytes);
-        if (FT_New_Memory_Face(lib, face->_bytes.data(), static_cast<FT_Long>(face->_bytes.size()), 0,
-                               &face->_face) != 0) {
+        if (FT_New_Memory_Face(lib, face->_bytes.data(), static_cast<FT_Long>(face->_bytes.size()), 0, &face->_face) !=
+            0) {
             face->_face = nullptr;
             return nullptr;
         }
@@ -336,7 +336,9 @@ bool isCJK(char32_t c) {
 
 namespace {
 
-bool isBlank(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
+bool isBlank(char32_t c) {
+    return c == U' ' || c == U'\t' || c == 0x3000;
+}
 
 int faceFor(const FaceChain& chain, char32_t c) {
     if (chain.empty())

@@ -31,8 +31,8 @@ std::string systemFontFile(const std::string& name);
 
 struct GlyphPlacement {
     char32_t codepoint;
-    int face;    // index in the chain, -1 for none (a fixed-size blank)
-    float penX;  // from the line's left edge
+    int face;   // index in the chain, -1 for none (a fixed-size blank)
+    float penX; // from the line's left edge
     float advance;
 };
 
@@ -43,10 +43,10 @@ struct LayoutLine {
 
 struct LayoutOptions {
     float fontSize = 12;
-    float maxLineWidth = 0;     // 0: no wrapping
+    float maxLineWidth = 0; // 0: no wrapping
     bool breakWithoutSpaces = false;
     float additionalKerning = 0;
-    float lineHeight = 0;       // 0: the font's
+    float lineHeight = 0; // 0: the font's
 };
 
 struct Layout {

@@ -30,11 +30,10 @@ Label::Label(TextHAlignment hAlignment, TextVAlignment vAlignment)
       _hAlignment(hAlignment), _vAlignment(vAlignment), _labelWidth(0), _labelHeight(0), _maxLineWidth(0),
       _lineHeight(0), _lineSpacing(0), _additionalKerning(0), _lineBreakWithoutSpaces(false), _enableWrap(true),
       _clipEnabled(false), _overflow(Overflow::NONE), _textColor(Color4B::WHITE), _shadowEnabled(false),
-      _shadowColor(Color4B::BLACK), _outlineSize(0), _outlineColor(Color4B::BLACK),
-      _textLayout(new LabelTextLayout()), _contentDirty(true), _rasterDirty(true), _lineCount(0),
-      _fontLineHeight(0), _atlasTexture(nullptr), _itemWidth(0), _itemHeight(0), _startChar(0), _bmLineHeight(0),
-      _textTexture(nullptr), _blendFunc(BlendFunc::ALPHA_PREMULTIPLIED), _isOpacityModifyRGB(true),
-      _blendFuncSet(false) {
+      _shadowColor(Color4B::BLACK), _outlineSize(0), _outlineColor(Color4B::BLACK), _textLayout(new LabelTextLayout()),
+      _contentDirty(true), _rasterDirty(true), _lineCount(0), _fontLineHeight(0), _atlasTexture(nullptr), _itemWidth(0),
+      _itemHeight(0), _startChar(0), _bmLineHeight(0), _textTexture(nullptr),
+      _blendFunc(BlendFunc::ALPHA_PREMULTIPLIED), _isOpacityModifyRGB(true), _blendFuncSet(false) {
     Node::init();
     setAnchorPoint(Vec2(0.5f, 0.5f));
     setGLProgramState(
@@ -110,8 +109,8 @@ bool Label::initWithTTF(const TTFConfig& ttfConfig, const std::string& text, Tex
     return true;
 }
 
-Label* Label::createWithBMFont(const std::string& bmfontPath, const std::string& text,
-                               const TextHAlignment& hAlignment, int maxLineWidth, const Vec2& imageOffset) {
+Label* Label::createWithBMFont(const std::string& bmfontPath, const std::string& text, const TextHAlignment& hAlignment,
+                               int maxLineWidth, const Vec2& imageOffset) {
     auto* label = new (std::nothrow) Label(hAlignment);
     label->_maxLineWidth = static_cast<float>(maxLineWidth);
     if (label->setBMFontFilePath(bmfontPath, imageOffset)) {
@@ -218,7 +217,8 @@ bool Label::setCharMap(Texture2D* texture, int itemWidth, int itemHeight, int st
     _startChar = startCharMap;
     _currentLabelType = LabelType::CHARMAP;
     if (!_blendFuncSet)
-        _blendFunc = texture->hasPremultipliedAlpha() ? BlendFunc::ALPHA_PREMULTIPLIED : BlendFunc::ALPHA_NON_PREMULTIPLIED;
+        _blendFunc =
+            texture->hasPremultipliedAlpha() ? BlendFunc::ALPHA_PREMULTIPLIED : BlendFunc::ALPHA_NON_PREMULTIPLIED;
     _isOpacityModifyRGB = texture->hasPremultipliedAlpha();
     markContentDirty();
     return true;
@@ -336,7 +336,8 @@ bool Label::loadBMFont(const std::string& path) {
     _bmKerning = std::move(kerning);
     _bmLineHeight = lineHeight;
     if (!_blendFuncSet)
-        _blendFunc = texture->hasPremultipliedAlpha() ? BlendFunc::ALPHA_PREMULTIPLIED : BlendFunc::ALPHA_NON_PREMULTIPLIED;
+        _blendFunc =
+            texture->hasPremultipliedAlpha() ? BlendFunc::ALPHA_PREMULTIPLIED : BlendFunc::ALPHA_NON_PREMULTIPLIED;
     _isOpacityModifyRGB = texture->hasPremultipliedAlpha();
     return true;
 }
@@ -383,7 +384,9 @@ void Label::enableOutline(const Color4B& outlineColor, int outlineSize) {
     markContentDirty();
 }
 
-void Label::enableGlow(const Color4B& glowColor) { CC_UNUSED_PARAM(glowColor); }
+void Label::enableGlow(const Color4B& glowColor) {
+    CC_UNUSED_PARAM(glowColor);
+}
 
 void Label::disableEffect() {
     disableEffect(LabelEffect::OUTLINE);
@@ -524,8 +527,8 @@ void Label::layoutText() {
     text.layout.lineHeight += _lineSpacing;
 
     _lineCount = _utf32Text.empty() ? 0 : static_cast<int>(text.layout.lines.size());
-    float width = _labelWidth > 0 ? _labelWidth
-                                  : (_lineCount > 0 ? std::ceil(text.layout.maxWidth) + 2 * outline : 0.0f);
+    float width =
+        _labelWidth > 0 ? _labelWidth : (_lineCount > 0 ? std::ceil(text.layout.maxWidth) + 2 * outline : 0.0f);
     float height = _labelHeight > 0
                        ? _labelHeight
                        : (_lineCount > 0 ? text.layout.lineHeight * _lineCount - _lineSpacing + 2 * outline : 0.0f);
@@ -700,7 +703,8 @@ void Label::updateQuadColors() {
     _shadowQuads = _quads;
     if (_shadowEnabled) {
         GLubyte alpha = static_cast<GLubyte>(_shadowColor.a * _displayedOpacity / 255);
-        Color4B shadow(static_cast<GLubyte>(_shadowColor.r * alpha / 255), static_cast<GLubyte>(_shadowColor.g * alpha / 255),
+        Color4B shadow(static_cast<GLubyte>(_shadowColor.r * alpha / 255),
+                       static_cast<GLubyte>(_shadowColor.g * alpha / 255),
                        static_cast<GLubyte>(_shadowColor.b * alpha / 255), alpha);
         for (auto& quad : _shadowQuads) {
             for (V3F_C4B_T2F* v : {&quad.tl, &quad.bl, &quad.tr, &quad.br}) {
@@ -712,7 +716,9 @@ void Label::updateQuadColors() {
     }
 }
 
-void Label::updateColor() { updateQuadColors(); }
+void Label::updateColor() {
+    updateQuadColors();
+}
 
 Texture2D* Label::getTexture() const {
     if (_currentLabelType == LabelType::CHARMAP || _currentLabelType == LabelType::BMFONT)

@@ -17,8 +17,8 @@ LabelAtlas* LabelAtlas::create() {
     return nullptr;
 }
 
-LabelAtlas* LabelAtlas::create(const std::string& string, const std::string& charMapFile, int itemWidth,
-                               int itemHeight, int startCharMap) {
+LabelAtlas* LabelAtlas::create(const std::string& string, const std::string& charMapFile, int itemWidth, int itemHeight,
+                               int startCharMap) {
     auto* label = new (std::nothrow) LabelAtlas();
     if (label && label->initWithString(string, charMapFile, itemWidth, itemHeight, startCharMap)) {
         label->autorelease();

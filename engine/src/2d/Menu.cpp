@@ -14,7 +14,9 @@ namespace {
 const float kDefaultPadding = 5.0f;
 }
 
-Menu* Menu::create() { return createWithArray(Vector<MenuItem*>()); }
+Menu* Menu::create() {
+    return createWithArray(Vector<MenuItem*>());
+}
 
 Menu* Menu::create(MenuItem* item, ...) {
     va_list args;
@@ -34,7 +36,9 @@ Menu* Menu::createWithArray(const Vector<MenuItem*>& arrayOfItems) {
     return nullptr;
 }
 
-Menu* Menu::createWithItem(MenuItem* item) { return create(item, nullptr); }
+Menu* Menu::createWithItem(MenuItem* item) {
+    return create(item, nullptr);
+}
 
 Menu* Menu::createWithItems(MenuItem* firstItem, va_list args) {
     Vector<MenuItem*> items;
@@ -43,7 +47,9 @@ Menu* Menu::createWithItems(MenuItem* firstItem, va_list args) {
     return createWithArray(items);
 }
 
-bool Menu::init() { return initWithArray(Vector<MenuItem*>()); }
+bool Menu::init() {
+    return initWithArray(Vector<MenuItem*>());
+}
 
 bool Menu::initWithArray(const Vector<MenuItem*>& arrayOfItems) {
     if (!Layer::init())
@@ -180,7 +186,9 @@ void Menu::onTouchMoved(Touch* touch, Event* event) {
 // ---------------------------------------------------------------------------------------------
 // Alignment
 
-void Menu::alignItemsVertically() { alignItemsVerticallyWithPadding(kDefaultPadding); }
+void Menu::alignItemsVertically() {
+    alignItemsVerticallyWithPadding(kDefaultPadding);
+}
 
 void Menu::alignItemsVerticallyWithPadding(float padding) {
     float height = -padding;
@@ -194,7 +202,9 @@ void Menu::alignItemsVerticallyWithPadding(float padding) {
     }
 }
 
-void Menu::alignItemsHorizontally() { alignItemsHorizontallyWithPadding(kDefaultPadding); }
+void Menu::alignItemsHorizontally() {
+    alignItemsHorizontallyWithPadding(kDefaultPadding);
+}
 
 void Menu::alignItemsHorizontallyWithPadding(float padding) {
     float width = -padding;
@@ -248,6 +258,8 @@ void Menu::alignItemsInColumnsWithArray(const ValueVector& rows) {
     }
 }
 
-std::string Menu::getDescription() const { return "<Menu | Tag = " + std::to_string(_tag) + ">"; }
+std::string Menu::getDescription() const {
+    return "<Menu | Tag = " + std::to_string(_tag) + ">";
+}
 
 } // namespace cocos2d

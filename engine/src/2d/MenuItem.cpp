@@ -28,7 +28,9 @@ ccMenuCallback bindSelector(Ref* target, SEL_MenuHandler selector) {
 // ---------------------------------------------------------------------------------------------
 // MenuItem
 
-MenuItem* MenuItem::create() { return create(ccMenuCallback()); }
+MenuItem* MenuItem::create() {
+    return create(ccMenuCallback());
+}
 
 MenuItem* MenuItem::create(const ccMenuCallback& callback) {
     auto* item = new (std::nothrow) MenuItem();
@@ -40,7 +42,9 @@ MenuItem* MenuItem::create(const ccMenuCallback& callback) {
     return nullptr;
 }
 
-MenuItem* MenuItem::create(Ref* rec, SEL_MenuHandler selector) { return create(bindSelector(rec, selector)); }
+MenuItem* MenuItem::create(Ref* rec, SEL_MenuHandler selector) {
+    return create(bindSelector(rec, selector));
+}
 
 bool MenuItem::initWithCallback(const ccMenuCallback& callback) {
     if (!Node::init())
@@ -58,7 +62,9 @@ bool MenuItem::initWithTarget(Ref* rec, SEL_MenuHandler selector) {
     return initWithCallback(bindSelector(rec, selector));
 }
 
-void MenuItem::setTarget(Ref* rec, SEL_MenuHandler selector) { _callback = bindSelector(rec, selector); }
+void MenuItem::setTarget(Ref* rec, SEL_MenuHandler selector) {
+    _callback = bindSelector(rec, selector);
+}
 
 Rect MenuItem::rect() const {
     return Rect(_position.x - _contentSize.width * _anchorPoint.x, _position.y - _contentSize.height * _anchorPoint.y,
@@ -75,13 +81,21 @@ void MenuItem::activate() {
     release();
 }
 
-void MenuItem::selected() { _selected = true; }
+void MenuItem::selected() {
+    _selected = true;
+}
 
-void MenuItem::unselected() { _selected = false; }
+void MenuItem::unselected() {
+    _selected = false;
+}
 
-void MenuItem::setEnabled(bool value) { _enabled = value; }
+void MenuItem::setEnabled(bool value) {
+    _enabled = value;
+}
 
-std::string MenuItem::getDescription() const { return "<MenuItem | tag = " + std::to_string(_tag) + ">"; }
+std::string MenuItem::getDescription() const {
+    return "<MenuItem | tag = " + std::to_string(_tag) + ">";
+}
 
 // ---------------------------------------------------------------------------------------------
 // MenuItemLabel
@@ -100,7 +114,9 @@ MenuItemLabel* MenuItemLabel::create(Node* label, Ref* target, SEL_MenuHandler s
     return create(label, bindSelector(target, selector));
 }
 
-MenuItemLabel* MenuItemLabel::create(Node* label) { return create(label, ccMenuCallback()); }
+MenuItemLabel* MenuItemLabel::create(Node* label) {
+    return create(label, ccMenuCallback());
+}
 
 bool MenuItemLabel::initWithLabel(Node* label, const ccMenuCallback& callback) {
     if (!MenuItem::initWithCallback(callback))
@@ -184,12 +200,22 @@ void MenuItemLabel::setEnabled(bool enabled) {
 // ---------------------------------------------------------------------------------------------
 // MenuItemFont
 
-void MenuItemFont::setFontSize(int size) { s_fontSize = size; }
-int MenuItemFont::getFontSize() { return s_fontSize; }
-void MenuItemFont::setFontName(const std::string& name) { s_fontName = name; }
-const std::string& MenuItemFont::getFontName() { return s_fontName; }
+void MenuItemFont::setFontSize(int size) {
+    s_fontSize = size;
+}
+int MenuItemFont::getFontSize() {
+    return s_fontSize;
+}
+void MenuItemFont::setFontName(const std::string& name) {
+    s_fontName = name;
+}
+const std::string& MenuItemFont::getFontName() {
+    return s_fontName;
+}
 
-MenuItemFont* MenuItemFont::create(const std::string& value) { return create(value, ccMenuCallback()); }
+MenuItemFont* MenuItemFont::create(const std::string& value) {
+    return create(value, ccMenuCallback());
+}
 
 MenuItemFont* MenuItemFont::create(const std::string& value, const ccMenuCallback& callback) {
     auto* item = new (std::nothrow) MenuItemFont();
@@ -293,9 +319,13 @@ void MenuItemSprite::setNormalImage(Node* image) {
         setContentSize(_normalImage->getContentSize());
 }
 
-void MenuItemSprite::setSelectedImage(Node* image) { replaceImage(&_selectedImage, image, kSelectedTag); }
+void MenuItemSprite::setSelectedImage(Node* image) {
+    replaceImage(&_selectedImage, image, kSelectedTag);
+}
 
-void MenuItemSprite::setDisabledImage(Node* image) { replaceImage(&_disabledImage, image, kDisabledTag); }
+void MenuItemSprite::setDisabledImage(Node* image) {
+    replaceImage(&_disabledImage, image, kDisabledTag);
+}
 
 void MenuItemSprite::selected() {
     MenuItem::selected();
@@ -364,7 +394,9 @@ MenuItemImage* MenuItemImage::create() {
     return nullptr;
 }
 
-bool MenuItemImage::init() { return initWithNormalImage("", "", "", ccMenuCallback()); }
+bool MenuItemImage::init() {
+    return initWithNormalImage("", "", "", ccMenuCallback());
+}
 
 MenuItemImage* MenuItemImage::create(const std::string& normalImage, const std::string& selectedImage) {
     return create(normalImage, selectedImage, "", ccMenuCallback());
@@ -406,7 +438,9 @@ bool MenuItemImage::initWithNormalImage(const std::string& normalImage, const st
     return initWithNormalSprite(normal, selected, disabled, callback);
 }
 
-void MenuItemImage::setNormalSpriteFrame(SpriteFrame* frame) { setNormalImage(Sprite::createWithSpriteFrame(frame)); }
+void MenuItemImage::setNormalSpriteFrame(SpriteFrame* frame) {
+    setNormalImage(Sprite::createWithSpriteFrame(frame));
+}
 
 void MenuItemImage::setSelectedSpriteFrame(SpriteFrame* frame) {
     setSelectedImage(Sprite::createWithSpriteFrame(frame));
@@ -419,8 +453,7 @@ void MenuItemImage::setDisabledSpriteFrame(SpriteFrame* frame) {
 // ---------------------------------------------------------------------------------------------
 // MenuItemToggle
 
-MenuItemToggle* MenuItemToggle::createWithCallback(const ccMenuCallback& callback,
-                                                   const Vector<MenuItem*>& menuItems) {
+MenuItemToggle* MenuItemToggle::createWithCallback(const ccMenuCallback& callback, const Vector<MenuItem*>& menuItems) {
     auto* toggle = new (std::nothrow) MenuItemToggle();
     toggle->MenuItem::initWithCallback(callback);
     toggle->_subItems = menuItems;

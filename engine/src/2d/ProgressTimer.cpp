@@ -22,7 +22,9 @@ ProgressTimer::ProgressTimer()
     : _type(Type::RADIAL), _midpoint(0.5f, 0.5f), _barChangeRate(1, 1), _percentage(0), _sprite(nullptr),
       _reverseDirection(false) {}
 
-ProgressTimer::~ProgressTimer() { CC_SAFE_RELEASE(_sprite); }
+ProgressTimer::~ProgressTimer() {
+    CC_SAFE_RELEASE(_sprite);
+}
 
 bool ProgressTimer::initWithSprite(Sprite* sp) {
     if (!sp || !Node::init())
@@ -89,7 +91,9 @@ void ProgressTimer::setColor(const Color3B& color) {
     }
 }
 
-const Color3B& ProgressTimer::getColor() const { return _sprite ? _sprite->getColor() : Node::getColor(); }
+const Color3B& ProgressTimer::getColor() const {
+    return _sprite ? _sprite->getColor() : Node::getColor();
+}
 
 void ProgressTimer::setOpacity(GLubyte opacity) {
     if (_sprite) {
@@ -98,7 +102,9 @@ void ProgressTimer::setOpacity(GLubyte opacity) {
     }
 }
 
-GLubyte ProgressTimer::getOpacity() const { return _sprite ? _sprite->getOpacity() : Node::getOpacity(); }
+GLubyte ProgressTimer::getOpacity() const {
+    return _sprite ? _sprite->getOpacity() : Node::getOpacity();
+}
 
 V3F_C4B_T2F ProgressTimer::vertexAt(const Vec2& alpha) const {
     const V3F_C4B_T2F_Quad& quad = _sprite->getQuad();

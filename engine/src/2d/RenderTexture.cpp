@@ -26,11 +26,13 @@ RenderTexture* RenderTexture::create(int w, int h, Texture2D::PixelFormat format
     return create(w, h, format, 0);
 }
 
-RenderTexture* RenderTexture::create(int w, int h) { return create(w, h, Texture2D::PixelFormat::RGBA8888, 0); }
+RenderTexture* RenderTexture::create(int w, int h) {
+    return create(w, h, Texture2D::PixelFormat::RGBA8888, 0);
+}
 
 RenderTexture::RenderTexture()
-    : _width(0), _height(0), _depthStencilFormat(0), _fbo(0), _depthRenderBuffer(0), _fboGeneration(0), _oldFBO(0),
-      _oldViewport{0, 0, 0, 0}, _texture(nullptr), _sprite(nullptr), _autoDraw(false), _keepMatrix(false),
+    : _width(0), _height(0), _depthStencilFormat(0), _fbo(0), _depthRenderBuffer(0), _fboGeneration(0),
+      _oldFBO(0), _oldViewport{0, 0, 0, 0}, _texture(nullptr), _sprite(nullptr), _autoDraw(false), _keepMatrix(false),
       _clearColor(0, 0, 0, 0), _clearDepth(1.0f), _clearStencil(0), _clearFlags(0), _pendingClearFlags(0),
       _pendingClearColor(0, 0, 0, 0), _pendingClearDepth(1.0f), _pendingClearStencil(0) {}
 
@@ -245,8 +247,8 @@ void RenderTexture::visit(Renderer* renderer, const Mat4& parentTransform, uint3
         _sprite->visit(renderer, _modelViewTransform, flags);
     if (_autoDraw) {
         if (_clearFlags)
-            beginWithClearFlags(_clearFlags, _clearColor.r, _clearColor.g, _clearColor.b, _clearColor.a,
-                                _clearDepth, _clearStencil);
+            beginWithClearFlags(_clearFlags, _clearColor.r, _clearColor.g, _clearColor.b, _clearColor.a, _clearDepth,
+                                _clearStencil);
         else
             begin();
         sortAllChildren();

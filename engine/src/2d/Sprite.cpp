@@ -85,23 +85,27 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& spriteFrameName) {
 }
 
 Sprite::Sprite()
-    : _texture(nullptr), _spriteFrame(nullptr), _batchNode(nullptr), _atlasIndex(INDEX_NOT_INITIALIZED),
-      _dirty(false), _blendFunc(BlendFunc::ALPHA_PREMULTIPLIED), _quad(), _rectRotated(false), _flippedX(false),
-      _flippedY(false), _opacityModifyRGB(true), _insideBounds(true) {}
+    : _texture(nullptr), _spriteFrame(nullptr), _batchNode(nullptr), _atlasIndex(INDEX_NOT_INITIALIZED), _dirty(false),
+      _blendFunc(BlendFunc::ALPHA_PREMULTIPLIED), _quad(), _rectRotated(false), _flippedX(false), _flippedY(false),
+      _opacityModifyRGB(true), _insideBounds(true) {}
 
 Sprite::~Sprite() {
     CC_SAFE_RELEASE(_spriteFrame);
     CC_SAFE_RELEASE(_texture);
 }
 
-bool Sprite::init() { return initWithTexture(nullptr, Rect::ZERO, false); }
+bool Sprite::init() {
+    return initWithTexture(nullptr, Rect::ZERO, false);
+}
 
 bool Sprite::initWithTexture(Texture2D* texture) {
     Rect rect = texture ? Rect(Vec2::ZERO, texture->getContentSize()) : Rect::ZERO;
     return initWithTexture(texture, rect, false);
 }
 
-bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect) { return initWithTexture(texture, rect, false); }
+bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect) {
+    return initWithTexture(texture, rect, false);
+}
 
 bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
     if (!Node::init())
@@ -187,7 +191,9 @@ void Sprite::setTexture(Texture2D* texture) {
     setTextureCoords(_rect);
 }
 
-void Sprite::setTextureRect(const Rect& rect) { setTextureRect(rect, _rectRotated, rect.size); }
+void Sprite::setTextureRect(const Rect& rect) {
+    setTextureRect(rect, _rectRotated, rect.size);
+}
 
 void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize) {
     _rectRotated = rotated;
@@ -197,7 +203,9 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimme
     updatePositions();
 }
 
-void Sprite::setVertexRect(const Rect& rect) { _rect = rect; }
+void Sprite::setVertexRect(const Rect& rect) {
+    _rect = rect;
+}
 
 void Sprite::updatePositions() {
     Vec2 relativeOffset = _unflippedOffsetPositionFromCenter;
@@ -370,17 +378,23 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     renderer->addCommand(&_quadCommand);
 }
 
-void Sprite::setAnchorPoint(const Vec2& anchor) { Node::setAnchorPoint(anchor); }
+void Sprite::setAnchorPoint(const Vec2& anchor) {
+    Node::setAnchorPoint(anchor);
+}
 
-void Sprite::ignoreAnchorPointForPosition(bool value) { Node::ignoreAnchorPointForPosition(value); }
+void Sprite::ignoreAnchorPointForPosition(bool value) {
+    Node::ignoreAnchorPointForPosition(value);
+}
 
-void Sprite::setVisible(bool visible) { Node::setVisible(visible); }
+void Sprite::setVisible(bool visible) {
+    Node::setVisible(visible);
+}
 
 void Sprite::updateTransform() {}
 
 std::string Sprite::getDescription() const {
-    return "<Sprite | Tag = " + std::to_string(_tag) + ", TextureID = " +
-           std::to_string(_texture ? _texture->getName() : 0) + ">";
+    return "<Sprite | Tag = " + std::to_string(_tag) +
+           ", TextureID = " + std::to_string(_texture ? _texture->getName() : 0) + ">";
 }
 
 } // namespace cocos2d

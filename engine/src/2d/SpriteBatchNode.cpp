@@ -29,7 +29,9 @@ SpriteBatchNode* SpriteBatchNode::create(const std::string& fileImage, ssize_t c
 
 SpriteBatchNode::SpriteBatchNode() : _texture(nullptr), _blendFunc(BlendFunc::ALPHA_PREMULTIPLIED) {}
 
-SpriteBatchNode::~SpriteBatchNode() { CC_SAFE_RELEASE(_texture); }
+SpriteBatchNode::~SpriteBatchNode() {
+    CC_SAFE_RELEASE(_texture);
+}
 
 bool SpriteBatchNode::init() {
     auto* texture = new (std::nothrow) Texture2D();

@@ -51,10 +51,12 @@ SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect
 }
 
 SpriteFrame::SpriteFrame()
-    : _anchorPoint(std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN()),
-      _rotated(false), _texture(nullptr) {}
+    : _anchorPoint(std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN()), _rotated(false),
+      _texture(nullptr) {}
 
-SpriteFrame::~SpriteFrame() { CC_SAFE_RELEASE(_texture); }
+SpriteFrame::~SpriteFrame() {
+    CC_SAFE_RELEASE(_texture);
+}
 
 bool SpriteFrame::initWithTexture(Texture2D* texture, const Rect& rect) {
     return initWithTexture(texture, rect, false, Vec2::ZERO, rect.size);

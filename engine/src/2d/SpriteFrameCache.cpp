@@ -94,9 +94,13 @@ SpriteFrameCache* SpriteFrameCache::getInstance() {
     return s_sharedSpriteFrameCache;
 }
 
-void SpriteFrameCache::destroyInstance() { CC_SAFE_RELEASE_NULL(s_sharedSpriteFrameCache); }
+void SpriteFrameCache::destroyInstance() {
+    CC_SAFE_RELEASE_NULL(s_sharedSpriteFrameCache);
+}
 
-bool SpriteFrameCache::init() { return true; }
+bool SpriteFrameCache::init() {
+    return true;
+}
 
 SpriteFrameCache::~SpriteFrameCache() {}
 
@@ -165,8 +169,8 @@ std::vector<std::string> SpriteFrameCache::addSpriteFramesWithDictionary(const V
                         _spriteFramesAliases[aliasName] = name;
                 }
             }
-            frame = SpriteFrame::createWithTexture(texture, Rect(textureRect.origin, spriteSize), rotated,
-                                                   spriteOffset, sourceSize);
+            frame = SpriteFrame::createWithTexture(texture, Rect(textureRect.origin, spriteSize), rotated, spriteOffset,
+                                                   sourceSize);
         }
         if (frame) {
             _spriteFrames.insert(name, frame);

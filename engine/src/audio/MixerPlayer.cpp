@@ -33,7 +33,9 @@ SDL_RWops* memoryOf(const cocos2d::Data& data) {
     return SDL_RWFromConstMem(data.getBytes(), static_cast<int>(data.getSize()));
 }
 
-int mixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+int mixerVolume(float volume) {
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
 } // namespace
 
 std::unique_ptr<MixerPlayer> MixerPlayer::open() {
@@ -113,13 +115,21 @@ void MixerPlayer::stopMusic(bool releaseData) {
     }
 }
 
-void MixerPlayer::pauseMusic() { Mix_PauseMusic(); }
+void MixerPlayer::pauseMusic() {
+    Mix_PauseMusic();
+}
 
-void MixerPlayer::resumeMusic() { Mix_ResumeMusic(); }
+void MixerPlayer::resumeMusic() {
+    Mix_ResumeMusic();
+}
 
-void MixerPlayer::rewindMusic() { Mix_RewindMusic(); }
+void MixerPlayer::rewindMusic() {
+    Mix_RewindMusic();
+}
 
-void MixerPlayer::setMusicVolume(float volume) { Mix_VolumeMusic(mixerVolume(volume)); }
+void MixerPlayer::setMusicVolume(float volume) {
+    Mix_VolumeMusic(mixerVolume(volume));
+}
 
 Mix_Chunk* MixerPlayer::chunkFor(const std::string& path) {
     auto it = _chunks.find(path);
@@ -140,7 +150,9 @@ Mix_Chunk* MixerPlayer::chunkFor(const std::string& path) {
     return chunk;
 }
 
-bool MixerPlayer::preloadEffect(const std::string& path) { return chunkFor(path) != nullptr; }
+bool MixerPlayer::preloadEffect(const std::string& path) {
+    return chunkFor(path) != nullptr;
+}
 
 void MixerPlayer::unloadEffect(const std::string& path) {
     auto it = _chunks.find(path);
@@ -211,9 +223,13 @@ void MixerPlayer::stopEffect(unsigned int soundId) {
     }
 }
 
-void MixerPlayer::pauseAllEffects() { Mix_Pause(-1); }
+void MixerPlayer::pauseAllEffects() {
+    Mix_Pause(-1);
+}
 
-void MixerPlayer::resumeAllEffects() { Mix_Resume(-1); }
+void MixerPlayer::resumeAllEffects() {
+    Mix_Resume(-1);
+}
 
 void MixerPlayer::stopAllEffects() {
     Mix_HaltChannel(-1);

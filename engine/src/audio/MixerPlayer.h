@@ -54,7 +54,7 @@ private:
     std::map<std::string, Mix_Chunk*> _chunks;
     Mix_Music* _music = nullptr;
     std::string _musicPath;
-    cocos2d::Data _musicData; // the mixer streams music from this memory
+    cocos2d::Data _musicData;              // the mixer streams music from this memory
     std::vector<unsigned int> _channelIds; // the sound id each channel plays
     std::vector<float> _channelGains;
 };

@@ -13,7 +13,9 @@ namespace {
 SimpleAudioEngine* s_instance = nullptr;
 const size_t kRecordLimit = 10000;
 
-std::string textOf(const char* text) { return text ? std::string(text) : std::string(); }
+std::string textOf(const char* text) {
+    return text ? std::string(text) : std::string();
+}
 } // namespace
 
 std::function<std::string(const std::string&)> SimpleAudioEngine::s_pathResolver;
@@ -74,7 +76,9 @@ void SimpleAudioEngine::setPathResolver(std::function<std::string(const std::str
     s_pathResolver = std::move(resolver);
 }
 
-void SimpleAudioEngine::setSilent(bool silent) { s_silent = silent; }
+void SimpleAudioEngine::setSilent(bool silent) {
+    s_silent = silent;
+}
 
 SimpleAudioEngine::SimpleAudioEngine()
     : _playerChecked(false), _musicLoaded(false), _musicPlaying(false), _musicPaused(false), _musicVolume(1.0f),
@@ -99,7 +103,9 @@ MixerPlayer* SimpleAudioEngine::player() {
     return _player.get();
 }
 
-bool SimpleAudioEngine::isPlayingThroughDevice() const { return _player != nullptr; }
+bool SimpleAudioEngine::isPlayingThroughDevice() const {
+    return _player != nullptr;
+}
 
 std::string SimpleAudioEngine::resolve(const char* filePath) const {
     std::string path = textOf(filePath);
@@ -192,11 +198,17 @@ void SimpleAudioEngine::rewindBackgroundMusic() {
         _player->rewindMusic();
 }
 
-bool SimpleAudioEngine::willPlayBackgroundMusic() { return _musicLoaded; }
+bool SimpleAudioEngine::willPlayBackgroundMusic() {
+    return _musicLoaded;
+}
 
-bool SimpleAudioEngine::isBackgroundMusicPlaying() { return _musicPlaying; }
+bool SimpleAudioEngine::isBackgroundMusicPlaying() {
+    return _musicPlaying;
+}
 
-float SimpleAudioEngine::getBackgroundMusicVolume() { return _musicVolume; }
+float SimpleAudioEngine::getBackgroundMusicVolume() {
+    return _musicVolume;
+}
 
 void SimpleAudioEngine::setBackgroundMusicVolume(float volume) {
     _musicVolume = std::clamp(volume, 0.0f, 1.0f);
@@ -205,7 +217,9 @@ void SimpleAudioEngine::setBackgroundMusicVolume(float volume) {
         _player->setMusicVolume(_musicVolume);
 }
 
-float SimpleAudioEngine::getEffectsVolume() { return _effectsVolume; }
+float SimpleAudioEngine::getEffectsVolume() {
+    return _effectsVolume;
+}
 
 void SimpleAudioEngine::setEffectsVolume(float volume) {
     _effectsVolume = std::clamp(volume, 0.0f, 1.0f);

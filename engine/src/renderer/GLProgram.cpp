@@ -53,13 +53,15 @@ struct BuiltinUniform {
 
 // Matrices are highp in both stages so that a uniform used by both has one precision.
 const BuiltinUniform kBuiltins[] = {
-    {"highp mat4", "CC_PMatrix"},       {"highp mat4", "CC_MVMatrix"},      {"highp mat4", "CC_MVPMatrix"},
-    {"highp mat3", "CC_NormalMatrix"},  {"mediump vec4", "CC_Time"},        {"mediump vec4", "CC_SinTime"},
-    {"mediump vec4", "CC_CosTime"},     {"mediump vec4", "CC_Random01"},    {"sampler2D", "CC_Texture0"},
-    {"sampler2D", "CC_Texture1"},       {"sampler2D", "CC_Texture2"},       {"sampler2D", "CC_Texture3"},
+    {"highp mat4", "CC_PMatrix"},      {"highp mat4", "CC_MVMatrix"},   {"highp mat4", "CC_MVPMatrix"},
+    {"highp mat3", "CC_NormalMatrix"}, {"mediump vec4", "CC_Time"},     {"mediump vec4", "CC_SinTime"},
+    {"mediump vec4", "CC_CosTime"},    {"mediump vec4", "CC_Random01"}, {"sampler2D", "CC_Texture0"},
+    {"sampler2D", "CC_Texture1"},      {"sampler2D", "CC_Texture2"},    {"sampler2D", "CC_Texture3"},
 };
 
-bool isIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+bool isIdentChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
 
 // Whether name occurs as a whole identifier.
 bool usesIdentifier(const std::string& source, const std::string& name) {
@@ -151,8 +153,8 @@ std::string GLProgram::composeSource(const std::string& source, bool fragment, c
                 std::string one = defines.substr(start, end == std::string::npos ? std::string::npos : end - start);
                 if (!one.empty()) {
                     size_t eq = one.find('=');
-                    header += "#define " + (eq == std::string::npos ? one : one.substr(0, eq) + " " + one.substr(eq + 1)) +
-                              "\n";
+                    header += "#define " +
+                              (eq == std::string::npos ? one : one.substr(0, eq) + " " + one.substr(eq + 1)) + "\n";
                 }
                 if (end == std::string::npos)
                     break;
@@ -168,12 +170,15 @@ std::string GLProgram::composeSource(const std::string& source, bool fragment, c
 }
 
 GLProgram::GLProgram()
-    : _linked(false), _program(0), _vertShader(0), _fragShader(0), _generation(0), _failedGeneration(0), _builtInUniforms() {
+    : _linked(false), _program(0), _vertShader(0), _fragShader(0), _generation(0), _failedGeneration(0),
+      _builtInUniforms() {
     for (auto& location : _builtInUniforms)
         location = -1;
 }
 
-GLProgram::~GLProgram() { reset(); }
+GLProgram::~GLProgram() {
+    reset();
+}
 
 GLProgram* GLProgram::createWithByteArrays(const GLchar* vShaderByteArray, const GLchar* fShaderByteArray) {
     return createWithByteArrays(vShaderByteArray, fShaderByteArray, "");
@@ -241,8 +246,8 @@ bool GLProgram::initWithFilenames(const std::string& vShaderFilename, const std:
     std::string vertexSource = fileUtils->getStringFromFile(fileUtils->fullPathForFilename(vShaderFilename));
     std::string fragmentSource = fileUtils->getStringFromFile(fileUtils->fullPathForFilename(fShaderFilename));
     if (vertexSource.empty() || fragmentSource.empty()) {
-        cocos2d::log("GLProgram: cannot read shader %s", vertexSource.empty() ? vShaderFilename.c_str()
-                                                                       : fShaderFilename.c_str());
+        cocos2d::log("GLProgram: cannot read shader %s",
+                     vertexSource.empty() ? vShaderFilename.c_str() : fShaderFilename.c_str());
         return false;
     }
     return initWithByteArrays(vertexSource.c_str(), fragmentSource.c_str(), compileTimeDefines);
@@ -263,7 +268,7 @@ bool GLProgram::compileShader(GLuint* shader, GLenum type, const std::string& so
     *log = shaderInfoLog(*shader);
     if (!status) {
         cocos2d::log("GLProgram: the %s shader does not compile: %s", type == GL_VERTEX_SHADER ? "vertex" : "fragment",
-              log->c_str());
+                     log->c_str());
         glDeleteShader(*shader);
         *shader = 0;
         return false;
@@ -313,10 +318,14 @@ void GLProgram::bindPredefinedVertexAttribs() {
         const char* name;
         GLuint index;
     } attributes[] = {
-        {ATTRIBUTE_NAME_POSITION, VERTEX_ATTRIB_POSITION},   {ATTRIBUTE_NAME_COLOR, VERTEX_ATTRIB_COLOR},
-        {ATTRIBUTE_NAME_TEX_COORD, VERTEX_ATTRIB_TEX_COORD}, {ATTRIBUTE_NAME_TEX_COORD1, VERTEX_ATTRIB_TEX_COORD1},
-        {ATTRIBUTE_NAME_TEX_COORD2, VERTEX_ATTRIB_TEX_COORD2}, {ATTRIBUTE_NAME_TEX_COORD3, VERTEX_ATTRIB_TEX_COORD3},
-        {ATTRIBUTE_NAME_NORMAL, VERTEX_ATTRIB_NORMAL},       {ATTRIBUTE_NAME_BLEND_WEIGHT, VERTEX_ATTRIB_BLEND_WEIGHT},
+        {ATTRIBUTE_NAME_POSITION, VERTEX_ATTRIB_POSITION},
+        {ATTRIBUTE_NAME_COLOR, VERTEX_ATTRIB_COLOR},
+        {ATTRIBUTE_NAME_TEX_COORD, VERTEX_ATTRIB_TEX_COORD},
+        {ATTRIBUTE_NAME_TEX_COORD1, VERTEX_ATTRIB_TEX_COORD1},
+        {ATTRIBUTE_NAME_TEX_COORD2, VERTEX_ATTRIB_TEX_COORD2},
+        {ATTRIBUTE_NAME_TEX_COORD3, VERTEX_ATTRIB_TEX_COORD3},
+        {ATTRIBUTE_NAME_NORMAL, VERTEX_ATTRIB_NORMAL},
+        {ATTRIBUTE_NAME_BLEND_WEIGHT, VERTEX_ATTRIB_BLEND_WEIGHT},
     };
     for (const auto& attribute : attributes)
         glBindAttribLocation(_program, attribute.index, attribute.name);
@@ -402,8 +411,8 @@ void GLProgram::parseVertexAttribs() {
     for (GLint i = 0; i < count; ++i) {
         VertexAttrib attribute;
         GLsizei length = 0;
-        glGetActiveAttrib(_program, static_cast<GLuint>(i), static_cast<GLsizei>(name.size()), &length,
-                          &attribute.size, &attribute.type, name.data());
+        glGetActiveAttrib(_program, static_cast<GLuint>(i), static_cast<GLsizei>(name.size()), &length, &attribute.size,
+                          &attribute.type, name.data());
         attribute.name = std::string(name.data(), static_cast<size_t>(length));
         attribute.index = static_cast<GLuint>(glGetAttribLocation(_program, attribute.name.c_str()));
         _vertexAttribs[attribute.name] = attribute;

@@ -26,8 +26,8 @@ const BuiltinProgram kBuiltinPrograms[] = {
     {&GLProgram::SHADER_NAME_POSITION_TEXTURE, &ccPositionTexture_vert, &ccPositionTexture_frag, ""},
     {&GLProgram::SHADER_NAME_POSITION_TEXTURE_U_COLOR, &ccPositionTexture_uColor_vert, &ccPositionTexture_uColor_frag,
      ""},
-    {&GLProgram::SHADER_NAME_POSITION_TEXTURE_A8_COLOR, &ccPositionTextureA8Color_vert,
-     &ccPositionTextureA8Color_frag, ""},
+    {&GLProgram::SHADER_NAME_POSITION_TEXTURE_A8_COLOR, &ccPositionTextureA8Color_vert, &ccPositionTextureA8Color_frag,
+     ""},
     {&GLProgram::SHADER_NAME_POSITION_U_COLOR, &ccPosition_uColor_vert, &ccPosition_uColor_frag, ""},
 };
 } // namespace
@@ -40,7 +40,9 @@ GLProgramCache* GLProgramCache::getInstance() {
     return s_instance;
 }
 
-void GLProgramCache::destroyInstance() { CC_SAFE_RELEASE_NULL(s_instance); }
+void GLProgramCache::destroyInstance() {
+    CC_SAFE_RELEASE_NULL(s_instance);
+}
 
 GLProgramCache::GLProgramCache() {}
 

@@ -26,8 +26,7 @@ GLProgramState* GLProgramState::getOrCreateWithGLProgramName(const std::string& 
     return program ? getOrCreateWithGLProgram(program) : nullptr;
 }
 
-GLProgramState* GLProgramState::getOrCreateWithShaders(const std::string& vertexShader,
-                                                       const std::string& fragShader,
+GLProgramState* GLProgramState::getOrCreateWithShaders(const std::string& vertexShader, const std::string& fragShader,
                                                        const std::string& compileTimeDefines) {
     std::string key = vertexShader + "+" + fragShader + "+" + compileTimeDefines;
     GLProgramCache* cache = GLProgramCache::getInstance();
@@ -255,7 +254,9 @@ void GLProgramStateCache::destroyInstance() {
     s_instance = nullptr;
 }
 
-GLProgramStateCache::~GLProgramStateCache() { removeAllGLProgramState(); }
+GLProgramStateCache::~GLProgramStateCache() {
+    removeAllGLProgramState();
+}
 
 GLProgramState* GLProgramStateCache::getGLProgramState(GLProgram* program) {
     if (!program)

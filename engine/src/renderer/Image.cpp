@@ -140,8 +140,7 @@ bool decodeJpegInto(const unsigned char* data, unsigned long len, std::vector<un
 
 } // namespace
 
-Image::Image()
-    : _width(0), _height(0), _fileType(Format::UNKNOWN), _hasPremultipliedAlpha(false), _hasAlpha(false) {}
+Image::Image() : _width(0), _height(0), _fileType(Format::UNKNOWN), _hasPremultipliedAlpha(false), _hasAlpha(false) {}
 
 Image::~Image() {}
 

@@ -6,7 +6,9 @@
 
 namespace cocos2d {
 
-GLProgram* Node::getGLProgram() const { return _glProgramState ? _glProgramState->getGLProgram() : nullptr; }
+GLProgram* Node::getGLProgram() const {
+    return _glProgramState ? _glProgramState->getGLProgram() : nullptr;
+}
 
 // A program given alone is drawn with its shared state, so nodes given the same program batch.
 void Node::setGLProgram(GLProgram* glprogram) {

@@ -27,15 +27,15 @@ void RenderCommand::init(float globalZOrder, const Mat4& modelViewTransform, uin
 // ---------------------------------------------------------------------------------------------
 
 TrianglesCommand::TrianglesCommand()
-    : _texture(nullptr), _textureID(0), _glProgramState(nullptr), _blendType(BlendFunc::DISABLE),
-      _triangles{nullptr, nullptr, 0, 0} {
+    : _texture(nullptr), _textureID(0), _glProgramState(nullptr),
+      _blendType(BlendFunc::DISABLE), _triangles{nullptr, nullptr, 0, 0} {
     _type = Type::TRIANGLES_COMMAND;
 }
 
 TrianglesCommand::~TrianglesCommand() {}
 
-void TrianglesCommand::init(float globalOrder, Texture2D* texture, GLProgramState* glProgramState,
-                            BlendFunc blendType, const Triangles& triangles, const Mat4& mv, uint32_t flags) {
+void TrianglesCommand::init(float globalOrder, Texture2D* texture, GLProgramState* glProgramState, BlendFunc blendType,
+                            const Triangles& triangles, const Mat4& mv, uint32_t flags) {
     RenderCommand::init(globalOrder, mv, flags);
     _texture = texture;
     _textureID = 0;
@@ -70,7 +70,9 @@ uint32_t TrianglesCommand::getMaterialID() const {
     return hash == 0 ? 1 : hash;
 }
 
-GLuint TrianglesCommand::getTextureID() const { return _texture ? _texture->getName() : _textureID; }
+GLuint TrianglesCommand::getTextureID() const {
+    return _texture ? _texture->getName() : _textureID;
+}
 
 void TrianglesCommand::useMaterial() const {
     if (_glProgramState)
@@ -81,7 +83,9 @@ void TrianglesCommand::useMaterial() const {
 
 // ---------------------------------------------------------------------------------------------
 
-QuadCommand::QuadCommand() { _type = Type::QUAD_COMMAND; }
+QuadCommand::QuadCommand() {
+    _type = Type::QUAD_COMMAND;
+}
 
 QuadCommand::~QuadCommand() {}
 
@@ -127,11 +131,15 @@ void QuadCommand::init(float globalOrder, GLuint textureID, GLProgramState* shad
 
 // ---------------------------------------------------------------------------------------------
 
-CustomCommand::CustomCommand() : func(nullptr) { _type = Type::CUSTOM_COMMAND; }
+CustomCommand::CustomCommand() : func(nullptr) {
+    _type = Type::CUSTOM_COMMAND;
+}
 
 CustomCommand::~CustomCommand() {}
 
-void CustomCommand::init(float globalZOrder) { _globalOrder = globalZOrder; }
+void CustomCommand::init(float globalZOrder) {
+    _globalOrder = globalZOrder;
+}
 
 void CustomCommand::init(float globalZOrder, const Mat4& modelViewTransform, uint32_t flags) {
     RenderCommand::init(globalZOrder, modelViewTransform, flags);
@@ -170,7 +178,9 @@ void GroupCommandManager::releaseGroupID(int groupID) {
     _unusedIDs.push_back(groupID);
 }
 
-GroupCommand::GroupCommand() : _renderQueueID(-1), _manager(nullptr) { _type = Type::GROUP_COMMAND; }
+GroupCommand::GroupCommand() : _renderQueueID(-1), _manager(nullptr) {
+    _type = Type::GROUP_COMMAND;
+}
 
 GroupCommand::~GroupCommand() {
     if (_manager) {

@@ -43,8 +43,8 @@ void RenderQueue::clear() {
 
 Renderer::Renderer()
     : _queuedVertexCount(0), _queuedIndexCount(0), _buffersVBO{0, 0}, _buffersGeneration(0),
-      _groupCommandManager(nullptr), _clearColor(0, 0, 0, 1), _drawnBatches(0), _drawnVertices(0),
-      _isRendering(false), _cullingDisabled(0) {
+      _groupCommandManager(nullptr), _clearColor(0, 0, 0, 1), _drawnBatches(0), _drawnVertices(0), _isRendering(false),
+      _cullingDisabled(0) {
     _groupCommandManager = new (std::nothrow) GroupCommandManager(this);
     _commandGroupStack.push(0);
     _renderGroups.emplace_back();
@@ -58,9 +58,13 @@ Renderer::~Renderer() {
         glDeleteBuffers(2, _buffersVBO);
 }
 
-void Renderer::initGLView() { GL::invalidateStateCache(); }
+void Renderer::initGLView() {
+    GL::invalidateStateCache();
+}
 
-void Renderer::addCommand(RenderCommand* command) { addCommand(command, _commandGroupStack.top()); }
+void Renderer::addCommand(RenderCommand* command) {
+    addCommand(command, _commandGroupStack.top());
+}
 
 void Renderer::addCommand(RenderCommand* command, int renderQueue) {
     if (command == nullptr || renderQueue < 0 || renderQueue >= static_cast<int>(_renderGroups.size()))
@@ -179,7 +183,9 @@ void Renderer::processRenderCommand(RenderCommand* command) {
     }
 }
 
-void Renderer::flush() { drawBatchedTriangles(); }
+void Renderer::flush() {
+    drawBatchedTriangles();
+}
 
 bool Renderer::ensureBuffers() {
     if (!GL::isContextAvailable())

@@ -28,15 +28,21 @@ int bytesPerPixel(Texture2D::PixelFormat format) {
 
 Texture2D::Texture2D()
     : _pixelFormat(PixelFormat::DEFAULT), _pixelsWide(0), _pixelsHigh(0), _maxS(1.0f), _maxT(1.0f),
-      _hasPremultipliedAlpha(false), _hasMipmaps(false), _hasAlpha(true), _isRenderTarget(false),
-      _texParams{GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE}, _name(0), _generation(0),
-      _uploadFailed(false) {}
+      _hasPremultipliedAlpha(false), _hasMipmaps(false), _hasAlpha(true),
+      _isRenderTarget(false), _texParams{GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE}, _name(0),
+      _generation(0), _uploadFailed(false) {}
 
-Texture2D::~Texture2D() { releaseGLTexture(); }
+Texture2D::~Texture2D() {
+    releaseGLTexture();
+}
 
-void Texture2D::setDefaultAlphaPixelFormat(PixelFormat format) { s_defaultAlphaPixelFormat = format; }
+void Texture2D::setDefaultAlphaPixelFormat(PixelFormat format) {
+    s_defaultAlphaPixelFormat = format;
+}
 
-Texture2D::PixelFormat Texture2D::getDefaultAlphaPixelFormat() { return s_defaultAlphaPixelFormat; }
+Texture2D::PixelFormat Texture2D::getDefaultAlphaPixelFormat() {
+    return s_defaultAlphaPixelFormat;
+}
 
 unsigned int Texture2D::getBitsPerPixelForFormat(PixelFormat format) {
     switch (format) {
@@ -55,8 +61,8 @@ unsigned int Texture2D::getBitsPerPixelForFormat(PixelFormat format) {
     }
 }
 
-bool Texture2D::initWithData(const void* data, ssize_t dataLen, PixelFormat pixelFormat, int pixelsWide,
-                             int pixelsHigh, const Size& contentSize) {
+bool Texture2D::initWithData(const void* data, ssize_t dataLen, PixelFormat pixelFormat, int pixelsWide, int pixelsHigh,
+                             const Size& contentSize) {
     if (pixelFormat == PixelFormat::AUTO)
         pixelFormat = PixelFormat::RGBA8888;
     switch (pixelFormat) {
@@ -96,7 +102,9 @@ bool Texture2D::initWithData(const void* data, ssize_t dataLen, PixelFormat pixe
     return true;
 }
 
-bool Texture2D::initWithImage(Image* image) { return initWithImage(image, PixelFormat::RGBA8888); }
+bool Texture2D::initWithImage(Image* image) {
+    return initWithImage(image, PixelFormat::RGBA8888);
+}
 
 bool Texture2D::initWithImage(Image* image, PixelFormat format) {
     CC_UNUSED_PARAM(format);
@@ -207,8 +215,7 @@ bool Texture2D::uploadPixels(const unsigned char* pixels, PixelFormat format, in
                       : format == PixelFormat::I8   ? GL_LUMINANCE
                       : format == PixelFormat::AI88 ? GL_LUMINANCE_ALPHA
                                                     : GL_RGBA;
-    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(glFormat), width, height, 0, glFormat, GL_UNSIGNED_BYTE,
-                 pixels);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(glFormat), width, height, 0, glFormat, GL_UNSIGNED_BYTE, pixels);
     applyTexParameters();
     _uploadFailed = false;
     return true;
@@ -218,8 +225,8 @@ void Texture2D::applyTexParameters() const {
     // Without mipmaps a mipmap minification filter would leave the texture incomplete.
     GLuint minFilter = _texParams.minFilter;
     if (!_hasMipmaps && minFilter != GL_NEAREST && minFilter != GL_LINEAR)
-        minFilter = (minFilter == GL_NEAREST_MIPMAP_NEAREST || minFilter == GL_NEAREST_MIPMAP_LINEAR) ? GL_NEAREST
-                                                                                                      : GL_LINEAR;
+        minFilter =
+            (minFilter == GL_NEAREST_MIPMAP_NEAREST || minFilter == GL_NEAREST_MIPMAP_LINEAR) ? GL_NEAREST : GL_LINEAR;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(minFilter));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(_texParams.magFilter));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(_texParams.wrapS));

@@ -179,15 +179,15 @@ std::string TextureCache::getCachedTextureInfo() const {
     unsigned long long bytes = 0;
     for (const auto& entry : _textures) {
         Texture2D* texture = entry.second;
-        unsigned long long size = static_cast<unsigned long long>(texture->getPixelsWide()) *
-                                  texture->getPixelsHigh() * Texture2D::getBitsPerPixelForFormat(texture->getPixelFormat()) / 8;
+        unsigned long long size = static_cast<unsigned long long>(texture->getPixelsWide()) * texture->getPixelsHigh() *
+                                  Texture2D::getBitsPerPixelForFormat(texture->getPixelFormat()) / 8;
         bytes += size;
         info += "\"" + entry.first + "\" rc=" + std::to_string(texture->getReferenceCount()) + " " +
                 std::to_string(texture->getPixelsWide()) + " x " + std::to_string(texture->getPixelsHigh()) + " => " +
                 std::to_string(size / 1024) + " KB\n";
     }
-    info += "TextureCache: " + std::to_string(_textures.size()) + " textures, " + std::to_string(bytes / 1024) +
-            " KB\n";
+    info +=
+        "TextureCache: " + std::to_string(_textures.size()) + " textures, " + std::to_string(bytes / 1024) + " KB\n";
     return info;
 }
 

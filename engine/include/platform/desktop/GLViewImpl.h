@@ -44,7 +44,8 @@ public:
     /** Hands the next frame, read just before its swap, to onCaptured (null when it cannot be read). */
     void requestFrameCapture(const std::function<void(Image*)>& onCaptured);
     /** Writes the next frame to a PNG file (rows flipped, read before the swap). */
-    void requestScreenshot(const std::string& path, const std::function<void(bool, const std::string&)>& done = nullptr);
+    void requestScreenshot(const std::string& path,
+                           const std::function<void(bool, const std::string&)>& done = nullptr);
     /** The frame buffer now as an image (rows top first, alpha 255): call before the swap. */
     Image* readFrameBuffer() const;
 
@@ -52,8 +53,7 @@ public:
     /** The window is minimised (the application is in the background). */
     bool isMinimized() const { return _minimized; }
 
-CC_CONSTRUCTOR_ACCESS:
-    GLViewImpl();
+    CC_CONSTRUCTOR_ACCESS : GLViewImpl();
     virtual ~GLViewImpl();
 
     bool initWithRect(const std::string& viewName, Rect rect, float frameZoomFactor, bool resizable);

@@ -54,16 +54,19 @@ GLViewImpl::GLViewImpl()
     : _window(nullptr), _context(nullptr), _shouldClose(false), _mouseDown(false), _minimized(false),
       _textInputActive(false) {}
 
-GLViewImpl::~GLViewImpl() { destroyWindow(); }
+GLViewImpl::~GLViewImpl() {
+    destroyWindow();
+}
 
-GLViewImpl* GLViewImpl::create(const std::string& viewName) { return create(viewName, false); }
+GLViewImpl* GLViewImpl::create(const std::string& viewName) {
+    return create(viewName, false);
+}
 
 GLViewImpl* GLViewImpl::create(const std::string& viewName, bool resizable) {
     return createWithRect(viewName, Rect(0, 0, 960, 640), 1.0f, resizable);
 }
 
-GLViewImpl* GLViewImpl::createWithRect(const std::string& viewName, Rect size, float frameZoomFactor,
-                                       bool resizable) {
+GLViewImpl* GLViewImpl::createWithRect(const std::string& viewName, Rect size, float frameZoomFactor, bool resizable) {
     auto* view = new (std::nothrow) GLViewImpl();
     if (view && view->initWithRect(viewName, size, frameZoomFactor, resizable)) {
         view->autorelease();
@@ -175,7 +178,9 @@ void GLViewImpl::setFrameSize(float width, float height) {
     GLView::setFrameSize(width, height);
 }
 
-void GLViewImpl::setCursorVisible(bool isVisible) { SDL_ShowCursor(isVisible ? SDL_ENABLE : SDL_DISABLE); }
+void GLViewImpl::setCursorVisible(bool isVisible) {
+    SDL_ShowCursor(isVisible ? SDL_ENABLE : SDL_DISABLE);
+}
 
 void GLViewImpl::setIMEKeyboardState(bool open) {
     if (open == _textInputActive || !_window)
@@ -202,8 +207,8 @@ Image* GLViewImpl::readFrameBuffer() const {
     std::vector<unsigned char> flipped(pixels.size());
     size_t rowBytes = static_cast<size_t>(width) * 4;
     for (int y = 0; y < height; ++y)
-        std::memcpy(&flipped[static_cast<size_t>(y) * rowBytes], &pixels[static_cast<size_t>(height - 1 - y) * rowBytes],
-                    rowBytes);
+        std::memcpy(&flipped[static_cast<size_t>(y) * rowBytes],
+                    &pixels[static_cast<size_t>(height - 1 - y) * rowBytes], rowBytes);
     for (size_t i = 3; i < flipped.size(); i += 4)
         flipped[i] = 255;
     auto* image = new (std::nothrow) Image();
