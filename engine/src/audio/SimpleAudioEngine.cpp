@@ -88,11 +88,13 @@ SimpleAudioEngine::~SimpleAudioEngine() = default;
 
 MixerPlayer* SimpleAudioEngine::player() {
     if (!_playerChecked) {
+        // Decided once a view exists: sound for a window, silence for headless runs (tests, --headless).
+        cocos2d::GLView* view = cocos2d::Director::isCreated() ? cocos2d::Director::getInstance()->getOpenGLView()
+                                                               : nullptr;
+        if (!view)
+            return nullptr;
         _playerChecked = true;
-        // Sound only for a window: headless runs (tests, --headless) stay silent.
-        bool window = cocos2d::Director::isCreated() && cocos2d::Director::getInstance()->getOpenGLView() &&
-                      !cocos2d::Director::getInstance()->getOpenGLView()->isHeadless();
-        if (window && !s_silent) {
+        if (!view->isHeadless() && !s_silent) {
             _player = MixerPlayer::open();
             if (_player) {
                 _player->setMusicVolume(_musicVolume);
