@@ -51,6 +51,8 @@ struct BattleOptions {
     std::optional<LevelWaves> waves;
 };
 
+// One battle at a time: starting and ending a battle resets the process-wide singletons (tables,
+// saved state, caches, the file layer and the battle manager).
 class BattleRunner {
 public:
     explicit BattleRunner(BattleOptions options);

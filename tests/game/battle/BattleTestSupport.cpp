@@ -66,6 +66,7 @@ bool BattleWorldTest::start(int level, std::optional<LevelWaves> waves) {
     BattleOptions options;
     options.level = level;
     options.waves = std::move(waves);
+    runner.reset(); // a battle's end resets the shared state: it must come before the next one starts
     runner = startBattle(options);
     if (!runner) {
         return false;

@@ -1,0 +1,286 @@
+// The step and the list queues of the battle manager, the battle map's objects and tower placement, and
+// the escorted character, boxes on the road, gift boxes and barriers, on maps of the built bundle.
+#include "BattleTestSupport.h"
+
+#include "BarrierOnPath.h"
+#include "BaseBarrier.h"
+#include "BaseBullet.h"
+#include "BaseFort.h"
+#include "BaseMonster.h"
+#include "ConfigData.h"
+#include "GameManager.h"
+#include "GiftBox.h"
+#include "MapLayer.h"
+#include "Protege.h"
+#include "TiledDate.h"
+#include "Zy_Utils.h"
+
+using battletest::BattleWorldTest;
+using cocos2d::Vec2;
+
+namespace {
+
+constexpr int BLOB = 1004;
+
+class BattleStepTest : public BattleWorldTest {};
+
+// Cells of the map that hold a barrier (kind 2), in grid order.
+std::vector<TiledDate*> barrierCells(MapLayer* map) {
+    std::vector<TiledDate*> cells;
+    for (int x = 0; x < 13; ++x) {
+        for (int y = 0; y < 7; ++y) {
+            if (map->getTile(x, y)->getKind() == TILE_KIND_BARRIER) {
+                cells.push_back(map->getTile(x, y));
+            }
+        }
+    }
+    return cells;
+}
+
+} // namespace
+
+TEST_F(BattleStepTest, APausedStepOnlyAppliesTheQueues) {
+    ASSERT_TRUE(start(101));
+    BaseFort* tower = addTower(1, 3, 2);
+    BaseMonster* blob = addMonster(BLOB, 2, 1);
+    EXPECT_TRUE(manager->getTowers().empty()) << "a new tower waits for the next step";
+    Zy_Utils::getInstance()->setDialogPause(1);
+    const int elapsed = manager->getRouteElapsed(1);
+    const float x = blob->getPositionX();
+    EXPECT_EQ(step(), 0);
+    EXPECT_EQ(manager->getTowers().back(), tower);
+    EXPECT_EQ(manager->getRouteElapsed(1), elapsed);
+    EXPECT_EQ(blob->getPositionX(), x);
+    Zy_Utils::getInstance()->setDialogPause(0);
+    step();
+    EXPECT_GT(blob->getPositionX(), x);
+    EXPECT_EQ(manager->getRouteElapsed(1), elapsed + GameManager::STEP_MS);
+}
+
+TEST_F(BattleStepTest, ATowerSoldInTheStepItWasBuiltIsAddedThenRemoved) {
+    ASSERT_TRUE(start(101));
+    step(); // the level's preset tower joins the list
+    const size_t towers = manager->getTowers().size();
+    BaseFort* tower = addTower(1, 3, 2);
+    tower->retain();
+    EXPECT_EQ(map->getTile(3, 2)->getKind(), TILE_KIND_TOWER);
+    manager->removeTower(tower);
+    step();
+    EXPECT_EQ(manager->getTowers().size(), towers);
+    EXPECT_EQ(map->getTile(3, 2)->getKind(), TILE_KIND_FREE);
+    EXPECT_EQ(map->getTile(3, 2)->getOccupant(), nullptr);
+    EXPECT_EQ(tower->getParent(), nullptr);
+    tower->release();
+}
+
+TEST_F(BattleStepTest, APlacedTowerCostsItsFirstPriceAndAPresetOneNothing) {
+    ASSERT_TRUE(start(101));
+    Zy_Utils* utils = Zy_Utils::getInstance();
+    utils->setBattleGold(500);
+    const int price = ConfigData::getInstance()->getTowerInfo(1).cost.front();
+    BaseFort* paid = map->buildTower(Vec2(3, 2), 1, 1, 0);
+    ASSERT_NE(paid, nullptr);
+    EXPECT_EQ(utils->getBattleGold(), 500 - price);
+    map->buildTower(Vec2(5, 2), 1, 0, 1);
+    EXPECT_EQ(utils->getBattleGold(), 500 - price);
+    EXPECT_EQ(paid->getLocalZOrder(), 3 + 13 * 2 + 6);
+    EXPECT_EQ(paid->getPosition(), centre(3, 2));
+    EXPECT_EQ(paid->getCell(), Vec2(3, 5)) << "the spot as (column, 7 - row)";
+    EXPECT_EQ(map->buildTower(Vec2(6, 2), 10, 0, 0), nullptr) << "no tower of type 10";
+}
+
+TEST_F(BattleStepTest, TwoDeadBoxesOnTheRoadLeaveInTwoSteps) {
+    ASSERT_TRUE(start(101));
+    for (int i = 0; i < 2; ++i) {
+        BarrierOnPath* box = BarrierOnPath::create(PATH_BOX_WOODEN, 1, 10);
+        ASSERT_NE(box, nullptr);
+        box->setPosition(centre(2 + i, 1));
+        map->addChild(box);
+        manager->addPathBox(box);
+        box->setAlive(false);
+    }
+    step();
+    EXPECT_EQ(manager->getPathBoxes().size(), 1u);
+    step();
+    EXPECT_TRUE(manager->getPathBoxes().empty());
+}
+
+TEST_F(BattleStepTest, ASelectedTargetThatLeavesTheListsIsNoLongerSelected) {
+    ASSERT_TRUE(start(101));
+    BaseMonster* blob = addMonster(BLOB, 2, 1);
+    blob->setSelected();
+    blob->hurt(1000);
+    manager->killAll(); // queues nothing more: it is dead already
+    Zy_Utils::getInstance()->setDialogPause(1);
+    step(); // paused: only the queues; the monster was not queued by a hit test yet
+    step();
+    Zy_Utils::getInstance()->setDialogPause(0);
+    step(); // the hit test drops the unselected target and queues the dead monster
+    step(); // the queue is applied
+    EXPECT_TRUE(manager->getMonsters().empty());
+    EXPECT_EQ(manager->getSelectedTarget(), nullptr);
+}
+
+TEST_F(BattleStepTest, AnOrdinaryLevelMapHasItsStartsEndAndStandingCharacter) {
+    ASSERT_TRUE(start(101));
+    EXPECT_EQ(map->getFirstStart(), map->getTile(0, 1));
+    EXPECT_EQ(map->getFirstStart()->getKind(), TILE_KIND_START);
+    EXPECT_EQ(map->getSecondStart(), map->getFirstStart()) << "no start2: both routes share the first start";
+    ASSERT_NE(map->getEndTile(), nullptr);
+    EXPECT_EQ(map->getEndTile()->getKind(), TILE_KIND_END);
+    Protege* protege = manager->getProtege();
+    ASSERT_NE(protege, nullptr);
+    EXPECT_FALSE(protege->isWalking());
+    EXPECT_EQ(protege->getPosition(), map->getEndTile()->getCentre());
+    EXPECT_EQ(protege->getTile(), map->getEndTile());
+    EXPECT_EQ(protege->getLife(), 10);
+    EXPECT_EQ(map->getRoadTiles().size(), 26u);
+    EXPECT_EQ(map->getTile(13, 0), nullptr);
+    EXPECT_EQ(map->getTile(0, 7), nullptr);
+}
+
+TEST_F(BattleStepTest, AWalkingLevelHasItsCharacterAtTheStartAndAFlagAtTheEnd) {
+    ASSERT_TRUE(start(110));
+    Protege* protege = manager->getProtege();
+    ASSERT_NE(protege, nullptr);
+    EXPECT_TRUE(protege->isWalking());
+    EXPECT_EQ(protege->getTile(), map->getFirstStart());
+    EXPECT_EQ(map->getEndTile()->getKind(), TILE_KIND_ROAD) << "the end keeps its road kind in mode 2";
+    EXPECT_FALSE(protege->isVisible()) << "hidden until its first step";
+    EXPECT_GT(protege->getPathLength(), 10);
+    step();
+    EXPECT_TRUE(protege->isVisible());
+}
+
+TEST_F(BattleStepTest, TheWalkingCharacterStopsAtAWoodenBoxUntilItBreaks) {
+    ASSERT_TRUE(start(110));
+    ASSERT_EQ(manager->getPathBoxes().size(), 1u);
+    BarrierOnPath* box = manager->getPathBoxes().front();
+    Protege* protege = manager->getProtege();
+    for (int i = 0; i < 3000 && protege->isRunning(); ++i) {
+        step();
+        manager->killAllMonsters();
+        protege->setLife(10);
+    }
+    ASSERT_FALSE(protege->isRunning());
+    const Vec2 stopped = protege->getPosition();
+    step(20);
+    manager->killAllMonsters();
+    EXPECT_EQ(protege->getPosition(), stopped);
+    box->hurt(static_cast<float>(box->getLife()));
+    EXPECT_FALSE(box->isAlive());
+    step(3);
+    EXPECT_TRUE(protege->isRunning());
+    EXPECT_NE(protege->getPosition(), stopped);
+}
+
+TEST_F(BattleStepTest, AStandingCharacterPlaysItsHurtsAndLosesAtZero) {
+    ASSERT_TRUE(start(101));
+    Protege* protege = manager->getProtege();
+    EXPECT_EQ(protege->hurt(3), 0);
+    EXPECT_EQ(protege->getPose(), 4);
+    EXPECT_EQ(protege->getLife(), 7);
+    EXPECT_EQ(protege->hurt(3), 0);
+    EXPECT_EQ(protege->getPose(), 5);
+    EXPECT_EQ(protege->hurt(4), -1);
+    EXPECT_EQ(protege->getLife(), 0);
+    protege->setLife(15);
+    EXPECT_EQ(protege->getMaxLife(), 15);
+    EXPECT_TRUE(protege->isUnhurt());
+}
+
+TEST_F(BattleStepTest, BarriersComeFromTheTileLayerAndFreeTheirSpotsWhenDestroyed) {
+    ASSERT_TRUE(start(114));
+    step();
+    ASSERT_FALSE(manager->getBarriers().empty());
+    BaseBarrier* barrier = manager->getBarriers().front();
+    const std::vector<TiledDate*> cells = barrierCells(map);
+    std::vector<TiledDate*> mine;
+    for (TiledDate* cell : cells) {
+        if (cell->getOccupant() == static_cast<TouchListener*>(barrier)) {
+            mine.push_back(cell);
+        }
+    }
+    ASSERT_FALSE(mine.empty());
+    const float scale = manager->getLevelInfo().barrierScale;
+    const BarrierInfo row = ConfigData::getInstance()->getBarrierInfo(barrier->getBarrierId());
+    EXPECT_EQ(barrier->getMaxLife(), static_cast<int>(static_cast<float>(row.life) * scale));
+    mine.front()->setHiddenTower(1);
+    Zy_Utils* utils = Zy_Utils::getInstance();
+    const int gold = utils->getBattleGold();
+    EXPECT_EQ(barrier->hurt(static_cast<float>(barrier->getMaxLife())), 0);
+    EXPECT_FALSE(barrier->isAlive());
+    EXPECT_EQ(utils->getBattleGold(), gold + barrier->getGoldReward());
+    const size_t barriers = manager->getBarriers().size();
+    step(2);
+    EXPECT_EQ(manager->getBarriers().size(), barriers - 1);
+    EXPECT_EQ(mine.front()->getKind(), TILE_KIND_TOWER) << "the hidden tower is built free";
+    EXPECT_EQ(utils->getBattleGold(), gold + barrier->getGoldReward());
+    for (size_t i = 1; i < mine.size(); ++i) {
+        EXPECT_EQ(mine[i]->getKind(), TILE_KIND_FREE);
+    }
+}
+
+TEST_F(BattleStepTest, AWoodenBoxCracksAndBreaksOneLookPerHit) {
+    ASSERT_TRUE(start(101));
+    BarrierOnPath* box = BarrierOnPath::create(PATH_BOX_WOODEN, 1, 10);
+    box->setPosition(centre(3, 1));
+    map->addChild(box);
+    EXPECT_EQ(box->hurt(4), 0);
+    EXPECT_EQ(box->getLook(), 1) << "6 is (10 / 3) x 2";
+    EXPECT_EQ(box->hurt(3), 0);
+    EXPECT_EQ(box->getLook(), 2) << "3 is below 10 / 3";
+    BarrierOnPath* second = BarrierOnPath::create(PATH_BOX_WOODEN, 1, 10);
+    map->addChild(second);
+    second->hurt(8);
+    EXPECT_EQ(second->getLook(), 1) << "one step per hit";
+    second->hurt(1);
+    EXPECT_EQ(second->getLook(), 2);
+    EXPECT_EQ(second->hurt(5), 1);
+    EXPECT_FALSE(second->isAlive());
+    second->setTile(map->getEndTile());
+    EXPECT_EQ(second->getCellsToEnd(map->getEndTile()), 0);
+}
+
+TEST_F(BattleStepTest, AFallingGiftBoxYieldsOnlyToTheKingsStrike) {
+    ASSERT_TRUE(start(107));
+    GiftBox* box = manager->createGiftBox(1004, 1.0f);
+    ASSERT_NE(box, nullptr);
+    EXPECT_GE(box->getMaxLife(), 85);
+    EXPECT_LE(box->getMaxLife(), 115);
+    box->setTile(map->getRoadTiles().front());
+    map->addChild(box);
+    EXPECT_TRUE(box->isFalling());
+    EXPECT_GE(box->getPositionY(), map->getRoadTiles().front()->getCentre().y + 640);
+    EXPECT_EQ(box->hurt(static_cast<float>(box->getMaxLife()) + 998), 0);
+    EXPECT_TRUE(box->isAlive());
+    box->hurt(static_cast<float>(box->getMaxLife()) + 999);
+    EXPECT_FALSE(box->isAlive());
+    EXPECT_EQ(map->getRoadTiles().front()->getKind(), TILE_KIND_ROAD) << "its cell is road again";
+}
+
+TEST_F(BattleStepTest, AGiftBoxLandsOnItsCellAndThenTakesHits) {
+    ASSERT_TRUE(start(107));
+    GiftBox* box = manager->createGiftBox(1004, 1.0f);
+    TiledDate* cell = map->getRoadTiles()[3];
+    box->setTile(cell);
+    map->addChild(box);
+    for (int i = 0; i < 200 && box->isFalling(); ++i) {
+        box->updateState(31);
+    }
+    EXPECT_FALSE(box->isFalling());
+    EXPECT_EQ(box->getPosition(), cell->getCentre());
+    EXPECT_EQ(box->hurt(10), 10);
+    EXPECT_EQ(box->getLife(), static_cast<float>(box->getMaxLife() - 10));
+}
+
+TEST_F(BattleStepTest, GradesFollowBarriersAndTheUnhurtCharacter) {
+    ASSERT_TRUE(start(101));
+    EXPECT_EQ(manager->getGrade(), 4) << "no barriers, unhurt";
+    manager->getProtege()->hurt(1);
+    EXPECT_EQ(manager->getGrade(), 3);
+    ASSERT_TRUE(start(114));
+    step();
+    ASSERT_FALSE(manager->getBarriers().empty());
+    EXPECT_EQ(manager->getGrade(), 2);
+}
