@@ -280,6 +280,9 @@ class PlaneTest : public BulletKindsTest {
 protected:
     void SetUp() override {
         BulletKindsTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
         tower = place(ProbeFort::createBare(), Vec2(400, 300));
         plane = make<BulletPlane>(BULLET_PLANE, 1, 8, Vec2(400, 300));
         plane->setTower(tower);

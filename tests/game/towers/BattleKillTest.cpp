@@ -35,6 +35,12 @@ constexpr float ROW1_Y = 385;
 
 class BattleKillTest : public ::testing::Test {
 protected:
+    void SetUp() override {
+        if (!tbtest::isBundleBuilt()) {
+            GTEST_SKIP() << "the built resource package is missing: build the bundle target";
+        }
+    }
+
     // One wave on the first route: count monsters of the id, spawned interval seconds apart.
     static LevelWaves oneWave(int monsterId, int count, float interval) {
         WaveInfo wave;

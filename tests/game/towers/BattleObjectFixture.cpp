@@ -5,6 +5,8 @@
 
 #include "cocostudio/CocoStudio.h"
 
+#include <filesystem>
+
 USING_NS_CC;
 
 namespace tbtest {
@@ -48,8 +50,15 @@ ProbeFort* ProbeFort::createBare() {
     return tower;
 }
 
+bool isBundleBuilt() {
+    return std::filesystem::exists(std::filesystem::path(TDGAME_BUNDLE_DIR) / "001.zpk");
+}
+
 void BattleObjectTest::SetUp() {
     FrameworkTest::SetUp();
+    if (!isBundleBuilt()) {
+        GTEST_SKIP() << "the built resource package is missing: build the bundle target";
+    }
     useBuiltBundle();
     auto* armatures = cocostudio::ArmatureDataManager::getInstance();
     for (const char* name :

@@ -56,6 +56,9 @@ public:
     using BaseFort::shootBullet;
 };
 
+// Whether the resource package of the build exists (the bundle target builds it).
+bool isBundleBuilt();
+
 class BattleObjectTest : public fwtest::FrameworkTest {
 protected:
     void SetUp() override;
