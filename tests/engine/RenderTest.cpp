@@ -118,3 +118,60 @@ TEST_F(RenderGLTest, SmallAndLargeQuadCommandsInOneFrameAllDraw) {
     EXPECT_TRUE(colorNear(pixelAt(frame, 20, 100), Color4B(255, 0, 0, 255)));
     EXPECT_TRUE(colorNear(pixelAt(frame, 100, 20), Color4B(255, 255, 255, 255)));
 }
+
+namespace {
+/** Draws its children with a scissor rectangle (in design points), set and reset by custom commands. */
+class ScissorNode : public Node {
+public:
+    static ScissorNode* create(const Rect& area) {
+        auto* node = new ScissorNode();
+        node->init();
+        node->_area = area;
+        node->autorelease();
+        return node;
+    }
+    void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override {
+        _before.init(_globalZOrder);
+        _before.func = [this]() {
+            glEnable(GL_SCISSOR_TEST);
+            Director::getInstance()->getOpenGLView()->setScissorInPoints(_area.origin.x, _area.origin.y,
+                                                                         _area.size.width, _area.size.height);
+        };
+        renderer->addCommand(&_before);
+        Node::visit(renderer, parentTransform, parentFlags);
+        _after.init(_globalZOrder);
+        _after.func = []() { glDisable(GL_SCISSOR_TEST); };
+        renderer->addCommand(&_after);
+    }
+
+private:
+    Rect _area;
+    CustomCommand _before;
+    CustomCommand _after;
+};
+} // namespace
+
+TEST_F(RenderGLTest, CustomCommandsRunBetweenTheBatchesAroundThem) {
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sheet_format2.plist");
+    Scene* scene = Scene::create();
+    Sprite* before = Sprite::createWithSpriteFrameName("solid_red.png");
+    before->setPosition(20, 100);
+    scene->addChild(before);
+    ScissorNode* clip = ScissorNode::create(Rect(60, 0, 10, 120));
+    Sprite* inside = Sprite::createWithSpriteFrameName("solid_red.png"); // covers 44..76, clipped to 60..70
+    inside->setPosition(60, 60);
+    clip->addChild(inside);
+    scene->addChild(clip);
+    Sprite* after = Sprite::createWithSpriteFrameName("solid_red.png");
+    after->setPosition(140, 100);
+    scene->addChild(after);
+    Image* frame = renderFrame(scene);
+    ASSERT_NE(frame, nullptr);
+    // Same texture everywhere, so only the custom commands split the sprites into three calls.
+    EXPECT_EQ(Director::getInstance()->getRenderer()->getDrawnBatches(), 3);
+    EXPECT_TRUE(colorNear(pixelAt(frame, 20, 100), Color4B(255, 0, 0, 255)));
+    EXPECT_TRUE(colorNear(pixelAt(frame, 140, 100), Color4B(255, 0, 0, 255)));
+    EXPECT_TRUE(colorNear(pixelAt(frame, 65, 60), Color4B(255, 0, 0, 255)));
+    EXPECT_TRUE(colorNear(pixelAt(frame, 50, 60), Color4B(0, 0, 0, 255)));
+    EXPECT_TRUE(colorNear(pixelAt(frame, 74, 60), Color4B(0, 0, 0, 255)));
+}
