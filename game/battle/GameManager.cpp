@@ -315,6 +315,11 @@ void GameManager::addDropGroup(TiledObject* group) {
 }
 
 void GameManager::setBoss(BaseMonster* boss) {
+    if (boss == nullptr && _boss != nullptr) {
+        // The boss never passes through the monster list, so nothing else would take it out of the
+        // towers' and bullets' hands before its node goes 2 s after its death.
+        dropTargetOnRemove(_boss);
+    }
     _boss = boss;
     if (boss != nullptr) {
         _bossLevel = true;

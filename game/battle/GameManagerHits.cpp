@@ -514,7 +514,7 @@ void GameManager::killAll() {
             _map->showDamage(dealt, _boss->getHitPoint());
         }
         if (!_boss->isAlive()) {
-            _boss = nullptr;
+            setBoss(nullptr);
         }
     }
     for (size_t i = 0; i < _giftBoxes.size(); ++i) {

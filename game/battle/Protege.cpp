@@ -4,6 +4,7 @@
 #include "BattleText.h"
 #include "ConfigData.h"
 #include "GameManager.h"
+#include "GuideLayer.h"
 #include "MapLayer.h"
 #include "TiledDate.h"
 #include "TiledObject.h"
@@ -449,7 +450,12 @@ void Protege::setRunning(bool running) {
     }
     Zy_Utils* utils = Zy_Utils::getInstance();
     if (utils->getIntegerForKey("k_10", 0) == 0) {
-        // The tutorial step of a stopped walk (the tutorial overlay is added by the scene's flow).
+        Node* scene = getParent() != nullptr ? getParent()->getParent() : nullptr;
+        if (scene != nullptr) {
+            if (GuideLayer* guide = GuideLayer::create(905)) {
+                scene->addChild(guide, 160);
+            }
+        }
         utils->setIntegerForKey("k_10", 1);
     }
 }

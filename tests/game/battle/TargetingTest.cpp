@@ -207,3 +207,22 @@ TEST_F(TargetingTest, TheBossReachingTheEscortedCharacterEndsWithMinusTwoStoredA
     step();
     EXPECT_EQ(manager->getMonsters().size(), 1u) << "no dead object was queued in that step";
 }
+
+TEST_F(TargetingTest, AKilledBossIsForgottenAndLeavesTheTowersHands) {
+    BaseMonster* boss = manager->createMonster(5001, 1.0f, 0);
+    ASSERT_NE(boss, nullptr);
+    boss->setPosition(centre(3, 1));
+    map->addChild(boss);
+    manager->setBoss(boss);
+    boss->setSelected();
+    step();
+    tower->setTarget(boss);
+    ASSERT_EQ(tower->getTarget(), boss);
+    boss->hurt(static_cast<float>(boss->getMaxLife()) * 3);
+    EXPECT_FALSE(boss->isAlive());
+    frames(10); // the boss is forgotten 0.1 s after its death, long before its node goes
+    EXPECT_EQ(manager->getBoss(), nullptr);
+    EXPECT_EQ(tower->getTarget(), nullptr);
+    EXPECT_EQ(manager->getSelectedTarget(), nullptr);
+    EXPECT_TRUE(manager->isBossLevel());
+}
