@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <jpeglib.h>
+#include <zlib.h>
 
 #include "DrawTestSupport.h"
 #include "cocos2d.h"
@@ -148,4 +149,20 @@ TEST(ImageTest, PngRoundTripKeepsStraightAlphaInTheFile) {
     ASSERT_TRUE(opaque.initWithImageData(rgb.data(), static_cast<ssize_t>(rgb.size())));
     EXPECT_FALSE(opaque.hasAlpha());
     EXPECT_EQ(pixelAt(opaque, 3, 40)[3], 255);
+}
+
+TEST(ImageTest, HugeSizesInAHeaderAreRefusedBeforeDecoding) {
+    std::string png = readFixture("sheet.png");
+    // IHDR: width and height at bytes 16-23, its CRC over type and data at 29-32.
+    auto put32 = [&png](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            png[at + i] = static_cast<char>((v >> (24 - 8 * i)) & 0xFF);
+    };
+    put32(16, 60000);
+    put32(20, 60000);
+    put32(29, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(png.data() + 12), 17)));
+    Image image;
+    EXPECT_FALSE(
+        image.initWithImageData(reinterpret_cast<const unsigned char*>(png.data()), static_cast<ssize_t>(png.size())));
+    EXPECT_EQ(image.getData(), nullptr);
 }

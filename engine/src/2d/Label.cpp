@@ -668,6 +668,10 @@ void Label::rasterize() {
     _quads.clear();
     if (width <= 0 || height <= 0 || _utf32Text.empty())
         return;
+    if (width > 16384 || height > 16384) {
+        log("Label: %d x %d is too large to draw", width, height);
+        return;
+    }
     font::RasterOptions options;
     options.textColor = _textColor;
     options.outlineSize = outlineExtent();

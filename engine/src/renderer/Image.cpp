@@ -1,5 +1,6 @@
 #include "renderer/Image.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +18,17 @@ bool Image::s_premultiplyPNG = true;
 namespace {
 
 const unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+// Larger images are refused before any memory is taken for them (a damaged or hostile header could
+// otherwise ask for gigabytes); GL ES 2 devices draw at most this size anyway.
+const int kMaxImageSide = 16384;
+
+bool acceptableSize(int width, int height) {
+    if (width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide)
+        return true;
+    cocos2d::log("Image: %d x %d pixels is not a size the engine loads", width, height);
+    return false;
+}
 
 uint32_t readBigEndian32(const unsigned char* p) {
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
@@ -114,6 +126,10 @@ bool decodeJpegInto(const unsigned char* data, unsigned long len, std::vector<un
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, data, len);
     jpeg_read_header(&info, TRUE);
+    if (!acceptableSize(static_cast<int>(info.image_width), static_cast<int>(info.image_height))) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
     *width = static_cast<int>(info.output_width);
@@ -215,6 +231,11 @@ bool Image::decodePNG(const unsigned char* data, ssize_t dataLen) {
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, data, static_cast<size_t>(dataLen))) {
         cocos2d::log("Image: PNG header: %s", image.message);
+        return false;
+    }
+    if (!acceptableSize(static_cast<int>(std::min<png_uint_32>(image.width, 0x7FFFFFFF)),
+                        static_cast<int>(std::min<png_uint_32>(image.height, 0x7FFFFFFF)))) {
+        png_image_free(&image);
         return false;
     }
     _hasAlpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
