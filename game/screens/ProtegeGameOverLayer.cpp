@@ -1,5 +1,6 @@
 #include "ProtegeGameOverLayer.h"
 
+#include "BattleCalls.h"
 #include "GameManager.h"
 
 ProtegeGameOverLayer* ProtegeGameOverLayer::create() {
@@ -33,5 +34,15 @@ void ProtegeGameOverLayer::continueWithLife(int life) {
         return;
     }
     GameManager::getInstance()->reviveProtege(life);
+    runScaleSmallAction(true);
+}
+
+void ProtegeGameOverLayer::onGiveUp() {
+    if (!isOpen()) {
+        return;
+    }
+    if (GameLayer* battle = battlecalls::currentBattle()) {
+        battlecalls::showLoseLayer(battle);
+    }
     runScaleSmallAction(true);
 }

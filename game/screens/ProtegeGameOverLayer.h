@@ -17,6 +17,8 @@ public:
     // Continue the level after a rewarded video or a purchase; each acts only while the dialog is open.
     void onContinueAfterVideo();
     void onContinueAfterPurchase();
+    // Give up: the battle shows its lost result.
+    void onGiveUp();
 
 private:
     void continueWithLife(int life);

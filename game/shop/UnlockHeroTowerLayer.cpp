@@ -1,5 +1,6 @@
 #include "UnlockHeroTowerLayer.h"
 
+#include "BattleCalls.h"
 #include "SaveKeys.h"
 #include "Zy_Utils.h"
 
@@ -31,12 +32,19 @@ void UnlockHeroTowerLayer::onUnlockSucceeded() {
     kelno::tj::buy(savekey::format("unlock_%d", m_unlockId), 1, 0);
     utils->setDialogPause(0);
     utils->setHeroUnlocked(m_unlockId, 1);
+    GameLayer* battle = battlecalls::currentBattle();
+    if (battle != nullptr && battle->getResult() == 0) {
+        battlecalls::onHeroUnlocked(battle, m_unlockId);
+    }
 }
 
 void UnlockHeroTowerLayer::onKingVideoWatched() {
     Zy_Utils* utils = Zy_Utils::getInstance();
     utils->setDialogPause(0);
     utils->addKing(1, 0);
+    if (GameLayer* battle = battlecalls::currentBattle()) {
+        battlecalls::onKingBought(battle);
+    }
 }
 
 void UnlockHeroTowerLayer::close() {

@@ -279,4 +279,15 @@ TEST_F(BattleDialogTest, TheEscortFailureDialogContinuesTheBattleOnce) {
     EXPECT_EQ(fwtest::findChild<ProtegeGameOverLayer>(scene), nullptr);
 }
 
+TEST_F(BattleDialogTest, GivingUpClosesTheEscortFailureDialogWithoutAContinue) {
+    utils()->setBattlePause(true);
+    ProtegeGameOverLayer* dialog = ProtegeGameOverLayer::create();
+    scene->addChild(dialog, 165);
+    dialog->onGiveUp();
+    dialog->onContinueAfterVideo();
+    EXPECT_TRUE(utils()->isBattlePause());
+    runFor(0.4f);
+    EXPECT_EQ(fwtest::findChild<ProtegeGameOverLayer>(scene), nullptr);
+}
+
 } // namespace
