@@ -1,5 +1,5 @@
 // battlesim --bundle DIR --level ID [--tower TYPE@X,Y[:LEVEL]]... [--tap X,Y]... [--max-steps N] [--seed N]
-//           [--trace]
+//           [--trace] [--screenshot FILE]
 //
 // Builds the level's battle headless, places the towers on the given cells (column X from the left,
 // row Y from the top), taps the given cells once (which selects what stands there as the towers'
@@ -7,9 +7,12 @@
 // steps until the battle reports a result or the step limit is reached, and prints one final line:
 //   result=R steps=S wave=W/T gold=G monsters=M
 // R is the step's result (1 won, -1 the escorted character's life used up, -2 the boss reached it) or
-// 0 at the limit. --trace prints one line per step before it. Exit status 0 after a run, 1 when the
-// battle cannot be built, 2 for a usage error.
+// 0 at the limit. --trace prints one line per step before it. --screenshot draws the battle as it
+// stands at the end, over its theme's background, into an offscreen window of 1136 x 640 and writes it as PNG (needs a GL ES 2
+// context: SDL_VIDEODRIVER=offscreen without a display). Exit status 0 after a run, 1 when the battle
+// cannot be built or the picture cannot be written, 2 for a usage error.
 #include "BattleRunner.h"
+#include "BattleScreenshot.h"
 
 #include <iostream>
 #include <string>
@@ -19,7 +22,7 @@ namespace {
 
 void usage(std::ostream& out) {
     out << "usage: battlesim --bundle DIR --level ID [--tower TYPE@X,Y[:LEVEL]]... [--tap X,Y]... [--max-steps N]"
-           " [--seed N] [--trace]\n";
+           " [--seed N] [--trace] [--screenshot FILE]\n";
 }
 
 } // namespace
@@ -30,6 +33,20 @@ int main(int argc, char** argv) {
         if (arg == "--help" || arg == "-h") {
             usage(std::cout);
             return 0;
+        }
+    }
+    // The picture is this tool's own option; the rest are the battle runner's.
+    std::string screenshot;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--screenshot") {
+            if (i + 1 >= args.size()) {
+                std::cerr << "battlesim: --screenshot needs a file\n";
+                usage(std::cerr);
+                return 2;
+            }
+            screenshot = args[i + 1];
+            args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
+            break;
         }
     }
     BattleOptions options;
@@ -51,5 +68,9 @@ int main(int argc, char** argv) {
         }
     });
     std::cout << runner.summary() << std::endl;
+    if (!screenshot.empty() && !battletools::writeBattleScreenshot(screenshot, options.level / 100, error)) {
+        std::cerr << "battlesim: " << error << "\n";
+        return 1;
+    }
     return 0;
 }
