@@ -1,0 +1,336 @@
+#include "BalanceCheck.h"
+
+#include "BarrierOnPath.h"
+#include "BaseMonster.h"
+#include "BattleRunner.h"
+#include "BattleScreenshot.h"
+#include "ConfigData.h"
+#include "GameManager.h"
+#include "MapLayer.h"
+#include "PlacementPlan.h"
+#include "Protege.h"
+#include "TiledDate.h"
+#include "Zy_Utils.h"
+
+#include "cocos2d.h"
+
+#include <cmath>
+#include <sstream>
+
+USING_NS_CC;
+
+namespace balance {
+
+namespace {
+
+constexpr int kChapters = 6;
+constexpr int kLevelsPerChapter = 14;
+constexpr int kGiftBoxMode = 3;
+constexpr int kWalkingMode = 2;
+// Boss states below this are the stone forms (dormant, changing).
+constexpr int kBossAwakeState = 1;
+
+GridCell cellOf(TiledDate* cell) {
+    return GridCell{static_cast<int>(cell->getPosition().x), static_cast<int>(cell->getPosition().y)};
+}
+
+// The cells a monster walks from start: first next cells, straight across a crossing.
+Route walkRoute(TiledDate* start) {
+    Route route;
+    if (start == nullptr) {
+        return route;
+    }
+    TiledDate* previous = start;
+    TiledDate* current = start;
+    route.push_back(cellOf(start));
+    const size_t limit = 13 * 7 * 2;
+    while (route.size() < limit) {
+        const std::vector<TiledDate*>& next = current->successors();
+        if (next.empty()) {
+            break;
+        }
+        TiledDate* chosen = next.front();
+        if (current->getRoadState() == ROAD_STATE_CROSSING) {
+            chosen = nullptr;
+            for (TiledDate* candidate : next) {
+                if (candidate->getPosition().distance(previous->getPosition()) > 1.99f) {
+                    chosen = candidate;
+                    break;
+                }
+            }
+            if (chosen == nullptr) {
+                break;
+            }
+        }
+        previous = current;
+        current = chosen;
+        route.push_back(cellOf(current));
+    }
+    return route;
+}
+
+std::vector<Route> routesOf(MapLayer* map) {
+    std::vector<Route> routes{walkRoute(map->getFirstStart())};
+    if (map->getSecondStart() != nullptr && map->getSecondStart() != map->getFirstStart()) {
+        routes.push_back(walkRoute(map->getSecondStart()));
+    }
+    return routes;
+}
+
+std::vector<GridCell> freeSpots(MapLayer* map) {
+    std::vector<GridCell> spots;
+    for (int x = 0; x < 13; ++x) {
+        for (int y = 0; y < 7; ++y) {
+            TiledDate* cell = map->getTile(x, y);
+            if (cell != nullptr && cell->getKind() == TILE_KIND_FREE) {
+                spots.push_back(GridCell{x, y});
+            }
+        }
+    }
+    return spots;
+}
+
+// A tap of the player at a design point (y up), through the view as a touch arrives from a window.
+void tapAt(const Vec2& point) {
+    GLView* view = Director::getInstance()->getOpenGLView();
+    const Rect& viewport = view->getViewPortRect();
+    const float height = Director::getInstance()->getWinSize().height;
+    float x = point.x * view->getScaleX() + viewport.origin.x;
+    float y = (height - point.y) * view->getScaleY() + viewport.origin.y;
+    intptr_t id = 0;
+    view->handleTouchesBegin(1, &id, &x, &y);
+    view->handleTouchesEnd(1, &id, &x, &y);
+}
+
+// What the player does besides building in a walking level: wakes the fallen character with a tap and
+// picks the next wooden box on the road as the towers' target.
+void helpTheEscort(MapLayer* map) {
+    GameManager* manager = GameManager::getInstance();
+    Protege* protege = manager->getProtege();
+    if (protege != nullptr && protege->isWaitingForTap()) {
+        tapAt(protege->getPosition() + map->getScreenOffset());
+    }
+    BaseItems* selected = manager->getSelectedTarget();
+    if (selected != nullptr && selected->isAlive()) {
+        return;
+    }
+    for (BarrierOnPath* box : manager->getPathBoxes()) {
+        if (box != nullptr && box->isAlive() && box->getType() == 2) {
+            tapAt(box->getPosition() + map->getScreenOffset());
+            return;
+        }
+    }
+}
+
+void recordEnd(const BattleRunner& runner, BattleOutcome& outcome) {
+    GameManager* manager = GameManager::getInstance();
+    outcome.result = runner.getResult();
+    outcome.steps = runner.getSteps();
+    outcome.wave = manager->getCurrentWave();
+    outcome.totalWaves = manager->getTotalWaves();
+    outcome.gold = Zy_Utils::getInstance()->getBattleGold();
+    outcome.protegeLife = manager->getProtege() != nullptr ? manager->getProtege()->getLife() : -1;
+    outcome.boxesSpawned = manager->getGiftBoxesSpawned();
+    outcome.boxesFinished = manager->getGiftBoxesFinished();
+    if (BaseMonster* boss = manager->getBoss()) {
+        outcome.bossAwake = outcome.bossAwake || boss->getState() >= kBossAwakeState;
+    }
+}
+
+BattleOptions battleOptions(const CheckOptions& options, int level) {
+    BattleOptions battle;
+    battle.bundleDir = options.bundleDir;
+    battle.level = level;
+    battle.maxSteps = options.maxSteps;
+    battle.seed = options.seed;
+    return battle;
+}
+
+} // namespace
+
+bool BattleOutcome::won() const {
+    if (mode == kGiftBoxMode) {
+        return result == 1 && boxesSpawned > 0 && boxesFinished * 2 >= boxesSpawned;
+    }
+    return result == 1;
+}
+
+bool BattleOutcome::lost() const {
+    if (mode == kGiftBoxMode) {
+        return boxesSpawned > 0 && boxesFinished * 2 < boxesSpawned;
+    }
+    return result < 0;
+}
+
+std::string BattleOutcome::describe() const {
+    std::ostringstream text;
+    text << (won() ? "won" : lost() ? "lost" : "undecided") << " " << steps << " steps wave " << wave << "/"
+         << totalWaves;
+    if (mode == kGiftBoxMode) {
+        text << " boxes " << boxesFinished << "/" << boxesSpawned;
+    } else if (protegeLife >= 0) {
+        text << " life " << protegeLife;
+    }
+    if (mode == 1) {
+        text << (bossAwake ? " boss woke" : " boss slept");
+    }
+    if (towersBuilt > 0) {
+        text << " towers " << towersBuilt << " spent " << goldSpent;
+    }
+    return text.str();
+}
+
+std::string LevelVerdict::line() const {
+    std::ostringstream text;
+    text << level << " mode " << mode << ": ";
+    if (!error.empty()) {
+        text << "error: " << error;
+        return text.str();
+    }
+    text << "bare " << bare.describe() << " | placed " << defended.describe();
+    if (need >= 0) {
+        text.setf(std::ios::fixed);
+        text.precision(2);
+        text << " | need " << need;
+    }
+    text << " | " << (ok() ? "ok" : "FAIL");
+    return text.str();
+}
+
+BalanceCheck::BalanceCheck(CheckOptions options) : _options(std::move(options)) {}
+
+BattleOutcome BalanceCheck::runBare(int level, std::string& error) const {
+    BattleOutcome outcome;
+    BattleRunner runner(battleOptions(_options, level));
+    if (!runner.start()) {
+        error = runner.error();
+        return outcome;
+    }
+    outcome.mode = GameManager::getInstance()->getLevelInfo().mode;
+    while (runner.getSteps() < _options.maxSteps && runner.step() == 0) {
+        if (BaseMonster* boss = GameManager::getInstance()->getBoss()) {
+            outcome.bossAwake = outcome.bossAwake || boss->getState() >= kBossAwakeState;
+        }
+    }
+    recordEnd(runner, outcome);
+    return outcome;
+}
+
+BattleOutcome BalanceCheck::runDefended(int level, double goldShare, const std::string& screenshot,
+                                        std::string& error) const {
+    BattleOutcome outcome;
+    BattleRunner runner(battleOptions(_options, level));
+    if (!runner.start()) {
+        error = runner.error();
+        return outcome;
+    }
+    GameManager* manager = GameManager::getInstance();
+    const LevelInfo& row = manager->getLevelInfo();
+    outcome.mode = row.mode;
+    MapLayer* map = runner.getMap();
+    const PlacementPlan plan(routesOf(map),
+                             row.mode == kWalkingMode || row.mode == kGiftBoxMode ? RoadWeighting::Even
+                                                                                  : RoadWeighting::TowardsEnd);
+    const std::vector<int> cycle = purchaseCycle(row.towers, _options.firingTypes);
+    size_t next = 0;
+    Zy_Utils* utils = Zy_Utils::getInstance();
+
+    // Buys the next tower of the rotation on its best spot whenever the gold allows it.
+    auto buy = [&]() {
+        while (!cycle.empty()) {
+            const int type = cycle[next % cycle.size()];
+            const TowerInfo info = ConfigData::getInstance()->getTowerInfo(type);
+            if (info.cost.empty() || info.range.empty()) {
+                return;
+            }
+            const int price = static_cast<int>(std::ceil(info.cost[0] / goldShare));
+            GridCell spot;
+            if (utils->getBattleGold() < price || !plan.bestSpot(freeSpots(map), info.range[0], spot)) {
+                return;
+            }
+            if (map->buildTower(Vec2(static_cast<float>(spot.x), static_cast<float>(spot.y)), type, 1, 0) == nullptr) {
+                return;
+            }
+            // The tower took its price; the rest of the handicap goes too.
+            utils->setBattleGold(utils->getBattleGold() - (price - info.cost[0]));
+            outcome.goldSpent += price;
+            ++outcome.towersBuilt;
+            ++next;
+        }
+    };
+    buy();
+    while (runner.getSteps() < _options.maxSteps) {
+        if (runner.step() != 0) {
+            break;
+        }
+        if (row.mode == kWalkingMode) {
+            helpTheEscort(map);
+        }
+        if (BaseMonster* boss = manager->getBoss()) {
+            outcome.bossAwake = outcome.bossAwake || boss->getState() >= kBossAwakeState;
+        }
+        buy();
+    }
+    recordEnd(runner, outcome);
+    if (!screenshot.empty() && !battletools::writeBattleScreenshot(screenshot, level / 100, error)) {
+        return outcome;
+    }
+    return outcome;
+}
+
+LevelVerdict BalanceCheck::check(int level) const {
+    LevelVerdict verdict;
+    verdict.level = level;
+    verdict.bare = runBare(level, verdict.error);
+    if (!verdict.error.empty()) {
+        return verdict;
+    }
+    verdict.mode = verdict.bare.mode;
+    const std::string screenshot =
+        _options.screenshotDir.empty() ? std::string() : _options.screenshotDir + "/level" + std::to_string(level) + ".png";
+    verdict.defended = runDefended(level, 1.0, screenshot, verdict.error);
+    if (!verdict.error.empty() || !_options.measureNeed || !verdict.defended.won()) {
+        return verdict;
+    }
+    // Bisection on the share of the gold: won at hi, not won at lo.
+    double lo = 0.2;
+    double hi = 1.0;
+    std::string ignored;
+    if (runDefended(level, lo, "", ignored).won()) {
+        hi = lo;
+    }
+    while (hi - lo > 0.05 + 1e-9) {
+        const double mid = (lo + hi) / 2;
+        if (runDefended(level, mid, "", ignored).won()) {
+            hi = mid;
+        } else {
+            lo = mid;
+        }
+    }
+    verdict.need = hi;
+    return verdict;
+}
+
+std::vector<int> BalanceCheck::allLevels() {
+    std::vector<int> levels;
+    for (int chapter = 1; chapter <= kChapters; ++chapter) {
+        for (int n = 1; n <= kLevelsPerChapter; ++n) {
+            levels.push_back(chapter * 100 + n);
+        }
+    }
+    return levels;
+}
+
+std::vector<int> BalanceCheck::representativeLevels() {
+    // Per chapter: an ordinary level late in the chapter, the gift boxes (7), the walking escort (10)
+    // and the boss (14).
+    std::vector<int> levels;
+    for (int chapter = 1; chapter <= kChapters; ++chapter) {
+        for (int n : {9, 7, 10, 14}) {
+            levels.push_back(chapter * 100 + n);
+        }
+    }
+    return levels;
+}
+
+} // namespace balance

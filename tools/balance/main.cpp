@@ -1,0 +1,112 @@
+// balance --bundle DIR [--level ID]... [--chapter N]... [--quick] [--need] [--types T,T,...]
+//         [--max-steps N] [--seed N] [--screenshots DIR]
+//
+// Checks levels against the balance rules: each level's battle with no towers of the player's must be
+// lost, and with the automatic placement (towers bought in the rotation 1, 1, 7, 2 of the offered
+// types that fire, each on the free spot that covers the most road, road near the end and merge points
+// counting more, as soon as the gold allows, from the start gold and the gold earned in the battle)
+// it must be won. Prints one line per level and a last line "checked N levels, F failed". Without
+// --level or --chapter every level 101 to 614 is checked; --quick checks one level of each mode in
+// each chapter. --need also finds the smallest share of the gold with which the placement still wins
+// (a difficulty figure). Exit status 0 when every level passes, 1 when one fails, 2 for a usage error.
+#include "BalanceCheck.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+void usage(std::ostream& out) {
+    out << "usage: balance --bundle DIR [--level ID]... [--chapter N]... [--quick] [--need] [--types T,T,...]"
+           " [--max-steps N] [--seed N] [--screenshots DIR]\n";
+}
+
+bool parseInt(const std::string& text, long min, long max, long& value) {
+    char* end = nullptr;
+    const long parsed = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || parsed < min || parsed > max) {
+        return false;
+    }
+    value = parsed;
+    return true;
+}
+
+bool parseTypes(const std::string& text, std::vector<int>& types) {
+    types.clear();
+    std::istringstream in(text);
+    std::string item;
+    while (std::getline(in, item, ',')) {
+        long type = 0;
+        if (!parseInt(item, 0, 15, type)) {
+            return false;
+        }
+        types.push_back(static_cast<int>(type));
+    }
+    return !types.empty();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    balance::CheckOptions options;
+    std::vector<int> levels;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            usage(std::cout);
+            return 0;
+        }
+        if (arg == "--quick") {
+            const std::vector<int> quick = balance::BalanceCheck::representativeLevels();
+            levels.insert(levels.end(), quick.begin(), quick.end());
+            continue;
+        }
+        if (arg == "--need") {
+            options.measureNeed = true;
+            continue;
+        }
+        const std::string value = i + 1 < args.size() ? args[++i] : std::string();
+        long number = 0;
+        if (arg == "--bundle" && !value.empty()) {
+            options.bundleDir = value;
+        } else if (arg == "--screenshots" && !value.empty()) {
+            options.screenshotDir = value;
+        } else if (arg == "--level" && parseInt(value, 101, 699, number)) {
+            levels.push_back(static_cast<int>(number));
+        } else if (arg == "--chapter" && parseInt(value, 1, 6, number)) {
+            for (int n = 1; n <= 14; ++n) {
+                levels.push_back(static_cast<int>(number) * 100 + n);
+            }
+        } else if (arg == "--max-steps" && parseInt(value, 1, 10000000, number)) {
+            options.maxSteps = static_cast<int>(number);
+        } else if (arg == "--seed" && parseInt(value, 0, 4294967295L, number)) {
+            options.seed = static_cast<unsigned int>(number);
+        } else if (arg == "--types" && parseTypes(value, options.firingTypes)) {
+        } else {
+            std::cerr << "balance: bad argument \"" << arg << (value.empty() ? "" : " " + value) << "\"\n";
+            usage(std::cerr);
+            return 2;
+        }
+    }
+    if (options.bundleDir.empty()) {
+        std::cerr << "balance: no --bundle\n";
+        usage(std::cerr);
+        return 2;
+    }
+    if (levels.empty()) {
+        levels = balance::BalanceCheck::allLevels();
+    }
+    const balance::BalanceCheck check(options);
+    int failed = 0;
+    for (int level : levels) {
+        const balance::LevelVerdict verdict = check.check(level);
+        failed += verdict.ok() ? 0 : 1;
+        std::cout << verdict.line() << std::endl;
+    }
+    std::cout << "checked " << levels.size() << " levels, " << failed << " failed" << std::endl;
+    return failed == 0 ? 0 : 1;
+}
