@@ -28,6 +28,8 @@
 
 namespace cocostudio {
 
+class Tween;
+
 class Armature : public cocos2d::Node {
 public:
     static Armature* create();
@@ -52,6 +54,8 @@ public:
     const cocos2d::Map<std::string, Bone*>& getBoneDic() const { return _boneDic; }
     /** Bones in creation order (parents before children). */
     const std::vector<Bone*>& getBoneList() const { return _boneList; }
+    /** The bones' tweens, in the order of getBoneList(). */
+    const std::vector<Tween*>& getTweenList() const { return _tweenList; }
 
     virtual cocos2d::Rect getBoundingBox() const override;
     /** The top-most bone whose shown display contains the point (parent space), or null. */
@@ -86,13 +90,23 @@ public:
     virtual std::string getDescription() const override;
 
 protected:
+    friend class Bone;
+    friend class DisplayManager;
+
     Bone* createBone(const std::string& boneName);
+    /** Rebuilds the tween list after the bone list changed. */
+    void syncTweenList();
 
     ArmatureData* _armatureData;
     ArmatureAnimation* _animation;
     Bone* _parentBone;
     cocos2d::Map<std::string, Bone*> _boneDic;
     std::vector<Bone*> _boneList;
+    std::vector<Tween*> _tweenList;
+    /** Stamp of the bone pass under way (or the next one); see Bone::updateWorldTransformIfChanged. */
+    unsigned int _bonePass;
+    /** Whether a bone ever held an armature display (only then the update looks for them). */
+    bool _mayHaveChildArmatures;
     cocos2d::Vec2 _offsetPoint;
     float _version;
     bool _armatureTransformDirty;

@@ -52,12 +52,21 @@ public:
 
     /** Recomputes the transform from setup pose, keyframe values and parent bone. */
     void updateWorldTransform();
+    /**
+     * Recomputes the transform when one of its inputs changed since the last time: the keyframe
+     * values, the node's own position, scale or rotation, the bone data, the parent bone's
+     * transform (changed in this armature pass, whose stamp is pass), or the z order, colour or
+     * opacity were set from outside (the keyframes win again). Parents go first.
+     */
+    void updateWorldTransformIfChanged(unsigned int pass);
     virtual const cocos2d::Mat4& getNodeToParentTransform() const override;
     /** The bone's transform in armature space (offset not included). */
     cocos2d::Mat4 getNodeToArmatureTransform() const;
     virtual void setLocalZOrder(int zOrder) override;
     void updateZOrder();
     virtual void setVisible(bool visible) override;
+    virtual void setColor(const cocos2d::Color3B& color) override;
+    virtual void setOpacity(GLubyte opacity) override;
 
     /** The display node shown now, or null. */
     cocos2d::Node* getDisplayRenderNode();
@@ -76,10 +85,14 @@ public:
     void playChildMovement(const std::string& movement);
 
     Tween* getTween() const { return _tween; }
-    /** The current movement's values for this bone, relative to the setup pose. */
-    BaseData* getTweenData() { return &_tweenData; }
-    /** The combined values the transform is made from. */
-    BaseData* getWorldInfo() { return &_worldInfo; }
+    /**
+     * The current movement's values for this bone, relative to the setup pose. The caller may
+     * change them: the bone is recomputed, and a movement's keyframes set them again, at the next
+     * update.
+     */
+    BaseData* getTweenData();
+    /** The combined values the transform is made from (recomputed at the next update). */
+    BaseData* getWorldInfo();
     void setTweenDirty() { _boneTransformDirty = true; }
     void setTransformDirty(bool dirty) { _boneTransformDirty = dirty; }
     /** Tells the drawing that the transform changed (the armature moved its offset). */
@@ -87,7 +100,7 @@ public:
     bool isTransformDirty() const { return _boneTransformDirty; }
 
     /** When set, movements leave this bone alone. */
-    void setIgnoreMovementBoneData(bool ignore) { _ignoreMovementBoneData = ignore; }
+    void setIgnoreMovementBoneData(bool ignore);
     bool isIgnoreMovementBoneData() const { return _ignoreMovementBoneData; }
 
     void setBlendFunc(const cocos2d::BlendFunc& blendFunc) { _blendFunc = blendFunc; }
@@ -96,6 +109,8 @@ public:
     bool isBlendDirty() const { return _blendDirty; }
 
 protected:
+    friend class Tween;
+
     void applyTweenColor();
 
     BoneData* _boneData;
@@ -109,6 +124,8 @@ protected:
     cocos2d::Mat4 _armatureTransform;
     mutable cocos2d::Mat4 _parentTransform;
     bool _boneTransformDirty;
+    /** The armature pass in which _armatureTransform last changed (children follow in that pass). */
+    unsigned int _worldChangedPass;
     bool _ignoreMovementBoneData;
     bool _blendDirty;
     cocos2d::BlendFunc _blendFunc;

@@ -13,6 +13,7 @@
 
 namespace cocostudio {
 
+class Armature;
 class Bone;
 
 /** One display slot: its data and its node. */
@@ -56,12 +57,14 @@ public:
     void changeDisplayWithName(const std::string& name, bool force);
 
     cocos2d::Node* getDisplayRenderNode() const { return _displayRenderNode; }
+    /** The shown display when it is an armature, else null. */
+    Armature* getDisplayArmature() const { return _displayArmature; }
     DisplayType getDisplayRenderNodeType() const { return _displayType; }
     int getCurrentDisplayIndex() const { return _displayIndex; }
     DecorativeDisplay* getCurrentDecorativeDisplay() const { return _currentDecoDisplay; }
     DecorativeDisplay* getDecorativeDisplayByIndex(int index) const;
 
-    void setForceChangeDisplay(bool force) { _forceChangeDisplay = force; }
+    void setForceChangeDisplay(bool force);
     bool isForceChangeDisplay() const { return _forceChangeDisplay; }
 
     virtual void setVisible(bool visible);
@@ -78,10 +81,13 @@ public:
 
 protected:
     void setCurrentDecorativeDisplay(DecorativeDisplay* decoDisplay);
+    /** The bone's tween hands its display over again at the next update (the choice changed). */
+    void displaysChanged();
 
     cocos2d::Vector<DecorativeDisplay*> _decoDisplayList;
     DecorativeDisplay* _currentDecoDisplay;
     cocos2d::Node* _displayRenderNode;
+    Armature* _displayArmature;
     DisplayType _displayType;
     int _displayIndex;
     bool _forceChangeDisplay;

@@ -39,13 +39,34 @@ public:
     /** Keyframe values at a data position (eased, no blend). */
     void sample(float frame, FrameData* out, int* keyIndex) const;
 
+    /**
+     * The pose last handed to the bone no longer stands for what the bone shows (its tween data or
+     * its displays were changed from outside): the next updatePose hands its pose over again.
+     */
+    void invalidatePose() { _poseHandedOver = false; }
+    /** Set by the bone: movements leave it alone. */
+    void setIgnored(bool ignored) { _ignored = ignored; }
+    bool isIgnored() const { return _ignored; }
+
 protected:
+    /** The eased keyframe values at frame (no blend) into out; returns the keyframe's index. */
+    int samplePose(float frame, BaseData& out) const;
+
     Bone* _bone;
     MovementBoneData* _movementBoneData;
     BaseData _from;
     int _lastKeyIndex;
     /** Tween angles the shorter way round (files older than 1.0 store angles that way). */
     bool _limitAngles;
+    bool _ignored;
+    /**
+     * What the last updatePose handed to the bone. While the next pose is the same to the bit and
+     * nothing changed the bone's tween data or displays meanwhile, the bone is left alone: most
+     * keyframes of most movements hold still, and a bone not touched is not recomputed.
+     */
+    BaseData _handedPose;
+    int _handedDisplayIndex;
+    bool _poseHandedOver;
 };
 
 } // namespace cocostudio

@@ -36,8 +36,8 @@ Armature* Armature::create(const std::string& name, Bone* parentBone) {
 }
 
 Armature::Armature()
-    : _armatureData(nullptr), _animation(nullptr), _parentBone(nullptr), _version(0), _armatureTransformDirty(true),
-      _blendFunc(cocos2d::BlendFunc::ALPHA_PREMULTIPLIED) {}
+    : _armatureData(nullptr), _animation(nullptr), _parentBone(nullptr), _bonePass(1), _mayHaveChildArmatures(false),
+      _version(0), _armatureTransformDirty(true), _blendFunc(cocos2d::BlendFunc::ALPHA_PREMULTIPLIED) {}
 
 Armature::~Armature() {
     // The bones go with the children; they must not reach back into this armature meanwhile.
@@ -45,6 +45,7 @@ Armature::~Armature() {
         bone->setArmature(nullptr);
     _boneDic.clear();
     _boneList.clear();
+    _tweenList.clear();
     if (_animation)
         _animation->init(nullptr);
     CC_SAFE_RELEASE(_animation);
@@ -112,6 +113,16 @@ void Armature::setArmatureData(ArmatureData* armatureData) {
         armatureData->retain();
     CC_SAFE_RELEASE(_armatureData);
     _armatureData = armatureData;
+    // Whether keyframe values are relative to the setup pose depends on the data's version.
+    for (Bone* bone : _boneList)
+        bone->setTweenDirty();
+}
+
+void Armature::syncTweenList() {
+    _tweenList.clear();
+    _tweenList.reserve(_boneList.size());
+    for (Bone* bone : _boneList)
+        _tweenList.push_back(bone->getTween());
 }
 
 std::string Armature::getDescription() const {
@@ -170,6 +181,7 @@ void Armature::addBone(Bone* bone, const std::string& parentName) {
     bone->setArmature(this);
     _boneDic.insert(bone->getName(), bone);
     _boneList.push_back(bone);
+    _tweenList.push_back(bone->getTween());
     addChild(bone, bone->getLocalZOrder());
 }
 
@@ -204,6 +216,7 @@ void Armature::changeBoneParent(Bone* bone, const std::string& parentName) {
     for (Bone* b : _boneList)
         place(b);
     _boneList = ordered;
+    syncTweenList();
 }
 
 void Armature::removeBone(Bone* bone, bool recursion) {
@@ -221,6 +234,7 @@ void Armature::removeBone(Bone* bone, bool recursion) {
     bone->removeFromParent(false);
     bone->setArmature(nullptr);
     _boneList.erase(std::remove(_boneList.begin(), _boneList.end(), bone), _boneList.end());
+    syncTweenList();
     _boneDic.erase(bone->getName());
     removeChild(bone, true);
     bone->release();
@@ -244,17 +258,21 @@ void Armature::update(float dt) {
     retain(); // callbacks may remove this armature
     _animation->update(dt);
     updateBones();
-    for (Bone* bone : std::vector<Bone*>(_boneList))
-        if (Armature* child = bone->getChildArmature())
-            child->update(dt);
+    if (_mayHaveChildArmatures) {
+        for (Bone* bone : std::vector<Bone*>(_boneList))
+            if (Armature* child = bone->getChildArmature())
+                child->update(dt);
+    }
     _animation->dispatchEvents();
     release();
 }
 
 void Armature::updateBones() {
     _animation->updatePose();
+    // Bones whose inputs did not change keep their transforms (parents come first).
     for (Bone* bone : _boneList)
-        bone->updateWorldTransform();
+        bone->updateWorldTransformIfChanged(_bonePass);
+    ++_bonePass;
     _armatureTransformDirty = false;
 }
 

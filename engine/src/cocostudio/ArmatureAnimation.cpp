@@ -342,9 +342,9 @@ void ArmatureAnimation::updatePose() {
         blend = _durationTo > 0 ? _blendElapsed / _durationTo : 1.0f;
         frame = 0;
     }
-    for (Bone* bone : _armature->getBoneList())
-        if (!bone->isIgnoreMovementBoneData())
-            bone->getTween()->updatePose(frame, blend);
+    for (Tween* tween : _armature->getTweenList())
+        if (!tween->isIgnored())
+            tween->updatePose(frame, blend);
 }
 
 void ArmatureAnimation::dispatchEvents() {

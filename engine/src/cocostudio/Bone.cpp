@@ -48,7 +48,7 @@ Bone* Bone::create(const std::string& name) {
 
 Bone::Bone()
     : _boneData(nullptr), _armature(nullptr), _parentBone(nullptr), _tween(nullptr), _displayManager(nullptr),
-      _boneTransformDirty(true), _ignoreMovementBoneData(false), _blendDirty(false),
+      _boneTransformDirty(true), _worldChangedPass(0), _ignoreMovementBoneData(false), _blendDirty(false),
       _blendFunc(cocos2d::BlendFunc::ALPHA_PREMULTIPLIED) {}
 
 Bone::~Bone() {
@@ -89,6 +89,29 @@ void Bone::setBoneData(BoneData* boneData) {
 
 void Bone::setArmature(Armature* armature) {
     _armature = armature;
+    _boneTransformDirty = true; // whether keyframes are relative depends on the armature's data
+    if (armature) {
+        for (DecorativeDisplay* deco : _displayManager->getDecorativeDisplayList())
+            if (dynamic_cast<Armature*>(deco->getDisplay()))
+                armature->_mayHaveChildArmatures = true;
+    }
+}
+
+void Bone::setIgnoreMovementBoneData(bool ignore) {
+    _ignoreMovementBoneData = ignore;
+    _tween->setIgnored(ignore);
+}
+
+BaseData* Bone::getTweenData() {
+    // The caller may write through the pointer.
+    _tween->invalidatePose();
+    _boneTransformDirty = true;
+    return &_tweenData;
+}
+
+BaseData* Bone::getWorldInfo() {
+    _boneTransformDirty = true;
+    return &_worldInfo;
 }
 
 // Displays ----------------------------------------------------------------------------------------
@@ -122,7 +145,7 @@ DisplayType Bone::getDisplayRenderNodeType() {
 }
 
 Armature* Bone::getChildArmature() const {
-    return dynamic_cast<Armature*>(_displayManager->getDisplayRenderNode());
+    return _displayManager->getDisplayArmature();
 }
 
 void Bone::setChildArmature(Armature* childArmature) {
@@ -207,10 +230,18 @@ void Bone::updateWorldTransform() {
 
     cocos2d::Mat4 local = matrixOf(_worldInfo);
     _armatureTransform = _parentBone ? _parentBone->_armatureTransform * local : local;
+    _worldChangedPass = _armature ? _armature->_bonePass : 0;
     markTransformUpdated();
     updateZOrder();
     applyTweenColor();
     _boneTransformDirty = false;
+    _transformDirty = false; // the node's own position, scale and rotation are in
+}
+
+void Bone::updateWorldTransformIfChanged(unsigned int pass) {
+    const bool parentChanged = _parentBone && _parentBone->_worldChangedPass == pass;
+    if (_boneTransformDirty || _transformDirty || parentChanged)
+        updateWorldTransform();
 }
 
 void Bone::markTransformUpdated() {
@@ -233,8 +264,20 @@ cocos2d::Mat4 Bone::getNodeToArmatureTransform() const {
 }
 
 void Bone::setLocalZOrder(int zOrder) {
-    if (_localZOrder != zOrder)
+    if (_localZOrder != zOrder) {
         Node::setLocalZOrder(zOrder);
+        _boneTransformDirty = true; // the keyframes' z order wins again at the next update
+    }
+}
+
+void Bone::setColor(const cocos2d::Color3B& color) {
+    Node::setColor(color);
+    _boneTransformDirty = true;
+}
+
+void Bone::setOpacity(GLubyte opacity) {
+    Node::setOpacity(opacity);
+    _boneTransformDirty = true;
 }
 
 void Bone::updateZOrder() {

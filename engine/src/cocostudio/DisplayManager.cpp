@@ -6,6 +6,7 @@
 #include "base/ccMacros.h"
 #include "cocostudio/Armature.h"
 #include "cocostudio/Bone.h"
+#include "cocostudio/Tween.h"
 
 namespace cocostudio {
 
@@ -52,7 +53,8 @@ DisplayManager* DisplayManager::create(Bone* bone) {
 }
 
 DisplayManager::DisplayManager()
-    : _currentDecoDisplay(nullptr), _displayRenderNode(nullptr), _displayType(CS_DISPLAY_MAX), _displayIndex(-1),
+    : _currentDecoDisplay(nullptr), _displayRenderNode(nullptr), _displayArmature(nullptr), _displayType(CS_DISPLAY_MAX),
+      _displayIndex(-1),
       _forceChangeDisplay(false), _visible(true), _bone(nullptr) {}
 
 DisplayManager::~DisplayManager() {}
@@ -62,6 +64,16 @@ bool DisplayManager::init(Bone* bone) {
     return true;
 }
 
+void DisplayManager::displaysChanged() {
+    if (_bone && _bone->getTween())
+        _bone->getTween()->invalidatePose();
+}
+
+void DisplayManager::setForceChangeDisplay(bool force) {
+    _forceChangeDisplay = force;
+    displaysChanged();
+}
+
 void DisplayManager::initDisplayList(BoneData* boneData) {
     for (DecorativeDisplay* deco : _decoDisplayList)
         if (deco->getDisplay())
@@ -69,7 +81,9 @@ void DisplayManager::initDisplayList(BoneData* boneData) {
     _decoDisplayList.clear();
     _currentDecoDisplay = nullptr;
     _displayRenderNode = nullptr;
+    _displayArmature = nullptr;
     _displayIndex = -1;
+    displaysChanged();
     if (!boneData)
         return;
     for (DisplayData* data : boneData->displayDataList)
@@ -91,8 +105,10 @@ void DisplayManager::addDisplay(cocos2d::Node* display, int index) {
     const bool replacesShown = index >= 0 && index == _displayIndex;
     if (replacesShown) {
         _displayRenderNode = nullptr;
+        _displayArmature = nullptr;
         _currentDecoDisplay = nullptr;
     }
+    displaysChanged();
     if (index >= 0 && index < _decoDisplayList.size()) {
         deco = _decoDisplayList.at(index);
         if (deco->getDisplay())
@@ -108,6 +124,8 @@ void DisplayManager::addDisplay(cocos2d::Node* display, int index) {
         data = ArmatureDisplayData::create();
         data->displayName = armature->getName();
         armature->setParentBone(_bone);
+        if (Armature* owner = _bone->getArmature())
+            owner->_mayHaveChildArmatures = true;
     } else {
         data = SpriteDisplayData::create();
         data->displayName = display->getName();
@@ -126,6 +144,7 @@ void DisplayManager::addDisplay(cocos2d::Node* display, int index) {
 void DisplayManager::removeDisplay(int index) {
     if (index < 0 || index >= _decoDisplayList.size())
         return;
+    displaysChanged();
     if (index == _displayIndex) {
         setCurrentDecorativeDisplay(nullptr);
         _displayIndex = -1;
@@ -143,6 +162,7 @@ DecorativeDisplay* DisplayManager::getDecorativeDisplayByIndex(int index) const 
 }
 
 void DisplayManager::changeDisplayWithIndex(int index, bool force) {
+    displaysChanged();
     _forceChangeDisplay = force;
     if (index >= _decoDisplayList.size())
         index = -1;
@@ -170,6 +190,7 @@ void DisplayManager::setCurrentDecorativeDisplay(DecorativeDisplay* decoDisplay)
         _displayRenderNode->setVisible(false);
     _currentDecoDisplay = decoDisplay;
     _displayRenderNode = decoDisplay ? decoDisplay->getDisplay() : nullptr;
+    _displayArmature = dynamic_cast<Armature*>(_displayRenderNode);
     _displayType =
         decoDisplay && decoDisplay->getDisplayData() ? decoDisplay->getDisplayData()->displayType : CS_DISPLAY_MAX;
     if (_displayRenderNode)

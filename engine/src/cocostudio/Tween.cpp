@@ -1,5 +1,6 @@
 #include "cocostudio/Tween.h"
 
+#include <cstring>
 #include <new>
 
 #include "cocostudio/Armature.h"
@@ -7,6 +8,22 @@
 #include "cocostudio/TweenFunction.h"
 
 namespace cocostudio {
+
+namespace {
+
+bool sameBits(float a, float b) {
+    return std::memcmp(&a, &b, sizeof(float)) == 0;
+}
+
+// Equal to the bit, so that handing b over instead of a would change nothing (0 and -0 differ).
+bool samePose(const BaseData& a, const BaseData& b) {
+    return sameBits(a.x, b.x) && sameBits(a.y, b.y) && a.zOrder == b.zOrder && sameBits(a.skewX, b.skewX) &&
+           sameBits(a.skewY, b.skewY) && sameBits(a.scaleX, b.scaleX) && sameBits(a.scaleY, b.scaleY) &&
+           sameBits(a.tweenRotate, b.tweenRotate) && a.isUseColorInfo == b.isUseColorInfo && a.a == b.a &&
+           a.r == b.r && a.g == b.g && a.b == b.b;
+}
+
+} // namespace
 
 Tween* Tween::create(Bone* bone) {
     auto* tween = new (std::nothrow) Tween();
@@ -18,7 +35,9 @@ Tween* Tween::create(Bone* bone) {
     return nullptr;
 }
 
-Tween::Tween() : _bone(nullptr), _movementBoneData(nullptr), _lastKeyIndex(-1), _limitAngles(false) {}
+Tween::Tween()
+    : _bone(nullptr), _movementBoneData(nullptr), _lastKeyIndex(-1), _limitAngles(false), _ignored(false),
+      _handedDisplayIndex(-1), _poseHandedOver(false) {}
 
 Tween::~Tween() {
     CC_SAFE_RELEASE(_movementBoneData);
@@ -34,10 +53,11 @@ void Tween::setMovementBoneData(MovementBoneData* data) {
         data->retain();
     CC_SAFE_RELEASE(_movementBoneData);
     _movementBoneData = data;
+    _poseHandedOver = false;
 }
 
 void Tween::play(MovementBoneData* movementBoneData) {
-    _from.copy(_bone->getTweenData());
+    _from.copy(&_bone->_tweenData);
     setMovementBoneData(movementBoneData);
     _lastKeyIndex = -1;
     Armature* armature = _bone->getArmature();
@@ -50,54 +70,74 @@ void Tween::stop() {
     _lastKeyIndex = -1;
 }
 
-void Tween::sample(float frame, FrameData* out, int* keyIndex) const {
+int Tween::samplePose(float frame, BaseData& out) const {
     const auto& frames = _movementBoneData->frameList;
     const ssize_t count = frames.size();
     ssize_t k = 0;
     while (k + 1 < count && frames.at(k + 1)->frameID <= frame)
         ++k;
     FrameData* key = frames.at(k);
+    out.BaseData::copy(key);
+    if (k + 1 >= count || !key->isTween || frame <= key->frameID)
+        return static_cast<int>(k);
+    FrameData* next = frames.at(k + 1);
+    const float span = static_cast<float>(next->frameID - key->frameID);
+    if (span <= 0)
+        return static_cast<int>(k);
+    float t = (frame - key->frameID) / span;
+    t = TweenFunction::tweenTo(t, static_cast<TweenType>(key->tweenEasing),
+                               key->easingParams.empty() ? nullptr : key->easingParams.data(), key->easingParamNumber);
+    out.interpolate(*key, *next, t, _limitAngles);
+    return static_cast<int>(k);
+}
+
+void Tween::sample(float frame, FrameData* out, int* keyIndex) const {
+    const auto& frames = _movementBoneData->frameList;
+    ssize_t k = 0;
+    while (k + 1 < frames.size() && frames.at(k + 1)->frameID <= frame)
+        ++k;
+    FrameData* key = frames.at(k);
     out->copy(key);
     out->frameID = key->frameID;
     out->strEvent = key->strEvent;
     out->strMovement = key->strMovement;
+    const int sampled = samplePose(frame, *out);
     if (keyIndex)
-        *keyIndex = static_cast<int>(k);
-    if (k + 1 >= count || !key->isTween || frame <= key->frameID)
-        return;
-    FrameData* next = frames.at(k + 1);
-    const float span = static_cast<float>(next->frameID - key->frameID);
-    if (span <= 0)
-        return;
-    float t = (frame - key->frameID) / span;
-    t = TweenFunction::tweenTo(t, static_cast<TweenType>(key->tweenEasing),
-                               key->easingParams.empty() ? nullptr : key->easingParams.data(), key->easingParamNumber);
-    out->interpolate(*key, *next, t, _limitAngles);
+        *keyIndex = sampled;
 }
 
 void Tween::updatePose(float frame, float blend) {
     if (!_movementBoneData || _movementBoneData->frameList.empty())
         return;
-    FrameData pose;
-    int keyIndex = 0;
-    sample(frame, &pose, &keyIndex);
-    const int displayIndex = pose.displayIndex;
-    const int zOrder = pose.zOrder;
+    BaseData pose;
+    const int keyIndex = samplePose(frame, pose);
+    FrameData* key = _movementBoneData->frameList.at(keyIndex);
+    const int displayIndex = key->displayIndex;
     if (blend < 1.0f) {
+        const int zOrder = pose.zOrder;
         BaseData mixed;
         mixed.interpolate(_from, pose, blend, true);
-        pose.BaseData::copy(&mixed);
+        pose.copy(&mixed);
         pose.zOrder = zOrder;
     }
-    _bone->getTweenData()->copy(&pose);
-    if (!_bone->getDisplayManager()->isForceChangeDisplay())
-        _bone->changeDisplayWithIndex(displayIndex, false);
+    const bool handOver = !_poseHandedOver;
+    if (handOver || !samePose(pose, _handedPose)) {
+        _bone->_tweenData.copy(&pose);
+        _handedPose.copy(&pose);
+        _bone->setTweenDirty();
+    }
+    if (handOver || displayIndex != _handedDisplayIndex) {
+        _handedDisplayIndex = displayIndex;
+        if (!_bone->getDisplayManager()->isForceChangeDisplay())
+            _bone->changeDisplayWithIndex(displayIndex, false);
+    }
     if (keyIndex != _lastKeyIndex) {
         _lastKeyIndex = keyIndex;
-        if (!pose.strMovement.empty())
-            _bone->playChildMovement(pose.strMovement);
+        if (!key->strMovement.empty())
+            _bone->playChildMovement(key->strMovement);
     }
-    _bone->setTweenDirty();
+    // Our own display change above invalidated the pose; it is the one the bone shows.
+    _poseHandedOver = true;
 }
 
 } // namespace cocostudio
