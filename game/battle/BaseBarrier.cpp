@@ -52,8 +52,7 @@ Vec2 BaseBarrier::getHitPoint() {
 
 void BaseBarrier::setHitRect(const Rect& rect) {
     BaseItems::setHitRect(rect);
-    removeChildByTag(100);
-    createBloodBar(nullptr);
+    remakeBloodBar();
 }
 
 void BaseBarrier::addTileSprite(Node* sprite) {
@@ -96,16 +95,7 @@ void BaseBarrier::onDestroyed() {
     }
     utils->playEffect("sound/mp3/battle/BarrierDestroy.mp3", 1, false, 10, 3);
     setVisible(true);
-    if (parent != nullptr) {
-        if (Sprite* puff = Sprite::createWithSpriteFrameName("air01.png")) {
-            puff->setPosition(getPosition());
-            parent->addChild(puff, 153);
-            Animation* animation = AnimationCache::getInstance()->getAnimation("air0");
-            puff->runAction(animation != nullptr ? static_cast<Action*>(Sequence::create(Animate::create(animation),
-                                                                                         RemoveSelf::create(), nullptr))
-                                                 : static_cast<Action*>(RemoveSelf::create()));
-        }
-    }
+    showDeathPuff(153);
     if (_keyHolder && scene != nullptr) {
         if (KeyTooL* key = KeyTooL::create(KEY_TOOL_KEY, 1)) {
             key->setPosition(screen);

@@ -3,6 +3,7 @@
 #include "BaseBullet.h"
 #include "BaseMonster.h"
 #include "GameManager.h"
+#include "GameRandom.h"
 #include "LayerManager.h"
 #include "MapLayer.h"
 #include "Zy_Utils.h"
@@ -11,7 +12,6 @@
 #include "renderer/CustomCommand.h"
 
 #include <cmath>
-#include <cstdlib>
 
 USING_NS_CC;
 
@@ -25,7 +25,7 @@ constexpr float HIT_BOX_HALF = 5.0f;
 const char* const MARK_FRAME = "game_select_item.png";
 
 int randomTag(int base) {
-    return base + static_cast<int>(static_cast<double>(std::rand()) / 2147483648.0 * 100.0);
+    return base + static_cast<int>(randomUnit() * 100.0);
 }
 
 // The hit armature and its sound by bullet code.
@@ -148,18 +148,78 @@ void BaseItems::setSelected() {
                 LayerManager::getInstance()->getLayerType() == LayerManager::SCREEN_BATTLE) {
                 position = toParentSpace(this, position);
             }
-            mark->setPosition(position);
             while (_markNode->getChildByTag(_markTag) != nullptr) {
                 _markTag = randomTag(MARK_TAG);
             }
-            _markNode->addChild(mark, MARK_Z, _markTag);
-            mark->runAction(RepeatForever::create(
-                Sequence::create(ScaleTo::create(0.2f, 1.1f), ScaleTo::create(0.2f, 0.9f), nullptr)));
+            addSelectMark(_markNode, mark, position);
         }
     } else if (Node* mark = _markNode->getChildByTag(_markTag)) {
         mark->setVisible(true);
     }
     GameManager::getInstance()->setSelectedTarget(this);
+}
+
+void BaseItems::selectWithMarkOn(Node* carrier, const Vec2& markPosition) {
+    _selected = true;
+    if (_markTag == 0) {
+        _markTag = MARK_TAG;
+        if (Sprite* mark = Sprite::createWithSpriteFrameName(MARK_FRAME)) {
+            addSelectMark(carrier, mark, markPosition);
+        }
+    } else if (Node* mark = carrier->getChildByTag(_markTag)) {
+        mark->setVisible(true);
+    }
+    GameManager::getInstance()->setSelectedTarget(this);
+}
+
+void BaseItems::addSelectMark(Node* carrier, Sprite* mark, const Vec2& position) {
+    mark->setPosition(position);
+    carrier->addChild(mark, MARK_Z, _markTag);
+    mark->runAction(
+        RepeatForever::create(Sequence::create(ScaleTo::create(0.2f, 1.1f), ScaleTo::create(0.2f, 0.9f), nullptr)));
+}
+
+bool BaseItems::toggleSelectionByTouch(Touch* touch) {
+    if (!getHitQuad()->containsPoint(touch->getLocation())) {
+        return false;
+    }
+    if (_selected) {
+        unselect();
+    } else {
+        Zy_Utils::getInstance()->playEffect("sound/mp3/battle/Target.mp3", 1, false, 10, 3);
+        setSelected();
+    }
+    return true;
+}
+
+void BaseItems::showDeathPuff(int z) {
+    Node* parent = getParent();
+    if (parent == nullptr) {
+        return;
+    }
+    Sprite* puff = Sprite::createWithSpriteFrameName("air01.png");
+    if (puff == nullptr) {
+        return;
+    }
+    puff->setPosition(getPosition());
+    parent->addChild(puff, z);
+    if (Animation* animation = AnimationCache::getInstance()->getAnimation("air0")) {
+        puff->runAction(Sequence::create(Animate::create(animation), RemoveSelf::create(), nullptr));
+    } else {
+        puff->runAction(RemoveSelf::create());
+    }
+}
+
+void BaseItems::showGoldCoins() {
+    Node* parent = getParent();
+    if (parent == nullptr) {
+        return;
+    }
+    if (cocostudio::Armature* coins = cocostudio::Armature::create("jinbi")) {
+        coins->setPosition(getPosition());
+        parent->addChild(coins, 153);
+        coins->getAnimation()->play("dead_gold");
+    }
 }
 
 void BaseItems::unselect() {
@@ -186,6 +246,11 @@ Node* BaseItems::findBloodBar() {
         }
     }
     return getChildByTag(BLOOD_BAR_OWN_TAG);
+}
+
+void BaseItems::remakeBloodBar() {
+    removeChildByTag(BLOOD_BAR_OWN_TAG);
+    createBloodBar(nullptr);
 }
 
 void BaseItems::hideBloodBar() {

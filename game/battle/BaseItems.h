@@ -91,6 +91,20 @@ public:
 protected:
     // The blood-bar frame: the own child with tag 100, or the parent's child with the stored tag.
     cocos2d::Node* findBloodBar();
+    // Drops the own blood bar and makes it again (for the items whose bar follows the hit rectangle).
+    void remakeBloodBar();
+    // Selection with the mark on a carrier of the subclass's choice: the mark is made at the first
+    // selection (tag 1720, at the given position) and shown again at the later ones.
+    void selectWithMarkOn(cocos2d::Node* carrier, const cocos2d::Vec2& markPosition);
+    // The pulsing selection mark added to the carrier under the item's mark tag.
+    void addSelectMark(cocos2d::Node* carrier, cocos2d::Sprite* mark, const cocos2d::Vec2& position);
+    // A touch on the hit quad drops the selection or selects the item with the target sound; false
+    // (touch not claimed) anywhere else.
+    bool toggleSelectionByTouch(cocos2d::Touch* touch);
+    // The smoke puff of a destroyed item, played on the parent at the item's position.
+    void showDeathPuff(int z);
+    // The coins that burst from a killed item on its parent.
+    void showGoldCoins();
     // Shows a one-shot hit armature of the bullet's code; null when the code has none.
     cocos2d::Node* createHitArmature(int code, BaseBullet* bullet);
     // The once-scheduled hide of the blood bar (3 s after its last change).

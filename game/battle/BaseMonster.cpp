@@ -3,6 +3,7 @@
 #include "ConfigData.h"
 #include "GameLayer.h"
 #include "GameManager.h"
+#include "GameRandom.h"
 #include "Protege.h"
 #include "TiledDate.h"
 #include "Zy_Utils.h"
@@ -10,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 USING_NS_CC;
 using cocostudio::Armature;
@@ -18,13 +18,8 @@ using cocostudio::MovementEventType;
 
 namespace {
 
-constexpr int SELECT_MARK_TAG = 1720;
 constexpr int BOSS_PICTURE_TAG = 401;
 const char* const EFFECT_ARMATURE = "tongyong";
-
-double randomUnit() {
-    return static_cast<double>(std::rand()) / 2147483648.0;
-}
 
 bool near(float a, float b) {
     return std::fabs(a - b) < 0.01f;
@@ -81,10 +76,7 @@ bool BaseMonster::init(int id, float bloodScale, int balloonFlag) {
                 return false;
             }
             addChild(stage);
-            stage->getAnimation()->setFrameEventCallFunc(
-                [this](cocostudio::Bone* bone, const std::string& event, int origin, int current) {
-                    onFrameEvent(bone, event, origin, current);
-                });
+            listenToFrameEvents(stage);
             _stageArmatures[i] = stage;
         }
         for (int level : {2, 3, 4}) {
@@ -102,10 +94,7 @@ bool BaseMonster::init(int id, float bloodScale, int balloonFlag) {
             return false;
         }
         addChild(_mainArmature);
-        _mainArmature->getAnimation()->setFrameEventCallFunc(
-            [this](cocostudio::Bone* bone, const std::string& event, int origin, int current) {
-                onFrameEvent(bone, event, origin, current);
-            });
+        listenToFrameEvents(_mainArmature);
         if (balloonFlag == 1) {
             _onBalloon = true;
             _balloonArmature = Armature::create(EFFECT_ARMATURE);
@@ -152,14 +141,25 @@ void BaseMonster::takeHitRectFromArmature() {
     setHitRect(Rect(-size.width * anchor.x, -size.height * anchor.y, size.width, size.height - 20));
 }
 
+void BaseMonster::listenToFrameEvents(Armature* armature) {
+    armature->getAnimation()->setFrameEventCallFunc(
+        [this](cocostudio::Bone* bone, const std::string& event, int origin, int current) {
+            onFrameEvent(bone, event, origin, current);
+        });
+}
+
 void BaseMonster::setAnimationSpeed(float speed) {
     _animationSpeed = speed > 1.99f ? 0.75f : speed;
+    setArmatureSpeedScale(speed);
+}
+
+void BaseMonster::setArmatureSpeedScale(float scale) {
     if (_mainArmature != nullptr) {
-        _mainArmature->getAnimation()->setSpeedScale(speed);
+        _mainArmature->getAnimation()->setSpeedScale(scale);
     }
     for (Armature* stage : _stageArmatures) {
         if (stage != nullptr) {
-            stage->getAnimation()->setSpeedScale(speed);
+            stage->getAnimation()->setSpeedScale(scale);
         }
     }
 }
@@ -167,15 +167,7 @@ void BaseMonster::setAnimationSpeed(float speed) {
 void BaseMonster::onEnter() {
     BaseItems::onEnter();
     // Applies the stored speed again: a monster made at double game speed animates at 0.75 here.
-    const float stored = _animationSpeed;
-    if (_mainArmature != nullptr) {
-        _mainArmature->getAnimation()->setSpeedScale(stored);
-    }
-    for (Armature* stage : _stageArmatures) {
-        if (stage != nullptr) {
-            stage->getAnimation()->setSpeedScale(stored);
-        }
-    }
+    setArmatureSpeedScale(_animationSpeed);
     addTouchListener(this, 0, true);
 }
 
@@ -352,18 +344,7 @@ void BaseMonster::onDestory(bool byKill) {
     }
     hideBloodBar();
     setVisible(true);
-    Node* parent = getParent();
-    if (parent != nullptr) {
-        if (Sprite* puff = Sprite::createWithSpriteFrameName("air01.png")) {
-            puff->setPosition(getPosition());
-            parent->addChild(puff, getLocalZOrder() + 2);
-            if (Animation* animation = AnimationCache::getInstance()->getAnimation("air0")) {
-                puff->runAction(Sequence::create(Animate::create(animation), RemoveSelf::create(), nullptr));
-            } else {
-                puff->runAction(RemoveSelf::create());
-            }
-        }
-    }
+    showDeathPuff(getLocalZOrder() + 2);
     if (_info.kind == MONSTER_KIND_BOSS) {
         BaseMonster* self = this;
         runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([self]() {
@@ -377,47 +358,21 @@ void BaseMonster::onDestory(bool byKill) {
     if (byKill) {
         Zy_Utils* utils = Zy_Utils::getInstance();
         utils->setBattleGold(utils->getBattleGold() + _info.gold);
-        if (parent != nullptr) {
-            if (Armature* gold = Armature::create("jinbi")) {
-                gold->setPosition(getPosition());
-                parent->addChild(gold, 153);
-                gold->getAnimation()->play("dead_gold");
-            }
-        }
+        showGoldCoins();
     }
 }
 
 void BaseMonster::setSelected() {
-    _selected = true;
-    Node* carrier = _markNode != nullptr ? _markNode : this;
-    if (_markTag == 0) {
-        _markTag = SELECT_MARK_TAG;
-        if (Sprite* mark = Sprite::createWithSpriteFrameName("game_select_item.png")) {
-            const float y =
-                _info.kind == MONSTER_KIND_LARGE ? 80.0f : (_info.kind == MONSTER_KIND_STAGED ? 110.0f : 50.0f);
-            mark->setPosition(Vec2(0, y));
-            carrier->addChild(mark, 155, _markTag);
-            mark->runAction(RepeatForever::create(
-                Sequence::create(ScaleTo::create(0.2f, 1.1f), ScaleTo::create(0.2f, 0.9f), nullptr)));
-        }
-    } else if (Node* mark = carrier->getChildByTag(_markTag)) {
-        mark->setVisible(true);
-    }
-    GameManager::getInstance()->setSelectedTarget(this);
+    const float y = _info.kind == MONSTER_KIND_LARGE ? 80.0f : (_info.kind == MONSTER_KIND_STAGED ? 110.0f : 50.0f);
+    selectWithMarkOn(_markNode != nullptr ? _markNode : this, Vec2(0, y));
 }
 
 bool BaseMonster::onTouchBegan(Touch* touch, Event* event) {
     (void)event;
-    if (!_alive || _onBalloon || !getHitQuad()->containsPoint(touch->getLocation())) {
+    if (!_alive || _onBalloon) {
         return false;
     }
-    if (_selected) {
-        unselect();
-    } else {
-        Zy_Utils::getInstance()->playEffect("sound/mp3/battle/Target.mp3", 1, false, 10, 3);
-        setSelected();
-    }
-    return true;
+    return toggleSelectionByTouch(touch);
 }
 
 // Status effects ------------------------------------------------------------------------------
@@ -455,25 +410,31 @@ void BaseMonster::stun(float chance, float ms) {
     if (randomUnit() < chance) {
         _stunTime = resistant ? ms * 0.5f : ms;
         _stunElapsed = 0;
-        const int k = _info.kind;
-        const float y = k == 3 ? 25.0f : (k == 4 ? 40.0f : (k == 5 ? 70.0f : 20.0f));
-        const float scale = k == 3 ? 0.8f : ((k == 4 || k == 5) ? 0.9f : 0.7f);
-        showEffect(_stunArmature, "yunxuan", this, 0, y, scale);
+        showStunEffect();
     }
+}
+
+void BaseMonster::showStunEffect() {
+    const int k = _info.kind;
+    const float y = k == 3 ? 25.0f : (k == 4 ? 40.0f : (k == 5 ? 70.0f : 20.0f));
+    const float scale = k == 3 ? 0.8f : ((k == 4 || k == 5) ? 0.9f : 0.7f);
+    showEffect(_stunArmature, "yunxuan", this, 0, y, scale);
+}
+
+float BaseMonster::resistedSlowFactor(float factor) const {
+    if (_info.kind != MONSTER_KIND_STAGED && _info.kind != MONSTER_KIND_BOSS) {
+        return factor;
+    }
+    // Staged monsters and bosses feel half of a slow; a factor that would speed them up does nothing.
+    factor = 1.0f - (1.0f - factor) * 0.5f;
+    return factor > 1.0f ? 1.0f : factor;
 }
 
 void BaseMonster::slow(float factor, float ms) {
     if (_life <= 0) {
         return;
     }
-    if (_info.kind == MONSTER_KIND_STAGED || _info.kind == MONSTER_KIND_BOSS) {
-        factor = 1.0f - (1.0f - factor) * 0.5f;
-        if (factor > 1.0f) {
-            _slowFactor = 1.0f;
-            _slowTime = ms;
-            return;
-        }
-    }
+    factor = resistedSlowFactor(factor);
     _slowFactor = factor;
     _slowTime = ms;
     if (factor < 0.99f && _state > 0) {
@@ -488,14 +449,7 @@ void BaseMonster::chill(float factor, float ms) {
     if (_life <= 0) {
         return;
     }
-    if (_info.kind == MONSTER_KIND_STAGED || _info.kind == MONSTER_KIND_BOSS) {
-        factor = 1.0f - (1.0f - factor) * 0.5f;
-        if (factor > 1.0f) {
-            _chillFactor = 1.0f;
-            _chillTime = ms;
-            return;
-        }
-    }
+    factor = resistedSlowFactor(factor);
     _chillFactor = factor;
     _chillTime = ms;
     if (factor < 0.99f && _state > 0) {
@@ -540,9 +494,7 @@ void BaseMonster::applyHeroSkill(int towerType) {
     case 14:
         if (_stunTime < duration) {
             _stunTime = duration;
-            const float y = k == 3 ? 25.0f : (k == 4 ? 40.0f : (k == 5 ? 70.0f : 20.0f));
-            const float scale = k == 3 ? 0.8f : ((k == 4 || k == 5) ? 0.9f : 0.7f);
-            showEffect(_stunArmature, "yunxuan", this, 0, y, scale);
+            showStunEffect();
         }
         break;
     case 15: {
@@ -791,47 +743,39 @@ void BaseMonster::setTile(TiledDate* start, TiledDate* end) {
     moveToNextTile();
 }
 
+TiledDate* BaseMonster::chooseNextTile() const {
+    const std::vector<TiledDate*>& next = _targetTile->successors();
+    if (next.empty()) {
+        return nullptr;
+    }
+    if (_targetTile->getRoadState() != ROAD_STATE_CROSSING) {
+        return next.front();
+    }
+    // At a crossing the walk goes straight on: the successor two cells away from the previous cell.
+    for (TiledDate* cell : next) {
+        if (_previousTile != nullptr && cell->getPosition().distance(_previousTile->getPosition()) > 1.99f) {
+            return cell;
+        }
+    }
+    return nullptr;
+}
+
 TiledDate* BaseMonster::getNextTile() {
     if (_targetTile == nullptr) {
         return nullptr;
     }
-    const std::vector<TiledDate*>& next = _targetTile->successors();
-    if (next.empty()) {
-        return _targetTile;
-    }
-    if (_targetTile->getRoadState() == ROAD_STATE_CROSSING) {
-        for (TiledDate* cell : next) {
-            if (_previousTile != nullptr && cell->getPosition().distance(_previousTile->getPosition()) > 1.99f) {
-                return cell;
-            }
-        }
-        return _targetTile;
-    }
-    return next.front();
+    TiledDate* next = chooseNextTile();
+    return next != nullptr ? next : _targetTile;
 }
 
 void BaseMonster::moveToNextTile() {
     if (_targetTile == nullptr) {
         return;
     }
-    const std::vector<TiledDate*>& next = _targetTile->successors();
-    if (next.empty()) {
+    TiledDate* chosen = chooseNextTile();
+    if (chosen == nullptr) {
+        // The road ends here, or no cell lies straight across: the monster stays where it is.
         return;
-    }
-    TiledDate* chosen = nullptr;
-    if (_targetTile->getRoadState() == ROAD_STATE_CROSSING) {
-        for (TiledDate* cell : next) {
-            if (_previousTile != nullptr && cell->getPosition().distance(_previousTile->getPosition()) > 1.99f) {
-                chosen = cell;
-                break;
-            }
-        }
-        if (chosen == nullptr) {
-            // No cell lies straight across: the monster stays where it is.
-            return;
-        }
-    } else {
-        chosen = next.front();
     }
     _previousTile = _targetTile;
     _targetTile = chosen;

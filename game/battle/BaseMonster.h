@@ -108,6 +108,13 @@ protected:
     void runTimers(int ms, bool& held);
     void takeHitRectFromArmature();
     void setStage(int stage);
+    // The cell the walk continues to from the target cell; null when the road ends there or a
+    // crossing has no cell straight across.
+    TiledDate* chooseNextTile() const;
+    float resistedSlowFactor(float factor) const;
+    void showStunEffect();
+    void listenToFrameEvents(cocostudio::Armature* armature);
+    void setArmatureSpeedScale(float scale);
     cocostudio::Armature* showEffect(cocostudio::Armature*& slot, const char* movement, cocos2d::Node* parent, int z,
                                      float y, float scale);
     void hideEffect(cocostudio::Armature* effect);

@@ -153,13 +153,26 @@ private:
     void fireDropGroup(TiledObject* group);
     int finishWaves();
     void spawnGiftBoxes();
+    // The hit test of one bullet, pass by pass: the selected target (true when it was hit), the
+    // monsters, the gift boxes, the boss, and for piercing bullets the obstacles of the road.
     void bulletHitPasses(BaseBullet* bullet, bool& bossHit, bool& boxHit);
+    bool hitSelectedTarget(BaseBullet* bullet, float damage, bool piercing, bool& bossHit, bool& boxHit);
+    void hitMonsters(BaseBullet* bullet, float damage, bool piercing);
+    void hitMonster(BaseBullet* bullet, BaseMonster* monster, float damage, bool piercing);
+    void hitGiftBoxes(BaseBullet* bullet, float damage, bool piercing);
+    void hitRoadObstacles(BaseBullet* bullet, float damage, bool& boxHit);
     int protegeContacts();
     void sweepDead();
     void updateBossHint(int ms, bool bossHit);
     void updateBoxHint(int ms, bool boxHit);
     // A monster or boss killed by a blow: gold label and energy.
     void rewardKill(BaseMonster* monster, bool shareEnergyToo);
+    // An item killed outside the hit test (king item, hero skills): reward, removal and energy.
+    void collectKill(BaseMonster* monster);
+    void collectKill(GiftBox* box);
+    void showDamage(int dealt, BaseItems* item);
+    void showBarrierGold(BaseBarrier* barrier);
+    void dropTowerTargets(BaseItems* item);
     void queueMonsterRemoval(BaseMonster* monster);
     void queueGiftBoxRemoval(GiftBox* box);
     void showTip(int type, const cocos2d::Vec2& point);

@@ -5,20 +5,17 @@
 #include "BaseFort.h"
 #include "BaseMonster.h"
 #include "ConfigData.h"
+#include "GameRandom.h"
 #include "GiftBox.h"
 #include "MapLayer.h"
 #include "Protege.h"
+#include "TiledDate.h"
 
-#include <cstdlib>
 #include <utility>
 
 using cocos2d::Vec2;
 
 namespace {
-
-double randomUnit() {
-    return static_cast<double>(std::rand()) / 2147483648.0;
-}
 
 // Energy share percents by the number of hero towers standing (more than five share as five).
 std::vector<int> sharePercents(int heroes) {
@@ -114,11 +111,7 @@ void GameManager::useHeroSkill(int heroType) {
                 continue;
             }
             monster->hurt(static_cast<float>(row.value15));
-            if (!monster->isAlive()) {
-                rewardKill(monster, false);
-                queueMonsterRemoval(monster);
-                shareEnergy(monster->monsterInfo().energy);
-            }
+            collectKill(monster);
         }
         if (_boss != nullptr && _boss->isAlive() && _boss->getState() >= 1 &&
             _boss->getHitBox()->intersectsCircle(_heroSkillPoint, radius)) {
@@ -141,11 +134,7 @@ void GameManager::useHeroSkill(int heroType) {
             continue;
         }
         monster->applyHeroSkill(heroType);
-        if (!monster->isAlive()) {
-            rewardKill(monster, false);
-            queueMonsterRemoval(monster);
-            shareEnergy(monster->monsterInfo().energy);
-        }
+        collectKill(monster);
     }
     for (size_t i = 0; i < _giftBoxes.size(); ++i) {
         GiftBox* box = _giftBoxes[i];
@@ -153,10 +142,7 @@ void GameManager::useHeroSkill(int heroType) {
             continue;
         }
         box->applyHeroSkill(heroType);
-        if (!box->isAlive()) {
-            queueGiftBoxRemoval(box);
-            shareEnergy(box->monsterInfo().energy);
-        }
+        collectKill(box);
     }
     if (_boss != nullptr && _boss->isAlive() && _boss->getState() >= 1) {
         _boss->applyHeroSkill(heroType);
@@ -179,11 +165,7 @@ void GameManager::heroSkillBlast() {
             continue;
         }
         monster->hurt(static_cast<float>(row.value16));
-        if (!monster->isAlive()) {
-            rewardKill(monster, false);
-            queueMonsterRemoval(monster);
-            shareEnergy(monster->monsterInfo().energy);
-        }
+        collectKill(monster);
     }
     for (size_t i = 0; i < _giftBoxes.size(); ++i) {
         GiftBox* box = _giftBoxes[i];
@@ -191,10 +173,7 @@ void GameManager::heroSkillBlast() {
             continue;
         }
         box->hurt(static_cast<float>(row.value16));
-        if (!box->isAlive()) {
-            queueGiftBoxRemoval(box);
-            shareEnergy(box->monsterInfo().energy);
-        }
+        collectKill(box);
     }
     if (_boss != nullptr && _boss->isAlive() && _boss->getHitBox()->intersectsCircle(_heroSkillPoint, radius)) {
         _boss->hurt(static_cast<float>(row.value15));
@@ -241,8 +220,7 @@ void GameManager::pickHeroSkillCell() {
     }
     _heroSkillCell = cell;
     if (cell != nullptr) {
-        const Vec2 p = cell->getPosition();
-        _heroSkillPoint = Vec2((p.x + 0.5f) * 70.0f, (7.0f - p.y - 0.5f) * 70.0f) + BaseItems::getScreenOffset();
+        _heroSkillPoint = cell->getCentre() + BaseItems::getScreenOffset();
     }
 }
 

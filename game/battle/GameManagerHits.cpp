@@ -8,11 +8,10 @@
 #include "BaseFort.h"
 #include "BaseMonster.h"
 #include "GameLayer.h"
+#include "GameRandom.h"
 #include "GiftBox.h"
 #include "MapLayer.h"
 #include "Protege.h"
-
-#include <cstdlib>
 
 using cocos2d::Vec2;
 
@@ -23,10 +22,6 @@ constexpr int CODE_SOUND_WAVE = 3;
 constexpr int CODE_KRAG = 14;
 constexpr int CODE_TIGER = 20;
 constexpr int HINT_DELAY_MS = 10000;
-
-double randomUnit() {
-    return static_cast<double>(std::rand()) / 2147483648.0;
-}
 
 // The hero bullets 14 and 20 carry a finished and an armed flag of their own; until those kinds
 // exist no bullet reports either.
@@ -146,6 +141,21 @@ BaseItems* GameManager::findTarget(BaseFort* tower) {
     return best;
 }
 
+void GameManager::collectKill(BaseMonster* monster) {
+    if (!monster->isAlive()) {
+        rewardKill(monster, false);
+        queueMonsterRemoval(monster);
+        shareEnergy(monster->monsterInfo().energy);
+    }
+}
+
+void GameManager::collectKill(GiftBox* box) {
+    if (!box->isAlive()) {
+        queueGiftBoxRemoval(box);
+        shareEnergy(box->monsterInfo().energy);
+    }
+}
+
 void GameManager::rewardKill(BaseMonster* monster, bool shareEnergyToo) {
     if (_map != nullptr) {
         _map->showGoldDrop(monster->monsterInfo().gold, monster->getHitPoint());
@@ -179,94 +189,112 @@ int GameManager::checkBulletHits(int ms) {
 }
 
 void GameManager::bulletHitPasses(BaseBullet* bullet, bool& bossHit, bool& boxHit) {
-    const int code = bullet->getCode();
     const bool piercing = bullet->isPiercing();
     const float damage = static_cast<float>(bullet->getDamage());
-
-    // Pass A: the player's selected target.
-    BaseItems* selected = _selectedTarget;
-    if (selected != nullptr && selected->isAlive() && selected->isSelected() && bulletHits(bullet, selected, false)) {
-        switch (selected->getKind()) {
-        case ITEM_KIND_MONSTER: {
-            auto* monster = static_cast<BaseMonster*>(selected);
-            const int dealt = monster->hurt(damage);
-            monster->onHitBy(bullet);
-            if (_map != nullptr) {
-                _map->showDamage(dealt, monster->getHitPoint());
-            }
-            if (!monster->isAlive()) {
-                rewardKill(monster, true);
-            }
-            if (isBossRow(monster)) {
-                bossHit = true;
-            }
-            break;
-        }
-        case ITEM_KIND_BARRIER: {
-            auto* barrier = static_cast<BaseBarrier*>(selected);
-            barrier->hurt(damage);
-            barrier->onHitBy(bullet);
-            if (!barrier->isAlive() && _map != nullptr) {
-                _map->showGoldDrop(barrier->getGoldReward(), barrier->getHitPoint());
-            }
-            break;
-        }
-        case ITEM_KIND_PATH_BOX:
-            selected->hurt(damage);
-            selected->onHitBy(bullet);
-            boxHit = true;
-            break;
-        case ITEM_KIND_GIFT_BOX: {
-            auto* box = static_cast<GiftBox*>(selected);
-            if (!box->isFalling()) {
-                box->hurt(damage);
-                box->onHitBy(bullet);
-                if (!box->isAlive()) {
-                    shareEnergy(box->monsterInfo().energy);
-                }
-            }
-            break;
-        }
-        default:
-            break;
-        }
-        if (piercing) {
-            bullet->addHit(selected);
-        }
-        bullet->remove(selected->getKind() == ITEM_KIND_MONSTER ? static_cast<BaseMonster*>(selected)->getAimPoint()
-                                                                : selected->getPosition());
-        if (!piercing) {
-            return;
-        }
+    if (hitSelectedTarget(bullet, damage, piercing, bossHit, boxHit) && !piercing) {
+        return;
     }
+    hitMonsters(bullet, damage, piercing);
+    hitGiftBoxes(bullet, damage, piercing);
+    // The boss, unless it is the selected target (tested above).
+    if (_boss != nullptr && _boss != _selectedTarget && _boss->isAlive() && bulletHits(bullet, _boss, false)) {
+        hitMonster(bullet, _boss, damage, piercing);
+    }
+    if (piercing) {
+        hitRoadObstacles(bullet, damage, boxHit);
+    }
+    if (bullet->isStarted() && bullet->getCode() != CODE_SOUND_WAVE) {
+        bullet->stop();
+    }
+}
 
-    // Pass B: the monsters.
+bool GameManager::hitSelectedTarget(BaseBullet* bullet, float damage, bool piercing, bool& bossHit, bool& boxHit) {
+    BaseItems* selected = _selectedTarget;
+    if (selected == nullptr || !selected->isAlive() || !selected->isSelected() ||
+        !bulletHits(bullet, selected, false)) {
+        return false;
+    }
+    switch (selected->getKind()) {
+    case ITEM_KIND_MONSTER: {
+        auto* monster = static_cast<BaseMonster*>(selected);
+        const int dealt = monster->hurt(damage);
+        monster->onHitBy(bullet);
+        showDamage(dealt, monster);
+        if (!monster->isAlive()) {
+            rewardKill(monster, true);
+        }
+        if (isBossRow(monster)) {
+            bossHit = true;
+        }
+        break;
+    }
+    case ITEM_KIND_BARRIER: {
+        auto* barrier = static_cast<BaseBarrier*>(selected);
+        barrier->hurt(damage);
+        barrier->onHitBy(bullet);
+        if (!barrier->isAlive()) {
+            showBarrierGold(barrier);
+        }
+        break;
+    }
+    case ITEM_KIND_PATH_BOX:
+        selected->hurt(damage);
+        selected->onHitBy(bullet);
+        boxHit = true;
+        break;
+    case ITEM_KIND_GIFT_BOX: {
+        auto* box = static_cast<GiftBox*>(selected);
+        if (!box->isFalling()) {
+            box->hurt(damage);
+            box->onHitBy(bullet);
+            if (!box->isAlive()) {
+                shareEnergy(box->monsterInfo().energy);
+            }
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    if (piercing) {
+        bullet->addHit(selected);
+    }
+    bullet->remove(selected->getKind() == ITEM_KIND_MONSTER ? static_cast<BaseMonster*>(selected)->getAimPoint()
+                                                            : selected->getPosition());
+    return true;
+}
+
+void GameManager::hitMonsters(BaseBullet* bullet, float damage, bool piercing) {
     for (size_t j = 0; j < _monsters.size(); ++j) {
         BaseMonster* monster = _monsters[j];
         if (monster == nullptr || !monster->isAlive() || monster->isOnBalloon() ||
             !bulletHits(bullet, monster, false)) {
             continue;
         }
-        const int dealt = monster->hurt(damage);
-        monster->onHitBy(bullet);
-        if (_map != nullptr) {
-            _map->showDamage(dealt, monster->getHitPoint());
-        }
-        if (piercing) {
-            bullet->addHit(monster);
-        }
-        if (!monster->isAlive()) {
-            rewardKill(monster, true);
-        }
-        if (code != CODE_MAGNET) {
-            bullet->remove(monster->getAimPoint());
-        }
+        hitMonster(bullet, monster, damage, piercing);
         if (!piercing) {
             break;
         }
     }
+}
 
-    // Pass C: the gift boxes, always by their hit quad.
+void GameManager::hitMonster(BaseBullet* bullet, BaseMonster* monster, float damage, bool piercing) {
+    const int dealt = monster->hurt(damage);
+    monster->onHitBy(bullet);
+    showDamage(dealt, monster);
+    if (piercing) {
+        bullet->addHit(monster);
+    }
+    if (!monster->isAlive()) {
+        rewardKill(monster, true);
+    }
+    if (bullet->getCode() != CODE_MAGNET) {
+        bullet->remove(monster->getAimPoint());
+    }
+}
+
+// Gift boxes are always tested by their hit quad.
+void GameManager::hitGiftBoxes(BaseBullet* bullet, float damage, bool piercing) {
     for (size_t j = 0; j < _giftBoxes.size(); ++j) {
         GiftBox* box = _giftBoxes[j];
         if (box == nullptr || !box->isAlive() || box->isFalling() || !bulletHits(bullet, box, true)) {
@@ -279,68 +307,56 @@ void GameManager::bulletHitPasses(BaseBullet* bullet, bool& bossHit, bool& boxHi
         if (!box->isAlive()) {
             shareEnergy(box->monsterInfo().energy);
         }
-        if (code != CODE_MAGNET) {
+        if (bullet->getCode() != CODE_MAGNET) {
             bullet->remove(box->getAimPoint());
         }
         if (!piercing) {
             break;
         }
     }
+}
 
-    // Pass D: the boss (unless it is the selected target, tested in pass A).
-    if (_boss != nullptr && _boss != _selectedTarget && _boss->isAlive() && bulletHits(bullet, _boss, false)) {
-        BaseMonster* boss = _boss;
-        const int dealt = boss->hurt(damage);
-        boss->onHitBy(bullet);
-        if (_map != nullptr) {
-            _map->showDamage(dealt, boss->getHitPoint());
+// Piercing bullets also break the wooden boxes on the road and the barriers they cross.
+void GameManager::hitRoadObstacles(BaseBullet* bullet, float damage, bool& boxHit) {
+    for (size_t j = 0; j < _pathBoxes.size(); ++j) {
+        BarrierOnPath* box = _pathBoxes[j];
+        if (box == nullptr || !box->isAlive() || box->getState() != PATH_BOX_WOODEN || bullet->hasHit(box) ||
+            !bullet->overlaps(*box->getHitQuad())) {
+            continue;
         }
-        if (piercing) {
-            bullet->addHit(boss);
-        }
-        if (!boss->isAlive()) {
-            rewardKill(boss, true);
-        }
-        if (code != CODE_MAGNET) {
-            bullet->remove(boss->getAimPoint());
-        }
+        box->hurt(damage);
+        box->onHitBy(bullet);
+        bullet->addHit(box);
+        boxHit = true;
     }
+    for (size_t j = 0; j < _barriers.size(); ++j) {
+        BaseBarrier* barrier = _barriers[j];
+        if (barrier == nullptr || !barrier->isAlive() || bullet->hasHit(barrier) ||
+            !bullet->overlaps(*barrier->getHitQuad())) {
+            continue;
+        }
+        barrier->hurt(damage);
+        if (!barrier->isAlive()) {
+            showBarrierGold(barrier);
+            if (barrier->getEnergyValue() > 0) {
+                shareEnergy(barrier->getEnergyValue());
+            }
+        }
+        barrier->onHitBy(bullet);
+        bullet->addHit(barrier);
+        bullet->remove(barrier->getPosition());
+    }
+}
 
-    // Pass E: piercing bullets also break boxes on the road and barriers.
-    if (piercing) {
-        for (size_t j = 0; j < _pathBoxes.size(); ++j) {
-            BarrierOnPath* box = _pathBoxes[j];
-            if (box == nullptr || !box->isAlive() || box->getState() != PATH_BOX_WOODEN || bullet->hasHit(box) ||
-                !bullet->overlaps(*box->getHitQuad())) {
-                continue;
-            }
-            box->hurt(damage);
-            box->onHitBy(bullet);
-            bullet->addHit(box);
-            boxHit = true;
-        }
-        for (size_t j = 0; j < _barriers.size(); ++j) {
-            BaseBarrier* barrier = _barriers[j];
-            if (barrier == nullptr || !barrier->isAlive() || bullet->hasHit(barrier) ||
-                !bullet->overlaps(*barrier->getHitQuad())) {
-                continue;
-            }
-            barrier->hurt(damage);
-            if (!barrier->isAlive()) {
-                if (_map != nullptr) {
-                    _map->showGoldDrop(barrier->getGoldReward(), barrier->getHitPoint());
-                }
-                if (barrier->getEnergyValue() > 0) {
-                    shareEnergy(barrier->getEnergyValue());
-                }
-            }
-            barrier->onHitBy(bullet);
-            bullet->addHit(barrier);
-            bullet->remove(barrier->getPosition());
-        }
+void GameManager::showDamage(int dealt, BaseItems* item) {
+    if (_map != nullptr) {
+        _map->showDamage(dealt, item->getHitPoint());
     }
-    if (bullet->isStarted() && code != CODE_SOUND_WAVE) {
-        bullet->stop();
+}
+
+void GameManager::showBarrierGold(BaseBarrier* barrier) {
+    if (_map != nullptr) {
+        _map->showGoldDrop(barrier->getGoldReward(), barrier->getHitPoint());
     }
 }
 
@@ -469,10 +485,7 @@ void GameManager::splashDamage(BaseBullet* bullet) {
             !CollisionQuad::fromRect(monster->getHitRect()).intersectsCircle(centre, radius)) {
             continue;
         }
-        const int dealt = monster->hurt(amount);
-        if (_map != nullptr) {
-            _map->showDamage(dealt, monster->getHitPoint());
-        }
+        showDamage(monster->hurt(amount), monster);
         if (!monster->isAlive()) {
             rewardKill(monster, false);
         }
@@ -484,8 +497,8 @@ void GameManager::splashDamage(BaseBullet* bullet) {
             continue;
         }
         barrier->hurt(amount);
-        if (!barrier->isAlive() && _map != nullptr) {
-            _map->showGoldDrop(barrier->getGoldReward(), barrier->getHitPoint());
+        if (!barrier->isAlive()) {
+            showBarrierGold(barrier);
         }
     }
 }
@@ -498,21 +511,11 @@ void GameManager::killAll() {
         }
         const float life = static_cast<float>(monster->getMaxLife());
         const float damage = monster->monsterInfo().kind == MONSTER_KIND_STAGED ? 0.4f * life : life + 100.0f;
-        const int dealt = monster->hurt(damage);
-        if (_map != nullptr) {
-            _map->showDamage(dealt, monster->getHitPoint());
-        }
-        if (!monster->isAlive()) {
-            rewardKill(monster, false);
-            queueMonsterRemoval(monster);
-            shareEnergy(monster->monsterInfo().energy);
-        }
+        showDamage(monster->hurt(damage), monster);
+        collectKill(monster);
     }
     if (_boss != nullptr && _boss->getState() > 0) {
-        const int dealt = _boss->hurt(0.2f * static_cast<float>(_boss->getMaxLife()));
-        if (_map != nullptr) {
-            _map->showDamage(dealt, _boss->getHitPoint());
-        }
+        showDamage(_boss->hurt(0.2f * static_cast<float>(_boss->getMaxLife())), _boss);
         if (!_boss->isAlive()) {
             setBoss(nullptr);
         }
@@ -522,14 +525,8 @@ void GameManager::killAll() {
         if (box == nullptr || !box->isAlive()) {
             continue;
         }
-        const int dealt = box->hurt(static_cast<float>(box->getMaxLife()) + 1000.0f);
-        if (_map != nullptr) {
-            _map->showDamage(dealt, box->getHitPoint());
-        }
-        if (!box->isAlive()) {
-            queueGiftBoxRemoval(box);
-            shareEnergy(box->monsterInfo().energy);
-        }
+        showDamage(box->hurt(static_cast<float>(box->getMaxLife()) + 1000.0f), box);
+        collectKill(box);
     }
 }
 
@@ -543,12 +540,16 @@ void GameManager::setSelectedTarget(BaseItems* item) {
     _selectedTarget = item;
 }
 
-void GameManager::dropTarget(BaseItems* item) {
+void GameManager::dropTowerTargets(BaseItems* item) {
     for (BaseFort* tower : _towers) {
         if (tower != nullptr && tower->getTarget() == item) {
             tower->setTarget(nullptr);
         }
     }
+}
+
+void GameManager::dropTarget(BaseItems* item) {
+    dropTowerTargets(item);
     if (item != nullptr && item == _selectedTarget) {
         item->unselect();
         _selectedTarget = nullptr;
@@ -556,11 +557,7 @@ void GameManager::dropTarget(BaseItems* item) {
 }
 
 void GameManager::dropTargetOnRemove(BaseItems* item) {
-    for (BaseFort* tower : _towers) {
-        if (tower != nullptr && tower->getTarget() == item) {
-            tower->setTarget(nullptr);
-        }
-    }
+    dropTowerTargets(item);
     dropBulletTarget(item);
     // The selected target is normally dropped by the hit test once it is no longer selected; but an
     // object that leaves the lists while the steps are paused (escort failure, a hero ultimate) would

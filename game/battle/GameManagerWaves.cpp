@@ -5,32 +5,15 @@
 #include "BaseMonster.h"
 #include "ConfigData.h"
 #include "GameLayer.h"
+#include "GameRandom.h"
 #include "GiftBox.h"
 #include "MapLayer.h"
 #include "TiledObject.h"
 #include "Zy_Utils.h"
 
 #include <cmath>
-#include <cstdlib>
 
 namespace {
-
-// rand() scaled into [0, 1): the C generator's range is 0 .. 2^31 - 1. Kept in double: as a float
-// the largest draws would round up to 1.
-double randomUnit() {
-    return static_cast<double>(std::rand()) / 2147483648.0;
-}
-
-// Takes the first value off a record's list; false when the list is empty.
-template <typename T>
-bool popFront(std::vector<T>& list, T& value) {
-    if (list.empty()) {
-        return false;
-    }
-    value = list.front();
-    list.erase(list.begin());
-    return true;
-}
 
 // Milliseconds of a time in seconds as the tables give it.
 int toMillis(float seconds) {
@@ -46,6 +29,30 @@ const WaveInfo* findWave(const std::map<int, WaveInfo>& table, int wave) {
 WaveInfo waveOrEmpty(const std::map<int, WaveInfo>& table, int wave) {
     const WaveInfo* found = findWave(table, wave);
     return found != nullptr ? *found : WaveInfo();
+}
+
+// Makes the table's entry for the wave the route's current record; a valid entry leaves the table.
+// True when the entry was valid.
+bool takeWave(std::map<int, WaveInfo>& table, int wave, WaveInfo& current) {
+    current = waveOrEmpty(table, wave);
+    if (!current.valid) {
+        return false;
+    }
+    table.erase(wave);
+    return true;
+}
+
+// The first wave of a route at the level start: it becomes the current record and gives the route
+// its first blood scale. Answers the table's last wave number (0 for an empty table).
+int takeFirstWave(std::map<int, WaveInfo>& table, WaveInfo& current, float& bloodScale) {
+    if (table.empty()) {
+        return 0;
+    }
+    const int last = table.rbegin()->first;
+    if (takeWave(table, 1, current) && !current.bloodScales.empty()) {
+        bloodScale = current.bloodScales.front();
+    }
+    return last;
 }
 
 } // namespace
@@ -76,28 +83,8 @@ void GameManager::loadLevel(MapLayer* map, const LevelInfo& row, const LevelWave
     }
     _currentWave = 1;
 
-    int last1 = 0;
-    if (!_waves.route1Waves.empty()) {
-        last1 = _waves.route1Waves.rbegin()->first;
-        _route1Wave = waveOrEmpty(_waves.route1Waves, 1);
-        if (_route1Wave.valid) {
-            _waves.route1Waves.erase(1);
-            if (!_route1Wave.bloodScales.empty()) {
-                _route1BloodScale = _route1Wave.bloodScales.front();
-            }
-        }
-    }
-    int last2 = 0;
-    if (!_waves.otherWaves.empty()) {
-        last2 = _waves.otherWaves.rbegin()->first;
-        _route2Wave = waveOrEmpty(_waves.otherWaves, 1);
-        if (_route2Wave.valid) {
-            _waves.otherWaves.erase(1);
-            if (!_route2Wave.bloodScales.empty()) {
-                _route2BloodScale = _route2Wave.bloodScales.front();
-            }
-        }
-    }
+    const int last1 = takeFirstWave(_waves.route1Waves, _route1Wave, _route1BloodScale);
+    const int last2 = takeFirstWave(_waves.otherWaves, _route2Wave, _route2BloodScale);
     _totalWaves = std::max(last1, last2);
     if (_route1Wave.valid) {
         _route1Interval = toMillis(_route1Wave.delay);
@@ -162,10 +149,11 @@ void GameManager::spawnOnRoute(int route) {
     wave.monsters.erase(wave.monsters.begin());
     // A new group of ids (or the first id of a wave) takes the next blood scale and interval.
     if (id != lastMonster || lastMonster == 0) {
-        popFront(wave.bloodScales, bloodScale);
-        float seconds = 0;
-        if (popFront(wave.intervals, seconds)) {
-            interval = toMillis(seconds);
+        if (!wave.bloodScales.empty()) {
+            bloodScale = wave.popBloodScale();
+        }
+        if (!wave.intervals.empty()) {
+            interval = toMillis(wave.popInterval());
         }
     }
     lastMonster = id;
@@ -184,21 +172,15 @@ void GameManager::startNextWave() {
     _route2LastMonster = 0;
     _waveClock = 0;
     if (!_waves.route1Waves.empty()) {
-        _route1Wave = waveOrEmpty(_waves.route1Waves, _currentWave + 1);
-        if (_route1Wave.valid) {
-            _waves.route1Waves.erase(_currentWave + 1);
+        if (takeWave(_waves.route1Waves, _currentWave + 1, _route1Wave)) {
             _route1Elapsed = 0;
             _route1Interval = toMillis(_route1Wave.delay);
         }
         _extraWaveBaseBloodScale = _route1BloodScale;
     }
-    if (!_waves.otherWaves.empty()) {
-        _route2Wave = waveOrEmpty(_waves.otherWaves, _currentWave + 1);
-        if (_route2Wave.valid) {
-            _waves.otherWaves.erase(_currentWave + 1);
-            _route2Elapsed = 0;
-            _route2Interval = toMillis(_route2Wave.delay);
-        }
+    if (!_waves.otherWaves.empty() && takeWave(_waves.otherWaves, _currentWave + 1, _route2Wave)) {
+        _route2Elapsed = 0;
+        _route2Interval = toMillis(_route2Wave.delay);
     }
     _currentWave += 1;
 

@@ -3,6 +3,7 @@
 #include "ConfigData.h"
 #include "GameLayer.h"
 #include "GameManager.h"
+#include "GameRandom.h"
 #include "KeyTooL.h"
 #include "MapLayer.h"
 #include "TiledDate.h"
@@ -10,7 +11,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 USING_NS_CC;
 using cocostudio::Armature;
@@ -18,11 +18,6 @@ using cocostudio::Armature;
 namespace {
 
 constexpr int SHADOW_TAG = 10;
-constexpr int SELECT_MARK_TAG = 1720;
-
-double randomUnit() {
-    return static_cast<double>(std::rand()) / 2147483648.0;
-}
 
 } // namespace
 
@@ -69,8 +64,7 @@ bool GiftBox::init(int id, float bloodScale) {
 void GiftBox::setHitRect(const Rect& rect) {
     BaseItems::setHitRect(rect);
     // The bar is made again from scratch whenever the hit rectangle changes.
-    removeChildByTag(100);
-    createBloodBar(nullptr);
+    remakeBloodBar();
 }
 
 void GiftBox::onEnter() {
@@ -195,17 +189,7 @@ void GiftBox::onDestroyed() {
     }
     hideBloodBar();
     setVisible(true);
-    Node* parent = getParent();
-    if (parent != nullptr) {
-        if (Sprite* puff = Sprite::createWithSpriteFrameName("air01.png")) {
-            puff->setPosition(getPosition());
-            parent->addChild(puff, getLocalZOrder() + 2);
-            Animation* animation = AnimationCache::getInstance()->getAnimation("air0");
-            puff->runAction(animation != nullptr ? static_cast<Action*>(Sequence::create(Animate::create(animation),
-                                                                                         RemoveSelf::create(), nullptr))
-                                                 : static_cast<Action*>(RemoveSelf::create()));
-        }
-    }
+    showDeathPuff(getLocalZOrder() + 2);
     int pickupType = 0;
     if (_paid) {
         pickupType = KEY_TOOL_FLOWER;
@@ -230,18 +214,12 @@ void GiftBox::onDestroyed() {
                     manager->getMap()->showGoldDrop(gold, getPosition());
                 }
                 utils->setBattleGold(utils->getBattleGold() + gold);
-                if (parent != nullptr) {
-                    if (Armature* coins = Armature::create("jinbi")) {
-                        coins->setPosition(getPosition());
-                        parent->addChild(coins, 153);
-                        coins->getAnimation()->play("dead_gold");
-                    }
-                }
+                showGoldCoins();
                 utils->playEffect("sound/mp3/battle/Gold.mp3", 1, false, 10, 3);
             }
         }
     }
-    Node* scene = parent != nullptr ? parent->getParent() : nullptr;
+    Node* scene = getParent() != nullptr ? getParent()->getParent() : nullptr;
     if (pickupType != 0 && scene != nullptr) {
         if (KeyTooL* pickup = KeyTooL::create(pickupType, 1)) {
             const float visibleWidth = Director::getInstance()->getVisibleSize().width;
@@ -286,32 +264,14 @@ void GiftBox::applyHeroSkill(int towerType) {
 }
 
 void GiftBox::setSelected() {
-    _selected = true;
     Node* carrier = _boxSprite != nullptr ? static_cast<Node*>(_boxSprite) : this;
-    if (_markTag == 0) {
-        _markTag = SELECT_MARK_TAG;
-        if (Sprite* mark = Sprite::createWithSpriteFrameName("game_select_item.png")) {
-            mark->setPosition(Vec2(carrier->getContentSize().width * 0.5f, 50));
-            carrier->addChild(mark, 155, _markTag);
-            mark->runAction(RepeatForever::create(
-                Sequence::create(ScaleTo::create(0.2f, 1.1f), ScaleTo::create(0.2f, 0.9f), nullptr)));
-        }
-    } else if (Node* mark = carrier->getChildByTag(_markTag)) {
-        mark->setVisible(true);
-    }
-    GameManager::getInstance()->setSelectedTarget(this);
+    selectWithMarkOn(carrier, Vec2(carrier->getContentSize().width * 0.5f, 50));
 }
 
 bool GiftBox::onTouchBegan(Touch* touch, Event* event) {
     (void)event;
-    if (!_alive || _falling || !getHitQuad()->containsPoint(touch->getLocation())) {
+    if (!_alive || _falling) {
         return false;
     }
-    if (_selected) {
-        unselect();
-    } else {
-        Zy_Utils::getInstance()->playEffect("sound/mp3/battle/Target.mp3", 1, false, 10, 3);
-        setSelected();
-    }
-    return true;
+    return toggleSelectionByTouch(touch);
 }

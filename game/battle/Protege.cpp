@@ -4,6 +4,7 @@
 #include "BattleText.h"
 #include "ConfigData.h"
 #include "GameManager.h"
+#include "GameRandom.h"
 #include "GuideLayer.h"
 #include "MapLayer.h"
 #include "TiledDate.h"
@@ -12,7 +13,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 USING_NS_CC;
 using cocostudio::Armature;
@@ -25,10 +25,6 @@ constexpr int LIFE_BACK_TAG = 9;
 constexpr int LIFE_LABEL_TAG = 10;
 constexpr int SPEECH_TAG = 11111;
 constexpr int MAX_CELLS = 13 * 7 * 4;
-
-double randomUnit() {
-    return static_cast<double>(std::rand()) / 2147483648.0;
-}
 
 float sign(float v) {
     return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f);
