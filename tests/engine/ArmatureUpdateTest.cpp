@@ -113,6 +113,20 @@ TEST(ArmatureUpdate, KeyframesWinAgainOverValuesSetFromOutside) {
     EXPECT_EQ(displays->getCurrentDisplayIndex(), 0);
 }
 
+TEST(ArmatureUpdate, AnIgnoredBoneKeepsItsPoseAndFollowsTheMovementAgainWhenLetGo) {
+    HoldingHero h;
+    const Vec2 bodyAt = armaturePosition(h.body);
+    h.body->setIgnoreMovementBoneData(true);
+    h.body->getTweenData()->y = 12;
+    h.frame();
+    EXPECT_EQ(armaturePosition(h.body), bodyAt + Vec2(0, 12));
+    h.frame();
+    EXPECT_EQ(armaturePosition(h.body), bodyAt + Vec2(0, 12));
+    h.body->setIgnoreMovementBoneData(false);
+    h.frame();
+    EXPECT_EQ(armaturePosition(h.body), bodyAt);
+}
+
 TEST(ArmatureUpdate, ABoneOutsideTheMovementKeepsTweenDataSetFromOutside) {
     ArmatureWorld world;
     world.load();

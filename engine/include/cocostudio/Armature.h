@@ -54,8 +54,6 @@ public:
     const cocos2d::Map<std::string, Bone*>& getBoneDic() const { return _boneDic; }
     /** Bones in creation order (parents before children). */
     const std::vector<Bone*>& getBoneList() const { return _boneList; }
-    /** The bones' tweens, in the order of getBoneList(). */
-    const std::vector<Tween*>& getTweenList() const { return _tweenList; }
 
     virtual cocos2d::Rect getBoundingBox() const override;
     /** The top-most bone whose shown display contains the point (parent space), or null. */
@@ -90,19 +88,33 @@ public:
     virtual std::string getDescription() const override;
 
 protected:
+    friend class ArmatureAnimation;
     friend class Bone;
     friend class DisplayManager;
+    friend class Tween;
+
+    /**
+     * A bone's tween (in bone order) and the frames [holdFrom, holdUntil) of the current movement
+     * in which its pose stands still, so that the animation passes it by without touching it.
+     */
+    struct TweenSlot {
+        Tween* tween;
+        float holdFrom;
+        float holdUntil;
+    };
 
     Bone* createBone(const std::string& boneName);
-    /** Rebuilds the tween list after the bone list changed. */
-    void syncTweenList();
+    /** Rebuilds the tween slots after the bone list changed. */
+    void syncTweenSlots();
 
     ArmatureData* _armatureData;
     ArmatureAnimation* _animation;
     Bone* _parentBone;
     cocos2d::Map<std::string, Bone*> _boneDic;
     std::vector<Bone*> _boneList;
-    std::vector<Tween*> _tweenList;
+    std::vector<TweenSlot> _tweenSlots;
+    /** False after anything changed a tween from outside: the next pose pass visits every tween. */
+    bool _tweenHoldsValid;
     /** Stamp of the bone pass under way (or the next one); see Bone::updateWorldTransformIfChanged. */
     unsigned int _bonePass;
     /** Whether a bone ever held an armature display (only then the update looks for them). */

@@ -43,14 +43,21 @@ public:
      * The pose last handed to the bone no longer stands for what the bone shows (its tween data or
      * its displays were changed from outside): the next updatePose hands its pose over again.
      */
-    void invalidatePose() { _poseHandedOver = false; }
+    void invalidatePose();
     /** Set by the bone: movements leave it alone. */
-    void setIgnored(bool ignored) { _ignored = ignored; }
+    void setIgnored(bool ignored);
     bool isIgnored() const { return _ignored; }
+    /**
+     * After updatePose(frame, 1): the pose stays the same to the bit for every later frame before
+     * this one (the keyframe holds still until the next), as long as nothing invalidates it.
+     */
+    float getHoldUntil() const { return _holdUntil; }
 
 protected:
     /** The eased keyframe values at frame (no blend) into out; returns the keyframe's index. */
     int samplePose(float frame, BaseData& out) const;
+    /** See getHoldUntil(); the current frame found keyIndex. */
+    float holdUntil(int keyIndex) const;
 
     Bone* _bone;
     MovementBoneData* _movementBoneData;
@@ -67,6 +74,9 @@ protected:
     BaseData _handedPose;
     int _handedDisplayIndex;
     bool _poseHandedOver;
+    /** While this tween changes its own bone's display (that is no change from outside). */
+    bool _handingOver;
+    float _holdUntil;
 };
 
 } // namespace cocostudio

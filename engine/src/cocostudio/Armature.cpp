@@ -36,7 +36,8 @@ Armature* Armature::create(const std::string& name, Bone* parentBone) {
 }
 
 Armature::Armature()
-    : _armatureData(nullptr), _animation(nullptr), _parentBone(nullptr), _bonePass(1), _mayHaveChildArmatures(false),
+    : _armatureData(nullptr), _animation(nullptr), _parentBone(nullptr), _tweenHoldsValid(false), _bonePass(1),
+      _mayHaveChildArmatures(false),
       _version(0), _armatureTransformDirty(true), _blendFunc(cocos2d::BlendFunc::ALPHA_PREMULTIPLIED) {}
 
 Armature::~Armature() {
@@ -45,7 +46,7 @@ Armature::~Armature() {
         bone->setArmature(nullptr);
     _boneDic.clear();
     _boneList.clear();
-    _tweenList.clear();
+    _tweenSlots.clear();
     if (_animation)
         _animation->init(nullptr);
     CC_SAFE_RELEASE(_animation);
@@ -118,11 +119,12 @@ void Armature::setArmatureData(ArmatureData* armatureData) {
         bone->setTweenDirty();
 }
 
-void Armature::syncTweenList() {
-    _tweenList.clear();
-    _tweenList.reserve(_boneList.size());
+void Armature::syncTweenSlots() {
+    _tweenSlots.clear();
+    _tweenSlots.reserve(_boneList.size());
     for (Bone* bone : _boneList)
-        _tweenList.push_back(bone->getTween());
+        _tweenSlots.push_back({bone->getTween(), 1, 0});
+    _tweenHoldsValid = false;
 }
 
 std::string Armature::getDescription() const {
@@ -181,7 +183,8 @@ void Armature::addBone(Bone* bone, const std::string& parentName) {
     bone->setArmature(this);
     _boneDic.insert(bone->getName(), bone);
     _boneList.push_back(bone);
-    _tweenList.push_back(bone->getTween());
+    _tweenSlots.push_back({bone->getTween(), 1, 0});
+    _tweenHoldsValid = false;
     addChild(bone, bone->getLocalZOrder());
 }
 
@@ -216,7 +219,7 @@ void Armature::changeBoneParent(Bone* bone, const std::string& parentName) {
     for (Bone* b : _boneList)
         place(b);
     _boneList = ordered;
-    syncTweenList();
+    syncTweenSlots();
 }
 
 void Armature::removeBone(Bone* bone, bool recursion) {
@@ -234,7 +237,7 @@ void Armature::removeBone(Bone* bone, bool recursion) {
     bone->removeFromParent(false);
     bone->setArmature(nullptr);
     _boneList.erase(std::remove(_boneList.begin(), _boneList.end(), bone), _boneList.end());
-    syncTweenList();
+    syncTweenSlots();
     _boneDic.erase(bone->getName());
     removeChild(bone, true);
     bone->release();

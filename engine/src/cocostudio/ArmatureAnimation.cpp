@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <new>
 
 #include "base/ccMacros.h"
@@ -342,9 +343,21 @@ void ArmatureAnimation::updatePose() {
         blend = _durationTo > 0 ? _blendElapsed / _durationTo : 1.0f;
         frame = 0;
     }
-    for (Tween* tween : _armature->getTweenList())
-        if (!tween->isIgnored())
-            tween->updatePose(frame, blend);
+    // Tweens whose keyframe holds still at this frame are passed by (see Tween::getHoldUntil).
+    const bool mayHold = blend >= 1.0f && _armature->_tweenHoldsValid;
+    _armature->_tweenHoldsValid = true;
+    for (Armature::TweenSlot& slot : _armature->_tweenSlots) {
+        if (mayHold && frame >= slot.holdFrom && frame < slot.holdUntil)
+            continue;
+        Tween* tween = slot.tween;
+        slot.holdFrom = frame;
+        if (tween->isIgnored()) {
+            slot.holdUntil = std::numeric_limits<float>::infinity();
+            continue;
+        }
+        tween->updatePose(frame, blend);
+        slot.holdUntil = tween->getHoldUntil();
+    }
 }
 
 void ArmatureAnimation::dispatchEvents() {

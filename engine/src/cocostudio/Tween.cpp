@@ -1,6 +1,8 @@
 #include "cocostudio/Tween.h"
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <new>
 
 #include "cocostudio/Armature.h"
@@ -23,6 +25,25 @@ bool samePose(const BaseData& a, const BaseData& b) {
            a.r == b.r && a.g == b.g && a.b == b.b;
 }
 
+bool isPlainValue(float v) {
+    return !std::isnan(v) && !(v == 0 && std::signbit(v));
+}
+
+bool isExactInFloat(int v) {
+    return v > -(1 << 24) && v < (1 << 24);
+}
+
+// Whether tweening from key to next gives key's values to the bit at every point: the values agree,
+// and none of key's is one that from + 0 * t would change (-0, NaN) or a colour a float would round.
+bool holdsStill(const BaseData& key, const BaseData& next) {
+    return samePose(key, next) && isPlainValue(key.x) && isPlainValue(key.y) && isPlainValue(key.skewX) &&
+           isPlainValue(key.skewY) && isPlainValue(key.scaleX) && isPlainValue(key.scaleY) && isExactInFloat(key.a) &&
+           isExactInFloat(key.r) && isExactInFloat(key.g) && isExactInFloat(key.b);
+}
+
+constexpr float kNever = -std::numeric_limits<float>::infinity();
+constexpr float kForever = std::numeric_limits<float>::infinity();
+
 } // namespace
 
 Tween* Tween::create(Bone* bone) {
@@ -37,7 +58,7 @@ Tween* Tween::create(Bone* bone) {
 
 Tween::Tween()
     : _bone(nullptr), _movementBoneData(nullptr), _lastKeyIndex(-1), _limitAngles(false), _ignored(false),
-      _handedDisplayIndex(-1), _poseHandedOver(false) {}
+      _handedDisplayIndex(-1), _poseHandedOver(false), _handingOver(false), _holdUntil(kNever) {}
 
 Tween::~Tween() {
     CC_SAFE_RELEASE(_movementBoneData);
@@ -53,7 +74,21 @@ void Tween::setMovementBoneData(MovementBoneData* data) {
         data->retain();
     CC_SAFE_RELEASE(_movementBoneData);
     _movementBoneData = data;
+    invalidatePose();
+}
+
+void Tween::invalidatePose() {
+    if (_handingOver)
+        return;
     _poseHandedOver = false;
+    _holdUntil = kNever;
+    if (Armature* armature = _bone ? _bone->getArmature() : nullptr)
+        armature->_tweenHoldsValid = false;
+}
+
+void Tween::setIgnored(bool ignored) {
+    _ignored = ignored;
+    invalidatePose();
 }
 
 void Tween::play(MovementBoneData* movementBoneData) {
@@ -107,8 +142,10 @@ void Tween::sample(float frame, FrameData* out, int* keyIndex) const {
 }
 
 void Tween::updatePose(float frame, float blend) {
-    if (!_movementBoneData || _movementBoneData->frameList.empty())
+    if (!_movementBoneData || _movementBoneData->frameList.empty()) {
+        _holdUntil = kForever; // nothing to pose until another movement comes
         return;
+    }
     BaseData pose;
     const int keyIndex = samplePose(frame, pose);
     FrameData* key = _movementBoneData->frameList.at(keyIndex);
@@ -128,16 +165,33 @@ void Tween::updatePose(float frame, float blend) {
     }
     if (handOver || displayIndex != _handedDisplayIndex) {
         _handedDisplayIndex = displayIndex;
-        if (!_bone->getDisplayManager()->isForceChangeDisplay())
+        if (!_bone->getDisplayManager()->isForceChangeDisplay()) {
+            _handingOver = true;
             _bone->changeDisplayWithIndex(displayIndex, false);
+            _handingOver = false;
+        }
     }
     if (keyIndex != _lastKeyIndex) {
         _lastKeyIndex = keyIndex;
         if (!key->strMovement.empty())
             _bone->playChildMovement(key->strMovement);
     }
-    // Our own display change above invalidated the pose; it is the one the bone shows.
     _poseHandedOver = true;
+    _holdUntil = blend >= 1.0f ? holdUntil(keyIndex) : kNever;
+}
+
+float Tween::holdUntil(int keyIndex) const {
+    const auto& frames = _movementBoneData->frameList;
+    FrameData* key = frames.at(keyIndex);
+    if (keyIndex + 1 >= frames.size())
+        return kForever; // the last keyframe: its values from here on
+    FrameData* next = frames.at(keyIndex + 1);
+    const float nextFrame = static_cast<float>(next->frameID);
+    // Later frames before the next keyframe find the same keyframe; their pose is the key's values
+    // when the key does not tween, or tweens to equal values.
+    if (!key->isTween || next->frameID <= key->frameID || holdsStill(*key, *next))
+        return nextFrame;
+    return kNever;
 }
 
 } // namespace cocostudio
