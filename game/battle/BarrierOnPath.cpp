@@ -3,6 +3,7 @@
 #include "GameManager.h"
 #include "MapLayer.h"
 #include "TiledDate.h"
+#include "TwoPhaseCreate.h"
 #include "Zy_Utils.h"
 
 USING_NS_CC;
@@ -15,13 +16,7 @@ constexpr int MAX_CELLS = 13 * 7 * 4;
 } // namespace
 
 BarrierOnPath* BarrierOnPath::create(int type, int effect, int life) {
-    auto* box = new BarrierOnPath();
-    if (!box->init(type, effect, life)) {
-        delete box;
-        return nullptr;
-    }
-    box->autorelease();
-    return box;
+    return createAutoreleased<BarrierOnPath>(type, effect, life);
 }
 
 BarrierOnPath::BarrierOnPath() : _type(0), _effect(0), _life(0), _maxLife(0), _cellsToEnd(0), _look(0), _tile(nullptr) {

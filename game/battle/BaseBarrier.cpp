@@ -3,18 +3,13 @@
 #include "ConfigData.h"
 #include "GameManager.h"
 #include "KeyTooL.h"
+#include "TwoPhaseCreate.h"
 #include "Zy_Utils.h"
 
 USING_NS_CC;
 
 BaseBarrier* BaseBarrier::create(int id) {
-    auto* barrier = new BaseBarrier();
-    if (!barrier->init(id)) {
-        delete barrier;
-        return nullptr;
-    }
-    barrier->autorelease();
-    return barrier;
+    return createAutoreleased<BaseBarrier>(id);
 }
 
 BaseBarrier::BaseBarrier()

@@ -11,6 +11,7 @@
 #include "MapLayer.h"
 #include "Protege.h"
 #include "TiledObject.h"
+#include "TwoPhaseCreate.h"
 #include "Zy_Utils.h"
 
 #include <algorithm>
@@ -370,23 +371,11 @@ void GameManager::collectGiftBoxes() {
 }
 
 BaseMonster* GameManager::createMonster(int id, float bloodScale, int balloon) {
-    auto* monster = new BaseMonster();
-    if (!monster->init(id, bloodScale, balloon)) {
-        delete monster;
-        return nullptr;
-    }
-    monster->autorelease();
-    return monster;
+    return createAutoreleased<BaseMonster>(id, bloodScale, balloon);
 }
 
 GiftBox* GameManager::createGiftBox(int id, float bloodScale) {
-    auto* box = new GiftBox();
-    if (!box->init(id, bloodScale)) {
-        delete box;
-        return nullptr;
-    }
-    box->autorelease();
-    return box;
+    return createAutoreleased<GiftBox>(id, bloodScale);
 }
 
 void GameManager::queueMonsterRemoval(BaseMonster* monster) {

@@ -3,6 +3,7 @@
 #include "BattleText.h"
 #include "GameLayer.h"
 #include "GameManager.h"
+#include "TwoPhaseCreate.h"
 #include "Zy_Utils.h"
 
 #include <cstdio>
@@ -23,13 +24,7 @@ bool isGiftBoxLevel() {
 } // namespace
 
 KeyTooL* KeyTooL::create(int type, int count) {
-    auto* pickup = new KeyTooL();
-    if (!pickup->init(type, count)) {
-        delete pickup;
-        return nullptr;
-    }
-    pickup->autorelease();
-    return pickup;
+    return createAutoreleased<KeyTooL>(type, count);
 }
 
 KeyTooL::KeyTooL() : _collected(false), _type(0), _count(0), _armature(nullptr) {}

@@ -9,6 +9,7 @@
 #include "MapLayer.h"
 #include "TiledDate.h"
 #include "TiledObject.h"
+#include "TwoPhaseCreate.h"
 #include "Zy_Utils.h"
 
 #include <cmath>
@@ -33,13 +34,7 @@ float sign(float v) {
 } // namespace
 
 Protege* Protege::create(int walking) {
-    auto* protege = new Protege();
-    if (!protege->init(walking)) {
-        delete protege;
-        return nullptr;
-    }
-    protege->autorelease();
-    return protege;
+    return createAutoreleased<Protege>(walking);
 }
 
 Protege::Protege()

@@ -1,13 +1,10 @@
 #include "ConstantSpeedRotateTo.h"
 
+#include "TwoPhaseCreate.h"
+
 ConstantSpeedRotateTo* ConstantSpeedRotateTo::create(float duration, float angle) {
-    auto* action = new (std::nothrow) ConstantSpeedRotateTo();
-    if (action != nullptr && action->initWithDuration(duration, angle, angle)) {
-        action->autorelease();
-        return action;
-    }
-    delete action;
-    return nullptr;
+    return createAutoreleasedWith<ConstantSpeedRotateTo>(
+        [&](ConstantSpeedRotateTo& action) { return action.initWithDuration(duration, angle, angle); });
 }
 
 void ConstantSpeedRotateTo::update(float time) {

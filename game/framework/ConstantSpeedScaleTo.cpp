@@ -1,13 +1,10 @@
 #include "ConstantSpeedScaleTo.h"
 
+#include "TwoPhaseCreate.h"
+
 ConstantSpeedScaleTo* ConstantSpeedScaleTo::create(float duration, float scale) {
-    auto* action = new (std::nothrow) ConstantSpeedScaleTo();
-    if (action != nullptr && action->initWithDuration(duration, scale)) {
-        action->autorelease();
-        return action;
-    }
-    delete action;
-    return nullptr;
+    return createAutoreleasedWith<ConstantSpeedScaleTo>(
+        [&](ConstantSpeedScaleTo& action) { return action.initWithDuration(duration, scale); });
 }
 
 void ConstantSpeedScaleTo::update(float time) {

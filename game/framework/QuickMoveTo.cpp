@@ -1,17 +1,14 @@
 #include "QuickMoveTo.h"
 
+#include "TwoPhaseCreate.h"
+
 #include <cmath>
 
 USING_NS_CC;
 
 QuickMoveTo* QuickMoveTo::create(float duration, const Vec2& position) {
-    auto* action = new (std::nothrow) QuickMoveTo();
-    if (action != nullptr && action->initWithDuration(duration, position)) {
-        action->autorelease();
-        return action;
-    }
-    delete action;
-    return nullptr;
+    return createAutoreleasedWith<QuickMoveTo>(
+        [&](QuickMoveTo& action) { return action.initWithDuration(duration, position); });
 }
 
 void QuickMoveTo::update(float time) {

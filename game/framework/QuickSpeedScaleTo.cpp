@@ -1,15 +1,12 @@
 #include "QuickSpeedScaleTo.h"
 
+#include "TwoPhaseCreate.h"
+
 #include <cmath>
 
 QuickSpeedScaleTo* QuickSpeedScaleTo::create(float duration, float scale) {
-    auto* action = new (std::nothrow) QuickSpeedScaleTo();
-    if (action != nullptr && action->initWithDuration(duration, scale)) {
-        action->autorelease();
-        return action;
-    }
-    delete action;
-    return nullptr;
+    return createAutoreleasedWith<QuickSpeedScaleTo>(
+        [&](QuickSpeedScaleTo& action) { return action.initWithDuration(duration, scale); });
 }
 
 void QuickSpeedScaleTo::update(float time) {

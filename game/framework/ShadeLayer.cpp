@@ -1,15 +1,11 @@
 #include "ShadeLayer.h"
 
+#include "TwoPhaseCreate.h"
+
 USING_NS_CC;
 
 ShadeLayer* ShadeLayer::create() {
-    auto* layer = new (std::nothrow) ShadeLayer();
-    if (layer != nullptr && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createAutoreleased<ShadeLayer>();
 }
 
 bool ShadeLayer::init() {

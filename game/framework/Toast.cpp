@@ -1,5 +1,7 @@
 #include "Toast.h"
 
+#include "TwoPhaseCreate.h"
+
 #include "kelno/core/Log.h"
 
 USING_NS_CC;
@@ -19,13 +21,7 @@ constexpr float STRIP_PADDING = 20;
 } // namespace
 
 Toast* Toast::create(const std::string& text, float seconds, int style, const Vec2& position) {
-    auto* toast = new (std::nothrow) Toast();
-    if (toast != nullptr && toast->init(text, seconds, style, position)) {
-        toast->autorelease();
-        return toast;
-    }
-    delete toast;
-    return nullptr;
+    return createAutoreleased<Toast>(text, seconds, style, position);
 }
 
 bool Toast::init(const std::string& text, float seconds, int style, const Vec2& position) {

@@ -1,18 +1,16 @@
 #include "ZyTextField.h"
 
+#include "TwoPhaseCreate.h"
+
 USING_NS_CC;
 
 ZyTextField* ZyTextField::create(const std::string& text, const std::string& fontName, float fontSize) {
-    auto* field = new (std::nothrow) ZyTextField();
-    if (field != nullptr && field->initWithPlaceHolder("", fontName, fontSize)) {
-        if (!text.empty()) {
-            field->setString(text);
-        }
-        field->autorelease();
-        return field;
+    ZyTextField* field = createAutoreleasedWith<ZyTextField>(
+        [&](ZyTextField& made) { return made.initWithPlaceHolder("", fontName, fontSize); });
+    if (field != nullptr && !text.empty()) {
+        field->setString(text);
     }
-    delete field;
-    return nullptr;
+    return field;
 }
 
 ZyTextField::ZyTextField() : m_touchSize(Size::ZERO) {}

@@ -1,5 +1,7 @@
 #include "GuideLayer.h"
 
+#include "TwoPhaseCreate.h"
+
 #include "kelno/core/Log.h"
 
 #include <tinyxml2.h>
@@ -14,13 +16,7 @@ const char* const GUIDE_FILE = "Config/guide.xml";
 }
 
 GuideLayer* GuideLayer::create(int step) {
-    auto* layer = new (std::nothrow) GuideLayer();
-    if (layer != nullptr && layer->initWithStep(step)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createAutoreleasedWith<GuideLayer>([&](GuideLayer& layer) { return layer.initWithStep(step); });
 }
 
 GuideLayer::GuideLayer() : m_step(0) {}

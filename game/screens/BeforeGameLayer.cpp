@@ -1,19 +1,14 @@
 #include "BeforeGameLayer.h"
 
 #include "ConfigData.h"
+#include "TwoPhaseCreate.h"
 #include "UnlockNewTowerLayer.h"
 #include "Zy_Utils.h"
 
 USING_NS_CC;
 
 BeforeGameLayer* BeforeGameLayer::create() {
-    auto* layer = new (std::nothrow) BeforeGameLayer();
-    if (layer != nullptr && layer->init(0)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createAutoreleased<BeforeGameLayer>(0);
 }
 
 bool BeforeGameLayer::init(int unused) {

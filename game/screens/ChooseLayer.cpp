@@ -1,6 +1,7 @@
 #include "ChooseLayer.h"
 
 #include "PowerRefill.h"
+#include "TwoPhaseCreate.h"
 #include "Zy_Utils.h"
 
 #include "kelno/ad/ADManager.h"
@@ -12,13 +13,7 @@ const char* const BANNER_POSITION = "banner";
 }
 
 ChooseLayer* ChooseLayer::create(int arg) {
-    auto* layer = new (std::nothrow) ChooseLayer();
-    if (layer != nullptr && layer->init(arg)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createAutoreleased<ChooseLayer>(arg);
 }
 
 ChooseLayer::ChooseLayer() : m_entryArg(-1), m_powerCountdownShown(false) {}

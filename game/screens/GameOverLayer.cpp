@@ -1,16 +1,11 @@
 #include "GameOverLayer.h"
 
 #include "LayerManager.h"
+#include "TwoPhaseCreate.h"
 #include "Zy_Utils.h"
 
 GameOverLayer* GameOverLayer::create(int grade, const std::string& text) {
-    auto* layer = new (std::nothrow) GameOverLayer();
-    if (layer != nullptr && layer->init(grade, text)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createAutoreleased<GameOverLayer>(grade, text);
 }
 
 GameOverLayer::GameOverLayer() : m_grade(0) {}

@@ -1,16 +1,11 @@
 #include "PauseLayer.h"
 
 #include "LayerManager.h"
+#include "TwoPhaseCreate.h"
 #include "Zy_Utils.h"
 
 PauseLayer* PauseLayer::create() {
-    auto* layer = new (std::nothrow) PauseLayer();
-    if (layer != nullptr && layer->init(0)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createAutoreleased<PauseLayer>(0);
 }
 
 bool PauseLayer::init(int unused) {

@@ -2,15 +2,10 @@
 
 #include "BattleCalls.h"
 #include "GameManager.h"
+#include "TwoPhaseCreate.h"
 
 ProtegeGameOverLayer* ProtegeGameOverLayer::create() {
-    auto* layer = new (std::nothrow) ProtegeGameOverLayer();
-    if (layer != nullptr && layer->init(0)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createAutoreleased<ProtegeGameOverLayer>(0);
 }
 
 bool ProtegeGameOverLayer::init(int unused) {

@@ -1,15 +1,11 @@
 #include "UnlockNewTowerLayer.h"
 
+#include "TwoPhaseCreate.h"
 #include "Zy_Utils.h"
 
 UnlockNewTowerLayer* UnlockNewTowerLayer::create(int type) {
-    auto* layer = new (std::nothrow) UnlockNewTowerLayer();
-    if (layer != nullptr && layer->initWithType(type)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createAutoreleasedWith<UnlockNewTowerLayer>(
+        [&](UnlockNewTowerLayer& layer) { return layer.initWithType(type); });
 }
 
 UnlockNewTowerLayer::UnlockNewTowerLayer() : m_towerType(-1) {}

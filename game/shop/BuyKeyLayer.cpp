@@ -1,13 +1,9 @@
 #include "BuyKeyLayer.h"
 
+#include "TwoPhaseCreate.h"
+
 BuyKeyLayer* BuyKeyLayer::create() {
-    auto* layer = new (std::nothrow) BuyKeyLayer();
-    if (layer != nullptr && layer->init(0)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createAutoreleased<BuyKeyLayer>(0);
 }
 
 bool BuyKeyLayer::init(int unused) {

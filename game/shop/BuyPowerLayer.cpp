@@ -2,18 +2,13 @@
 
 #include "MessageCenter.h"
 #include "PowerRefill.h"
+#include "TwoPhaseCreate.h"
 #include "Zy_Utils.h"
 
 USING_NS_CC;
 
 BuyPowerLayer* BuyPowerLayer::create() {
-    auto* layer = new (std::nothrow) BuyPowerLayer();
-    if (layer != nullptr && layer->init(0)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createAutoreleased<BuyPowerLayer>(0);
 }
 
 bool BuyPowerLayer::init(int unused) {

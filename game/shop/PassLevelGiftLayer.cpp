@@ -1,13 +1,9 @@
 #include "PassLevelGiftLayer.h"
 
+#include "TwoPhaseCreate.h"
+
 PassLevelGiftLayer* PassLevelGiftLayer::create() {
-    auto* layer = new (std::nothrow) PassLevelGiftLayer();
-    if (layer != nullptr && layer->init(0)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createAutoreleased<PassLevelGiftLayer>(0);
 }
 
 bool PassLevelGiftLayer::init(int unused) {

@@ -1,13 +1,9 @@
 #include "QuickPigCoinShopLayer.h"
 
+#include "TwoPhaseCreate.h"
+
 QuickPigCoinShopLayer* QuickPigCoinShopLayer::create() {
-    auto* layer = new (std::nothrow) QuickPigCoinShopLayer();
-    if (layer != nullptr && layer->init(0)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createAutoreleased<QuickPigCoinShopLayer>(0);
 }
 
 bool QuickPigCoinShopLayer::init(int unused) {

@@ -1,13 +1,9 @@
 #include "QuickShopLayer.h"
 
+#include "TwoPhaseCreate.h"
+
 QuickShopLayer* QuickShopLayer::create() {
-    auto* layer = new (std::nothrow) QuickShopLayer();
-    if (layer != nullptr && layer->init(0)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createAutoreleased<QuickShopLayer>(0);
 }
 
 bool QuickShopLayer::init(int unused) {

@@ -1,13 +1,9 @@
 #include "ShopLayer.h"
 
+#include "TwoPhaseCreate.h"
+
 ShopLayer* ShopLayer::create() {
-    auto* layer = new (std::nothrow) ShopLayer();
-    if (layer != nullptr && layer->init(0)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createAutoreleased<ShopLayer>(0);
 }
 
 bool ShopLayer::init(int unused) {

@@ -1,18 +1,15 @@
 #include "TimeLimitGiftLayer.h"
 
+#include "TwoPhaseCreate.h"
+
 namespace {
 constexpr int REFUSED_KIND = 1;
 constexpr int LAST_KIND = 7;
 } // namespace
 
 TimeLimitGiftLayer* TimeLimitGiftLayer::create(int kind) {
-    auto* layer = new (std::nothrow) TimeLimitGiftLayer();
-    if (layer != nullptr && layer->initWithKind(kind)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createAutoreleasedWith<TimeLimitGiftLayer>(
+        [&](TimeLimitGiftLayer& layer) { return layer.initWithKind(kind); });
 }
 
 TimeLimitGiftLayer::TimeLimitGiftLayer() : m_kind(0) {}

@@ -2,18 +2,14 @@
 
 #include "BattleCalls.h"
 #include "SaveKeys.h"
+#include "TwoPhaseCreate.h"
 #include "Zy_Utils.h"
 
 #include "kelno/stats/DataTJ.h"
 
 UnlockHeroTowerLayer* UnlockHeroTowerLayer::create(int id) {
-    auto* layer = new (std::nothrow) UnlockHeroTowerLayer();
-    if (layer != nullptr && layer->initWithId(id)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createAutoreleasedWith<UnlockHeroTowerLayer>(
+        [&](UnlockHeroTowerLayer& layer) { return layer.initWithId(id); });
 }
 
 UnlockHeroTowerLayer::UnlockHeroTowerLayer() : m_unlockId(0) {}

@@ -7,6 +7,7 @@
 #include "GameManager.h"
 #include "LayerManager.h"
 #include "MessageCenter.h"
+#include "TwoPhaseCreate.h"
 #include "Zy_Utils.h"
 
 #include <cmath>
@@ -55,16 +56,7 @@ BaseFort* BaseFort::create(int type, int mode) {
     }
     // The tower kinds and heroes construct their own classes here once they exist; until then every
     // type is the base tower with the type's armatures.
-    BaseFort* tower = new (std::nothrow) BaseFort();
-    if (!tower) {
-        return nullptr;
-    }
-    if (!tower->init(type, mode)) {
-        delete tower;
-        return nullptr;
-    }
-    tower->autorelease();
-    return tower;
+    return createAutoreleased<BaseFort>(type, mode);
 }
 
 std::string BaseFort::armatureNameOf(int type) {
