@@ -3,6 +3,8 @@
 // except that type 4 is opacity 200.
 #pragma once
 
+#include "ZySpriteButton.h"
+
 #include "cocos2d.h"
 
 class ZyLongClickButton;
@@ -10,43 +12,26 @@ class ZyLongClickButton;
 typedef void (cocos2d::Ref::*SEL_ZyLongClickHandler)(ZyLongClickButton* button);
 #define zylongclick_selector(_SELECTOR) static_cast<SEL_ZyLongClickHandler>(&_SELECTOR)
 
-class ZyLongClickButton : public cocos2d::Sprite {
+class ZyLongClickButton : public ZySpriteButton {
 public:
     static ZyLongClickButton* create(const char* file);
 
     ZyLongClickButton();
 
-    virtual bool onTouchBegan(cocos2d::Touch* touch, cocos2d::Event* event);
-    virtual void onTouchMoved(cocos2d::Touch* touch, cocos2d::Event* event);
-    virtual void onTouchEnded(cocos2d::Touch* touch, cocos2d::Event* event);
-    virtual void registerTouchListener();
+    bool onTouchBegan(cocos2d::Touch* touch, cocos2d::Event* event) override;
+    void onTouchMoved(cocos2d::Touch* touch, cocos2d::Event* event) override;
+    void onTouchEnded(cocos2d::Touch* touch, cocos2d::Event* event) override;
 
-    void onEnter() override;
-    void onExit() override;
-
+    // Both callbacks go to one target: the last one given.
     void setTouchDownCallback(cocos2d::Ref* target, SEL_ZyLongClickHandler selector);
     void setClickCallback(cocos2d::Ref* target, SEL_ZyLongClickHandler selector);
-    void setEffectType(int type) { m_effectType = type; }
-    void setEnabled(bool enabled) { m_enabled = enabled; }
-    void setTouchEnabled(bool enabled);
 
     void showPressedEffect();
     void showNormalEffect();
 
 private:
-    bool isInside(cocos2d::Touch* touch) const;
-    void removeTouchListener();
+    void callBack(SEL_ZyLongClickHandler selector);
 
-    GLubyte m_effectValue;
-    int m_effectType;
-    bool m_pressed;
-    bool m_enabled;
-    bool m_touchEnabled;
-    int m_touchPriority;
-    cocos2d::EventListenerTouchOneByOne* m_listener;
-    cocos2d::Ref* m_target;
     SEL_ZyLongClickHandler m_touchDownSelector;
     SEL_ZyLongClickHandler m_clickSelector;
-    float m_baseScaleX;
-    float m_baseScaleY;
 };
