@@ -206,24 +206,99 @@ GameConfigInfo readGameConfig(const Row& row) {
     return info;
 }
 
+LoginAwardInfo readLoginAward(const Row& row) {
+    LoginAwardInfo info;
+    info.day = row.integer(0);
+    info.type = row.integer(1);
+    info.amount = row.integer(2);
+    return info;
+}
+
+// The probability of column 1 is kept in the threshold until accumulateThresholds has run.
+LotteryInfo readLottery(const Row& row) {
+    LotteryInfo info;
+    info.id = row.integer(0);
+    info.value = row.integer(3);
+    info.threshold = row.real(1);
+    return info;
+}
+
+// Cumulative whole percents, truncated at every step.
+void accumulateThresholds(std::vector<LotteryInfo>& rows) {
+    int accumulated = 0;
+    for (LotteryInfo& row : rows) {
+        accumulated = static_cast<int>(static_cast<float>(accumulated) + row.threshold * 100.0f);
+        row.threshold = static_cast<float>(accumulated);
+    }
+}
+
+LevelRewardInfo readLevelReward(const Row& row) {
+    LevelRewardInfo info;
+    info.title = row.text(0);
+    info.chapter = row.integer(1);
+    info.value2 = row.integer(2);
+    info.value3 = row.integer(3);
+    info.required = row.integer(4);
+    info.condition = row.integer(5);
+    return info;
+}
+
 template <typename Record>
-Record firstWithId(const std::vector<Record>& records, int id) {
+void addRow(std::vector<Record>& rows, const Record& record) {
+    rows.push_back(record);
+}
+
+void addRow(std::map<int, LoginAwardInfo>& awards, const LoginAwardInfo& award) {
+    awards.emplace(award.day, award); // the first row of a day wins
+}
+
+// Fills an empty container from its table; true when it was read. A table without data rows leaves
+// the container empty, so the next lookup reads the file again.
+template <typename Container, typename Reader>
+bool loadIfEmpty(Container& rows, const char* path, std::size_t requiredColumns, Reader read) {
+    if (!rows.empty()) {
+        return false;
+    }
+    for (const CsvRow& cells : readTable(path, requiredColumns)) {
+        addRow(rows, read(Row(cells)));
+    }
+    return true;
+}
+
+template <typename Record>
+const Record* findId(const std::vector<Record>& records, int id) {
     for (const Record& record : records) {
         if (record.id == id) {
-            return record;
+            return &record;
         }
     }
-    return Record();
+    return nullptr;
+}
+
+template <typename Record>
+Record firstWithId(const std::vector<Record>& records, int id) {
+    const Record* found = findId(records, id);
+    return found != nullptr ? *found : Record();
 }
 
 template <typename Record>
 Record firstWithIdOrFirstRow(const std::vector<Record>& records, int id) {
-    for (const Record& record : records) {
-        if (record.id == id) {
-            return record;
-        }
+    const Record* found = findId(records, id);
+    if (found != nullptr) {
+        return *found;
     }
     return records.empty() ? Record() : records.front();
+}
+
+template <typename Queue>
+MonsterInfo popMonsterInfoFrom(Queue& queue) {
+    if (queue.empty()) {
+        kelno::logTag("ConfigData", "popMonsterInfo: the queue is empty");
+        return MonsterInfo();
+    }
+    const int id = queue.front();
+    queue.erase(queue.begin());
+    return ConfigData::getInstance()->getMonsterInfo(id);
 }
 
 } // namespace
@@ -239,98 +314,13 @@ void ConfigData::destroyInstance() {
     s_instance.reset();
 }
 
-void ConfigData::loadMonsters() {
-    for (const CsvRow& cells : readTable(MONSTER_FILE, 8)) {
-        m_monsters.push_back(readMonster(Row(cells)));
-    }
-}
-
-void ConfigData::loadLevels() {
-    for (const CsvRow& cells : readTable(LEVEL_FILE, 7)) {
-        m_levels.push_back(readLevel(Row(cells)));
-    }
-}
-
-void ConfigData::loadTowers() {
-    for (const CsvRow& cells : readTable(TOWER_FILE, 19)) {
-        m_towers.push_back(readTower(Row(cells)));
-    }
-}
-
-void ConfigData::loadBarriers() {
-    for (const CsvRow& cells : readTable(BARRIER_FILE, 6)) {
-        m_barriers.push_back(readBarrier(Row(cells)));
-    }
-}
-
-void ConfigData::loadTowerUpgrades() {
-    for (const CsvRow& cells : readTable(TOWER_UPGRADE_FILE, 9)) {
-        m_towerUpgrades.push_back(readTowerUpgrade(Row(cells)));
-    }
-}
-
-void ConfigData::loadGameConfig() {
-    for (const CsvRow& cells : readTable(GAME_CONFIG_FILE, 18)) {
-        m_gameConfigs.push_back(readGameConfig(Row(cells)));
-    }
-}
-
-void ConfigData::loadLoginAwards() {
-    for (const CsvRow& cells : readTable(LOGIN_AWARD_FILE, 3)) {
-        const Row row(cells);
-        LoginAwardInfo info;
-        info.day = row.integer(0);
-        info.type = row.integer(1);
-        info.amount = row.integer(2);
-        m_loginAwards.emplace(info.day, info); // the first row of a day wins
-    }
-}
-
-void ConfigData::loadLottery() {
-    std::vector<float> probabilities;
-    for (const CsvRow& cells : readTable(LOTTERY_FILE, 4)) {
-        const Row row(cells);
-        LotteryInfo info;
-        info.id = row.integer(0);
-        info.value = row.integer(3);
-        probabilities.push_back(row.real(1));
-        m_lottery.push_back(info);
-    }
-    // Cumulative whole percents, truncated at every step and recomputed from the first row.
-    for (std::size_t i = 0; i < m_lottery.size(); ++i) {
-        int accumulated = 0;
-        for (std::size_t j = 0; j <= i; ++j) {
-            accumulated = static_cast<int>(static_cast<float>(accumulated) + probabilities[j] * 100.0f);
-        }
-        m_lottery[i].threshold = static_cast<float>(accumulated);
-    }
-}
-
-void ConfigData::loadLevelRewards() {
-    for (const CsvRow& cells : readTable(LEVEL_REWARD_FILE, 6)) {
-        const Row row(cells);
-        LevelRewardInfo info;
-        info.title = row.text(0);
-        info.chapter = row.integer(1);
-        info.value2 = row.integer(2);
-        info.value3 = row.integer(3);
-        info.required = row.integer(4);
-        info.condition = row.integer(5);
-        m_levelRewards.push_back(info);
-    }
-}
-
 MonsterInfo ConfigData::getMonsterInfo(int id) {
-    if (m_monsters.empty()) {
-        loadMonsters();
-    }
+    loadIfEmpty(m_monsters, MONSTER_FILE, 8, readMonster);
     return firstWithId(m_monsters, id);
 }
 
 LevelInfo ConfigData::getLevelInfo(int id) {
-    if (m_levels.empty()) {
-        loadLevels();
-    }
+    loadIfEmpty(m_levels, LEVEL_FILE, 7, readLevel);
     return firstWithId(m_levels, id);
 }
 
@@ -356,16 +346,12 @@ LevelWaves ConfigData::loadLevelWaves(const std::string& fileName) {
 }
 
 TowerInfo ConfigData::getTowerInfo(int type) {
-    if (m_towers.empty()) {
-        loadTowers();
-    }
+    loadIfEmpty(m_towers, TOWER_FILE, 19, readTower);
     return firstWithId(m_towers, type);
 }
 
 std::vector<TowerInfo> ConfigData::getTowersByKind(int kind) {
-    if (m_towers.empty()) {
-        loadTowers();
-    }
+    loadIfEmpty(m_towers, TOWER_FILE, 19, readTower);
     std::vector<TowerInfo> towers;
     for (const TowerInfo& tower : m_towers) {
         if (tower.kind == kind) {
@@ -376,65 +362,43 @@ std::vector<TowerInfo> ConfigData::getTowersByKind(int kind) {
 }
 
 BarrierInfo ConfigData::getBarrierInfo(int id) {
-    if (m_barriers.empty()) {
-        loadBarriers();
-    }
+    loadIfEmpty(m_barriers, BARRIER_FILE, 6, readBarrier);
     return firstWithIdOrFirstRow(m_barriers, id);
 }
 
 TowerUpgradeInfo ConfigData::getTowerUpgradeInfo(int id) {
-    if (m_towerUpgrades.empty()) {
-        loadTowerUpgrades();
-    }
+    loadIfEmpty(m_towerUpgrades, TOWER_UPGRADE_FILE, 9, readTowerUpgrade);
     return firstWithIdOrFirstRow(m_towerUpgrades, id);
 }
 
 GameConfigInfo ConfigData::getGameConfig() {
-    if (m_gameConfigs.empty()) {
-        loadGameConfig();
-    }
+    loadIfEmpty(m_gameConfigs, GAME_CONFIG_FILE, 18, readGameConfig);
     return m_gameConfigs.empty() ? GameConfigInfo() : m_gameConfigs.front();
 }
 
 std::map<int, LoginAwardInfo> ConfigData::getLoginAwards() {
-    if (m_loginAwards.empty()) {
-        loadLoginAwards();
-    }
+    loadIfEmpty(m_loginAwards, LOGIN_AWARD_FILE, 3, readLoginAward);
     return m_loginAwards;
 }
 
 std::vector<LotteryInfo> ConfigData::getLotteryConfig() {
-    if (m_lottery.empty()) {
-        loadLottery();
+    if (loadIfEmpty(m_lottery, LOTTERY_FILE, 4, readLottery)) {
+        accumulateThresholds(m_lottery);
     }
     return m_lottery;
 }
 
 std::vector<LevelRewardInfo> ConfigData::getLevelRewards() {
-    if (m_levelRewards.empty()) {
-        loadLevelRewards();
-    }
+    loadIfEmpty(m_levelRewards, LEVEL_REWARD_FILE, 6, readLevelReward);
     return m_levelRewards;
 }
 
 MonsterInfo popMonsterInfo(std::vector<int>& queue) {
-    if (queue.empty()) {
-        kelno::logTag("ConfigData", "popMonsterInfo: the queue is empty");
-        return MonsterInfo();
-    }
-    const int id = queue.front();
-    queue.erase(queue.begin());
-    return ConfigData::getInstance()->getMonsterInfo(id);
+    return popMonsterInfoFrom(queue);
 }
 
 MonsterInfo popMonsterInfo(std::deque<int>& queue) {
-    if (queue.empty()) {
-        kelno::logTag("ConfigData", "popMonsterInfo: the queue is empty");
-        return MonsterInfo();
-    }
-    const int id = queue.front();
-    queue.pop_front();
-    return ConfigData::getInstance()->getMonsterInfo(id);
+    return popMonsterInfoFrom(queue);
 }
 
 LevelWaves readLevelWaves(const LevelInfo& level) {

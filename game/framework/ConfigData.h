@@ -35,16 +35,6 @@ public:
 private:
     ConfigData() = default;
 
-    void loadMonsters();
-    void loadLevels();
-    void loadTowers();
-    void loadBarriers();
-    void loadTowerUpgrades();
-    void loadGameConfig();
-    void loadLoginAwards();
-    void loadLottery();
-    void loadLevelRewards();
-
     std::vector<LevelInfo> m_levels;
     std::vector<MonsterInfo> m_monsters;
     std::vector<TowerInfo> m_towers;
