@@ -57,10 +57,6 @@ Zy_Utils::Zy_Utils()
     m_musicOn = music;
 
     setCurLevel(getIntegerForKey("k17", 101));
-    m_gameSpeed = 1.0f;
-    m_unlockPause = false;
-    m_dialogPause = false;
-    m_towerBonus = 0;
     loadTextTable();
     m_coins = getIntegerForKey("k1", 50);
     m_pigCoins = getIntegerForKey("k42", 50);

@@ -2,6 +2,7 @@
 // purchases, ads, statistics, score upload and the channel switches.
 #include "Zy_Utils.h"
 
+#include "GameRandom.h"
 #include "MessageCenter.h"
 
 #include "PassLevelGiftLayer.h"
@@ -33,7 +34,7 @@ std::string numberText(int value) {
 
 // rand() scaled to [0, n).
 int randomBelow(int n) {
-    return static_cast<int>(static_cast<double>(std::rand()) * (1.0 / 2147483648.0) * n);
+    return static_cast<int>(randomUnit() * n);
 }
 
 } // namespace
@@ -134,12 +135,8 @@ void Zy_Utils::payCallBack(kelno::pay::PayParams params) {
 }
 
 float Zy_Utils::getPayPrice(int payId) {
-    std::shared_ptr<kelno::pay::FeeInfo> fees = kelno::pay::PayManager::getDefaultFeeInfo();
-    if (!fees) {
-        return -1.0f;
-    }
-    const int price = fees->getPrice(payId);
-    return price > 0 ? static_cast<float>(price / 100.0) : -1.0f;
+    const int fen = getPayPriceFen(payId);
+    return fen > 0 ? static_cast<float>(fen / 100.0) : -1.0f;
 }
 
 int Zy_Utils::getPayPriceFen(int payId) {
