@@ -83,7 +83,8 @@ void monster(Pen& p, const std::string& kind) {
         p.c.circle(p.X(0.22), p.Y(-0.12), 0.07 * p.s, Rgb::hex(0xc9a060), ink, p.L(0.02));
         eyes(p, 0.3, -0.1, 0.04, 0.1);
     } else if (kind == "monster") {
-        const Rgb c = Rgb::hex(0x66cc44);
+        // Pink: the snake, the green jelly and the dragon are green already.
+        const Rgb c = Rgb::hex(0xec6aa8);
         tri(p, {{-0.34, 0.24}, {-0.3, -0.06}, {0, -0.34}, {0.3, -0.06}, {0.34, 0.24}}, c, 0.035);
         body(p, 0, 0.08, 0.34, 0.2, c);
         p.c.circle(p.X(0.04), p.Y(-0.06), 0.12 * p.s, white, ink, p.L(0.025));

@@ -53,7 +53,8 @@ void spark(Canvas& c, const Args& a) {
     Rgb color = colorArg(a, 0xffe070);
     double s = std::min(W(c), H(c));
     c.radialGlow(W(c) / 2, H(c) / 2, s / 2, color, 0.7);
-    drawStar(c, W(c) / 2, H(c) / 2, s * 0.42, s * 0.16, color.lighter(0.4), color.darker(0.3), 2);
+    // An ink edge keeps a pale spark visible on light ground.
+    drawStar(c, W(c) / 2, H(c) / 2, s * 0.42, s * 0.16, color.lighter(0.4), ink, 2);
 }
 
 void burst(Canvas& c, const Args& a) {
@@ -63,9 +64,9 @@ void burst(Canvas& c, const Args& a) {
     for (int i = 0; i < 12; ++i) {
         double ang = i * M_PI / 6;
         c.line(cx + std::cos(ang) * s * 0.18, cy + std::sin(ang) * s * 0.18, cx + std::cos(ang) * s * 0.46,
-               cy + std::sin(ang) * s * 0.46, color.lighter(0.3), s * 0.04);
+               cy + std::sin(ang) * s * 0.46, color, s * 0.05);
     }
-    c.circle(cx, cy, s * 0.16, color.lighter(0.6), color, 2);
+    c.circle(cx, cy, s * 0.18, Rgb::hex(0xfff0a0), color.darker(0.35), 3);
 }
 
 void waveRing(Canvas& c, const Args& a) {

@@ -110,11 +110,15 @@ void drawTower(Canvas& c, double x, double y, double s, int kind, int tier) {
         c.line(x + r * 0.4, y - r * 0.8, x + r * 0.4, y + r * 0.8, trim, 4);
         break;
     }
-    case 7: { // cannon: iron barrel on a wooden carriage
-        c.roundRect(x - r * 0.6, y - r * 0.9, r * 1.7, r * 1.8, r * 0.3, Rgb::hex(0x8a5a34), ink, 2.5);
-        c.roundRect(x - r * 2.0, y - r * 0.42, r * 2.4, r * 0.84, r * 0.35, Rgb::hex(0x3a3d42), ink, 2.5);
-        c.circle(x - r * 2.0, y, r * 0.35, Rgb::hex(0x1a1a1a), ink, 2);
-        c.circle(x + r * 0.5, y, r * 0.45, Rgb::hex(0x3a3d42), trim, 3);
+    case 7: { // cannon: a fat black barrel with red bands on a red carriage (the nail gun is wood and steel)
+        const Rgb iron = Rgb::hex(0x26292e), band = Rgb::hex(0xd8352a);
+        c.roundRect(x - r * 0.2, y - r * 1.0, r * 1.6, r * 2.0, r * 0.35, band, ink, 2.5);
+        c.roundRect(x - r * 1.45, y - r * 0.55, r * 2.35, r * 1.1, r * 0.5, iron, ink, 2.5);
+        for (double bx : {-1.0, -0.25})
+            c.line(x + bx * r, y - r * 0.5, x + bx * r, y + r * 0.5, band, r * 0.2);
+        c.line(x - r * 1.2, y - r * 0.3, x + r * 0.5, y - r * 0.3, iron.lighter(0.35), r * 0.1);
+        c.ellipse(x - r * 1.22, y, r * 0.16, r * 0.34, Rgb::hex(0x0c0c0e), ink, 1.5);
+        c.circle(x + r * 0.85, y, r * 0.42, iron, trim, 3);
         break;
     }
     case 8: { // lamp: a glowing bulb with a lens to the left
