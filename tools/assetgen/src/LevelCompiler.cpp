@@ -158,9 +158,10 @@ std::vector<WaveRow> LevelCompiler::expandRecipe(const WaveRecipe& r, bool twoSt
             if (r.big && w % 3 == 0)
                 route1.push_back({r.big, 1 + (w - 1) / 6, bigInterval});
         }
-        rows.push_back(rowOf(w, 1, route1, scale, 3.0));
+        const double delay = w == 1 ? r.first : 3.0;
+        rows.push_back(rowOf(w, 1, route1, scale, delay));
         if (!route2.empty())
-            rows.push_back(rowOf(w, 2, route2, scale, 3.0));
+            rows.push_back(rowOf(w, 2, route2, scale, delay));
     }
     return rows;
 }
@@ -283,12 +284,42 @@ void LevelCompiler::check(const CompiledLevel& level) const {
                 found = found || row.wave == wave;
             if (!found)
                 fail("drop group in a wave the level does not have");
+            // The group's monsters land one per cell along the road from its cell on. A monster set down
+            // on a crossing has no cell it came from, so it could never choose the way straight on.
+            int count = toInt(object.properties[1].second, "dropMonsterCounts");
+            bool onRoute = false;
+            for (const std::vector<Cell>& route : layout.routes) {
+                auto at = std::find(route.begin(), route.end(), c);
+                if (at == route.end())
+                    continue;
+                onRoute = true;
+                for (int k = 0; k < count && at != route.end(); ++k, ++at)
+                    if (layout.at(at->x, at->y) == '+')
+                        fail("drop group at " + cellName(c) + " would set a monster down on the crossing at " +
+                             cellName(*at));
+                break;
+            }
+            if (!onRoute)
+                fail("drop group off the routes at " + cellName(c));
         } else if (object.name == "barrierOnPath") {
             if (!walking)
                 fail("boxes on the road belong to walking levels");
             if (!road || cell != '#')
                 fail("box on the road needs a plain road cell at " + cellName(c));
         }
+    }
+    if (def.boss) {
+        // The spawner advances the boss at every new wave but the last, by wave / TargetWaves, and it
+        // wakes at 1: TargetWaves must be below the wave count, or only the player's hits wake it.
+        int lastWave = 0;
+        for (const WaveRow& row : level.waves)
+            lastWave = std::max(lastWave, row.wave);
+        for (const MapObject& object : def.objects)
+            for (const auto& [name, value] : object.properties)
+                if (object.name == "boss" && name == "TargetWaves" &&
+                    (toDouble(value, "TargetWaves") < 1 || toDouble(value, "TargetWaves") > lastWave - 1))
+                    fail("the boss's TargetWaves must be 1 to " + std::to_string(lastWave - 1) +
+                         " so that the waves wake it");
     }
     checkRoutes(level);
     for (const WaveRow& row : level.waves) {

@@ -234,6 +234,8 @@ private:
                     l.recipe.step = d(value);
                 } else if (name == "interval") {
                     l.recipe.interval = d(value);
+                } else if (name == "first") {
+                    l.recipe.first = d(value);
                 } else {
                     fail("unknown wave recipe field " + name);
                 }

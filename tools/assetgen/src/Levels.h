@@ -43,6 +43,7 @@ struct WaveRecipe {
     double hp = 1.0;
     double step = 0.1;
     double interval = 1.2;
+    double first = 3.0; // seconds from the level start to the first spawn
 };
 
 struct GiftRecipe {
