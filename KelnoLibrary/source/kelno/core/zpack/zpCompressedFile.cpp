@@ -55,8 +55,7 @@ u32 CompressedFile::size() const {
 
 u32 CompressedFile::availableSize() const {
     std::lock_guard<std::mutex> lock(m_package->m_mutex);
-    const int index = m_package->getFileIndex(m_nameHash);
-    const u32 available = index < 0 ? 0 : m_package->getEntry(static_cast<u32>(index)).availableSize;
+    const u32 available = m_package->availableSizeOf(m_nameHash);
     if (available == m_compressedSize) {
         return m_originSize;
     }

@@ -20,8 +20,7 @@ u32 File::size() const {
 
 u32 File::availableSize() const {
     std::lock_guard<std::mutex> lock(m_package->m_mutex);
-    const int index = m_package->getFileIndex(m_nameHash);
-    return index < 0 ? 0 : m_package->getEntry(static_cast<u32>(index)).availableSize;
+    return m_package->availableSizeOf(m_nameHash);
 }
 
 u32 File::flags() const {

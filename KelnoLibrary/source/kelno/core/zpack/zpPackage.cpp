@@ -50,6 +50,25 @@ u64 chunkCountOf(u64 originSize, u64 chunkSize) {
     return (originSize + chunkSize - 1) / chunkSize;
 }
 
+void copyEntryInfo(const FileEntry& entry, u32* originSize, u32* storedSize, u32* flags, u32* availableSize,
+                   u64* userValue) {
+    if (originSize) {
+        *originSize = entry.originSize;
+    }
+    if (storedSize) {
+        *storedSize = entry.storedSize;
+    }
+    if (flags) {
+        *flags = entry.flags;
+    }
+    if (availableSize) {
+        *availableSize = entry.availableSize;
+    }
+    if (userValue) {
+        *userValue = entry.userValue;
+    }
+}
+
 } // namespace
 
 std::shared_ptr<IPackage> openPackage(const char* filename, u32 flags) {
@@ -249,7 +268,7 @@ int Package::getFileIndex(u64 nameHash) const {
     u32 slot = static_cast<u32>(nameHash) & m_hashMask;
     while (m_hashTable[slot] != -1) {
         const int index = m_hashTable[slot];
-        const u8* entry = m_fileEntries.data() + static_cast<std::size_t>(index) * m_header.fileEntrySize;
+        const u8* entry = entryBytes(static_cast<u32>(index));
         u64 hash;
         u32 flags;
         std::memcpy(&hash, entry + offsetof(FileEntry, nameHash), sizeof(hash));
@@ -280,12 +299,23 @@ bool Package::insertFileIndex(u64 nameHash, int fileIndex) {
 
 FileEntry Package::getEntry(u32 index) const {
     FileEntry entry;
-    std::memcpy(&entry, m_fileEntries.data() + static_cast<std::size_t>(index) * m_header.fileEntrySize, sizeof(entry));
+    std::memcpy(&entry, entryBytes(index), sizeof(entry));
     return entry;
 }
 
 void Package::putEntry(u32 index, const FileEntry& entry) {
-    std::memcpy(m_fileEntries.data() + static_cast<std::size_t>(index) * m_header.fileEntrySize, &entry, sizeof(entry));
+    std::memcpy(entryBytes(index), &entry, sizeof(entry));
+}
+
+void Package::markDeleted(u32 index) {
+    FileEntry entry = getEntry(index);
+    entry.flags |= FILE_DELETE;
+    putEntry(index, entry);
+}
+
+u32 Package::availableSizeOf(u64 nameHash) const {
+    const int index = getFileIndex(nameHash);
+    return index < 0 ? 0 : getEntry(static_cast<u32>(index)).availableSize;
 }
 
 // A member whose bytes cannot be in this file, or whose content could not come from its stored
@@ -370,22 +400,7 @@ bool Package::getFileInfo(u32 index, char* filenameBuffer, u32 filenameBufferSiz
         std::memcpy(filenameBuffer, name.data(), length);
         filenameBuffer[length] = 0;
     }
-    const FileEntry entry = getEntry(index);
-    if (originSize) {
-        *originSize = entry.originSize;
-    }
-    if (storedSize) {
-        *storedSize = entry.storedSize;
-    }
-    if (flags) {
-        *flags = entry.flags;
-    }
-    if (availableSize) {
-        *availableSize = entry.availableSize;
-    }
-    if (userValue) {
-        *userValue = entry.userValue;
-    }
+    copyEntryInfo(getEntry(index), originSize, storedSize, flags, availableSize, userValue);
     return true;
 }
 
@@ -396,22 +411,7 @@ bool Package::getFileInfo(const char* filename, u32* originSize, u32* storedSize
     if (index < 0) {
         return false;
     }
-    const FileEntry entry = getEntry(static_cast<u32>(index));
-    if (originSize) {
-        *originSize = entry.originSize;
-    }
-    if (storedSize) {
-        *storedSize = entry.storedSize;
-    }
-    if (flags) {
-        *flags = entry.flags;
-    }
-    if (availableSize) {
-        *availableSize = entry.availableSize;
-    }
-    if (userValue) {
-        *userValue = entry.userValue;
-    }
+    copyEntryInfo(getEntry(static_cast<u32>(index)), originSize, storedSize, flags, availableSize, userValue);
     return true;
 }
 
@@ -490,6 +490,13 @@ void Package::forget(const void* who) {
 // ---------------------------------------------------------------------------------------------
 // Write side
 
+void Package::replaceMember(u64 nameHash) {
+    const int oldIndex = getFileIndex(nameHash);
+    if (oldIndex >= 0) {
+        markDeleted(static_cast<u32>(oldIndex));
+    }
+}
+
 int Package::insertFileEntry(const FileEntry& newEntry, const char* filename, u32 reservedSize) {
     const u32 count = entryCount();
     const u64 nameTableEnd = m_header.nameTableOffset + m_header.nameTableSize;
@@ -551,12 +558,7 @@ bool Package::addFile(const char* filename, const char* externalFilename, u32 fi
     }
     m_dirty = true;
     const u64 nameHash = stringHash(filename);
-    const int oldIndex = getFileIndex(nameHash);
-    if (oldIndex >= 0) {
-        FileEntry old = getEntry(static_cast<u32>(oldIndex));
-        old.flags |= FILE_DELETE;
-        putEntry(static_cast<u32>(oldIndex), old);
-    }
+    replaceMember(nameHash);
 
     FileEntry entry;
     std::memset(&entry, 0, sizeof(entry));
@@ -582,8 +584,7 @@ bool Package::addFile(const char* filename, const char* externalFilename, u32 fi
     const int index = insertFileEntry(entry, filename, entry.storedSize);
     entry = getEntry(static_cast<u32>(index));
     if (!insertFileIndex(nameHash, index)) {
-        entry.flags |= FILE_DELETE;
-        putEntry(static_cast<u32>(index), entry);
+        markDeleted(static_cast<u32>(index));
         std::fclose(source);
         return false;
     }
@@ -686,12 +687,7 @@ IWriteFile* Package::createFile(const char* filename, u32 originSize, u32 stored
     }
     m_dirty = true;
     const u64 nameHash = stringHash(filename);
-    const int oldIndex = getFileIndex(nameHash);
-    if (oldIndex >= 0) {
-        FileEntry old = getEntry(static_cast<u32>(oldIndex));
-        old.flags |= FILE_DELETE;
-        putEntry(static_cast<u32>(oldIndex), old);
-    }
+    replaceMember(nameHash);
     FileEntry entry;
     std::memset(&entry, 0, sizeof(entry));
     entry.storedSize = storedSize;
@@ -703,8 +699,7 @@ IWriteFile* Package::createFile(const char* filename, u32 originSize, u32 stored
     const int index = insertFileEntry(entry, filename, storedSize);
     entry = getEntry(static_cast<u32>(index));
     if (!insertFileIndex(nameHash, index)) {
-        entry.flags |= FILE_DELETE;
-        putEntry(static_cast<u32>(index), entry);
+        markDeleted(static_cast<u32>(index));
         return nullptr;
     }
     return new WriteFile(this, entry.dataOffset, storedSize, entry.flags, nameHash);
@@ -737,9 +732,7 @@ bool Package::removeFile(const char* filename) {
     if (index < 0) {
         return false;
     }
-    FileEntry entry = getEntry(static_cast<u32>(index));
-    entry.flags |= FILE_DELETE;
-    putEntry(static_cast<u32>(index), entry);
+    markDeleted(static_cast<u32>(index));
     m_dirty = true;
     return true;
 }
@@ -937,33 +930,32 @@ u32 Package::getFileUserDataSize() const {
     return m_header.fileEntrySize - FIXED_ENTRY_SIZE;
 }
 
-bool Package::writeFileUserData(const char* filename, const u8* data, u32 dataLen) {
-    std::lock_guard<std::mutex> lock(m_mutex);
+u8* Package::userDataOf(const char* filename, u32 dataLen) {
     if (filename == nullptr || dataLen > getFileUserDataSize()) {
-        return false;
+        return nullptr;
     }
     const int index = getFileIndex(filename);
-    if (index < 0) {
+    return index < 0 ? nullptr : entryBytes(static_cast<u32>(index)) + FIXED_ENTRY_SIZE;
+}
+
+bool Package::writeFileUserData(const char* filename, const u8* data, u32 dataLen) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    u8* userData = userDataOf(filename, dataLen);
+    if (userData == nullptr) {
         return false;
     }
-    std::memcpy(m_fileEntries.data() + static_cast<std::size_t>(index) * m_header.fileEntrySize + FIXED_ENTRY_SIZE,
-                data, dataLen);
+    std::memcpy(userData, data, dataLen);
     m_dirty = true;
     return true;
 }
 
 bool Package::readFileUserData(const char* filename, u8* data, u32 dataLen) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (filename == nullptr || dataLen > getFileUserDataSize()) {
+    const u8* userData = userDataOf(filename, dataLen);
+    if (userData == nullptr) {
         return false;
     }
-    const int index = getFileIndex(filename);
-    if (index < 0) {
-        return false;
-    }
-    std::memcpy(data,
-                m_fileEntries.data() + static_cast<std::size_t>(index) * m_header.fileEntrySize + FIXED_ENTRY_SIZE,
-                dataLen);
+    std::memcpy(data, userData, dataLen);
     return true;
 }
 

@@ -76,10 +76,23 @@ private:
 
     // Entries, copied in and out of the byte table (entries may be longer than 48 bytes).
     u32 entryCount() const { return static_cast<u32>(m_fileEntries.size() / m_header.fileEntrySize); }
+    u8* entryBytes(u32 index) {
+        return m_fileEntries.data() + static_cast<std::size_t>(index) * m_header.fileEntrySize;
+    }
+    const u8* entryBytes(u32 index) const {
+        return m_fileEntries.data() + static_cast<std::size_t>(index) * m_header.fileEntrySize;
+    }
     FileEntry getEntry(u32 index) const;
     void putEntry(u32 index, const FileEntry& entry);
+    void markDeleted(u32 index);
+    // The available size of the live member with that name hash; 0 when there is none.
+    u32 availableSizeOf(u64 nameHash) const;
+    // The user bytes of the named member when dataLen fits them; null otherwise.
+    u8* userDataOf(const char* filename, u32 dataLen);
 
     // Writing.
+    // A member of that name gives way to the one being added (its bytes stay until the next flush).
+    void replaceMember(u64 nameHash);
     int insertFileEntry(const FileEntry& entry, const char* filename, u32 reservedSize);
     bool compressFileChunks(FileEntry& entry, std::FILE* source, u32& storedSize);
     bool copyFileData(const FileEntry& entry, std::FILE* source);
