@@ -28,6 +28,23 @@ void report(const Record& record) {
     }
 }
 
+Record makeRecord(const char* call, const std::string& id, const std::string& label = std::string()) {
+    Record record;
+    record.call = call;
+    record.id = id;
+    record.label = label;
+    return record;
+}
+
+// The item calls: an item id, an amount, a price and (for bonuses) a source.
+void reportItem(const char* call, const std::string& item, int amount, double price, int source) {
+    Record record = makeRecord(call, item);
+    record.amount = amount;
+    record.price = price;
+    record.source = source;
+    report(record);
+}
+
 } // namespace
 
 void setSink(Sink sink) {
@@ -35,66 +52,35 @@ void setSink(Sink sink) {
 }
 
 void init() {
-    Record record;
-    record.call = "init";
-    record.id = "app store";
-    report(record);
+    report(makeRecord("init", "app store"));
 }
 
 void event(const std::string& id, const std::string& label) {
-    Record record;
-    record.call = "event";
-    record.id = id;
-    record.label = label;
-    report(record);
+    report(makeRecord("event", id, label));
 }
 
 void startLevel(const std::string& level) {
-    Record record;
-    record.call = "startLevel";
-    record.id = level;
-    report(record);
+    report(makeRecord("startLevel", level));
 }
 
 void failLevel(const std::string& level, const std::string& reason) {
-    Record record;
-    record.call = "failLevel";
-    record.id = level;
-    record.label = reason;
-    report(record);
+    report(makeRecord("failLevel", level, reason));
 }
 
 void use(const std::string& item, int amount, double price) {
-    Record record;
-    record.call = "use";
-    record.id = item;
-    record.amount = amount;
-    record.price = price;
-    report(record);
+    reportItem("use", item, amount, price, 0);
 }
 
 void buy(const std::string& item, int amount, double price) {
-    Record record;
-    record.call = "buy";
-    record.id = item;
-    record.amount = amount;
-    record.price = price;
-    report(record);
+    reportItem("buy", item, amount, price, 0);
 }
 
 void bonus(const std::string& item, int amount, double price, int source) {
-    Record record;
-    record.call = "bonus";
-    record.id = item;
-    record.amount = amount;
-    record.price = price;
-    record.source = source;
-    report(record);
+    reportItem("bonus", item, amount, price, source);
 }
 
 void pay(double cash, int source, double coin) {
-    Record record;
-    record.call = "pay";
+    Record record = makeRecord("pay", std::string());
     record.cash = cash;
     record.source = source;
     record.coin = coin;
