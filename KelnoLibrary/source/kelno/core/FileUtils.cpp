@@ -25,6 +25,14 @@ std::unique_ptr<FileUtils> s_instance;
 // Folders the tree walk of removeDirectory may hold open at once.
 constexpr int MAX_OPEN_FOLDERS = 64;
 
+// Folder paths end with "/" (the empty path stays empty).
+std::string withTrailingSlash(std::string path) {
+    if (!path.empty() && path.back() != '/') {
+        path += '/';
+    }
+    return path;
+}
+
 int removeEntry(const char* path, const struct stat*, int, struct FTW*) {
     if (std::remove(path) != 0) {
         logTag("FileLog", "Fail to remove: %s ", path);
@@ -178,11 +186,7 @@ std::string FileUtils::getPathForFilename(const std::string& filename, const std
 
 std::string FileUtils::getFullPathForDirectoryAndFilename(const std::string& directory,
                                                           const std::string& filename) const {
-    std::string path = directory;
-    if (!path.empty() && path.back() != '/') {
-        path += '/';
-    }
-    path += filename;
+    const std::string path = withTrailingSlash(directory) + filename;
     return isFileExistInternal(path) ? path : std::string();
 }
 
@@ -190,13 +194,9 @@ void FileUtils::setSearchResolutionsOrder(const std::vector<std::string>& search
     purgeCachedEntries();
     m_searchResolutionsOrderArray.clear();
     bool hasEmpty = false;
-    for (std::string entry : searchResolutionsOrder) {
-        if (entry.empty()) {
-            hasEmpty = true;
-        } else if (entry.back() != '/') {
-            entry += '/';
-        }
-        m_searchResolutionsOrderArray.push_back(entry);
+    for (const std::string& entry : searchResolutionsOrder) {
+        hasEmpty = hasEmpty || entry.empty();
+        m_searchResolutionsOrderArray.push_back(withTrailingSlash(entry));
     }
     if (!hasEmpty) {
         m_searchResolutionsOrderArray.push_back("");
@@ -204,10 +204,7 @@ void FileUtils::setSearchResolutionsOrder(const std::vector<std::string>& search
 }
 
 void FileUtils::addSearchResolutionsOrder(const std::string& order, bool front) {
-    std::string entry = order;
-    if (!entry.empty() && entry.back() != '/') {
-        entry += '/';
-    }
+    const std::string entry = withTrailingSlash(order);
     if (front) {
         m_searchResolutionsOrderArray.insert(m_searchResolutionsOrderArray.begin(), entry);
     } else {
@@ -224,10 +221,7 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& searchPaths) {
     m_searchPathArray.clear();
     bool hasDefaultRoot = false;
     for (const std::string& entry : searchPaths) {
-        std::string path = isAbsolutePath(entry) ? entry : m_defaultResRootPath + entry;
-        if (!path.empty() && path.back() != '/') {
-            path += '/';
-        }
+        const std::string path = withTrailingSlash(isAbsolutePath(entry) ? entry : m_defaultResRootPath + entry);
         hasDefaultRoot = hasDefaultRoot || path == m_defaultResRootPath;
         m_searchPathArray.push_back(path);
     }
