@@ -8,21 +8,13 @@
 #include "GameManager.h"
 #include "MapLayer.h"
 
-using battletest::BattleWorldTest;
 using cocos2d::Rect;
 using cocos2d::Vec2;
 
 namespace {
 
-class BaseItemsTest : public BattleWorldTest {
+class BaseItemsTest : public battletest::Level101Test {
 protected:
-    void SetUp() override {
-        BattleWorldTest::SetUp();
-        if (!IsSkipped()) {
-            ASSERT_TRUE(start(101));
-        }
-    }
-
     // A plain item on the map at a map position, with a hit rectangle.
     BaseItems* plainItem(const Vec2& position, const Rect& hitRect) {
         auto* item = new BaseItems();

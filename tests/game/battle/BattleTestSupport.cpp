@@ -38,18 +38,22 @@ std::unique_ptr<BattleRunner> startBattle(int level, const std::vector<TowerOrde
 
 namespace battletest {
 
-LevelWaves idleWaves() {
+LevelWaves oneWave(int monsterId, int count, float interval, float delay) {
     WaveInfo wave;
     wave.wave = 1;
-    wave.monsters = {1004};
+    wave.monsters.assign(static_cast<std::size_t>(count), monsterId);
     wave.bloodScales = {1.0f};
-    wave.intervals = {0.5f};
-    wave.delay = 86400.0f;
+    wave.intervals = {interval};
+    wave.delay = delay;
     wave.route = 1;
     wave.valid = true;
     LevelWaves waves;
     waves.route1Waves[1] = wave;
     return waves;
+}
+
+LevelWaves idleWaves() {
+    return oneWave(1004, 1, 0.5f, 86400.0f);
 }
 
 void BattleWorldTest::SetUp() {
@@ -62,10 +66,11 @@ void BattleWorldTest::TearDown() {
     runner.reset();
 }
 
-bool BattleWorldTest::start(int level, std::optional<LevelWaves> waves) {
+bool BattleWorldTest::start(int level, std::optional<LevelWaves> waves, const std::vector<TowerOrder>& towers) {
     BattleOptions options;
     options.level = level;
     options.waves = std::move(waves);
+    options.towers = towers;
     runner.reset(); // a battle's end resets the shared state: it must come before the next one starts
     runner = startBattle(options);
     if (!runner) {
@@ -110,6 +115,13 @@ void BattleWorldTest::frames(int n) {
 
 cocos2d::Vec2 BattleWorldTest::centre(int x, int y) {
     return MapLayer::cellCentre(x, y);
+}
+
+void Level101Test::SetUp() {
+    BattleWorldTest::SetUp();
+    if (!IsSkipped()) {
+        ASSERT_TRUE(start(101));
+    }
 }
 
 } // namespace battletest

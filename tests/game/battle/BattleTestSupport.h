@@ -40,6 +40,9 @@ class TiledDate;
 
 namespace battletest {
 
+// One wave on the first route: count monsters of the id at scale 1, interval seconds apart, the
+// first one delay seconds after the start.
+LevelWaves oneWave(int monsterId, int count, float interval, float delay = 0.5f);
 // Waves that never spawn (one monster after a delay of a day), so that a battle keeps running
 // untouched while a test puts its own objects on the map.
 LevelWaves idleWaves();
@@ -50,8 +53,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Builds the level's battle (idle waves unless others are given); false when it cannot be built.
-    bool start(int level, std::optional<LevelWaves> waves = idleWaves());
+    // Builds the level's battle (idle waves unless others are given) with the towers ordered; false
+    // when it cannot be built.
+    bool start(int level, std::optional<LevelWaves> waves = idleWaves(), const std::vector<TowerOrder>& towers = {});
     // A monster of the id standing on cell (x, y), walking towards the next cell, in the live list.
     BaseMonster* addMonster(int id, int x, int y, float bloodScale = 1.0f);
     // A tower of the type on the free cell (x, y), queued (it joins the live list at the next step).
@@ -66,6 +70,12 @@ protected:
     std::unique_ptr<BattleRunner> runner;
     GameManager* manager = nullptr;
     MapLayer* map = nullptr;
+};
+
+// A BattleWorldTest whose battle of level 101 (idle waves) has started before each test.
+class Level101Test : public BattleWorldTest {
+protected:
+    void SetUp() override;
 };
 
 } // namespace battletest

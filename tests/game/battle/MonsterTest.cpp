@@ -11,7 +11,6 @@
 
 #include <cmath>
 
-using battletest::BattleWorldTest;
 using cocos2d::Vec2;
 
 namespace {
@@ -21,15 +20,7 @@ constexpr int BLOB = 1004;   // blood 100, speed 0.95, gold 10
 constexpr int DRAGON = 1018; // kind 4, blood 1500
 constexpr int BOSS = 5001;   // kind 5
 
-class MonsterTest : public BattleWorldTest {
-protected:
-    void SetUp() override {
-        BattleWorldTest::SetUp();
-        if (!IsSkipped()) {
-            ASSERT_TRUE(start(101));
-        }
-    }
-};
+class MonsterTest : public battletest::Level101Test {};
 
 } // namespace
 

@@ -10,7 +10,6 @@
 #include "Protege.h"
 #include "Zy_Utils.h"
 
-using battletest::BattleWorldTest;
 using cocos2d::Vec2;
 
 namespace {
@@ -18,14 +17,13 @@ namespace {
 constexpr int BLOB = 1004;   // blood 100, gold 10, damage 1
 constexpr int DRAGON = 1018; // kind 4
 
-class TargetingTest : public BattleWorldTest {
+class TargetingTest : public battletest::Level101Test {
 protected:
     void SetUp() override {
-        BattleWorldTest::SetUp();
-        if (IsSkipped()) {
+        Level101Test::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
             return;
         }
-        ASSERT_TRUE(start(101));
         tower = addTower(1, 3, 2);
         ASSERT_NE(tower, nullptr);
     }

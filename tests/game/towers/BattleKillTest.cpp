@@ -18,6 +18,7 @@
 #include "GameManager.h"
 #include "MapLayer.h"
 #include "Zy_Utils.h"
+#include "battle/BattleTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -33,41 +34,15 @@ namespace {
 // column 7, down to row 3, left to column 1, down to row 5 and right to the end at (11, 5).
 constexpr float ROW1_Y = 385;
 
-class BattleKillTest : public ::testing::Test {
+using battletest::oneWave;
+
+class BattleKillTest : public battletest::BattleWorldTest {
 protected:
-    void SetUp() override {
-        if (!tbtest::isBundleBuilt()) {
-            GTEST_SKIP() << "the built resource package is missing: build the bundle target";
-        }
-    }
-
-    // One wave on the first route: count monsters of the id, spawned interval seconds apart.
-    static LevelWaves oneWave(int monsterId, int count, float interval) {
-        WaveInfo wave;
-        wave.wave = 1;
-        wave.monsters.assign(static_cast<std::size_t>(count), monsterId);
-        wave.bloodScales = {1.0f};
-        wave.intervals = {interval};
-        wave.delay = 0.5f;
-        wave.route = 1;
-        wave.valid = true;
-        LevelWaves waves;
-        waves.route1Waves[1] = wave;
-        return waves;
-    }
-
+    // Level 101 with the towers and waves, after its first step.
     void startBattle(const std::vector<TowerOrder>& towers, const LevelWaves& waves) {
-        BattleOptions options;
-        options.bundleDir = TDGAME_BUNDLE_DIR;
-        options.level = 101;
-        options.towers = towers;
-        options.waves = waves;
-        runner = std::make_unique<BattleRunner>(options);
-        ASSERT_TRUE(runner->start()) << runner->error();
+        ASSERT_TRUE(start(101, waves, towers));
         runner->step();
     }
-
-    GameManager* manager() { return GameManager::getInstance(); }
 
     // Steps until the condition holds (checked after each step); the number of steps, or -1.
     int stepUntil(const std::function<bool()>& condition, int limit = 3000) {
@@ -84,7 +59,7 @@ protected:
 
     // The tower on cell (x, y) (level 101 also has a preset nail gun of its own).
     BaseFort* towerAt(int x, int y) {
-        for (BaseFort* tower : manager()->getTowers()) {
+        for (BaseFort* tower : manager->getTowers()) {
             if (tower->getPosition() == MapLayer::cellCentre(x, y)) {
                 return tower;
             }
@@ -94,7 +69,7 @@ protected:
     }
 
     BaseMonster* firstMonster() {
-        const auto& monsters = manager()->getMonsters();
+        const auto& monsters = manager->getMonsters();
         return monsters.empty() ? nullptr : monsters.front();
     }
 
@@ -112,12 +87,10 @@ protected:
         if (bullet) {
             bullet->setPosition(position);
             bullet->setLocalZOrder(BaseBullet::BULLET_Z_ORDER);
-            manager()->addBullet(bullet);
+            manager->addBullet(bullet);
         }
         return bullet;
     }
-
-    std::unique_ptr<BattleRunner> runner;
 };
 
 // The road of one kill ------------------------------------------------------------------------------
@@ -133,15 +106,15 @@ TEST_F(BattleKillTest, ATowerShootsTheFirstMonsterInRangeDeadAndItsGoldIsPaid) {
     BaseMonster* monster = firstMonster();
     ASSERT_NE(monster, nullptr);
     EXPECT_EQ(tower->getTarget(), monster);
-    EXPECT_TRUE(manager()->isInRange(tower, monster));
+    EXPECT_TRUE(manager->isInRange(tower, monster));
     // It attacked at once: the timer restarted and the attack movement plays.
     EXPECT_EQ(tower->getAttackTimer(), 0);
     EXPECT_EQ(tower->getCurrentAction(), FORT_ACTION_ATTACK);
-    EXPECT_TRUE(manager()->getBullets().empty());
+    EXPECT_TRUE(manager->getBullets().empty());
 
     // The nail appears on the movement's "shoot" event and joins the bullets at the next step.
-    ASSERT_GT(stepUntil([&] { return !manager()->getBullets().empty(); }, 20), 0);
-    BaseBullet* nail = manager()->getBullets().front();
+    ASSERT_GT(stepUntil([&] { return !manager->getBullets().empty(); }, 20), 0);
+    BaseBullet* nail = manager->getBullets().front();
     EXPECT_EQ(nail->getCode(), BULLET_NAILS);
     EXPECT_EQ(nail->getTarget(), monster);
     EXPECT_EQ(nail->getDamage(), static_cast<int>(tower->getTowerInfo().damage[0]));
@@ -181,15 +154,15 @@ TEST_F(BattleKillTest, EveryAttackAimsAtTheMonsterInRangeFurthestAlongTheRoad) {
     startBattle({{1, 3, 2}, {1, 6, 2}, {1, 2, 4}}, oneWave(1002, 12, 0.4f));
     std::map<BaseFort*, int> attacks;
     for (int step = 0; step < 2500 && runner->step() == 0; ++step) {
-        for (BaseFort* tower : manager()->getTowers()) {
+        for (BaseFort* tower : manager->getTowers()) {
             BaseItems* target = tower->getTarget();
             if (tower->getAttackTimer() != 0 || !target || !target->isAlive()) {
                 continue;
             }
             ++attacks[tower];
             auto* chosen = static_cast<BaseMonster*>(target);
-            for (BaseMonster* other : manager()->getMonsters()) {
-                if (other == chosen || !other->isAlive() || !manager()->isInRange(tower, other)) {
+            for (BaseMonster* other : manager->getMonsters()) {
+                if (other == chosen || !other->isAlive() || !manager->isInRange(tower, other)) {
                     continue;
                 }
                 const bool further = other->getRoadSteps() > chosen->getRoadSteps() ||
@@ -199,7 +172,7 @@ TEST_F(BattleKillTest, EveryAttackAimsAtTheMonsterInRangeFurthestAlongTheRoad) {
             }
         }
     }
-    for (BaseFort* tower : manager()->getTowers()) {
+    for (BaseFort* tower : manager->getTowers()) {
         if (tower->getType() == 1) {
             EXPECT_GT(attacks[tower], 3);
         }
@@ -228,7 +201,7 @@ TEST_F(BattleKillTest, ATowerThatCannotAttackYetKeepsItsTimerAndTriesOnEveryStep
     tbtest::ProbeFort* tower = tbtest::ProbeFort::create(1, FORT_MODE_BATTLE);
     tower->setPosition(MapLayer::cellCentre(3, 2));
     runner->getMap()->addChild(tower);
-    manager()->addTower(tower);
+    manager->addTower(tower);
     tower->refusals = 3;
     ASSERT_GT(stepUntil([&] { return tower->fires == 1; }), 0);
     const int timer = tower->getAttackTimer();
@@ -259,7 +232,7 @@ TEST_F(BattleKillTest, ACannonShellHurtsItsTargetAndTheMonstersAroundIt) {
     const TowerInfo row = cannon->getTowerInfo();
     const int damage = static_cast<int>(row.damage[0]);
     ASSERT_GT(stepUntil([&] {
-                  for (BaseMonster* m : manager()->getMonsters()) {
+                  for (BaseMonster* m : manager->getMonsters()) {
                       if (m->getLife() < m->getMaxLife()) {
                           return true;
                       }
@@ -269,7 +242,7 @@ TEST_F(BattleKillTest, ACannonShellHurtsItsTargetAndTheMonstersAroundIt) {
               0);
     int direct = 0;
     int splashed = 0;
-    for (BaseMonster* m : manager()->getMonsters()) {
+    for (BaseMonster* m : manager->getMonsters()) {
         const int lost = m->getMaxLife() - m->getLife();
         direct += lost == damage ? 1 : 0;
         splashed += lost == static_cast<int>(row.effect1[0] * damage) ? 1 : 0;
@@ -319,19 +292,19 @@ TEST_F(BattleKillTest, ALightSweepHurtsEveryMonsterUnderItOnce) {
     beam->setRotation(180); // along the road, to the right
     monsterAtX(0.7f * 70);
     runner->step();
-    ASSERT_EQ(manager()->getMonsters().size(), 3u);
+    ASSERT_EQ(manager->getMonsters().size(), 3u);
     std::vector<int> lives;
-    for (BaseMonster* m : manager()->getMonsters()) {
+    for (BaseMonster* m : manager->getMonsters()) {
         lives.push_back(m->getLife());
     }
     beam->start();
     runner->step();
     for (std::size_t i = 0; i < lives.size(); ++i) {
-        EXPECT_EQ(manager()->getMonsters()[i]->getLife(), lives[i] - 25) << "monster " << i;
+        EXPECT_EQ(manager->getMonsters()[i]->getLife(), lives[i] - 25) << "monster " << i;
     }
     EXPECT_FALSE(beam->isStarted());
     runner->step();
-    EXPECT_EQ(manager()->getMonsters()[0]->getLife(), lives[0] - 25);
+    EXPECT_EQ(manager->getMonsters()[0]->getLife(), lives[0] - 25);
 }
 
 TEST_F(BattleKillTest, TheSoundRingHurtsAMonsterOncePerPulse) {
@@ -360,8 +333,8 @@ TEST_F(BattleKillTest, ABoomerangHurtsEachMonsterOnItsWayOnceAndComesBack) {
     auto* boomerang = addBullet<BulletBoomerang>(BULLET_BOOMERANG, 1, 15, Vec2::ZERO);
     boomerang->setRange(3);
     BaseMonster* first = monsterAtX(3 * 70);
-    ASSERT_EQ(manager()->getMonsters().size(), 2u);
-    BaseMonster* second = manager()->getMonsters()[1];
+    ASSERT_EQ(manager->getMonsters().size(), 2u);
+    BaseMonster* second = manager->getMonsters()[1];
     const int firstLife = first->getLife();
     const int secondLife = second->getLife();
     // Thrown from 200 points behind the pair, so that both stand at the far end of its flight,

@@ -2,10 +2,9 @@
 
 #include "BaseBullet.h"
 #include "GameManager.h"
+#include "battle/BattleTestSupport.h"
 
 #include "cocostudio/CocoStudio.h"
-
-#include <filesystem>
 
 USING_NS_CC;
 
@@ -51,7 +50,7 @@ ProbeFort* ProbeFort::createBare() {
 }
 
 bool isBundleBuilt() {
-    return std::filesystem::exists(std::filesystem::path(TDGAME_BUNDLE_DIR) / "001.zpk");
+    return !battletest::bundleDir().empty();
 }
 
 void BattleObjectTest::SetUp() {
