@@ -111,10 +111,8 @@ void AppDelegate::resetDailyCounters() {
         for (const DailyCounter& counter : DAILY_COUNTERS) {
             utils->setIntegerForKey(counter.key, counter.value);
         }
-        for (int chapter = savekey::FIRST_CHAPTER; chapter <= savekey::LAST_CHAPTER; ++chapter) {
-            for (int n = 1; n <= savekey::LEVELS_PER_CHAPTER; ++n) {
-                utils->setIntegerForKey(savekey::format("k35_%d", chapter * 100 + n).c_str(), 0);
-            }
+        for (const std::string& key : savekey::everyLevel("k35_%d")) {
+            utils->setIntegerForKey(key.c_str(), 0);
         }
     }
     const int now = GameClock::getEpochSeconds();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace savekey {
 
@@ -13,5 +14,8 @@ std::string format(const char* pattern, int id);
 constexpr int FIRST_CHAPTER = 1;
 constexpr int LAST_CHAPTER = 6;
 constexpr int LEVELS_PER_CHAPTER = 14;
+
+// The per-level key of the pattern for every level id, in that order.
+std::vector<std::string> everyLevel(const char* pattern);
 
 } // namespace savekey

@@ -472,12 +472,9 @@ int Zy_Utils::getToday() {
     const int today = m_today.load();
     if (getIntegerForKey("k46", 0) < today) {
         setIntegerForKey("k46", today);
-        for (int chapter = savekey::FIRST_CHAPTER; chapter <= savekey::LAST_CHAPTER; ++chapter) {
-            for (int n = 1; n <= savekey::LEVELS_PER_CHAPTER; ++n) {
-                const std::string key = savekey::format("k45_%d", chapter * 100 + n);
-                if (getIntegerForKey(key.c_str(), 0) != 0) {
-                    setIntegerForKey(key.c_str(), 0);
-                }
+        for (const std::string& key : savekey::everyLevel("k45_%d")) {
+            if (getIntegerForKey(key.c_str(), 0) != 0) {
+                setIntegerForKey(key.c_str(), 0);
             }
         }
     }

@@ -16,8 +16,6 @@ USING_NS_CC;
 
 namespace {
 
-// Screen id of the battle.
-constexpr int BATTLE_SCREEN = 4;
 // Frames per second of the armature data: movement lengths are counted in these frames.
 constexpr float ARMATURE_FPS = 60.0f;
 // Breathing pause before a hero turns back to the left, with and without a target.
@@ -36,7 +34,7 @@ constexpr int HERO_ENERGY_GUIDE_LEVEL = 102;
 constexpr int HERO_ENERGY_GUIDE_MAX_STEP = 9;
 
 bool isBattleScreenCurrent() {
-    return LayerManager::getInstance()->getLayerType() == BATTLE_SCREEN;
+    return LayerManager::getInstance()->getLayerType() == LayerManager::SCREEN_BATTLE;
 }
 
 // The battle layer while the battle screen is current; null otherwise (headless battles).
