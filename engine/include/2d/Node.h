@@ -344,6 +344,19 @@ protected:
     void addChildHelper(Node* child, int localZOrder, int tag, const std::string& name, bool setTag);
     void markTransformDirty();
 
+    // What every frame's visit reads of every node, kept together at the front of the object (a
+    // visit of a large tree is bound by the memory it touches).
+    int _localZOrder;
+    bool _visible;
+    bool _transformUpdated;
+    bool _contentSizeDirty;
+    bool _reorderChildDirty;
+    bool _usingNormalizedPosition;
+    bool _normalizedPositionDirty;
+    bool _running;
+    Vector<Node*> _children;
+    Node* _parent;
+
     float _rotationX;
     float _rotationY;
     float _rotationZ_X; // rotation about z seen along x: the node's rotation, or its x skew
@@ -356,8 +369,6 @@ protected:
     Vec2 _position;
     float _positionZ;
     Vec2 _normalizedPosition;
-    bool _usingNormalizedPosition;
-    bool _normalizedPositionDirty;
 
     float _skewX;
     float _skewY;
@@ -366,7 +377,6 @@ protected:
     Vec2 _anchorPoint;
 
     Size _contentSize;
-    bool _contentSizeDirty;
 
     Mat4 _modelViewTransform;
 
@@ -376,16 +386,12 @@ protected:
     mutable bool _inverseDirty;
     mutable Mat4* _additionalTransform;
     mutable bool _additionalTransformDirty;
-    bool _transformUpdated;
 
-    int _localZOrder;
     float _globalZOrder;
 
     static int s_globalOrderOfArrival;
     int _orderOfArrival;
 
-    Vector<Node*> _children;
-    Node* _parent;
     Director* _director;
 
     int _tag;
@@ -401,10 +407,7 @@ protected:
     ActionManager* _actionManager;
     EventDispatcher* _eventDispatcher;
 
-    bool _running;
-    bool _visible;
     bool _ignoreAnchorPointForPosition;
-    bool _reorderChildDirty;
     bool _isTransitionFinished;
 
     GLubyte _displayedOpacity;

@@ -16,13 +16,13 @@ namespace cocos2d {
 int Node::s_globalOrderOfArrival = 1;
 
 Node::Node()
-    : _rotationX(0.0f), _rotationY(0.0f), _rotationZ_X(0.0f), _rotationZ_Y(0.0f), _scaleX(1.0f), _scaleY(1.0f),
-      _scaleZ(1.0f), _positionZ(0.0f), _usingNormalizedPosition(false), _normalizedPositionDirty(false), _skewX(0.0f),
-      _skewY(0.0f), _contentSizeDirty(true), _transformDirty(true), _inverseDirty(true), _additionalTransform(nullptr),
-      _additionalTransformDirty(false), _transformUpdated(true), _localZOrder(0), _globalZOrder(0), _orderOfArrival(0),
-      _parent(nullptr), _director(Director::getInstance()), _tag(INVALID_TAG), _hashOfName(0), _userData(nullptr),
-      _userObject(nullptr), _glProgramState(nullptr), _running(false), _visible(true),
-      _ignoreAnchorPointForPosition(false), _reorderChildDirty(false), _isTransitionFinished(false),
+    : _localZOrder(0), _visible(true), _transformUpdated(true), _contentSizeDirty(true), _reorderChildDirty(false),
+      _usingNormalizedPosition(false), _normalizedPositionDirty(false), _running(false), _parent(nullptr),
+      _rotationX(0.0f), _rotationY(0.0f), _rotationZ_X(0.0f), _rotationZ_Y(0.0f), _scaleX(1.0f), _scaleY(1.0f),
+      _scaleZ(1.0f), _positionZ(0.0f), _skewX(0.0f), _skewY(0.0f), _transformDirty(true), _inverseDirty(true),
+      _additionalTransform(nullptr), _additionalTransformDirty(false), _globalZOrder(0), _orderOfArrival(0),
+      _director(Director::getInstance()), _tag(INVALID_TAG), _hashOfName(0), _userData(nullptr), _userObject(nullptr),
+      _glProgramState(nullptr), _ignoreAnchorPointForPosition(false), _isTransitionFinished(false),
       _displayedOpacity(255), _realOpacity(255), _displayedColor(Color3B::WHITE), _realColor(Color3B::WHITE),
       _cascadeColorEnabled(false), _cascadeOpacityEnabled(false), _cameraMask(1) {
     _scheduler = Director::getInstance()->getScheduler();
