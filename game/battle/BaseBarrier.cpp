@@ -79,23 +79,14 @@ void BaseBarrier::onDestroyed() {
     if (_goldReward > 0) {
         utils->setBattleGold(utils->getBattleGold() + _goldReward);
     }
-    Node* parent = getParent();
-    Node* scene = parent != nullptr ? parent->getParent() : nullptr;
-    const Vec2 screen = getPosition() + Vec2((Director::getInstance()->getVisibleSize().width - 910) / 2, 75);
-    if (_diamondReward > 0 && scene != nullptr) {
-        if (KeyTooL* diamond = KeyTooL::create(KEY_TOOL_DIAMOND, _diamondReward)) {
-            diamond->setPosition(screen);
-            scene->addChild(diamond, 4);
-        }
+    if (_diamondReward > 0) {
+        dropPickup(KEY_TOOL_DIAMOND, _diamondReward);
     }
     utils->playEffect("sound/mp3/battle/BarrierDestroy.mp3", 1, false, 10, 3);
     setVisible(true);
     showDeathPuff(153);
-    if (_keyHolder && scene != nullptr) {
-        if (KeyTooL* key = KeyTooL::create(KEY_TOOL_KEY, 1)) {
-            key->setPosition(screen);
-            scene->addChild(key, 4);
-        }
+    if (_keyHolder) {
+        dropPickup(KEY_TOOL_KEY, 1);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "BaseMonster.h"
 #include "GameManager.h"
 #include "GameRandom.h"
+#include "KeyTooL.h"
 #include "LayerManager.h"
 #include "MapLayer.h"
 #include "Zy_Utils.h"
@@ -207,6 +208,18 @@ void BaseItems::showDeathPuff(int z) {
         puff->runAction(Sequence::create(Animate::create(animation), RemoveSelf::create(), nullptr));
     } else {
         puff->runAction(RemoveSelf::create());
+    }
+}
+
+void BaseItems::dropPickup(int type, int count) {
+    Node* scene = getParent() != nullptr ? getParent()->getParent() : nullptr;
+    if (scene == nullptr) {
+        return;
+    }
+    if (KeyTooL* pickup = KeyTooL::create(type, count)) {
+        const float visibleWidth = Director::getInstance()->getVisibleSize().width;
+        pickup->setPosition(getPosition() + Vec2((visibleWidth - 910) / 2, 75));
+        scene->addChild(pickup, 4);
     }
 }
 

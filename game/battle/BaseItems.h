@@ -105,6 +105,8 @@ protected:
     void showDeathPuff(int z);
     // The coins that burst from a killed item on its parent.
     void showGoldCoins();
+    // A pickup (KeyTooL type and count) on the battle scene, the map's parent, over the item's place.
+    void dropPickup(int type, int count);
     // Shows a one-shot hit armature of the bullet's code; null when the code has none.
     cocos2d::Node* createHitArmature(int code, BaseBullet* bullet);
     // The once-scheduled hide of the blood bar (3 s after its last change).

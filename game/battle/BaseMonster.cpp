@@ -69,55 +69,9 @@ bool BaseMonster::init(int id, float bloodScale, int balloonFlag) {
     if (_info.armature.empty()) {
         return false;
     }
-    if (_info.kind == MONSTER_KIND_STAGED) {
-        for (int i = 0; i < 3; ++i) {
-            Armature* stage = Armature::create(_info.armature);
-            if (stage == nullptr) {
-                return false;
-            }
-            addChild(stage);
-            listenToFrameEvents(stage);
-            _stageArmatures[i] = stage;
-        }
-        for (int level : {2, 3, 4}) {
-            removeStageBones(_stageArmatures[0], level);
-        }
-        _stageArmatures[1]->setVisible(false);
-        removeStageBones(_stageArmatures[1], 3);
-        _stageArmatures[2]->setVisible(false);
-        removeStageBones(_stageArmatures[2], 2);
-        _mainArmature = _stageArmatures[0];
-        _mainArmature->getAnimation()->play("MoveAction");
-    } else {
-        _mainArmature = Armature::create(_info.armature);
-        if (_mainArmature == nullptr) {
-            return false;
-        }
-        addChild(_mainArmature);
-        listenToFrameEvents(_mainArmature);
-        if (balloonFlag == 1) {
-            _onBalloon = true;
-            _balloonArmature = Armature::create(EFFECT_ARMATURE);
-            if (_balloonArmature != nullptr) {
-                addChild(_balloonArmature, -1);
-                _balloonArmature->getAnimation()->play("qiqiu_piao");
-            }
-            _mainArmature->getAnimation()->play("DownAction");
-            if (_info.kind == MONSTER_KIND_LARGE) {
-                _mainArmature->setScale(1.3f);
-            }
-        } else if (_info.kind == MONSTER_KIND_LARGE) {
-            _mainArmature->getAnimation()->play("MoveAction2");
-            _mainArmature->setScale(1.3f);
-        } else if (_info.kind == MONSTER_KIND_BOSS) {
-            _mainArmature->getAnimation()->setMovementEventCallFunc(
-                [this](Armature* armature, MovementEventType type, const std::string& movement) {
-                    onMovementEvent(armature, type, movement);
-                });
-            _state = MONSTER_STATE_DORMANT;
-        } else {
-            _mainArmature->getAnimation()->play("MoveAction");
-        }
+    const bool built = _info.kind == MONSTER_KIND_STAGED ? buildStageArmatures() : buildMainArmature(balloonFlag);
+    if (!built) {
+        return false;
     }
     if (_info.kind != MONSTER_KIND_BOSS) {
         _mainArmature->runAction(
@@ -129,6 +83,64 @@ bool BaseMonster::init(int id, float bloodScale, int balloonFlag) {
     _markNode = (_info.kind == MONSTER_KIND_STAGED || _info.kind == MONSTER_KIND_BOSS) ? static_cast<Node*>(this)
                                                                                        : _mainArmature;
     setScale(0.9f);
+    return true;
+}
+
+// The three-stage monster: one armature per stage, each without the bones of the other stages; the
+// first one shows.
+bool BaseMonster::buildStageArmatures() {
+    for (int i = 0; i < 3; ++i) {
+        Armature* stage = Armature::create(_info.armature);
+        if (stage == nullptr) {
+            return false;
+        }
+        addChild(stage);
+        listenToFrameEvents(stage);
+        _stageArmatures[i] = stage;
+    }
+    for (int level : {2, 3, 4}) {
+        removeStageBones(_stageArmatures[0], level);
+    }
+    _stageArmatures[1]->setVisible(false);
+    removeStageBones(_stageArmatures[1], 3);
+    _stageArmatures[2]->setVisible(false);
+    removeStageBones(_stageArmatures[2], 2);
+    _mainArmature = _stageArmatures[0];
+    _mainArmature->getAnimation()->play("MoveAction");
+    return true;
+}
+
+// Every other monster: one armature, hanging on a balloon when dropped, the boss dormant.
+bool BaseMonster::buildMainArmature(int balloonFlag) {
+    _mainArmature = Armature::create(_info.armature);
+    if (_mainArmature == nullptr) {
+        return false;
+    }
+    addChild(_mainArmature);
+    listenToFrameEvents(_mainArmature);
+    if (balloonFlag == 1) {
+        _onBalloon = true;
+        _balloonArmature = Armature::create(EFFECT_ARMATURE);
+        if (_balloonArmature != nullptr) {
+            addChild(_balloonArmature, -1);
+            _balloonArmature->getAnimation()->play("qiqiu_piao");
+        }
+        _mainArmature->getAnimation()->play("DownAction");
+        if (_info.kind == MONSTER_KIND_LARGE) {
+            _mainArmature->setScale(1.3f);
+        }
+    } else if (_info.kind == MONSTER_KIND_LARGE) {
+        _mainArmature->getAnimation()->play("MoveAction2");
+        _mainArmature->setScale(1.3f);
+    } else if (_info.kind == MONSTER_KIND_BOSS) {
+        _mainArmature->getAnimation()->setMovementEventCallFunc(
+            [this](Armature* armature, MovementEventType type, const std::string& movement) {
+                onMovementEvent(armature, type, movement);
+            });
+        _state = MONSTER_STATE_DORMANT;
+    } else {
+        _mainArmature->getAnimation()->play("MoveAction");
+    }
     return true;
 }
 
@@ -525,8 +537,7 @@ int BaseMonster::updateState(int ms) {
     if (_state < 0) {
         return 1;
     }
-    bool held = false;
-    runTimers(ms, held);
+    const bool held = runTimers(ms);
     if (!_alive) {
         return 1;
     }
@@ -539,10 +550,19 @@ int BaseMonster::updateState(int ms) {
     return 1;
 }
 
-void BaseMonster::runTimers(int ms, bool& held) {
-    const float step = static_cast<float>(ms);
+bool BaseMonster::runTimers(int ms) {
+    endSlowsAfter(static_cast<float>(ms));
+    bool held = liftStep(ms);
+    held = stunStep(ms) || held;
+    if (!damageOverTimeStep(ms)) {
+        return held;
+    }
+    return freezeStep(ms) || held;
+}
+
+void BaseMonster::endSlowsAfter(float ms) {
     if (_slowTime > 0) {
-        _slowTime -= step;
+        _slowTime -= ms;
         if (_slowTime <= 0) {
             _slowFactor = 1.0f;
             _slowTime = 0;
@@ -550,7 +570,7 @@ void BaseMonster::runTimers(int ms, bool& held) {
         }
     }
     if (_chillTime > 0) {
-        _chillTime -= step;
+        _chillTime -= ms;
         if (_chillTime <= 0) {
             _chillFactor = 1.0f;
             _chillTime = 0;
@@ -559,46 +579,60 @@ void BaseMonster::runTimers(int ms, bool& held) {
             }
         }
     }
-    if (_liftTime != 0) {
-        held = true;
-        _liftElapsed += static_cast<unsigned int>(ms);
-        if (_liftSpeed < -21) {
+}
+
+// The lift: up to 84 points, a wait at the top, the fall back and the landing (the landing step no
+// longer holds the monster).
+bool BaseMonster::liftStep(int ms) {
+    if (_liftTime == 0) {
+        return false;
+    }
+    _liftElapsed += static_cast<unsigned int>(ms);
+    if (_liftSpeed < -21) {
+        _liftTime = 0;
+        setPositionY(getPositionY() - _liftHeight);
+        _liftHeight = 0;
+        return false;
+    }
+    if (_liftHeight >= 84 && _liftTime > 0 && static_cast<float>(_liftElapsed) > _liftTime) {
+        _liftTime = -1;
+        _liftSpeed = 0;
+    } else if (_liftHeight >= 84 && _liftTime > 0 && static_cast<float>(_liftElapsed) < _liftTime) {
+        // Waits at the top.
+    } else {
+        float height = _liftHeight + _liftSpeed;
+        if (height >= 84) {
+            height = 84;
+        } else if (height <= 0) {
+            height = 0;
             _liftTime = 0;
-            setPositionY(getPositionY() - _liftHeight);
-            _liftHeight = 0;
-            held = false;
-        } else if (_liftHeight >= 84 && _liftTime > 0 && static_cast<float>(_liftElapsed) > _liftTime) {
-            _liftTime = -1;
-            _liftSpeed = 0;
-        } else if (_liftHeight >= 84 && _liftTime > 0 && static_cast<float>(_liftElapsed) < _liftTime) {
-            // Waits at the top.
-        } else {
-            float height = _liftHeight + _liftSpeed;
-            if (height >= 84) {
-                height = 84;
-            } else if (height <= 0) {
-                height = 0;
-                _liftTime = 0;
-            }
-            setPositionY(getPositionY() + (height - _liftHeight));
-            _liftHeight = height;
-            _liftSpeed += _liftAcceleration;
         }
+        setPositionY(getPositionY() + (height - _liftHeight));
+        _liftHeight = height;
+        _liftSpeed += _liftAcceleration;
     }
-    if (_stunTime != 0) {
-        held = true;
-        _stunElapsed += static_cast<unsigned int>(ms);
-        if (static_cast<float>(_stunElapsed) > _stunTime) {
-            _stunTime = 0;
-            _stunElapsed = 0;
-            hideEffect(_stunArmature);
-        }
+    return true;
+}
+
+bool BaseMonster::stunStep(int ms) {
+    if (_stunTime == 0) {
+        return false;
     }
+    _stunElapsed += static_cast<unsigned int>(ms);
+    if (static_cast<float>(_stunElapsed) > _stunTime) {
+        _stunTime = 0;
+        _stunElapsed = 0;
+        hideEffect(_stunArmature);
+    }
+    return true;
+}
+
+bool BaseMonster::damageOverTimeStep(int ms) {
     if (_vinesTime != 0) {
         _vinesElapsed += static_cast<unsigned int>(ms);
         hurt(_vinesDamage);
         if (!_alive) {
-            return;
+            return false;
         }
         if (static_cast<float>(_vinesElapsed) > _vinesTime) {
             _vinesSpeedFactor = 1.0f;
@@ -611,7 +645,7 @@ void BaseMonster::runTimers(int ms, bool& held) {
         _burnElapsed += static_cast<unsigned int>(ms);
         hurt(_burnDamage);
         if (!_alive) {
-            return;
+            return false;
         }
         if (static_cast<float>(_burnElapsed) > _burnTime) {
             _burnTime = 0;
@@ -619,19 +653,24 @@ void BaseMonster::runTimers(int ms, bool& held) {
             hideEffect(_burnArmature);
         }
     }
-    if (_freezeTime != 0) {
-        held = true;
-        _freezeElapsed += static_cast<unsigned int>(ms);
-        if (static_cast<float>(_freezeElapsed) > _freezeTime) {
-            _freezeTime = 0;
-            _freezeElapsed = 0;
-            _freezeDamageBonus = 0;
-            if (_mainArmature != nullptr) {
-                _mainArmature->getAnimation()->resume();
-            }
-            hideEffect(_iceArmature);
-        }
+    return true;
+}
+
+bool BaseMonster::freezeStep(int ms) {
+    if (_freezeTime == 0) {
+        return false;
     }
+    _freezeElapsed += static_cast<unsigned int>(ms);
+    if (static_cast<float>(_freezeElapsed) > _freezeTime) {
+        _freezeTime = 0;
+        _freezeElapsed = 0;
+        _freezeDamageBonus = 0;
+        if (_mainArmature != nullptr) {
+            _mainArmature->getAnimation()->resume();
+        }
+        hideEffect(_iceArmature);
+    }
+    return true;
 }
 
 void BaseMonster::bossPhaseStep(int ms) {

@@ -105,7 +105,16 @@ protected:
     void balloonStep();
     void bossPhaseStep(int ms);
     void startBossJump();
-    void runTimers(int ms, bool& held);
+    // The status effects' timers of one step; true when one of them holds the monster in place.
+    bool runTimers(int ms);
+    void endSlowsAfter(float ms);
+    bool liftStep(int ms);
+    bool stunStep(int ms);
+    // Vines and burn hurt once per step while they last; false when the monster died of them.
+    bool damageOverTimeStep(int ms);
+    bool freezeStep(int ms);
+    bool buildStageArmatures();
+    bool buildMainArmature(int balloonFlag);
     void takeHitRectFromArmature();
     void setStage(int stage);
     // The cell the walk continues to from the target cell; null when the road ends there or a

@@ -6,11 +6,11 @@
 #include "GameRandom.h"
 #include "KeyTooL.h"
 #include "MapLayer.h"
+#include "SaveKeys.h"
 #include "TiledDate.h"
 #include "Zy_Utils.h"
 
 #include <cmath>
-#include <cstdio>
 
 USING_NS_CC;
 using cocostudio::Armature;
@@ -190,43 +190,43 @@ void GiftBox::onDestroyed() {
     hideBloodBar();
     setVisible(true);
     showDeathPuff(getLocalZOrder() + 2);
-    int pickupType = 0;
-    if (_paid) {
-        pickupType = KEY_TOOL_FLOWER;
-    } else {
-        std::vector<float> w = _rewardWeights;
-        w.resize(std::max<size_t>(w.size(), 3), 0.0f);
-        const double r = randomUnit();
-        Zy_Utils* utils = Zy_Utils::getInstance();
-        char key[32];
-        std::snprintf(key, sizeof(key), "k45_%d", utils->getCurLevel());
-        const int plays = utils->getIntegerForKey(key, 0);
-        const int divisor = plays >= 1 ? (1 << std::min(plays - 1, 30)) : 1;
-        if (r < w[0] / divisor) {
-            pickupType = KEY_TOOL_KEY;
-        } else if (r < (w[0] + w[1]) / divisor) {
-            pickupType = KEY_TOOL_DIAMOND;
-        } else {
-            GameManager* manager = GameManager::getInstance();
-            const int gold = _info.gold;
-            if (manager->getGameLayer() != nullptr && gold >= 1) {
-                if (manager->getMap() != nullptr) {
-                    manager->getMap()->showGoldDrop(gold, getPosition());
-                }
-                utils->setBattleGold(utils->getBattleGold() + gold);
-                showGoldCoins();
-                utils->playEffect("sound/mp3/battle/Gold.mp3", 1, false, 10, 3);
-            }
-        }
+    const int pickupType = _paid ? KEY_TOOL_FLOWER : drawReward();
+    if (pickupType != 0) {
+        dropPickup(pickupType, 1);
     }
-    Node* scene = getParent() != nullptr ? getParent()->getParent() : nullptr;
-    if (pickupType != 0 && scene != nullptr) {
-        if (KeyTooL* pickup = KeyTooL::create(pickupType, 1)) {
-            const float visibleWidth = Director::getInstance()->getVisibleSize().width;
-            pickup->setPosition(getPosition() + Vec2((visibleWidth - 910) / 2, 75));
-            scene->addChild(pickup, 4);
-        }
+}
+
+int GiftBox::drawReward() {
+    // The key and diamond chances halve with every play of the level today after the first.
+    std::vector<float> w = _rewardWeights;
+    w.resize(std::max<size_t>(w.size(), 3), 0.0f);
+    const double r = randomUnit();
+    Zy_Utils* utils = Zy_Utils::getInstance();
+    const int plays = utils->getIntegerForKey(savekey::format("k45_%d", utils->getCurLevel()).c_str(), 0);
+    const int divisor = plays >= 1 ? (1 << std::min(plays - 1, 30)) : 1;
+    if (r < w[0] / divisor) {
+        return KEY_TOOL_KEY;
     }
+    if (r < (w[0] + w[1]) / divisor) {
+        return KEY_TOOL_DIAMOND;
+    }
+    payGold();
+    return 0;
+}
+
+void GiftBox::payGold() {
+    GameManager* manager = GameManager::getInstance();
+    const int gold = _info.gold;
+    if (manager->getGameLayer() == nullptr || gold < 1) {
+        return;
+    }
+    if (manager->getMap() != nullptr) {
+        manager->getMap()->showGoldDrop(gold, getPosition());
+    }
+    Zy_Utils* utils = Zy_Utils::getInstance();
+    utils->setBattleGold(utils->getBattleGold() + gold);
+    showGoldCoins();
+    utils->playEffect("sound/mp3/battle/Gold.mp3", 1, false, 10, 3);
 }
 
 void GiftBox::payOut() {

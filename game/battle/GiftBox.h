@@ -47,6 +47,10 @@ public:
     const MonsterInfo& monsterInfo() const { return _info; }
 
 protected:
+    // The pickup type of a destroyed box that was not paid out (0: its gold is paid instead).
+    int drawReward();
+    void payGold();
+
     std::vector<float> _rewardWeights;
     float _life;
     int _maxLife;

@@ -371,23 +371,28 @@ int Protege::moveToNextTile() {
     TiledDate* c1 = _targetTile->getFirstSuccessor();
     TiledDate* c2 = c1 != nullptr ? c1->getFirstSuccessor() : nullptr;
     if (c2 != nullptr && c2->getKind() == TILE_KIND_BOX_WAITING) {
-        TiledObject* object = c2->getPendingObject();
-        MapLayer* map = GameManager::getInstance()->getMap();
-        if (object != nullptr && map != nullptr) {
-            if (BarrierOnPath* box = BarrierOnPath::create(object->getBarrierId(), object->getBarrierEffectId(),
-                                                           object->getBarrierBlood())) {
-                const Vec2 p = c2->getPosition();
-                map->addChild(box, static_cast<int>(object->getX() + object->getY() * 13 + 6));
-                box->setPosition(Vec2(p.x * 70 + 35, (7 - p.y) * 70 - 35));
-                GameManager::getInstance()->addPathBox(box);
-                box->setTile(c2);
-            }
-            // The box is raised once: the cell no longer waits for it.
-            c2->setKind(TILE_KIND_ROAD);
-            c2->setPendingObject(nullptr);
-        }
+        raiseBox(c2);
     }
     return 1;
+}
+
+void Protege::raiseBox(TiledDate* cell) {
+    TiledObject* object = cell->getPendingObject();
+    MapLayer* map = GameManager::getInstance()->getMap();
+    if (object == nullptr || map == nullptr) {
+        return;
+    }
+    if (BarrierOnPath* box =
+            BarrierOnPath::create(object->getBarrierId(), object->getBarrierEffectId(), object->getBarrierBlood())) {
+        const Vec2 p = cell->getPosition();
+        map->addChild(box, static_cast<int>(object->getX() + object->getY() * 13 + 6));
+        box->setPosition(Vec2(p.x * 70 + 35, (7 - p.y) * 70 - 35));
+        GameManager::getInstance()->addPathBox(box);
+        box->setTile(cell);
+    }
+    // The box is raised once: the cell no longer waits for it.
+    cell->setKind(TILE_KIND_ROAD);
+    cell->setPendingObject(nullptr);
 }
 
 int Protege::walkStep() {

@@ -60,8 +60,9 @@ public:
 protected:
     void onMovement(cocostudio::Armature* armature, cocostudio::MovementEventType type, const std::string& movement);
     int moveToNextTile();
+    // The box the walking character raises on the cell two ahead of it.
+    void raiseBox(TiledDate* cell);
     void updateProgress();
-    void fall();
     void showHandHint();
     void wake();
     void playPose(int pose, const char* movement);
