@@ -121,18 +121,7 @@ int GameManager::update() {
         updateTowers(STEP_MS);
         return 1;
     }
-    // Hero ultimates whose hold time runs out end their armature: types 12, 13, 15, 11 in that order.
-    for (int type : {12, 13, 15, 11}) {
-        float timer = getHeroSkillTimer(type);
-        if (timer > 0) {
-            timer -= STEP_MS;
-            if (timer <= 0 && _map != nullptr) {
-                _map->stopHeroUltimate(type);
-                timer = 0;
-            }
-            setHeroSkillTimer(type, timer);
-        }
-    }
+    runHeroSkillTimers();
     updateBullets(STEP_MS);
     updateMonsters(STEP_MS);
     updateTowers(STEP_MS);
@@ -149,7 +138,31 @@ int GameManager::update() {
     return 0;
 }
 
+// Hero ultimates whose hold time runs out end their armature: types 12, 13, 15, 11 in that order.
+void GameManager::runHeroSkillTimers() {
+    for (int type : {12, 13, 15, 11}) {
+        float timer = getHeroSkillTimer(type);
+        if (timer > 0) {
+            timer -= STEP_MS;
+            if (timer <= 0 && _map != nullptr) {
+                _map->stopHeroUltimate(type);
+                timer = 0;
+            }
+            setHeroSkillTimer(type, timer);
+        }
+    }
+}
+
 void GameManager::applyPendingLists() {
+    applyMonsterRemovals();
+    applyBulletChanges();
+    applyTowerChanges();
+    applyGiftBoxChanges();
+    applyBarrierChanges();
+    removeOneEndedPathBox();
+}
+
+void GameManager::applyMonsterRemovals() {
     for (BaseMonster* monster : _removedMonsters) {
         if (std::find(_monsters.begin(), _monsters.end(), monster) != _monsters.end()) {
             dropTargetOnRemove(monster);
@@ -157,14 +170,18 @@ void GameManager::applyPendingLists() {
         }
     }
     _removedMonsters.clear();
+}
 
+void GameManager::applyBulletChanges() {
     _bullets.insert(_bullets.end(), _pendingBullets.begin(), _pendingBullets.end());
     _pendingBullets.clear();
     for (BaseBullet* bullet : _removedBullets) {
         eraseFirst(_bullets, bullet);
     }
     _removedBullets.clear();
+}
 
+void GameManager::applyTowerChanges() {
     _towers.insert(_towers.end(), _pendingTowers.begin(), _pendingTowers.end());
     _pendingTowers.clear();
     std::vector<BaseFort*> removedTowers;
@@ -174,7 +191,9 @@ void GameManager::applyPendingLists() {
             _map->removeTower(tower);
         }
     }
+}
 
+void GameManager::applyGiftBoxChanges() {
     _giftBoxes.insert(_giftBoxes.end(), _pendingGiftBoxes.begin(), _pendingGiftBoxes.end());
     _pendingGiftBoxes.clear();
     std::vector<GiftBox*> removedBoxes;
@@ -185,7 +204,9 @@ void GameManager::applyPendingLists() {
             eraseFirst(_giftBoxes, box);
         }
     }
+}
 
+void GameManager::applyBarrierChanges() {
     _barriers.insert(_barriers.end(), _pendingBarriers.begin(), _pendingBarriers.end());
     _pendingBarriers.clear();
     std::vector<BaseBarrier*> removedBarriers;
@@ -204,8 +225,10 @@ void GameManager::applyPendingLists() {
     if (barrierRemoved && _barriers.empty()) {
         showTip(TIP_BARRIERS_CLEARED, cocos2d::Vec2::ZERO);
     }
+}
 
-    // At most one box on the road leaves per step.
+// At most one box on the road leaves per step.
+void GameManager::removeOneEndedPathBox() {
     for (auto it = _pathBoxes.begin(); it != _pathBoxes.end(); ++it) {
         BarrierOnPath* box = *it;
         if (box == nullptr || !box->isAlive()) {

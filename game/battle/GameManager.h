@@ -147,6 +147,14 @@ public:
 private:
     GameManager();
 
+    void runHeroSkillTimers();
+    // The queued additions and removals of each list, in this order.
+    void applyMonsterRemovals();
+    void applyBulletChanges();
+    void applyTowerChanges();
+    void applyGiftBoxChanges();
+    void applyBarrierChanges();
+    void removeOneEndedPathBox();
     void spawnOnRoute(int route);
     void startNextWave();
     void fireDropGroups();

@@ -315,49 +315,9 @@ void MapLayer::handleObject(TiledObject* object) {
     const Vec2 centre = cellCentre(column, row);
     const int z = 13 * row + column;
     if (name == "start" || name == "start1" || name == "start2") {
-        if (name == "start2") {
-            _grid.setSecondStart(cell);
-        } else {
-            _grid.setFirstStart(cell);
-        }
-        cell->setKind(TILE_KIND_START);
-        if (auto* marker = cocostudio::Armature::create("tongyong")) {
-            marker->setScale(0.8f);
-            marker->setPosition(centre);
-            addChild(marker, z + 4);
-            marker->getAnimation()->play("born_eff");
-        }
-        if (_levelInfo.mode == 2 && name != "start2") {
-            if (Protege* protege = Protege::create(1)) {
-                protege->setPosition(centre);
-                addChild(protege, z + 7);
-                protege->setTile(cell);
-                protege->setHitRect(Rect(-23, -35, 46.667f, 70));
-                manager->setProtege(protege);
-            }
-        }
+        placeStart(cell, name == "start2", z);
     } else if (name == "end") {
-        _grid.setEndTile(cell);
-        if (_levelInfo.mode != 2) {
-            if (Protege* protege = Protege::create(0)) {
-                protege->setPosition(centre);
-                addChild(protege, z + 7);
-                protege->setHitRect(Rect(-35, -35, 70, 70));
-                protege->setTile(cell);
-                manager->setProtege(protege);
-                if (cell->getRoadState() == 4) {
-                    protege->faceLeft();
-                }
-            }
-            cell->setKind(TILE_KIND_END);
-        } else if (Sprite* flag = Sprite::createWithSpriteFrameName("gamelayer_cb.png")) {
-            const Vec2 position = tileCorner(column, row) + Vec2(35, 60);
-            flag->setPosition(position);
-            if (position.x <= Director::getInstance()->getWinSize().width / 2) {
-                flag->setScaleX(-1);
-            }
-            addChild(flag, z + 7);
-        }
+        placeEnd(cell, z);
     } else if (name == "tower") {
         if (cell->getKind() == TILE_KIND_FREE && object->getTowerType() <= 9) {
             addPresetTower(object, 1);
@@ -390,6 +350,58 @@ void MapLayer::handleObject(TiledObject* object) {
         }
     }
     object->release();
+}
+
+void MapLayer::placeStart(TiledDate* cell, bool second, int z) {
+    if (second) {
+        _grid.setSecondStart(cell);
+    } else {
+        _grid.setFirstStart(cell);
+    }
+    cell->setKind(TILE_KIND_START);
+    const Vec2 centre = cell->getCentre();
+    if (auto* marker = cocostudio::Armature::create("tongyong")) {
+        marker->setScale(0.8f);
+        marker->setPosition(centre);
+        addChild(marker, z + 4);
+        marker->getAnimation()->play("born_eff");
+    }
+    // The walking character sets out from the first start.
+    if (_levelInfo.mode == 2 && !second) {
+        if (Protege* protege = Protege::create(1)) {
+            protege->setPosition(centre);
+            addChild(protege, z + 7);
+            protege->setTile(cell);
+            protege->setHitRect(Rect(-23, -35, 46.667f, 70));
+            GameManager::getInstance()->setProtege(protege);
+        }
+    }
+}
+
+// The standing character waits at the end; a walking character's goal is a flag.
+void MapLayer::placeEnd(TiledDate* cell, int z) {
+    _grid.setEndTile(cell);
+    if (_levelInfo.mode != 2) {
+        if (Protege* protege = Protege::create(0)) {
+            protege->setPosition(cell->getCentre());
+            addChild(protege, z + 7);
+            protege->setHitRect(Rect(-35, -35, 70, 70));
+            protege->setTile(cell);
+            GameManager::getInstance()->setProtege(protege);
+            if (cell->getRoadState() == 4) {
+                protege->faceLeft();
+            }
+        }
+        cell->setKind(TILE_KIND_END);
+    } else if (Sprite* flag = Sprite::createWithSpriteFrameName("gamelayer_cb.png")) {
+        const Vec2 p = cell->getPosition();
+        const Vec2 position = tileCorner(static_cast<int>(p.x), static_cast<int>(p.y)) + Vec2(35, 60);
+        flag->setPosition(position);
+        if (position.x <= Director::getInstance()->getWinSize().width / 2) {
+            flag->setScaleX(-1);
+        }
+        addChild(flag, z + 7);
+    }
 }
 
 void MapLayer::loadBossLayer() {

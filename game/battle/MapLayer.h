@@ -100,6 +100,8 @@ private:
     void loadObjectGroups();
     void loadBossLayer();
     void handleObject(TiledObject* object);
+    void placeStart(TiledDate* cell, bool second, int z);
+    void placeEnd(TiledDate* cell, int z);
     void placeBarrier(int x, int y, int gid);
     void createCellMarks();
     void showForbidden(const cocos2d::Vec2& point);
