@@ -862,8 +862,31 @@ bool Package::defrag(Callback callback, void* callbackParam) {
     }
     // New offsets go into a copy: a cancel or a failure leaves the package as it was.
     std::vector<u8> entries = m_fileEntries;
-    const u32 count = entryCount();
     u64 writePos = HEADER_SIZE;
+    bool ok = copyMembersCompacted(target, entries, writePos, callback, callbackParam);
+    PackageHeader header = m_header;
+    u64 newFileSize = writePos;
+    if (ok) {
+        ok = writeTables(target, entries, header, false, newFileSize) && fseeko(target, 0, SEEK_SET) == 0 &&
+             std::fwrite(&header, 1, HEADER_SIZE, target) == HEADER_SIZE;
+    }
+    ok = std::fclose(target) == 0 && ok;
+    if (!ok) {
+        std::remove(tempFilename.c_str());
+        return false;
+    }
+    if (!replaceWithCopy(tempFilename)) {
+        return false;
+    }
+    m_fileEntries.swap(entries);
+    m_header = header;
+    m_fileSize = newFileSize;
+    return true;
+}
+
+bool Package::copyMembersCompacted(std::FILE* target, std::vector<u8>& entries, u64& writePos, Callback callback,
+                                   void* callbackParam) {
+    const u32 count = entryCount();
     u64 runFrom = 0, runTo = 0, runLength = 0;
     bool ok = true;
     for (u32 i = 0; i < count && ok; ++i) {
@@ -891,17 +914,10 @@ bool Package::defrag(Callback callback, void* callbackParam) {
     if (ok && runLength > 0) {
         ok = copyRun(target, runFrom, runTo, runLength);
     }
-    PackageHeader header = m_header;
-    u64 newFileSize = writePos;
-    if (ok) {
-        ok = writeTables(target, entries, header, false, newFileSize) && fseeko(target, 0, SEEK_SET) == 0 &&
-             std::fwrite(&header, 1, HEADER_SIZE, target) == HEADER_SIZE;
-    }
-    ok = std::fclose(target) == 0 && ok;
-    if (!ok) {
-        std::remove(tempFilename.c_str());
-        return false;
-    }
+    return ok;
+}
+
+bool Package::replaceWithCopy(const std::string& tempFilename) {
     // rename() replaces the old file in one step, so a crash leaves either package whole.
     std::fclose(m_stream);
     m_stream = nullptr;
@@ -920,9 +936,6 @@ bool Package::defrag(Callback callback, void* callbackParam) {
                       m_packageFilename.c_str());
         return false;
     }
-    m_fileEntries.swap(entries);
-    m_header = header;
-    m_fileSize = newFileSize;
     return true;
 }
 

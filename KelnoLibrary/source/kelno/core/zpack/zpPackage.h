@@ -101,6 +101,12 @@ private:
     bool writeTables(std::FILE* stream, std::vector<u8>& entries, PackageHeader& header, bool avoidOldTables,
                      u64& fileSize);
     bool copyRun(std::FILE* target, u64 from, u64 to, u64 length);
+    // Defragmentation: the members one after the other from the header on into target (neighbouring
+    // members copied in runs), their new offsets into entries; false when cancelled or a copy fails.
+    bool copyMembersCompacted(std::FILE* target, std::vector<u8>& entries, u64& writePos, Callback callback,
+                              void* callbackParam);
+    // Puts the defragmented copy in place of the package file and opens it again.
+    bool replaceWithCopy(const std::string& tempFilename);
 
     // Stream access shared with the member files; the caller holds the lock.
     bool positionFor(const void* who, u64 pos, bool always);
