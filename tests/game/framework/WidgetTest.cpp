@@ -191,6 +191,23 @@ TEST_F(WidgetTest, ALongClickButtonReportsDownAtOnceAndTheClickAnywhere) {
     EXPECT_EQ(receiver.downs, 1);
 }
 
+TEST_F(WidgetTest, ALongClickButtonDimsForEffectFourAndScalesLikeTheButton) {
+    ZyLongClickButton* button = ZyLongClickButton::create("images/button.png");
+    ASSERT_NE(button, nullptr);
+    GLProgram* program = button->getGLProgram();
+    button->setEffectType(4);
+    button->showPressedEffect();
+    EXPECT_EQ(button->getOpacity(), 200);
+    EXPECT_EQ(button->getGLProgram(), program) << "no grey shader on this button";
+    button->showNormalEffect();
+    EXPECT_EQ(button->getOpacity(), 255);
+    button->setEffectType(2);
+    button->showPressedEffect();
+    EXPECT_NEAR(button->getScaleX(), 1.196f, 1e-3);
+    button->showNormalEffect();
+    EXPECT_FLOAT_EQ(button->getScaleX(), 1.0f);
+}
+
 TEST_F(WidgetTest, EffectsGiveTheirShaderToTheDirectChildren) {
     useBuiltBundle();
     Node* parent = Node::create();
