@@ -8,9 +8,9 @@
 //   result=R steps=S wave=W/T gold=G monsters=M
 // R is the step's result (1 won, -1 the escorted character's life used up, -2 the boss reached it) or
 // 0 at the limit. --trace prints one line per step before it. --screenshot draws the battle as it
-// stands at the end, over its theme's background, into an offscreen window of 1136 x 640 and writes it as PNG (needs a GL ES 2
-// context: SDL_VIDEODRIVER=offscreen without a display). Exit status 0 after a run, 1 when the battle
-// cannot be built or the picture cannot be written, 2 for a usage error.
+// stands at the end, over its theme's background, into an offscreen window of 1136 x 640 and writes
+// it as PNG (needs a GL ES 2 context: SDL_VIDEODRIVER=offscreen without a display). Exit status 0
+// after a run, 1 when the battle cannot be built or the picture cannot be written, 2 for a usage error.
 #include "BattleRunner.h"
 #include "BattleScreenshot.h"
 
