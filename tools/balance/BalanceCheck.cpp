@@ -14,6 +14,7 @@
 
 #include "cocos2d.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -27,6 +28,7 @@ constexpr int kChapters = 6;
 constexpr int kLevelsPerChapter = 14;
 constexpr int kGiftBoxMode = 3;
 constexpr int kWalkingMode = 2;
+constexpr int kSlowingTower = 2;
 // Boss states below this are the stone forms (dormant, changing).
 constexpr int kBossAwakeState = 1;
 
@@ -164,8 +166,10 @@ bool BattleOutcome::lost() const {
 
 std::string BattleOutcome::describe() const {
     std::ostringstream text;
-    text << (won() ? "won" : lost() ? "lost" : "undecided") << " " << steps << " steps wave " << wave << "/"
-         << totalWaves;
+    text << (won()    ? "won"
+             : lost() ? "lost"
+                      : "undecided")
+         << " " << steps << " steps wave " << wave << "/" << totalWaves;
     if (mode == kGiftBoxMode) {
         text << " boxes " << boxesFinished << "/" << boxesSpawned;
     } else if (protegeLife >= 0) {
@@ -177,23 +181,47 @@ std::string BattleOutcome::describe() const {
     if (towersBuilt > 0) {
         text << " towers " << towersBuilt << " spent " << goldSpent;
     }
+    if (allTowers) {
+        text << " (every firing type)";
+    }
     return text.str();
+}
+
+double curveShare(int level) {
+    constexpr double first = 0.4;
+    constexpr double last = 1.58;
+    const int place = (level / 100 - 1) * kLevelsPerChapter + (level % 100 - 1);
+    return first * std::pow(last / first, place / 83.0);
+}
+
+bool LevelVerdict::ok() const {
+    return error.empty() && bare.lost() && (defended.won() || (beyondChecked && beyond.won()));
+}
+
+std::string LevelVerdict::status() const {
+    if (!ok()) {
+        return "FAIL";
+    }
+    return defended.won() ? "ok" : "ok beyond";
 }
 
 std::string LevelVerdict::line() const {
     std::ostringstream text;
-    text << level << " mode " << mode << ": ";
+    text.setf(std::ios::fixed);
+    text.precision(2);
+    text << level << " mode " << mode << " curve " << curve << ": ";
     if (!error.empty()) {
         text << "error: " << error;
         return text.str();
     }
     text << "bare " << bare.describe() << " | placed " << defended.describe();
+    if (beyondChecked) {
+        text << " | with " << curve << " x gold " << beyond.describe();
+    }
     if (need >= 0) {
-        text.setf(std::ios::fixed);
-        text.precision(2);
         text << " | need " << need;
     }
-    text << " | " << (ok() ? "ok" : "FAIL");
+    text << " | " << status();
     return text.str();
 }
 
@@ -228,10 +256,16 @@ BattleOutcome BalanceCheck::runDefended(int level, double goldShare, const std::
     const LevelInfo& row = manager->getLevelInfo();
     outcome.mode = row.mode;
     MapLayer* map = runner.getMap();
-    const PlacementPlan plan(routesOf(map),
-                             row.mode == kWalkingMode || row.mode == kGiftBoxMode ? RoadWeighting::Even
-                                                                                  : RoadWeighting::TowardsEnd);
-    const std::vector<int> cycle = purchaseCycle(row.towers, _options.firingTypes);
+    const RoadWeighting weighting = row.mode == kWalkingMode   ? RoadWeighting::TowardsStart
+                                    : row.mode == kGiftBoxMode ? RoadWeighting::Even
+                                                               : RoadWeighting::TowardsEnd;
+    const PlacementPlan plan(routesOf(map), weighting);
+    std::vector<int> cycle = purchaseCycle(row.towers, _options.firingTypes);
+    const bool onlySlows = std::all_of(cycle.begin(), cycle.end(), [](int type) { return type == kSlowingTower; });
+    if (_options.anyTower || onlySlows) {
+        cycle = purchaseCycle(_options.firingTypes, _options.firingTypes);
+        outcome.allTowers = true;
+    }
     size_t next = 0;
     Zy_Utils* utils = Zy_Utils::getInstance();
 
@@ -256,12 +290,25 @@ BattleOutcome BalanceCheck::runDefended(int level, double goldShare, const std::
             outcome.goldSpent += price;
             ++outcome.towersBuilt;
             ++next;
+            if (_options.trace != nullptr) {
+                *_options.trace << "  step " << runner.getSteps() << " wave " << manager->getCurrentWave() << ": tower "
+                                << type << " on " << spot.x << "," << spot.y << " (covers "
+                                << plan.coverage(spot, info.range[0]) << ")\n";
+            }
         }
     };
     buy();
+    int tracedWave = 0;
     while (runner.getSteps() < _options.maxSteps) {
         if (runner.step() != 0) {
             break;
+        }
+        if (_options.trace != nullptr && manager->getCurrentWave() != tracedWave) {
+            tracedWave = manager->getCurrentWave();
+            *_options.trace << "  step " << runner.getSteps() << " wave " << tracedWave << " gold "
+                            << utils->getBattleGold() << " towers " << outcome.towersBuilt << " monsters "
+                            << runner.getAliveMonsters() << " life "
+                            << (manager->getProtege() != nullptr ? manager->getProtege()->getLife() : -1) << "\n";
         }
         if (row.mode == kWalkingMode) {
             helpTheEscort(map);
@@ -286,18 +333,32 @@ LevelVerdict BalanceCheck::check(int level) const {
         return verdict;
     }
     verdict.mode = verdict.bare.mode;
-    const std::string screenshot =
-        _options.screenshotDir.empty() ? std::string() : _options.screenshotDir + "/level" + std::to_string(level) + ".png";
-    verdict.defended = runDefended(level, 1.0, screenshot, verdict.error);
-    if (!verdict.error.empty() || !_options.measureNeed || !verdict.defended.won()) {
+    const std::string screenshot = _options.screenshotDir.empty()
+                                       ? std::string()
+                                       : _options.screenshotDir + "/level" + std::to_string(level) + ".png";
+    verdict.curve = curveShare(level);
+    const double share = _options.goldShare > 0 ? _options.goldShare : verdict.curve * _options.curveFactor;
+    verdict.defended = runDefended(level, share, screenshot, verdict.error);
+    if (!verdict.error.empty()) {
+        return verdict;
+    }
+    if (!verdict.defended.won() && verdict.curve > share) {
+        verdict.beyondChecked = true;
+        verdict.beyond = runDefended(level, verdict.curve, "", verdict.error);
+    }
+    if (!verdict.error.empty() || !_options.measureNeed) {
         return verdict;
     }
     // Bisection on the share of the gold: won at hi, not won at lo.
     double lo = 0.2;
-    double hi = 1.0;
+    double hi = 3.0;
     std::string ignored;
     if (runDefended(level, lo, "", ignored).won()) {
-        hi = lo;
+        verdict.need = lo;
+        return verdict;
+    }
+    if (!runDefended(level, hi, "", ignored).won()) {
+        return verdict;
     }
     while (hi - lo > 0.05 + 1e-9) {
         const double mid = (lo + hi) / 2;

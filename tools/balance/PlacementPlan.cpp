@@ -19,7 +19,18 @@ double PlacementPlan::coverage(const GridCell& spot, float rangePoints) const {
             if (std::sqrt(dx * dx + dy * dy) > reach) {
                 continue;
             }
-            total += _weighting == RoadWeighting::TowardsEnd ? 1.0 + static_cast<double>(i) / last : 1.0;
+            const double along = static_cast<double>(i) / last;
+            switch (_weighting) {
+            case RoadWeighting::TowardsEnd:
+                total += 1.0 + along;
+                break;
+            case RoadWeighting::TowardsStart:
+                total += 2.0 - along;
+                break;
+            case RoadWeighting::Even:
+                total += 1.0;
+                break;
+            }
         }
     }
     return total;

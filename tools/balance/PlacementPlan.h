@@ -21,8 +21,10 @@ enum class RoadWeighting {
     // Monsters walk to the end: the last cells are the last chance (weight 1 at the start to 2 at the
     // end), and a cell on two routes counts for each.
     TowardsEnd,
-    // Every road cell counts the same (the walking escort meets monsters all along its road; gift
-    // boxes land anywhere).
+    // The walking escort: monsters come from behind it, so the first cells, which every monster passes
+    // while the character is still ahead, count most (2 at the start to 1 at the end).
+    TowardsStart,
+    // Every road cell counts the same (gift boxes land anywhere).
     Even,
 };
 

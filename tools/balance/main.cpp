@@ -1,14 +1,20 @@
-// balance --bundle DIR [--level ID]... [--chapter N]... [--quick] [--need] [--types T,T,...]
-//         [--max-steps N] [--seed N] [--screenshots DIR]
+// balance --bundle DIR [--level ID]... [--chapter N]... [--quick] [--need] [--share S|curve[*F]]
+//         [--types T,T,...] [--any-tower] [--max-steps N] [--seed N] [--screenshots DIR] [--trace]
 //
 // Checks levels against the balance rules: each level's battle with no towers of the player's must be
 // lost, and with the automatic placement (towers bought in the rotation 1, 1, 7, 2 of the offered
 // types that fire, each on the free spot that covers the most road, road near the end and merge points
 // counting more, as soon as the gold allows, from the start gold and the gold earned in the battle)
-// it must be won. Prints one line per level and a last line "checked N levels, F failed". Without
-// --level or --chapter every level 101 to 614 is checked; --quick checks one level of each mode in
-// each chapter. --need also finds the smallest share of the gold with which the placement still wins
-// (a difficulty figure). Exit status 0 when every level passes, 1 when one fails, 2 for a usage error.
+// it must be won. Levels whose place on the difficulty curve (curveShare) lies above 1 need more than
+// today's towers: when the placement loses them, they pass if it wins with the curve's share of the
+// gold ("ok beyond"). Prints one line per level and a last line "checked N levels, F failed".
+// Without --level or --chapter every level 101 to 614 is checked; --quick checks one level of each
+// mode in each chapter. --need also finds the smallest share of the gold with which the placement
+// still wins (a difficulty figure); --trace prints the defended battle's waves and purchases. For
+// tuning: --share S plays with a share S of the gold (towers cost price / S; "curve": each level's
+// curve share, "curve*F" F times it), --types the tower types that fire, --any-tower buys them whether
+// the level offers them or not (a level that offers none of them but the water jet is judged so
+// anyway: its other towers fire later). Exit status 0 when every level passes, 1 when one fails, 2 for a usage error.
 #include "BalanceCheck.h"
 
 #include <cstdlib>
@@ -20,8 +26,8 @@
 namespace {
 
 void usage(std::ostream& out) {
-    out << "usage: balance --bundle DIR [--level ID]... [--chapter N]... [--quick] [--need] [--types T,T,...]"
-           " [--max-steps N] [--seed N] [--screenshots DIR]\n";
+    out << "usage: balance --bundle DIR [--level ID]... [--chapter N]... [--quick] [--need] [--share S|curve[*F]]"
+           " [--types T,T,...] [--any-tower] [--max-steps N] [--seed N] [--screenshots DIR] [--trace]\n";
 }
 
 bool parseInt(const std::string& text, long min, long max, long& value) {
@@ -31,6 +37,16 @@ bool parseInt(const std::string& text, long min, long max, long& value) {
         return false;
     }
     value = parsed;
+    return true;
+}
+
+bool parseShare(const std::string& text, double& share) {
+    char* end = nullptr;
+    const double parsed = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !(parsed >= 0.05 && parsed <= 20)) {
+        return false;
+    }
+    share = parsed;
     return true;
 }
 
@@ -65,6 +81,14 @@ int main(int argc, char** argv) {
             levels.insert(levels.end(), quick.begin(), quick.end());
             continue;
         }
+        if (arg == "--trace") {
+            options.trace = &std::cout;
+            continue;
+        }
+        if (arg == "--any-tower") {
+            options.anyTower = true;
+            continue;
+        }
         if (arg == "--need") {
             options.measureNeed = true;
             continue;
@@ -81,6 +105,12 @@ int main(int argc, char** argv) {
             for (int n = 1; n <= 14; ++n) {
                 levels.push_back(static_cast<int>(number) * 100 + n);
             }
+        } else if (arg == "--share" && value == "curve") {
+            options.goldShare = 0;
+        } else if (arg == "--share" && value.rfind("curve*", 0) == 0 &&
+                   parseShare(value.substr(6), options.curveFactor)) {
+            options.goldShare = 0;
+        } else if (arg == "--share" && parseShare(value, options.goldShare)) {
         } else if (arg == "--max-steps" && parseInt(value, 1, 10000000, number)) {
             options.maxSteps = static_cast<int>(number);
         } else if (arg == "--seed" && parseInt(value, 0, 4294967295L, number)) {
