@@ -30,7 +30,7 @@ void TileGrid::createAllCells() {
 }
 
 TiledDate* TileGrid::createCell(int x, int y) {
-    if (x < 0 || x >= COLUMNS || y < 0 || y >= ROWS) {
+    if (!contains(x, y)) {
         return nullptr;
     }
     TiledDate*& cell = _cells[indexOf(x, y)];
@@ -41,7 +41,7 @@ TiledDate* TileGrid::createCell(int x, int y) {
 }
 
 TiledDate* TileGrid::getTile(int x, int y) const {
-    if (x < 0 || x >= COLUMNS || y < 0 || y >= ROWS) {
+    if (!contains(x, y)) {
         return nullptr;
     }
     return _cells[indexOf(x, y)];

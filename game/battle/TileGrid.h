@@ -53,6 +53,7 @@ public:
 
 private:
     static int indexOf(int x, int y) { return x * ROWS + y; }
+    static bool contains(int x, int y) { return x >= 0 && x < COLUMNS && y >= 0 && y < ROWS; }
     bool isStart(TiledDate* cell) const { return cell != nullptr && (cell == _firstStart || cell == _secondStart); }
 
     std::array<TiledDate*, COLUMNS * ROWS> _cells{};
