@@ -105,6 +105,16 @@ protected:
 
     std::vector<V3F_C4B_T2F> _verts;
     std::vector<GLushort> _indices;
+    /** One batch of drawBatchedTriangles: commands of one material drawn by one call. */
+    struct Batch {
+        TrianglesCommand* command;
+        size_t firstIndex;
+        size_t indexCount;
+    };
+    std::vector<Batch> _batches;
+    /** The queue parts being visited, one copy per nesting level, kept between frames. */
+    std::vector<std::vector<RenderCommand*>> _visitCopies;
+    size_t _visitDepth;
     GLuint _buffersVBO[2];
     unsigned int _buffersGeneration;
 

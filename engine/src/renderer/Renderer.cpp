@@ -42,7 +42,7 @@ void RenderQueue::clear() {
 // ---------------------------------------------------------------------------------------------
 
 Renderer::Renderer()
-    : _queuedVertexCount(0), _queuedIndexCount(0), _buffersVBO{0, 0}, _buffersGeneration(0),
+    : _queuedVertexCount(0), _queuedIndexCount(0), _visitDepth(0), _buffersVBO{0, 0}, _buffersGeneration(0),
       _groupCommandManager(nullptr), _clearColor(0, 0, 0, 1), _drawnBatches(0), _drawnVertices(0), _isRendering(false),
       _cullingDisabled(0) {
     _groupCommandManager = new (std::nothrow) GroupCommandManager(this);
@@ -137,12 +137,16 @@ void Renderer::render() {
 }
 
 void Renderer::visitRenderQueue(RenderQueue& queue) {
-    // Copies: a command may add to queues while it runs.
+    // Copies: a command may add to queues while it runs. Group commands visit queues nested.
+    if (_visitCopies.size() <= _visitDepth)
+        _visitCopies.emplace_back();
+    const size_t depth = _visitDepth++;
     for (const auto* part : {&queue.negative(), &queue.zero(), &queue.positive()}) {
-        std::vector<RenderCommand*> commands = *part;
-        for (RenderCommand* command : commands)
-            processRenderCommand(command);
+        _visitCopies[depth].assign(part->begin(), part->end());
+        for (size_t i = 0; i < _visitCopies[depth].size(); ++i)
+            processRenderCommand(_visitCopies[depth][i]);
     }
+    --_visitDepth;
 }
 
 void Renderer::processRenderCommand(RenderCommand* command) {
@@ -201,12 +205,8 @@ void Renderer::drawBatchedTriangles() {
     if (_queuedTriangles.empty())
         return;
 
-    struct Batch {
-        TrianglesCommand* command;
-        size_t firstIndex;
-        size_t indexCount;
-    };
-    std::vector<Batch> batches;
+    std::vector<Batch>& batches = _batches;
+    batches.clear();
     bool drawing = ensureBuffers();
     if (drawing) {
         _verts.clear();
