@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "ArmatureTestSupport.h"
 
@@ -83,6 +84,41 @@ TEST(ArmatureUpdate, NodeTransformsSetOnABoneShowAtTheNextUpdate) {
     EXPECT_EQ(armaturePosition(h.body), bodyAt);
     EXPECT_NEAR(armaturePosition(h.arm).x, armAt.x, 1e-4f);
     EXPECT_NEAR(h.arm->getNodeToArmatureTransform().m[5], 2 * std::cos(1.0f), 1e-4f);
+}
+
+struct SetterCase {
+    const char* name;
+    std::function<void(Bone*)> change;
+};
+
+// Whatever changes the node transform of a bone whose keyframes hold still, the next update leaves
+// the transform a full recompute gives (and not the old one).
+TEST(ArmatureUpdate, EveryNodeTransformSetterOnAHoldingBoneShows) {
+    const SetterCase cases[] = {
+        {"setPosition", [](Bone* b) { b->setPosition(Vec2(3, 4)); }},
+        {"setPositionX", [](Bone* b) { b->setPositionX(3); }},
+        {"setPositionY", [](Bone* b) { b->setPositionY(4); }},
+        {"setScale", [](Bone* b) { b->setScale(1.5f); }},
+        {"setScale xy", [](Bone* b) { b->setScale(1.5f, 0.5f); }},
+        {"setScaleX", [](Bone* b) { b->setScaleX(-1); }},
+        {"setScaleY", [](Bone* b) { b->setScaleY(2); }},
+        {"setRotation", [](Bone* b) { b->setRotation(30); }},
+        {"setRotationSkewX", [](Bone* b) { b->setRotationSkewX(30); }},
+        {"setRotationSkewY", [](Bone* b) { b->setRotationSkewY(30); }},
+        {"setRotation3D", [](Bone* b) { b->setRotation3D(Vec3(0, 0, 45)); }},
+        {"an action", [](Bone* b) { b->runAction(MoveBy::create(0, Vec2(5, 0))); }},
+    };
+    for (const SetterCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        HoldingHero h;
+        const Mat4 before = h.body->getNodeToArmatureTransform();
+        c.change(h.body);
+        h.frame();
+        const Mat4 after = h.body->getNodeToArmatureTransform();
+        h.body->updateWorldTransform();
+        EXPECT_EQ(after, h.body->getNodeToArmatureTransform());
+        EXPECT_NE(after, before);
+    }
 }
 
 TEST(ArmatureUpdate, KeyframesWinAgainOverValuesSetFromOutside) {

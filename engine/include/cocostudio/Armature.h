@@ -115,6 +115,13 @@ protected:
     std::vector<TweenSlot> _tweenSlots;
     /** False after anything changed a tween from outside: the next pose pass visits every tween. */
     bool _tweenHoldsValid;
+    /** The frames in which every tween holds still (the intersection of the slots' holds). */
+    float _allHoldFrom;
+    float _allHoldUntil;
+    /** Whether a bone may need recomputing (see Bone::markBoneDirty); the bone pass is skipped otherwise. */
+    bool _bonesMayBeDirty;
+    /** A bone's position follows its parent's size in every visit: look at every bone in every pass. */
+    bool _bonesAlwaysChecked;
     /** Stamp of the bone pass under way (or the next one); see Bone::updateWorldTransformIfChanged. */
     unsigned int _bonePass;
     /** Whether a bone ever held an armature display (only then the update looks for them). */

@@ -68,6 +68,21 @@ public:
     virtual void setColor(const cocos2d::Color3B& color) override;
     virtual void setOpacity(GLubyte opacity) override;
 
+    // The node's own position, scale and rotation move the bone on top of its data: a change
+    // has it recomputed at the next update.
+    using cocos2d::Node::setPosition;
+    virtual void setPosition(float x, float y) override;
+    virtual void setNormalizedPosition(const cocos2d::Vec2& position) override;
+    using cocos2d::Node::setScale;
+    virtual void setScaleX(float scaleX) override;
+    virtual void setScaleY(float scaleY) override;
+    virtual void setScale(float scale) override;
+    virtual void setScale(float scaleX, float scaleY) override;
+    virtual void setRotation(float rotation) override;
+    virtual void setRotation3D(const cocos2d::Vec3& rotation) override;
+    virtual void setRotationSkewX(float rotationX) override;
+    virtual void setRotationSkewY(float rotationY) override;
+
     /** The display node shown now, or null. */
     cocos2d::Node* getDisplayRenderNode();
     DisplayType getDisplayRenderNodeType();
@@ -93,8 +108,8 @@ public:
     BaseData* getTweenData();
     /** The combined values the transform is made from (recomputed at the next update). */
     BaseData* getWorldInfo();
-    void setTweenDirty() { _boneTransformDirty = true; }
-    void setTransformDirty(bool dirty) { _boneTransformDirty = dirty; }
+    void setTweenDirty() { markBoneDirty(); }
+    void setTransformDirty(bool dirty);
     /** Tells the drawing that the transform changed (the armature moved its offset). */
     void markTransformUpdated();
     bool isTransformDirty() const { return _boneTransformDirty; }
@@ -112,6 +127,8 @@ protected:
     friend class Tween;
 
     void applyTweenColor();
+    /** This bone is recomputed at its armature's next update. */
+    void markBoneDirty();
 
     BoneData* _boneData;
     Armature* _armature;

@@ -36,7 +36,8 @@ Armature* Armature::create(const std::string& name, Bone* parentBone) {
 }
 
 Armature::Armature()
-    : _armatureData(nullptr), _animation(nullptr), _parentBone(nullptr), _tweenHoldsValid(false), _bonePass(1),
+    : _armatureData(nullptr), _animation(nullptr), _parentBone(nullptr), _tweenHoldsValid(false), _allHoldFrom(1), _allHoldUntil(0),
+      _bonesMayBeDirty(true), _bonesAlwaysChecked(false), _bonePass(1),
       _mayHaveChildArmatures(false),
       _version(0), _armatureTransformDirty(true), _blendFunc(cocos2d::BlendFunc::ALPHA_PREMULTIPLIED) {}
 
@@ -272,10 +273,14 @@ void Armature::update(float dt) {
 
 void Armature::updateBones() {
     _animation->updatePose();
-    // Bones whose inputs did not change keep their transforms (parents come first).
-    for (Bone* bone : _boneList)
-        bone->updateWorldTransformIfChanged(_bonePass);
-    ++_bonePass;
+    // Bones whose inputs did not change keep their transforms (parents come first); when none
+    // was marked, no bone is looked at.
+    if (_bonesMayBeDirty || _bonesAlwaysChecked) {
+        for (Bone* bone : _boneList)
+            bone->updateWorldTransformIfChanged(_bonePass);
+        ++_bonePass;
+        _bonesMayBeDirty = false;
+    }
     _armatureTransformDirty = false;
 }
 

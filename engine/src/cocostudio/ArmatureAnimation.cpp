@@ -344,20 +344,29 @@ void ArmatureAnimation::updatePose() {
         frame = 0;
     }
     // Tweens whose keyframe holds still at this frame are passed by (see Tween::getHoldUntil).
-    const bool mayHold = blend >= 1.0f && _armature->_tweenHoldsValid;
-    _armature->_tweenHoldsValid = true;
-    for (Armature::TweenSlot& slot : _armature->_tweenSlots) {
-        if (mayHold && frame >= slot.holdFrom && frame < slot.holdUntil)
-            continue;
-        Tween* tween = slot.tween;
-        slot.holdFrom = frame;
-        if (tween->isIgnored()) {
-            slot.holdUntil = std::numeric_limits<float>::infinity();
-            continue;
+    Armature* armature = _armature;
+    const bool mayHold = blend >= 1.0f && armature->_tweenHoldsValid;
+    if (mayHold && frame >= armature->_allHoldFrom && frame < armature->_allHoldUntil)
+        return;
+    armature->_tweenHoldsValid = true;
+    float allFrom = -std::numeric_limits<float>::infinity();
+    float allUntil = std::numeric_limits<float>::infinity();
+    for (Armature::TweenSlot& slot : armature->_tweenSlots) {
+        if (!mayHold || frame < slot.holdFrom || frame >= slot.holdUntil) {
+            Tween* tween = slot.tween;
+            slot.holdFrom = frame;
+            if (tween->isIgnored()) {
+                slot.holdUntil = std::numeric_limits<float>::infinity();
+            } else {
+                tween->updatePose(frame, blend);
+                slot.holdUntil = tween->getHoldUntil();
+            }
         }
-        tween->updatePose(frame, blend);
-        slot.holdUntil = tween->getHoldUntil();
+        allFrom = std::max(allFrom, slot.holdFrom);
+        allUntil = std::min(allUntil, slot.holdUntil);
     }
+    armature->_allHoldFrom = allFrom;
+    armature->_allHoldUntil = allUntil;
 }
 
 void ArmatureAnimation::dispatchEvents() {

@@ -84,17 +84,30 @@ void Bone::setBoneData(BoneData* boneData) {
     _localZOrder = boneData->zOrder;
     _displayManager->initDisplayList(boneData);
     _displayManager->changeDisplayWithIndex(boneData->displayIndex, false);
-    _boneTransformDirty = true;
+    markBoneDirty();
 }
 
 void Bone::setArmature(Armature* armature) {
     _armature = armature;
-    _boneTransformDirty = true; // whether keyframes are relative depends on the armature's data
+    markBoneDirty(); // whether keyframes are relative depends on the armature's data
     if (armature) {
         for (DecorativeDisplay* deco : _displayManager->getDecorativeDisplayList())
             if (dynamic_cast<Armature*>(deco->getDisplay()))
                 armature->_mayHaveChildArmatures = true;
     }
+}
+
+void Bone::markBoneDirty() {
+    _boneTransformDirty = true;
+    if (_armature)
+        _armature->_bonesMayBeDirty = true;
+}
+
+void Bone::setTransformDirty(bool dirty) {
+    if (dirty)
+        markBoneDirty();
+    else
+        _boneTransformDirty = false;
 }
 
 void Bone::setIgnoreMovementBoneData(bool ignore) {
@@ -105,12 +118,12 @@ void Bone::setIgnoreMovementBoneData(bool ignore) {
 BaseData* Bone::getTweenData() {
     // The caller may write through the pointer.
     _tween->invalidatePose();
-    _boneTransformDirty = true;
+    markBoneDirty();
     return &_tweenData;
 }
 
 BaseData* Bone::getWorldInfo() {
-    _boneTransformDirty = true;
+    markBoneDirty();
     return &_worldInfo;
 }
 
@@ -182,7 +195,7 @@ void Bone::addChildBone(Bone* child) {
 
 void Bone::setParentBone(Bone* parent) {
     _parentBone = parent;
-    _boneTransformDirty = true;
+    markBoneDirty();
 }
 
 void Bone::removeChildBone(Bone* bone, bool recursion) {
@@ -230,7 +243,11 @@ void Bone::updateWorldTransform() {
 
     cocos2d::Mat4 local = matrixOf(_worldInfo);
     _armatureTransform = _parentBone ? _parentBone->_armatureTransform * local : local;
-    _worldChangedPass = _armature ? _armature->_bonePass : 0;
+    if (_armature) {
+        // Children follow in this pass, or (called between passes) in the next one.
+        _worldChangedPass = _armature->_bonePass;
+        _armature->_bonesMayBeDirty = true;
+    }
     markTransformUpdated();
     updateZOrder();
     applyTweenColor();
@@ -266,18 +283,71 @@ cocos2d::Mat4 Bone::getNodeToArmatureTransform() const {
 void Bone::setLocalZOrder(int zOrder) {
     if (_localZOrder != zOrder) {
         Node::setLocalZOrder(zOrder);
-        _boneTransformDirty = true; // the keyframes' z order wins again at the next update
+        markBoneDirty(); // the keyframes' z order wins again at the next update
     }
+}
+
+void Bone::setPosition(float x, float y) {
+    Node::setPosition(x, y);
+    markBoneDirty();
+}
+
+void Bone::setNormalizedPosition(const cocos2d::Vec2& position) {
+    Node::setNormalizedPosition(position);
+    // The position follows the parent's size during every visit from now on.
+    if (_armature)
+        _armature->_bonesAlwaysChecked = true;
+    markBoneDirty();
+}
+
+void Bone::setScaleX(float scaleX) {
+    Node::setScaleX(scaleX);
+    markBoneDirty();
+}
+
+void Bone::setScaleY(float scaleY) {
+    Node::setScaleY(scaleY);
+    markBoneDirty();
+}
+
+void Bone::setScale(float scale) {
+    Node::setScale(scale);
+    markBoneDirty();
+}
+
+void Bone::setScale(float scaleX, float scaleY) {
+    Node::setScale(scaleX, scaleY);
+    markBoneDirty();
+}
+
+void Bone::setRotation(float rotation) {
+    Node::setRotation(rotation);
+    markBoneDirty();
+}
+
+void Bone::setRotation3D(const cocos2d::Vec3& rotation) {
+    Node::setRotation3D(rotation);
+    markBoneDirty();
+}
+
+void Bone::setRotationSkewX(float rotationX) {
+    Node::setRotationSkewX(rotationX);
+    markBoneDirty();
+}
+
+void Bone::setRotationSkewY(float rotationY) {
+    Node::setRotationSkewY(rotationY);
+    markBoneDirty();
 }
 
 void Bone::setColor(const cocos2d::Color3B& color) {
     Node::setColor(color);
-    _boneTransformDirty = true;
+    markBoneDirty();
 }
 
 void Bone::setOpacity(GLubyte opacity) {
     Node::setOpacity(opacity);
-    _boneTransformDirty = true;
+    markBoneDirty();
 }
 
 void Bone::updateZOrder() {
