@@ -72,6 +72,29 @@ TEST(Node, AddingToARunningParentEntersSynchronously) {
     EXPECT_EQ(log, (std::vector<std::string>{"child:onExit", "parent:onExit", "child:cleanup", "parent:cleanup"}));
 }
 
+TEST(Node, LifeCycleCallbacksRunWhenSetAndAreEmptyOtherwise) {
+    std::vector<std::string> log;
+    HeadlessHarness harness;
+    auto scene = Scene::create();
+    harness.runWithScene(scene);
+    harness.step();
+    auto plain = Node::create();
+    EXPECT_FALSE(plain->getOnEnterCallback());
+    EXPECT_FALSE(plain->getOnExitCallback());
+    scene->addChild(plain);
+    plain->removeFromParent();
+
+    auto node = Node::create();
+    node->setOnEnterCallback([&log] { log.push_back("enter"); });
+    node->setonEnterTransitionDidFinishCallback([&log] { log.push_back("entered"); });
+    node->setonExitTransitionDidStartCallback([&log] { log.push_back("leaving"); });
+    node->setOnExitCallback([&log] { log.push_back("exit"); });
+    EXPECT_TRUE(node->getOnEnterCallback());
+    scene->addChild(node);
+    node->removeFromParent();
+    EXPECT_EQ(log, (std::vector<std::string>{"enter", "entered", "leaving", "exit"}));
+}
+
 struct SpaceCase {
     const char* name;
     std::function<Node*(Node* scene)> build; // gives the innermost node

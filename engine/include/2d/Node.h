@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "base/Ref.h"
@@ -217,15 +218,15 @@ public:
     virtual void cleanup();
     virtual Scene* getScene() const;
 
-    void setOnEnterCallback(const std::function<void()>& callback) { _onEnterCallback = callback; }
-    const std::function<void()>& getOnEnterCallback() const { return _onEnterCallback; }
-    void setOnExitCallback(const std::function<void()>& callback) { _onExitCallback = callback; }
-    const std::function<void()>& getOnExitCallback() const { return _onExitCallback; }
+    void setOnEnterCallback(const std::function<void()>& callback) { lifeCallbacks().onEnter = callback; }
+    const std::function<void()>& getOnEnterCallback() const;
+    void setOnExitCallback(const std::function<void()>& callback) { lifeCallbacks().onExit = callback; }
+    const std::function<void()>& getOnExitCallback() const;
     void setonEnterTransitionDidFinishCallback(const std::function<void()>& callback) {
-        _onEnterTransitionDidFinishCallback = callback;
+        lifeCallbacks().onEnterTransitionDidFinish = callback;
     }
     void setonExitTransitionDidStartCallback(const std::function<void()>& callback) {
-        _onExitTransitionDidStartCallback = callback;
+        lifeCallbacks().onExitTransitionDidStart = callback;
     }
 
     /** The axis-aligned box of the content rectangle in the parent's space. */
@@ -396,7 +397,6 @@ protected:
 
     int _tag;
     std::string _name;
-    size_t _hashOfName;
 
     void* _userData;
     Ref* _userObject;
@@ -419,10 +419,15 @@ protected:
 
     unsigned short _cameraMask;
 
-    std::function<void()> _onEnterCallback;
-    std::function<void()> _onExitCallback;
-    std::function<void()> _onEnterTransitionDidFinishCallback;
-    std::function<void()> _onExitTransitionDidStartCallback;
+    /** Life-cycle callbacks; few nodes have any, so they live apart (made when the first is set). */
+    struct LifeCallbacks {
+        std::function<void()> onEnter;
+        std::function<void()> onExit;
+        std::function<void()> onEnterTransitionDidFinish;
+        std::function<void()> onExitTransitionDidStart;
+    };
+    LifeCallbacks& lifeCallbacks();
+    std::unique_ptr<LifeCallbacks> _lifeCallbacks;
 
 private:
     CC_DISALLOW_COPY_AND_ASSIGN(Node);

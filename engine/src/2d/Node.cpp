@@ -21,7 +21,7 @@ Node::Node()
       _rotationX(0.0f), _rotationY(0.0f), _rotationZ_X(0.0f), _rotationZ_Y(0.0f), _scaleX(1.0f), _scaleY(1.0f),
       _scaleZ(1.0f), _positionZ(0.0f), _skewX(0.0f), _skewY(0.0f), _transformDirty(true), _inverseDirty(true),
       _additionalTransform(nullptr), _additionalTransformDirty(false), _globalZOrder(0), _orderOfArrival(0),
-      _director(Director::getInstance()), _tag(INVALID_TAG), _hashOfName(0), _userData(nullptr), _userObject(nullptr),
+      _director(Director::getInstance()), _tag(INVALID_TAG), _userData(nullptr), _userObject(nullptr),
       _glProgramState(nullptr), _ignoreAnchorPointForPosition(false), _isTransitionFinished(false),
       _displayedOpacity(255), _realOpacity(255), _displayedColor(Color3B::WHITE), _realColor(Color3B::WHITE),
       _cascadeColorEnabled(false), _cascadeOpacityEnabled(false), _cameraMask(1) {
@@ -538,9 +538,25 @@ Mat4 Node::transform(const Mat4& parentTransform) {
 // ---------------------------------------------------------------------------------------------
 // Life cycle
 
+Node::LifeCallbacks& Node::lifeCallbacks() {
+    if (!_lifeCallbacks)
+        _lifeCallbacks = std::make_unique<LifeCallbacks>();
+    return *_lifeCallbacks;
+}
+
+const std::function<void()>& Node::getOnEnterCallback() const {
+    static const std::function<void()> none;
+    return _lifeCallbacks ? _lifeCallbacks->onEnter : none;
+}
+
+const std::function<void()>& Node::getOnExitCallback() const {
+    static const std::function<void()> none;
+    return _lifeCallbacks ? _lifeCallbacks->onExit : none;
+}
+
 void Node::onEnter() {
-    if (_onEnterCallback)
-        _onEnterCallback();
+    if (_lifeCallbacks && _lifeCallbacks->onEnter)
+        _lifeCallbacks->onEnter();
     _isTransitionFinished = false;
     // By index: a child's onEnter may add children to this node.
     for (ssize_t i = 0; i < _children.size(); ++i)
@@ -550,24 +566,24 @@ void Node::onEnter() {
 }
 
 void Node::onEnterTransitionDidFinish() {
-    if (_onEnterTransitionDidFinishCallback)
-        _onEnterTransitionDidFinishCallback();
+    if (_lifeCallbacks && _lifeCallbacks->onEnterTransitionDidFinish)
+        _lifeCallbacks->onEnterTransitionDidFinish();
     _isTransitionFinished = true;
     for (ssize_t i = 0; i < _children.size(); ++i)
         _children.at(i)->onEnterTransitionDidFinish();
 }
 
 void Node::onExitTransitionDidStart() {
-    if (_onExitTransitionDidStartCallback)
-        _onExitTransitionDidStartCallback();
+    if (_lifeCallbacks && _lifeCallbacks->onExitTransitionDidStart)
+        _lifeCallbacks->onExitTransitionDidStart();
     Vector<Node*> children = _children;
     for (const auto& child : children)
         child->onExitTransitionDidStart();
 }
 
 void Node::onExit() {
-    if (_onExitCallback)
-        _onExitCallback();
+    if (_lifeCallbacks && _lifeCallbacks->onExit)
+        _lifeCallbacks->onExit();
     this->pause();
     _running = false;
     Vector<Node*> children = _children;
