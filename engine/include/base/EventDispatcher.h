@@ -67,6 +67,9 @@ private:
     void dispatchToListeners(Event* event, const EventListener::ListenerID& listenerID,
                              const std::function<bool(EventListener*)>& onEvent);
     void collectNodesForTarget(Node* target, bool recursive, std::vector<Node*>& out);
+    /** Calls action for target (and with recursive its descendants) where listeners are attached. */
+    void forEachNodeWithListeners(Node* target, bool recursive, const std::function<void(Node*)>& action);
+    void setPausedForTarget(Node* target, bool recursive, bool paused);
 
     std::vector<EventListener*> _listeners;        // registered, each retained
     std::vector<EventListener*> _toAddedListeners; // added during a dispatch, each retained

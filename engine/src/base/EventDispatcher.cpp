@@ -179,14 +179,27 @@ void EventDispatcher::collectNodesForTarget(Node* target, bool recursive, std::v
     }
 }
 
-void EventDispatcher::removeEventListenersForTarget(Node* target, bool recursive) {
-    if (target == nullptr)
+void EventDispatcher::forEachNodeWithListeners(Node* target, bool recursive, const std::function<void(Node*)>& action) {
+    if (_nodeListenerCount.empty())
         return;
+    if (!recursive) {
+        // Every node asks when it enters, leaves and dies: no list for the one node.
+        if (_nodeListenerCount.find(target) != _nodeListenerCount.end())
+            action(target);
+        return;
+    }
     std::vector<Node*> nodes;
     collectNodesForTarget(target, recursive, nodes);
     for (Node* node : nodes) {
-        if (_nodeListenerCount.find(node) == _nodeListenerCount.end())
-            continue;
+        if (_nodeListenerCount.find(node) != _nodeListenerCount.end())
+            action(node);
+    }
+}
+
+void EventDispatcher::removeEventListenersForTarget(Node* target, bool recursive) {
+    if (target == nullptr)
+        return;
+    forEachNodeWithListeners(target, recursive, [this](Node* node) {
         std::vector<EventListener*> matching;
         for (auto* listener : _listeners) {
             if (listener->isRegistered() && listener->getAssociatedNode() == node)
@@ -198,7 +211,7 @@ void EventDispatcher::removeEventListenersForTarget(Node* target, bool recursive
         }
         for (auto* listener : matching)
             removeEventListener(listener);
-    }
+    });
 }
 
 void EventDispatcher::removeCustomEventListeners(const std::string& customEventName) {
@@ -230,38 +243,25 @@ void EventDispatcher::removeAllEventListeners() {
     }
 }
 
-void EventDispatcher::pauseEventListenersForTarget(Node* target, bool recursive) {
-    std::vector<Node*> nodes;
-    collectNodesForTarget(target, recursive, nodes);
-    for (Node* node : nodes) {
-        if (_nodeListenerCount.find(node) == _nodeListenerCount.end())
-            continue;
+void EventDispatcher::setPausedForTarget(Node* target, bool recursive, bool paused) {
+    forEachNodeWithListeners(target, recursive, [this, paused](Node* node) {
         for (auto* listener : _listeners) {
             if (listener->getAssociatedNode() == node)
-                listener->setPaused(true);
+                listener->setPaused(paused);
         }
         for (auto* listener : _toAddedListeners) {
             if (listener->getAssociatedNode() == node)
-                listener->setPaused(true);
+                listener->setPaused(paused);
         }
-    }
+    });
+}
+
+void EventDispatcher::pauseEventListenersForTarget(Node* target, bool recursive) {
+    setPausedForTarget(target, recursive, true);
 }
 
 void EventDispatcher::resumeEventListenersForTarget(Node* target, bool recursive) {
-    std::vector<Node*> nodes;
-    collectNodesForTarget(target, recursive, nodes);
-    for (Node* node : nodes) {
-        if (_nodeListenerCount.find(node) == _nodeListenerCount.end())
-            continue;
-        for (auto* listener : _listeners) {
-            if (listener->getAssociatedNode() == node)
-                listener->setPaused(false);
-        }
-        for (auto* listener : _toAddedListeners) {
-            if (listener->getAssociatedNode() == node)
-                listener->setPaused(false);
-        }
-    }
+    setPausedForTarget(target, recursive, false);
 }
 
 void EventDispatcher::setPriority(EventListener* listener, int fixedPriority) {
