@@ -216,6 +216,56 @@ TEST(ArmatureData, RemovingAFileWhileItsArmaturesLiveKeepsThemWorking) {
     EXPECT_NE(Armature::create("coin"), nullptr);
 }
 
+// Armatures remember how their bones and skins were found; each later change (a sheet frame, texture
+// data, bone data) reaches the armatures made after it, and what was made before keeps its own.
+TEST(ArmatureData, ChangesAfterAnArmatureWasMadeReachTheNextOnes) {
+    ArmatureWorld world;
+    world.load();
+    auto bodySkin = [](Armature* armature) {
+        return dynamic_cast<Skin*>(armature->getBone("body")->getDisplayRenderNode());
+    };
+    Armature* before = Armature::create("hero");
+    ASSERT_NE(before, nullptr);
+    ASSERT_NE(bodySkin(before), nullptr);
+    EXPECT_EQ(bodySkin(before)->getContentSize(), Size(40, 100));
+
+    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+    SpriteFrame* oldFrame = frames->getSpriteFrameByName("hero_body.png");
+    ASSERT_NE(oldFrame, nullptr);
+    frames->removeSpriteFrameByName("hero_body.png");
+    frames->addSpriteFrame(SpriteFrame::createWithTexture(oldFrame->getTexture(), Rect(0, 0, 33, 44)), "hero_body.png");
+    Armature* newFrame = Armature::create("hero");
+    ASSERT_NE(bodySkin(newFrame), nullptr);
+    EXPECT_EQ(bodySkin(newFrame)->getContentSize(), Size(33, 44));
+
+    auto* texture = TextureData::create();
+    texture->name = "hero_body";
+    texture->pivotX = 0;
+    texture->pivotY = 1;
+    manager()->addTextureData("hero_body", texture);
+    Armature* newPivot = Armature::create("hero");
+    ASSERT_NE(bodySkin(newPivot), nullptr);
+    EXPECT_EQ(bodySkin(newPivot)->getAnchorPoint(), Vec2(0, 1));
+
+    ArmatureData* data = manager()->getArmatureData("hero");
+    auto* extra = BoneData::create();
+    extra->name = "extra";
+    extra->parentName = "arm";
+    data->addBoneData(extra);
+    auto* fx = BoneData::create();
+    fx->name = "fx";
+    fx->x = 7;
+    data->addBoneData(fx);
+    Armature* newBones = Armature::create("hero");
+    ASSERT_NE(newBones->getBone("extra"), nullptr);
+    EXPECT_EQ(newBones->getBone("extra")->getParentBone(), newBones->getBone("arm"));
+    EXPECT_EQ(newBones->getBone("fx")->getBoneData(), fx);
+
+    EXPECT_EQ(bodySkin(before)->getContentSize(), Size(40, 100));
+    EXPECT_EQ(bodySkin(before)->getAnchorPoint(), bodySkin(newFrame)->getAnchorPoint());
+    EXPECT_EQ(before->getBone("extra"), nullptr);
+}
+
 namespace {
 
 class LoadWaiter : public Node {

@@ -53,7 +53,13 @@ public:
 
     size_t getSpriteFrameCount() const { return static_cast<size_t>(_spriteFrames.size()); }
 
-    CC_CONSTRUCTOR_ACCESS : SpriteFrameCache() {}
+    /**
+     * Changes whenever a frame may have been added or removed (in any instance, also when one is
+     * made or destroyed): a lookup remembered with the generation stands while it is unchanged.
+     */
+    static unsigned long long getGeneration() { return s_generation; }
+
+    CC_CONSTRUCTOR_ACCESS : SpriteFrameCache() { ++s_generation; }
     virtual ~SpriteFrameCache();
 
 protected:
@@ -67,6 +73,7 @@ protected:
     std::set<std::string> _loadedFileNames;
 
     static SpriteFrameCache* s_sharedSpriteFrameCache;
+    static unsigned long long s_generation;
 };
 
 } // namespace cocos2d

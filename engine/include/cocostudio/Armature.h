@@ -104,6 +104,8 @@ protected:
     };
 
     Bone* createBone(const std::string& boneName);
+    /** Adds a bone not in the armature yet under parent (null: top level). */
+    void attachBone(Bone* bone, Bone* parent);
     /** Rebuilds the tween slots after the bone list changed. */
     void syncTweenSlots();
 

@@ -35,6 +35,11 @@ public:
     static ArmatureDataManager* getInstance();
     /** Deletes the registry (armatures that live keep their data). */
     static void destroyInstance();
+    /**
+     * Changes whenever the texture data findTextureDataForCreate can find may have changed (in any
+     * instance, also when one is made or destroyed).
+     */
+    static unsigned long long getTextureGeneration() { return s_textureGeneration; }
 
     virtual bool init();
 
@@ -110,6 +115,8 @@ private:
     void asyncStep(float dt);
     void retire(cocos2d::Ref* data, const std::string& id, int kind, const std::string& configFilePath);
     void purgeRetired();
+
+    static unsigned long long s_textureGeneration;
 
     cocos2d::Map<std::string, ArmatureData*> _armatureDatas;
     cocos2d::Map<std::string, AnimationData*> _animationDatas;

@@ -22,6 +22,8 @@ class SpriteFrame;
 
 namespace cocostudio {
 
+class TextureData;
+
 /** A transform with colour; the base of bone, frame and skin data. */
 class BaseData : public cocos2d::Ref {
 public:
@@ -82,6 +84,23 @@ public:
     /** The skin's transform relative to its bone. */
     BaseData skinData;
 
+    /**
+     * What making a skin of this display last found for its name: the sheet frame and the texture
+     * data. It stands while displayName and both caches' generations are unchanged
+     * (SpriteFrameCache::getGeneration, ArmatureDataManager::getTextureGeneration), so that skins
+     * are not looked up by name again for every armature made.
+     */
+    struct SkinLookup {
+        bool known = false;
+        std::string displayName;
+        unsigned long long frameGeneration = 0;
+        unsigned long long textureGeneration = 0;
+        bool hasTextureName = false;
+        cocos2d::SpriteFrame* frame = nullptr;
+        TextureData* texture = nullptr;
+    };
+    SkinLookup skinLookup;
+
 private:
     cocos2d::SpriteFrame* _cachedFrame;
 };
@@ -130,11 +149,30 @@ public:
     void addBoneData(BoneData* boneData);
     BoneData* getBoneData(const std::string& boneName);
 
+    /** One bone an armature makes: its data and the place of its parent's step (-1: top level). */
+    struct BoneCreation {
+        BoneData* boneData;
+        int parent;
+    };
+    /**
+     * The bones an armature of this data makes, in the order it makes them: file order, each
+     * parent before its children, a parent that is missing or closes a loop cut off (the bone is
+     * then a top-level bone). Worked out once and kept until addBoneData changes the bones, so that
+     * armatures do not look every name up again (the dictionary is filled through addBoneData).
+     */
+    const std::vector<BoneCreation>& getBoneCreationOrder();
+
     std::string name;
     cocos2d::Map<std::string, BoneData*> boneDataDic;
     /** Bone names in file order (creation and default drawing order). */
     std::vector<std::string> boneNames;
     float dataVersion;
+
+private:
+    int addToCreationOrder(const std::string& boneName, std::vector<const std::string*>& chain);
+
+    std::vector<BoneCreation> _creationOrder;
+    bool _creationOrderKnown;
 };
 
 enum BlendType {

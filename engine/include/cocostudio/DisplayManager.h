@@ -47,6 +47,8 @@ public:
     void addDisplay(DisplayData* displayData, int index);
     void addDisplay(cocos2d::Node* display, int index);
     void removeDisplay(int index);
+    /** Whether a display was ever an armature (the armature then looks for nested armatures). */
+    bool hasHadArmatureDisplay() const { return _hasHadArmatureDisplay; }
     const cocos2d::Vector<DecorativeDisplay*>& getDecorativeDisplayList() const { return _decoDisplayList; }
 
     /**
@@ -83,11 +85,14 @@ protected:
     void setCurrentDecorativeDisplay(DecorativeDisplay* decoDisplay);
     /** The bone's tween hands its display over again at the next update (the choice changed). */
     void displaysChanged();
+    /** Puts display at index with data describing it (armature is display when it is one). */
+    void placeDisplay(cocos2d::Node* display, Armature* armature, DisplayData* data, int index);
 
     cocos2d::Vector<DecorativeDisplay*> _decoDisplayList;
     DecorativeDisplay* _currentDecoDisplay;
     cocos2d::Node* _displayRenderNode;
     Armature* _displayArmature;
+    bool _hasHadArmatureDisplay;
     DisplayType _displayType;
     int _displayIndex;
     bool _forceChangeDisplay;

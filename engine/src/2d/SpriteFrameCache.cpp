@@ -11,6 +11,7 @@
 
 namespace cocos2d {
 
+unsigned long long SpriteFrameCache::s_generation = 0;
 SpriteFrameCache* SpriteFrameCache::s_sharedSpriteFrameCache = nullptr;
 
 namespace {
@@ -102,10 +103,13 @@ bool SpriteFrameCache::init() {
     return true;
 }
 
-SpriteFrameCache::~SpriteFrameCache() {}
+SpriteFrameCache::~SpriteFrameCache() {
+    ++s_generation;
+}
 
 std::vector<std::string> SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& dictionary,
                                                                          Texture2D* texture) {
+    ++s_generation;
     std::vector<std::string> added;
     const ValueMap* frames = mapOf(dictionary, "frames");
     if (!frames) {
@@ -247,6 +251,7 @@ void SpriteFrameCache::addSpriteFramesWithFileContent(const std::string& plistCo
 }
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& frameName) {
+    ++s_generation;
     if (frame)
         _spriteFrames.insert(frameName, frame);
 }
@@ -256,6 +261,7 @@ bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) co
 }
 
 void SpriteFrameCache::removeSpriteFrames() {
+    ++s_generation;
     _spriteFrames.clear();
     _spriteFramesAliases.clear();
     _loadedFileNames.clear();
@@ -274,6 +280,7 @@ void SpriteFrameCache::removeUnusedSpriteFrames() {
 }
 
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
+    ++s_generation;
     if (name.empty())
         return;
     auto alias = _spriteFramesAliases.find(name);
@@ -287,6 +294,7 @@ void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
 }
 
 void SpriteFrameCache::removeSpriteFramesFromDictionary(const ValueMap& dictionary) {
+    ++s_generation;
     const ValueMap* frames = mapOf(dictionary, "frames");
     if (!frames)
         return;
@@ -321,6 +329,7 @@ void SpriteFrameCache::removeSpriteFramesFromFileContent(const std::string& plis
 }
 
 void SpriteFrameCache::removeSpriteFramesFromTexture(Texture2D* texture) {
+    ++s_generation;
     std::vector<std::string> names;
     for (const auto& entry : _spriteFrames) {
         if (entry.second->getTexture() == texture)

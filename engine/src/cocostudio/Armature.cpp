@@ -92,8 +92,17 @@ bool Armature::init(const std::string& name, Bone* parentBone) {
             animationData->name = name;
         }
         _animation->setAnimationData(animationData);
-        for (const std::string& boneName : data->boneNames)
-            createBone(boneName);
+        // As createBone for every name in file order would, without looking the names up again.
+        const auto& order = data->getBoneCreationOrder();
+        std::vector<Bone*> made;
+        made.reserve(order.size());
+        for (const ArmatureData::BoneCreation& step : order) {
+            Bone* bone = Bone::create(step.boneData->name);
+            bone->setArmature(this);
+            bone->setBoneData(step.boneData);
+            attachBone(bone, step.parent >= 0 ? made[static_cast<size_t>(step.parent)] : nullptr);
+            made.push_back(bone);
+        }
     }
     _version = _armatureData->dataVersion;
     setCascadeOpacityEnabled(true);
@@ -143,14 +152,16 @@ Bone* Armature::createBone(const std::string& boneName) {
 
     // Parents first; a parent chain that loops back is cut where it closes.
     std::string parentName = boneData->parentName;
-    static thread_local std::set<std::string>* inProgress = nullptr;
-    std::set<std::string> localSet;
+    static thread_local std::vector<const std::string*>* inProgress = nullptr;
+    std::vector<const std::string*> chain;
     bool owner = inProgress == nullptr;
     if (owner)
-        inProgress = &localSet;
-    inProgress->insert(boneName);
+        inProgress = &chain;
+    inProgress->push_back(&boneData->name);
     if (!parentName.empty()) {
-        if (inProgress->count(parentName) || !_armatureData->getBoneData(parentName)) {
+        const bool loops = std::any_of(inProgress->begin(), inProgress->end(),
+                                       [&parentName](const std::string* name) { return *name == parentName; });
+        if (loops || !_armatureData->getBoneData(parentName)) {
             CCLOG("Armature \"%s\": bone \"%s\" has an unusable parent \"%s\"; it is a top-level bone",
                   getName().c_str(), boneName.c_str(), parentName.c_str());
             parentName.clear();
@@ -175,12 +186,18 @@ void Armature::addBone(Bone* bone, const std::string& parentName) {
         CCLOG("Armature \"%s\": a bone named \"%s\" exists already", getName().c_str(), bone->getName().c_str());
         return;
     }
+    Bone* parent = nullptr;
     if (!parentName.empty()) {
-        if (Bone* parent = _boneDic.at(parentName))
-            parent->addChildBone(bone);
-        else
+        parent = _boneDic.at(parentName);
+        if (!parent)
             CCLOG("Armature \"%s\": no parent bone \"%s\"", getName().c_str(), parentName.c_str());
     }
+    attachBone(bone, parent);
+}
+
+void Armature::attachBone(Bone* bone, Bone* parent) {
+    if (parent)
+        parent->addChildBone(bone);
     bone->setArmature(this);
     _boneDic.insert(bone->getName(), bone);
     _boneList.push_back(bone);

@@ -50,9 +50,14 @@ void ArmatureDataManager::destroyInstance() {
     }
 }
 
-ArmatureDataManager::ArmatureDataManager() : _autoLoadSpriteFile(true), _batchTotal(0), _batchDone(0) {}
+unsigned long long ArmatureDataManager::s_textureGeneration = 0;
+
+ArmatureDataManager::ArmatureDataManager() : _autoLoadSpriteFile(true), _batchTotal(0), _batchDone(0) {
+    ++s_textureGeneration;
+}
 
 ArmatureDataManager::~ArmatureDataManager() {
+    ++s_textureGeneration;
     if (cocos2d::Director::isCreated())
         cocos2d::Director::getInstance()->getScheduler()->unschedule(kAsyncKey, this);
     for (PendingLoad& load : _pending)
@@ -131,6 +136,7 @@ void ArmatureDataManager::addTextureData(const std::string& id, TextureData* tex
                                          const std::string& configFilePath) {
     if (!textureData)
         return;
+    ++s_textureGeneration;
     if (!configFilePath.empty())
         relativeData(configFilePath).textures.push_back(id);
     addTracked(_textureDatas, _textureOwners, id, textureData, configFilePath);
@@ -142,6 +148,7 @@ TextureData* ArmatureDataManager::getTextureData(const std::string& id) {
 
 void ArmatureDataManager::removeTextureData(const std::string& id) {
     if (TextureData* data = _textureDatas.at(id)) {
+        ++s_textureGeneration;
         auto owner = _textureOwners.find(id);
         retire(data, id, kTexture, owner != _textureOwners.end() ? owner->second : std::string());
         _textureDatas.erase(id);
@@ -158,6 +165,8 @@ void ArmatureDataManager::retire(cocos2d::Ref* data, const std::string& id, int 
 }
 
 void ArmatureDataManager::purgeRetired() {
+    if (_retired.empty())
+        return; // asked at every armature and skin made
     // Armature and animation data stay while something else holds them; a file's texture data
     // (pivots and sizes of skins still to be made) stays while its armature data does.
     std::set<std::string> filesInUse;
@@ -171,7 +180,10 @@ void ArmatureDataManager::purgeRetired() {
         r.data->release();
         return true;
     };
+    const size_t before = _retired.size();
     _retired.erase(std::remove_if(_retired.begin(), _retired.end(), unused), _retired.end());
+    if (_retired.size() != before)
+        ++s_textureGeneration;
 }
 
 ArmatureData* ArmatureDataManager::findArmatureDataForCreate(const std::string& id) {

@@ -90,11 +90,8 @@ void Bone::setBoneData(BoneData* boneData) {
 void Bone::setArmature(Armature* armature) {
     _armature = armature;
     markBoneDirty(); // whether keyframes are relative depends on the armature's data
-    if (armature) {
-        for (DecorativeDisplay* deco : _displayManager->getDecorativeDisplayList())
-            if (dynamic_cast<Armature*>(deco->getDisplay()))
-                armature->_mayHaveChildArmatures = true;
-    }
+    if (armature && _displayManager->hasHadArmatureDisplay())
+        armature->_mayHaveChildArmatures = true;
 }
 
 void Bone::markBoneDirty() {

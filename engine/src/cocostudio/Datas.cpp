@@ -1,9 +1,11 @@
 #include "cocostudio/Datas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
 #include "2d/SpriteFrame.h"
+#include "base/ccMacros.h"
 
 namespace cocostudio {
 
@@ -189,7 +191,7 @@ ArmatureData* ArmatureData::create() {
     return createAutoreleased<ArmatureData>();
 }
 
-ArmatureData::ArmatureData() : dataVersion(0.1f) {}
+ArmatureData::ArmatureData() : dataVersion(0.1f), _creationOrderKnown(false) {}
 
 ArmatureData::~ArmatureData() {}
 
@@ -199,6 +201,46 @@ void ArmatureData::addBoneData(BoneData* boneData) {
     if (boneDataDic.find(boneData->name) == boneDataDic.end())
         boneNames.push_back(boneData->name);
     boneDataDic.insert(boneData->name, boneData);
+    _creationOrderKnown = false;
+    _creationOrder.clear();
+}
+
+const std::vector<ArmatureData::BoneCreation>& ArmatureData::getBoneCreationOrder() {
+    if (!_creationOrderKnown) {
+        _creationOrder.clear();
+        for (const std::string& boneName : boneNames) {
+            std::vector<const std::string*> chain;
+            addToCreationOrder(boneName, chain);
+        }
+        _creationOrderKnown = true;
+    }
+    return _creationOrder;
+}
+
+// The step of boneName (made now unless made before), after its parent's; -1 for unknown names.
+// chain holds the names whose parents are being made, to cut a loop where it closes.
+int ArmatureData::addToCreationOrder(const std::string& boneName, std::vector<const std::string*>& chain) {
+    for (size_t i = 0; i < _creationOrder.size(); ++i)
+        if (_creationOrder[i].boneData->name == boneName)
+            return static_cast<int>(i);
+    BoneData* boneData = getBoneData(boneName);
+    if (!boneData)
+        return -1;
+    chain.push_back(&boneData->name);
+    int parent = -1;
+    const std::string& parentName = boneData->parentName;
+    if (!parentName.empty()) {
+        const bool loops = std::any_of(chain.begin(), chain.end(),
+                                       [&parentName](const std::string* name) { return *name == parentName; });
+        if (loops || !getBoneData(parentName)) {
+            CCLOG("Armature \"%s\": bone \"%s\" has an unusable parent \"%s\"; it is a top-level bone", name.c_str(),
+                  boneName.c_str(), parentName.c_str());
+        } else {
+            parent = addToCreationOrder(parentName, chain);
+        }
+    }
+    _creationOrder.push_back({boneData, parent});
+    return static_cast<int>(_creationOrder.size()) - 1;
 }
 
 BoneData* ArmatureData::getBoneData(const std::string& boneName) {

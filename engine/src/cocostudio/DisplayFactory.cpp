@@ -21,12 +21,34 @@ namespace {
 
 constexpr int kMaxNesting = 8;
 
-Skin* createSkin(Bone* bone, SpriteDisplayData* data) {
+// The sheet frame and texture data of the display's name, looked up again only when the name or
+// one of the caches changed since the last skin of this display.
+const SpriteDisplayData::SkinLookup& lookUpSkin(SpriteDisplayData* data) {
+    SpriteDisplayData::SkinLookup& lookup = data->skinLookup;
+    if (lookup.known && lookup.frameGeneration == cocos2d::SpriteFrameCache::getGeneration() &&
+        lookup.textureGeneration == ArmatureDataManager::getTextureGeneration() &&
+        lookup.displayName == data->displayName)
+        return lookup;
     const std::string textureName = DisplayData::changeDisplayToTexture(data->displayName);
-    TextureData* texture = ArmatureDataManager::getInstance()->findTextureDataForCreate(textureName);
+    lookup.texture = ArmatureDataManager::getInstance()->findTextureDataForCreate(textureName);
+    lookup.hasTextureName = !textureName.empty();
+    lookup.frame = lookup.hasTextureName
+                       ? cocos2d::SpriteFrameCache::getInstance()->getSpriteFrameByName(textureName + ".png")
+                       : nullptr;
+    // Read after the lookups, which may have made the caches.
+    lookup.frameGeneration = cocos2d::SpriteFrameCache::getGeneration();
+    lookup.textureGeneration = ArmatureDataManager::getTextureGeneration();
+    lookup.displayName = data->displayName;
+    lookup.known = true;
+    return lookup;
+}
+
+Skin* createSkin(Bone* bone, SpriteDisplayData* data) {
+    const SpriteDisplayData::SkinLookup& lookup = lookUpSkin(data);
+    TextureData* texture = lookup.texture;
     cocos2d::SpriteFrame* frame = nullptr;
-    if (!textureName.empty()) {
-        frame = cocos2d::SpriteFrameCache::getInstance()->getSpriteFrameByName(textureName + ".png");
+    if (lookup.hasTextureName) {
+        frame = lookup.frame;
         if (frame)
             data->setCachedFrame(frame);
         else

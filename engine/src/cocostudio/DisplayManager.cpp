@@ -53,8 +53,8 @@ DisplayManager* DisplayManager::create(Bone* bone) {
 }
 
 DisplayManager::DisplayManager()
-    : _currentDecoDisplay(nullptr), _displayRenderNode(nullptr), _displayArmature(nullptr), _displayType(CS_DISPLAY_MAX),
-      _displayIndex(-1),
+    : _currentDecoDisplay(nullptr), _displayRenderNode(nullptr), _displayArmature(nullptr),
+      _hasHadArmatureDisplay(false), _displayType(CS_DISPLAY_MAX), _displayIndex(-1),
       _forceChangeDisplay(false), _visible(true), _bone(nullptr) {}
 
 DisplayManager::~DisplayManager() {}
@@ -93,14 +93,29 @@ void DisplayManager::initDisplayList(BoneData* boneData) {
 void DisplayManager::addDisplay(DisplayData* displayData, int index) {
     if (!displayData)
         return;
-    addDisplay(createDisplayNode(_bone, displayData), index);
-    _decoDisplayList.at(index < 0 || index >= _decoDisplayList.size() ? _decoDisplayList.size() - 1 : index)
-        ->setDisplayData(displayData);
+    cocos2d::Node* display = createDisplayNode(_bone, displayData);
+    if (!display)
+        return;
+    Armature* armature =
+        displayData->displayType == CS_DISPLAY_ARMATURE ? dynamic_cast<Armature*>(display) : nullptr;
+    placeDisplay(display, armature, displayData, index);
 }
 
 void DisplayManager::addDisplay(cocos2d::Node* display, int index) {
     if (!display)
         return;
+    // A ready node gets data that names it, so changeDisplayWithName finds it.
+    Armature* armature = dynamic_cast<Armature*>(display);
+    DisplayData* data = nullptr;
+    if (armature)
+        data = ArmatureDisplayData::create();
+    else
+        data = SpriteDisplayData::create();
+    data->displayName = display->getName();
+    placeDisplay(display, armature, data, index);
+}
+
+void DisplayManager::placeDisplay(cocos2d::Node* display, Armature* armature, DisplayData* data, int index) {
     DecorativeDisplay* deco = nullptr;
     const bool replacesShown = index >= 0 && index == _displayIndex;
     if (replacesShown) {
@@ -118,17 +133,11 @@ void DisplayManager::addDisplay(cocos2d::Node* display, int index) {
         _decoDisplayList.pushBack(deco);
         index = static_cast<int>(_decoDisplayList.size()) - 1;
     }
-    // A ready node gets data that names it, so changeDisplayWithName finds it.
-    DisplayData* data = nullptr;
-    if (auto* armature = dynamic_cast<Armature*>(display)) {
-        data = ArmatureDisplayData::create();
-        data->displayName = armature->getName();
+    if (armature) {
         armature->setParentBone(_bone);
+        _hasHadArmatureDisplay = true;
         if (Armature* owner = _bone->getArmature())
             owner->_mayHaveChildArmatures = true;
-    } else {
-        data = SpriteDisplayData::create();
-        data->displayName = display->getName();
     }
     deco->setDisplayData(data);
     deco->setDisplay(display);
@@ -190,9 +199,9 @@ void DisplayManager::setCurrentDecorativeDisplay(DecorativeDisplay* decoDisplay)
         _displayRenderNode->setVisible(false);
     _currentDecoDisplay = decoDisplay;
     _displayRenderNode = decoDisplay ? decoDisplay->getDisplay() : nullptr;
-    _displayArmature = dynamic_cast<Armature*>(_displayRenderNode);
     _displayType =
         decoDisplay && decoDisplay->getDisplayData() ? decoDisplay->getDisplayData()->displayType : CS_DISPLAY_MAX;
+    _displayArmature = _displayType == CS_DISPLAY_ARMATURE ? dynamic_cast<Armature*>(_displayRenderNode) : nullptr;
     if (_displayRenderNode)
         _displayRenderNode->setVisible(_visible);
 }
