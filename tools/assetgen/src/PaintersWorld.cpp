@@ -183,18 +183,17 @@ void tileset(Canvas& c, const Args& a) {
         draw(ox + 35, oy + 35);
         cairo_restore(c.cr());
     };
-    one(33, [&](double x, double y) { bush(c, x, y + 4, 22, t.accent.darker(0.1).lighter(0.1)); });
-    one(34, [&](double x, double y) { rock(c, x, y + 4, 24, Rgb::hex(0xa8a29a)); });
-    one(35, [&](double x, double y) {
-        c.ellipse(x, y + 14, 22, 10, Rgb::hex(0x8b5a2b), Rgb::hex(0x4a2a10), 3);
-        c.roundRect(x - 20, y - 10, 40, 24, 6, Rgb::hex(0x8b5a2b), Rgb::hex(0x4a2a10), 3);
-        c.ellipse(x, y - 10, 20, 8, Rgb::hex(0xd9b07a), Rgb::hex(0x4a2a10), 3);
-    });
-    one(36, [&](double x, double y) {
-        bush(c, x, y + 6, 20, Rgb::hex(0x4aa04a));
-        for (double dx : {-10.0, 6.0, 14.0})
-            c.circle(x + dx, y - 4 + dx * 0.3, 4, Rgb::hex(0xff7ab8), Rgb::hex(0x8a2a58), 1.5);
-    });
+    // Kind 0 is a bright bush in bloom in every variant and theme (only the flowers differ), so that it
+    // reads as one kind of barrier and never as the ground's own darker bushes or the boulder (kind 2).
+    const Rgb flowers[4] = {Rgb::hex(0xffe04a), Rgb::hex(0xe8302a), Rgb::hex(0xffffff), Rgb::hex(0xff7ab8)};
+    for (int k = 0; k < 4; ++k) {
+        one(33 + k, [&](double x, double y) {
+            bush(c, x, y + 6, 22, Rgb::hex(0x5cc05c));
+            for (double dx : {-12.0, -2.0, 8.0, 15.0})
+                c.circle(x + dx, y - 2 + std::abs(dx) * 0.35 - (dx > 0 ? 6 : 0), 4, flowers[k], flowers[k].darker(0.55),
+                         1.5);
+        });
+    }
     one(49, [&](double x, double y) { chest(c, x, y + 6, 58, Rgb::hex(0x9a4a20)); });
     one(53, [&](double x, double y) { crystal(c, x, y + 2, 60, Rgb::hex(0x7a6ae0)); });
     one(50, [&](double x, double y) { drawCross(c, x, y, 20, palette::red, 6); });
