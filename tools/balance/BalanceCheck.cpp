@@ -139,6 +139,113 @@ void recordEnd(const BattleRunner& runner, BattleOutcome& outcome) {
     }
 }
 
+// The player of the defended battle: buys the towers of the rotation on the plan's best spots as the
+// gold comes in, helps the walking escort, and traces what it does.
+class PlacementPlayer {
+public:
+    PlacementPlayer(BattleRunner& runner, const CheckOptions& options, double goldShare, BattleOutcome& outcome)
+        : _runner(runner), _options(options), _goldShare(goldShare), _outcome(outcome),
+          _manager(GameManager::getInstance()), _utils(Zy_Utils::getInstance()), _map(runner.getMap()),
+          _mode(_manager->getLevelInfo().mode), _plan(routesOf(_map), weightingOf(_mode)) {
+        _outcome.mode = _mode;
+        _cycle = purchaseCycle(_manager->getLevelInfo().towers, options.firingTypes);
+        const bool onlySlows =
+            std::all_of(_cycle.begin(), _cycle.end(), [](int type) { return type == kSlowingTower; });
+        if (options.anyTower || onlySlows) {
+            _cycle = purchaseCycle(options.firingTypes, options.firingTypes);
+            _outcome.allTowers = true;
+        }
+    }
+
+    void play() {
+        buy();
+        while (_runner.getSteps() < _options.maxSteps && _runner.step() == 0) {
+            traceStep();
+            if (_mode == kWalkingMode) {
+                helpTheEscort(_map);
+            }
+            if (BaseMonster* boss = _manager->getBoss()) {
+                _outcome.bossAwake = _outcome.bossAwake || boss->getState() >= kBossAwakeState;
+            }
+            buy();
+        }
+    }
+
+private:
+    static RoadWeighting weightingOf(int mode) {
+        if (mode == kWalkingMode) {
+            return RoadWeighting::TowardsStart;
+        }
+        return mode == kGiftBoxMode ? RoadWeighting::Even : RoadWeighting::TowardsEnd;
+    }
+
+    // Buys the next tower of the rotation on its best spot as long as the gold allows it.
+    void buy() {
+        while (!_cycle.empty() && buyNext()) {
+        }
+    }
+
+    bool buyNext() {
+        const int type = _cycle[_bought % _cycle.size()];
+        const TowerInfo info = ConfigData::getInstance()->getTowerInfo(type);
+        if (info.cost.empty() || info.range.empty()) {
+            return false;
+        }
+        const int price = static_cast<int>(std::ceil(info.cost[0] / _goldShare));
+        GridCell spot;
+        if (_utils->getBattleGold() < price || !_plan.bestSpot(freeSpots(_map), info.range[0], spot)) {
+            return false;
+        }
+        if (_map->buildTower(Vec2(static_cast<float>(spot.x), static_cast<float>(spot.y)), type, 1, 0) == nullptr) {
+            return false;
+        }
+        // The tower took its price; the rest of the handicap (or the bonus, above a share of 1) too.
+        _utils->setBattleGold(_utils->getBattleGold() - (price - info.cost[0]));
+        _outcome.goldSpent += price;
+        ++_outcome.towersBuilt;
+        ++_bought;
+        if (_options.trace != nullptr) {
+            *_options.trace << "  step " << _runner.getSteps() << " wave " << _manager->getCurrentWave() << ": tower "
+                            << type << " on " << spot.x << "," << spot.y << " (covers "
+                            << _plan.coverage(spot, info.range[0]) << ")\n";
+        }
+        return true;
+    }
+
+    // A line at each wave start, and the boss's life every 500 steps.
+    void traceStep() {
+        if (_options.trace == nullptr) {
+            return;
+        }
+        std::ostream& out = *_options.trace;
+        BaseMonster* boss = _manager->getBoss();
+        if (boss != nullptr && _runner.getSteps() % 500 == 0) {
+            out << "  step " << _runner.getSteps() << " boss " << boss->getLife() << "/" << boss->getMaxLife()
+                << " state " << boss->getState() << "\n";
+        }
+        if (_manager->getCurrentWave() != _tracedWave) {
+            _tracedWave = _manager->getCurrentWave();
+            Protege* protege = _manager->getProtege();
+            out << "  step " << _runner.getSteps() << " wave " << _tracedWave << " gold " << _utils->getBattleGold()
+                << " towers " << _outcome.towersBuilt << " monsters " << _runner.getAliveMonsters() << " life "
+                << (protege != nullptr ? protege->getLife() : -1) << "\n";
+        }
+    }
+
+    BattleRunner& _runner;
+    const CheckOptions& _options;
+    double _goldShare;
+    BattleOutcome& _outcome;
+    GameManager* _manager;
+    Zy_Utils* _utils;
+    MapLayer* _map;
+    int _mode;
+    PlacementPlan _plan;
+    std::vector<int> _cycle;
+    size_t _bought = 0;
+    int _tracedWave = 0;
+};
+
 BattleOptions battleOptions(const CheckOptions& options, int level) {
     BattleOptions battle;
     battle.bundleDir = options.bundleDir;
@@ -252,75 +359,11 @@ BattleOutcome BalanceCheck::runDefended(int level, double goldShare, const std::
         error = runner.error();
         return outcome;
     }
-    GameManager* manager = GameManager::getInstance();
-    const LevelInfo& row = manager->getLevelInfo();
-    outcome.mode = row.mode;
-    MapLayer* map = runner.getMap();
-    const RoadWeighting weighting = row.mode == kWalkingMode   ? RoadWeighting::TowardsStart
-                                    : row.mode == kGiftBoxMode ? RoadWeighting::Even
-                                                               : RoadWeighting::TowardsEnd;
-    const PlacementPlan plan(routesOf(map), weighting);
-    std::vector<int> cycle = purchaseCycle(row.towers, _options.firingTypes);
-    const bool onlySlows = std::all_of(cycle.begin(), cycle.end(), [](int type) { return type == kSlowingTower; });
-    if (_options.anyTower || onlySlows) {
-        cycle = purchaseCycle(_options.firingTypes, _options.firingTypes);
-        outcome.allTowers = true;
-    }
-    size_t next = 0;
-    Zy_Utils* utils = Zy_Utils::getInstance();
-
-    // Buys the next tower of the rotation on its best spot whenever the gold allows it.
-    auto buy = [&]() {
-        while (!cycle.empty()) {
-            const int type = cycle[next % cycle.size()];
-            const TowerInfo info = ConfigData::getInstance()->getTowerInfo(type);
-            if (info.cost.empty() || info.range.empty()) {
-                return;
-            }
-            const int price = static_cast<int>(std::ceil(info.cost[0] / goldShare));
-            GridCell spot;
-            if (utils->getBattleGold() < price || !plan.bestSpot(freeSpots(map), info.range[0], spot)) {
-                return;
-            }
-            if (map->buildTower(Vec2(static_cast<float>(spot.x), static_cast<float>(spot.y)), type, 1, 0) == nullptr) {
-                return;
-            }
-            // The tower took its price; the rest of the handicap goes too.
-            utils->setBattleGold(utils->getBattleGold() - (price - info.cost[0]));
-            outcome.goldSpent += price;
-            ++outcome.towersBuilt;
-            ++next;
-            if (_options.trace != nullptr) {
-                *_options.trace << "  step " << runner.getSteps() << " wave " << manager->getCurrentWave() << ": tower "
-                                << type << " on " << spot.x << "," << spot.y << " (covers "
-                                << plan.coverage(spot, info.range[0]) << ")\n";
-            }
-        }
-    };
-    buy();
-    int tracedWave = 0;
-    while (runner.getSteps() < _options.maxSteps) {
-        if (runner.step() != 0) {
-            break;
-        }
-        if (_options.trace != nullptr && manager->getCurrentWave() != tracedWave) {
-            tracedWave = manager->getCurrentWave();
-            *_options.trace << "  step " << runner.getSteps() << " wave " << tracedWave << " gold "
-                            << utils->getBattleGold() << " towers " << outcome.towersBuilt << " monsters "
-                            << runner.getAliveMonsters() << " life "
-                            << (manager->getProtege() != nullptr ? manager->getProtege()->getLife() : -1) << "\n";
-        }
-        if (row.mode == kWalkingMode) {
-            helpTheEscort(map);
-        }
-        if (BaseMonster* boss = manager->getBoss()) {
-            outcome.bossAwake = outcome.bossAwake || boss->getState() >= kBossAwakeState;
-        }
-        buy();
-    }
+    PlacementPlayer player(runner, _options, goldShare, outcome);
+    player.play();
     recordEnd(runner, outcome);
-    if (!screenshot.empty() && !battletools::writeBattleScreenshot(screenshot, level / 100, error)) {
-        return outcome;
+    if (!screenshot.empty()) {
+        battletools::writeBattleScreenshot(screenshot, level / 100, error);
     }
     return outcome;
 }

@@ -159,6 +159,12 @@ def main():
     with tempfile.TemporaryDirectory(prefix="calibrate-") as work:
         copy = os.path.join(work, "assets")
         shutil.copytree(assets, copy)
+        # Private copies of the tools: a rebuild of the build folder meanwhile does not touch the search.
+        tools = os.path.join(work, "build")
+        for tool in ("tools/assetgen/assetgen", "tools/zpack/zpack", "tools/balance/balance"):
+            os.makedirs(os.path.dirname(os.path.join(tools, tool)), exist_ok=True)
+            shutil.copy2(os.path.join(options.build, tool), os.path.join(tools, tool))
+        options.build = tools
         for round_number in range(options.rounds):
             write_levels(os.path.join(copy, "levels"), levels, lambda level: math.sqrt(level.lo * level.hi),
                          options.boss_only)
