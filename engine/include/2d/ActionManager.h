@@ -2,10 +2,10 @@
 // Steps every running action once per frame. It is scheduled as a system update, so actions run
 // before node update() callbacks and timers. A node with running actions is kept alive by it.
 
-#include <unordered_map>
 #include <vector>
 
 #include "2d/Action.h"
+#include "base/PointerMap.h"
 #include "base/Vector.h"
 
 namespace cocos2d {
@@ -45,11 +45,15 @@ private:
     void removeActionAt(Element* element, size_t index);
     void removeElement(Element* element);
     void purgeDeadElements();
+    /** Outside a pass: purges once removed elements are a good part of the list. */
+    void purgeWhenMany();
 
-    std::vector<Element*> _elements; // in order of first action
-    std::unordered_map<const Node*, Element*> _hash;
+    std::vector<Element*> _elements; // in order of first action; removed ones stay (dead) until a purge
+    PointerMap<Element*> _hash;
     Element* _currentTarget;
     bool _locked;
+    bool _purgeBlocked;
+    size_t _deadCount;
 };
 
 } // namespace cocos2d

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/EventListener.h"
+#include "base/PointerMap.h"
 #include "base/Ref.h"
 
 namespace cocos2d {
@@ -74,7 +75,8 @@ private:
     std::vector<EventListener*> _listeners;        // registered, each retained
     std::vector<EventListener*> _toAddedListeners; // added during a dispatch, each retained
     std::vector<EventListener*> _toRemovedListeners;
-    std::unordered_map<Node*, int> _nodeListenerCount;
+    /** Listeners attached per node (nodes without any are not in it). */
+    PointerMap<int> _nodeListenerCount;
     int _inDispatch;
     bool _isEnabled;
 };

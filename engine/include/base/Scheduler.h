@@ -20,6 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/PointerMap.h"
 #include "base/Ref.h"
 #include "base/Vector.h"
 
@@ -156,6 +157,11 @@ public:
 private:
     struct UpdateEntry;
     struct TimerElement;
+    /** What one target has scheduled: its per-frame entry and its timers (either may be null). */
+    struct TargetRecord {
+        UpdateEntry* update = nullptr;
+        TimerElement* timers = nullptr;
+    };
 
     TimerElement* timerElementFor(void* target, bool paused, bool create);
     void addTimer(TimerElement* element, Timer* timer);
@@ -165,6 +171,10 @@ private:
     void runUpdateList(std::vector<UpdateEntry*>& list, float dt);
     void runTimers(float dt);
     void purgeAfterPass();
+    /** Outside a pass: deletes what was unscheduled once it is a good part of the lists. */
+    void purgeWhenMany();
+    void forgetUpdateEntry(UpdateEntry* entry);
+    void forgetTimerElement(TimerElement* element);
 
     float _timeScale;
     bool _updateHashLocked;
@@ -172,12 +182,14 @@ private:
     std::vector<UpdateEntry*> _updatesNegList;
     std::vector<UpdateEntry*> _updates0List;
     std::vector<UpdateEntry*> _updatesPosList;
-    std::unordered_map<void*, UpdateEntry*> _hashForUpdates;
     std::vector<UpdateEntry*>* _iteratingList;
     size_t _iteratingIndex;
 
     std::vector<TimerElement*> _timerElements;
-    std::unordered_map<void*, TimerElement*> _hashForTimers;
+    PointerMap<TargetRecord> _targets;
+    /** Entries and elements unscheduled but still in the lists (deleted in batches, in order). */
+    size_t _unscheduledCount;
+    bool _purgeBlocked;
 
     std::vector<std::function<void()>> _functionsToPerform;
     std::mutex _performMutex;

@@ -13,15 +13,16 @@ struct ActionManager::Element {
     bool dead = false; // removed while the manager was stepping
 };
 
-ActionManager::ActionManager() : _currentTarget(nullptr), _locked(false) {}
+ActionManager::ActionManager() : _currentTarget(nullptr), _locked(false), _purgeBlocked(false), _deadCount(0) {}
 
 ActionManager::~ActionManager() {
     removeAllActions();
+    purgeDeadElements();
 }
 
 ActionManager::Element* ActionManager::elementFor(const Node* target) const {
-    auto it = _hash.find(target);
-    return it == _hash.end() ? nullptr : it->second;
+    Element* const* element = _hash.find(target);
+    return element ? *element : nullptr;
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
@@ -59,33 +60,36 @@ void ActionManager::removeActionAt(Element* element, size_t index) {
 }
 
 void ActionManager::removeElement(Element* element) {
-    auto it = _hash.find(element->target);
-    if (it != _hash.end() && it->second == element)
-        _hash.erase(it);
+    if (elementFor(element->target) == element)
+        _hash.erase(element->target);
     std::vector<Action*> actions;
     actions.swap(element->actions);
-    if (_locked) {
-        element->dead = true;
+    // It stays in the list (dead) until a purge; a step under way may still index its actions.
+    element->dead = true;
+    if (_locked)
         element->actions.assign(actions.size(), nullptr);
-    }
+    ++_deadCount;
     Node* target = element->target;
-    if (!_locked) {
-        _elements.erase(std::find(_elements.begin(), _elements.end(), element));
-        delete element;
-    }
     for (Action* action : actions) {
         if (action)
             action->release();
     }
     target->release();
+    if (!_locked)
+        purgeWhenMany();
 }
 
 void ActionManager::removeAllActions() {
-    std::vector<Element*> elements = _elements;
-    for (Element* element : elements) {
-        if (!element->dead)
-            removeElement(element);
+    // Nothing is deleted while the list is walked (a release may remove more).
+    const bool wasBlocked = _purgeBlocked;
+    _purgeBlocked = true;
+    for (size_t i = 0; i < _elements.size(); ++i) {
+        if (!_elements[i]->dead)
+            removeElement(_elements[i]);
     }
+    _purgeBlocked = wasBlocked;
+    if (!_locked)
+        purgeWhenMany();
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
@@ -225,28 +229,43 @@ void ActionManager::resumeTargets(const Vector<Node*>& targetsToResume) {
         resumeTarget(node);
 }
 
+void ActionManager::purgeWhenMany() {
+    if (!_purgeBlocked && _deadCount >= 64 && _deadCount * 2 >= _elements.size())
+        purgeDeadElements();
+}
+
 void ActionManager::purgeDeadElements() {
-    for (auto it = _elements.begin(); it != _elements.end();) {
-        Element* element = *it;
-        if (element->dead) {
-            delete element;
-            it = _elements.erase(it);
-            continue;
-        }
-        element->actions.erase(std::remove(element->actions.begin(), element->actions.end(), nullptr),
-                               element->actions.end());
-        if (element->actions.empty()) {
-            auto hashIt = _hash.find(element->target);
-            if (hashIt != _hash.end() && hashIt->second == element)
-                _hash.erase(hashIt);
-            Node* target = element->target;
-            delete element;
-            it = _elements.erase(it);
-            target->release();
-            continue;
-        }
-        ++it;
-    }
+    // The list is compacted first and the targets let go afterwards, in list order: a target's
+    // release may run code that adds or removes actions.
+    if (_purgeBlocked)
+        return;
+    _purgeBlocked = true;
+    _deadCount = 0;
+    std::vector<Element*> gone;
+    std::vector<Node*> released;
+    _elements.erase(std::remove_if(_elements.begin(), _elements.end(),
+                                   [this, &gone, &released](Element* element) {
+                                       if (element->dead) {
+                                           gone.push_back(element);
+                                           return true;
+                                       }
+                                       auto& actions = element->actions;
+                                       actions.erase(std::remove(actions.begin(), actions.end(), nullptr),
+                                                     actions.end());
+                                       if (!actions.empty())
+                                           return false;
+                                       if (elementFor(element->target) == element)
+                                           _hash.erase(element->target);
+                                       released.push_back(element->target);
+                                       gone.push_back(element);
+                                       return true;
+                                   }),
+                    _elements.end());
+    for (Element* element : gone)
+        delete element;
+    for (Node* target : released)
+        target->release();
+    _purgeBlocked = false;
 }
 
 void ActionManager::update(float dt) {

@@ -134,9 +134,9 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
         return;
     listener->setRegistered(false);
     if (Node* node = listener->getAssociatedNode()) {
-        auto it = _nodeListenerCount.find(node);
-        if (it != _nodeListenerCount.end() && --it->second <= 0)
-            _nodeListenerCount.erase(it);
+        int* count = _nodeListenerCount.find(node);
+        if (count && --*count <= 0)
+            _nodeListenerCount.erase(node);
     }
     if (auto* touchListener = dynamic_cast<EventListenerTouchOneByOne*>(listener))
         touchListener->_claimedTouches.clear();
@@ -184,14 +184,14 @@ void EventDispatcher::forEachNodeWithListeners(Node* target, bool recursive, con
         return;
     if (!recursive) {
         // Every node asks when it enters, leaves and dies: no list for the one node.
-        if (_nodeListenerCount.find(target) != _nodeListenerCount.end())
+        if (_nodeListenerCount.contains(target))
             action(target);
         return;
     }
     std::vector<Node*> nodes;
     collectNodesForTarget(target, recursive, nodes);
     for (Node* node : nodes) {
-        if (_nodeListenerCount.find(node) != _nodeListenerCount.end())
+        if (_nodeListenerCount.contains(node))
             action(node);
     }
 }

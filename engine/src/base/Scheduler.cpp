@@ -135,7 +135,9 @@ void TimerTargetCallback::cancel() {
 // ---------------------------------------------------------------------------------------------
 // Scheduler
 
-Scheduler::Scheduler() : _timeScale(1.0f), _updateHashLocked(false), _iteratingList(nullptr), _iteratingIndex(0) {
+Scheduler::Scheduler()
+    : _timeScale(1.0f), _updateHashLocked(false), _iteratingList(nullptr), _iteratingIndex(0), _unscheduledCount(0),
+      _purgeBlocked(false) {
     _functionsToPerform.reserve(30);
 }
 
@@ -145,22 +147,39 @@ Scheduler::~Scheduler() {
 }
 
 Scheduler::TimerElement* Scheduler::timerElementFor(void* target, bool paused, bool create) {
-    auto it = _hashForTimers.find(target);
-    if (it != _hashForTimers.end())
-        return it->second;
+    TargetRecord* record = _targets.find(target);
+    if (record && record->timers)
+        return record->timers;
     if (!create)
         return nullptr;
     auto* element = new TimerElement();
     element->target = target;
     element->paused = paused;
     // A target that already has an update entry shares its paused state and owner.
-    auto updateIt = _hashForUpdates.find(target);
-    if (updateIt != _hashForUpdates.end()) {
-        element->owner = updateIt->second->owner;
-    }
-    _hashForTimers[target] = element;
+    if (record && record->update)
+        element->owner = record->update->owner;
+    _targets[target].timers = element;
     _timerElements.push_back(element);
     return element;
+}
+
+// The hash forgets them; the lists keep them (marked) until a purge.
+void Scheduler::forgetUpdateEntry(UpdateEntry* entry) {
+    TargetRecord* record = _targets.find(entry->target);
+    if (record && record->update == entry) {
+        record->update = nullptr;
+        if (!record->timers)
+            _targets.erase(entry->target);
+    }
+}
+
+void Scheduler::forgetTimerElement(TimerElement* element) {
+    TargetRecord* record = _targets.find(element->target);
+    if (record && record->timers == element) {
+        record->timers = nullptr;
+        if (!record->update)
+            _targets.erase(element->target);
+    }
 }
 
 void Scheduler::addTimer(TimerElement* element, Timer* timer) {
@@ -225,20 +244,21 @@ void Scheduler::removeTimer(TimerElement* element, size_t index) {
 }
 
 void Scheduler::removeTimerElement(TimerElement* element) {
-    auto it = _hashForTimers.find(element->target);
-    if (it != _hashForTimers.end() && it->second == element)
-        _hashForTimers.erase(it);
+    forgetTimerElement(element);
+    if (element->markedForDeletion)
+        return;
     for (Timer* timer : element->timers)
         timer->setAborted();
-    if (_updateHashLocked) {
-        element->markedForDeletion = true;
+    element->markedForDeletion = true;
+    ++_unscheduledCount;
+    if (_updateHashLocked)
         return;
-    }
+    // The timers (and what their callbacks hold) go now; the emptied element leaves the list with
+    // the next purge.
     for (Timer* timer : element->timers)
         timer->release();
     element->timers.clear();
-    _timerElements.erase(std::find(_timerElements.begin(), _timerElements.end(), element));
-    delete element;
+    purgeWhenMany();
 }
 
 void Scheduler::unschedule(const std::string& key, void* target) {
@@ -272,9 +292,9 @@ void Scheduler::unschedule(SEL_SCHEDULE selector, Ref* target) {
 }
 
 void Scheduler::schedulePerFrame(const ccSchedulerFunc& callback, void* target, int priority, bool paused) {
-    auto it = _hashForUpdates.find(target);
-    if (it != _hashForUpdates.end()) {
-        UpdateEntry* entry = it->second;
+    TargetRecord* record = _targets.find(target);
+    if (record && record->update) {
+        UpdateEntry* entry = record->update;
         if (entry->priority == priority) {
             // Scheduled again (also after an unschedule in the same pass): keep the entry.
             entry->markedForDeletion = false;
@@ -289,10 +309,10 @@ void Scheduler::schedulePerFrame(const ccSchedulerFunc& callback, void* target, 
     entry->target = target;
     entry->priority = priority;
     entry->paused = paused;
-    auto timerIt = _hashForTimers.find(target);
-    if (timerIt != _hashForTimers.end())
-        entry->owner = timerIt->second->owner;
-    _hashForUpdates[target] = entry;
+    TargetRecord& made = _targets[target];
+    if (made.timers)
+        entry->owner = made.timers->owner;
+    made.update = entry;
 
     std::vector<UpdateEntry*>& list =
         priority == 0 ? _updates0List : (priority < 0 ? _updatesNegList : _updatesPosList);
@@ -306,26 +326,22 @@ void Scheduler::schedulePerFrame(const ccSchedulerFunc& callback, void* target, 
 }
 
 void Scheduler::removeUpdateEntry(UpdateEntry* entry) {
-    auto it = _hashForUpdates.find(entry->target);
-    if (it != _hashForUpdates.end() && it->second == entry)
-        _hashForUpdates.erase(it);
+    forgetUpdateEntry(entry);
+    if (entry->markedForDeletion)
+        return;
     entry->markedForDeletion = true;
+    ++_unscheduledCount;
     if (_updateHashLocked)
         return;
-    for (auto* list : {&_updatesNegList, &_updates0List, &_updatesPosList}) {
-        auto pos = std::find(list->begin(), list->end(), entry);
-        if (pos != list->end()) {
-            list->erase(pos);
-            break;
-        }
-    }
-    delete entry;
+    // What the callback holds goes now; the entry leaves its list with the next purge.
+    entry->callback = nullptr;
+    purgeWhenMany();
 }
 
 void Scheduler::unscheduleUpdate(void* target) {
-    auto it = _hashForUpdates.find(target);
-    if (it != _hashForUpdates.end())
-        removeUpdateEntry(it->second);
+    TargetRecord* record = _targets.find(target);
+    if (record && record->update)
+        removeUpdateEntry(record->update);
 }
 
 void Scheduler::unscheduleAllForTarget(void* target) {
@@ -342,10 +358,12 @@ void Scheduler::unscheduleAll() {
 }
 
 void Scheduler::unscheduleAllWithMinPriority(int minPriority) {
-    std::vector<TimerElement*> elements = _timerElements;
-    for (TimerElement* element : elements) {
-        if (!element->markedForDeletion)
-            removeTimerElement(element);
+    // Nothing is deleted while the lists are walked (a timer's release may unschedule more).
+    const bool wasBlocked = _purgeBlocked;
+    _purgeBlocked = true;
+    for (size_t i = 0; i < _timerElements.size(); ++i) {
+        if (!_timerElements[i]->markedForDeletion)
+            removeTimerElement(_timerElements[i]);
     }
     std::vector<UpdateEntry*> entries;
     for (auto* list : {&_updatesNegList, &_updates0List, &_updatesPosList}) {
@@ -356,13 +374,16 @@ void Scheduler::unscheduleAllWithMinPriority(int minPriority) {
     }
     for (UpdateEntry* entry : entries)
         removeUpdateEntry(entry);
+    _purgeBlocked = wasBlocked;
+    if (!_updateHashLocked && !_purgeBlocked)
+        purgeWhenMany();
 }
 
 bool Scheduler::isScheduled(const std::string& key, void* target) const {
-    auto it = _hashForTimers.find(target);
-    if (it == _hashForTimers.end())
+    const TargetRecord* record = _targets.find(target);
+    if (!record || !record->timers)
         return false;
-    for (Timer* timer : it->second->timers) {
+    for (Timer* timer : record->timers->timers) {
         auto* callbackTimer = dynamic_cast<TimerTargetCallback*>(timer);
         if (callbackTimer && !timer->isAborted() && callbackTimer->getKey() == key)
             return true;
@@ -371,10 +392,10 @@ bool Scheduler::isScheduled(const std::string& key, void* target) const {
 }
 
 bool Scheduler::isScheduled(SEL_SCHEDULE selector, Ref* target) const {
-    auto it = _hashForTimers.find(target);
-    if (it == _hashForTimers.end())
+    const TargetRecord* record = _targets.find(target);
+    if (!record || !record->timers)
         return false;
-    for (Timer* timer : it->second->timers) {
+    for (Timer* timer : record->timers->timers) {
         auto* selectorTimer = dynamic_cast<TimerTargetSelector*>(timer);
         if (selectorTimer && !timer->isAborted() && selectorTimer->getSelector() == selector)
             return true;
@@ -383,31 +404,28 @@ bool Scheduler::isScheduled(SEL_SCHEDULE selector, Ref* target) const {
 }
 
 void Scheduler::pauseTarget(void* target) {
-    auto it = _hashForTimers.find(target);
-    if (it != _hashForTimers.end())
-        it->second->paused = true;
-    auto updateIt = _hashForUpdates.find(target);
-    if (updateIt != _hashForUpdates.end())
-        updateIt->second->paused = true;
+    if (TargetRecord* record = _targets.find(target)) {
+        if (record->timers)
+            record->timers->paused = true;
+        if (record->update)
+            record->update->paused = true;
+    }
 }
 
 void Scheduler::resumeTarget(void* target) {
-    auto it = _hashForTimers.find(target);
-    if (it != _hashForTimers.end())
-        it->second->paused = false;
-    auto updateIt = _hashForUpdates.find(target);
-    if (updateIt != _hashForUpdates.end())
-        updateIt->second->paused = false;
+    if (TargetRecord* record = _targets.find(target)) {
+        if (record->timers)
+            record->timers->paused = false;
+        if (record->update)
+            record->update->paused = false;
+    }
 }
 
 bool Scheduler::isTargetPaused(void* target) const {
-    auto it = _hashForTimers.find(target);
-    if (it != _hashForTimers.end())
-        return it->second->paused;
-    auto updateIt = _hashForUpdates.find(target);
-    if (updateIt != _hashForUpdates.end())
-        return updateIt->second->paused;
-    return false;
+    const TargetRecord* record = _targets.find(target);
+    if (!record)
+        return false;
+    return record->timers ? record->timers->paused : record->update->paused;
 }
 
 std::vector<void*> Scheduler::pauseAllTargets() {
@@ -440,12 +458,12 @@ void Scheduler::resumeTargets(const std::vector<void*>& targetsToResume) {
 }
 
 void Scheduler::setTargetOwner(void* target, Ref* owner) {
-    auto it = _hashForTimers.find(target);
-    if (it != _hashForTimers.end())
-        it->second->owner = owner;
-    auto updateIt = _hashForUpdates.find(target);
-    if (updateIt != _hashForUpdates.end())
-        updateIt->second->owner = owner;
+    if (TargetRecord* record = _targets.find(target)) {
+        if (record->timers)
+            record->timers->owner = owner;
+        if (record->update)
+            record->update->owner = owner;
+    }
 }
 
 void Scheduler::performFunctionInCocosThread(const std::function<void()>& function) {
@@ -503,37 +521,59 @@ void Scheduler::runTimers(float dt) {
 }
 
 // Deletes what was unscheduled while the pass held the lists.
+void Scheduler::purgeWhenMany() {
+    if (_purgeBlocked)
+        return;
+    const size_t listed =
+        _updatesNegList.size() + _updates0List.size() + _updatesPosList.size() + _timerElements.size();
+    if (_unscheduledCount >= 64 && _unscheduledCount * 2 >= listed)
+        purgeAfterPass();
+}
+
 void Scheduler::purgeAfterPass() {
+    // The lists are compacted first and what leaves them is let go afterwards: releasing a timer
+    // or a callback may run code that schedules or unschedules again.
+    const bool wasBlocked = _purgeBlocked;
+    _purgeBlocked = true;
+    _unscheduledCount = 0;
+    std::vector<UpdateEntry*> deadEntries;
     for (auto* list : {&_updatesNegList, &_updates0List, &_updatesPosList}) {
-        for (auto it = list->begin(); it != list->end();) {
-            if ((*it)->markedForDeletion) {
-                delete *it;
-                it = list->erase(it);
-            } else {
-                ++it;
-            }
+        list->erase(std::remove_if(list->begin(), list->end(),
+                                   [&deadEntries](UpdateEntry* entry) {
+                                       if (!entry->markedForDeletion)
+                                           return false;
+                                       deadEntries.push_back(entry);
+                                       return true;
+                                   }),
+                    list->end());
+    }
+    std::vector<Timer*> deadTimers;
+    std::vector<TimerElement*> deadElements;
+    for (TimerElement* element : _timerElements) {
+        auto& timers = element->timers;
+        timers.erase(std::remove_if(timers.begin(), timers.end(),
+                                    [&deadTimers](Timer* timer) {
+                                        if (!timer->isAborted())
+                                            return false;
+                                        deadTimers.push_back(timer);
+                                        return true;
+                                    }),
+                     timers.end());
+        if (timers.empty()) {
+            forgetTimerElement(element);
+            deadElements.push_back(element);
         }
     }
-    for (auto it = _timerElements.begin(); it != _timerElements.end();) {
-        TimerElement* element = *it;
-        for (auto t = element->timers.begin(); t != element->timers.end();) {
-            if ((*t)->isAborted()) {
-                (*t)->release();
-                t = element->timers.erase(t);
-            } else {
-                ++t;
-            }
-        }
-        if (element->timers.empty()) {
-            auto hashIt = _hashForTimers.find(element->target);
-            if (hashIt != _hashForTimers.end() && hashIt->second == element)
-                _hashForTimers.erase(hashIt);
-            delete element;
-            it = _timerElements.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    _timerElements.erase(std::remove_if(_timerElements.begin(), _timerElements.end(),
+                                        [](TimerElement* element) { return element->timers.empty(); }),
+                         _timerElements.end());
+    for (UpdateEntry* entry : deadEntries)
+        delete entry;
+    for (Timer* timer : deadTimers)
+        timer->release();
+    for (TimerElement* element : deadElements)
+        delete element;
+    _purgeBlocked = wasBlocked;
 }
 
 void Scheduler::update(float dt) {
