@@ -779,6 +779,8 @@ void BaseMonster::setTile(TiledDate* start, TiledDate* end) {
         return;
     }
     setPosition(start->getCentre());
+    // Until a next cell is taken the monster holds its start cell, also where the road ends there.
+    _targetPoint = start->getCentre();
     moveToNextTile();
 }
 
@@ -788,6 +790,11 @@ TiledDate* BaseMonster::chooseNextTile() const {
         return nullptr;
     }
     if (_targetTile->getRoadState() != ROAD_STATE_CROSSING) {
+        return next.front();
+    }
+    // A monster set down on the crossing itself came from nowhere: it takes the first way on, as on
+    // any other cell, instead of standing there for good and holding its wave open.
+    if (_previousTile == _targetTile) {
         return next.front();
     }
     // At a crossing the walk goes straight on: the successor two cells away from the previous cell.

@@ -214,3 +214,22 @@ TEST_F(MonsterTest, ADormantBossHitToThirtyPercentStepsOncePerHit) {
     boss->hurt(2);
     EXPECT_EQ(boss->getState(), MONSTER_STATE_CHANGING);
 }
+
+// Level 202's roads cross at (5,3): the first route comes down from (5,0), the second crosses from the right.
+class CrossingWalkTest : public battletest::BattleWorldTest {};
+
+TEST_F(CrossingWalkTest, AMonsterSetDownOnTheCrossingWalksOnAlongTheFirstWay) {
+    ASSERT_TRUE(start(202));
+    TiledDate* crossing = map->getTile(5, 3);
+    ASSERT_EQ(crossing->getRoadState(), ROAD_STATE_CROSSING);
+    ASSERT_FALSE(crossing->successors().empty());
+    BaseMonster* blob = addMonster(BLOB, 5, 3);
+    ASSERT_NE(blob, nullptr);
+    EXPECT_EQ(blob->getTargetTile(), crossing->successors().front());
+    const Vec2 next = blob->getTargetTile()->getCentre();
+    for (int i = 0; i < 200 && blob->getTargetTile() != nullptr && blob->getPreviousTile() == crossing; ++i) {
+        blob->updateState(31);
+    }
+    EXPECT_NE(blob->getPreviousTile(), crossing) << "it left the crossing";
+    EXPECT_EQ(blob->getPosition(), next) << "along the road, not towards the map's corner";
+}
