@@ -31,6 +31,7 @@ TEST(TextUtils, Utf8LengthAndSubstringCountCharacters) {
     EXPECT_EQ(kelno::utf8Substr(mixed, 0, 3), mixed);
     EXPECT_EQ(kelno::utf8Substr(mixed, 3, 5), "");
     EXPECT_EQ(kelno::utf8Substr(mixed, 2, 1), "");
+    EXPECT_EQ(kelno::utf8Substr(mixed, -1, 1), "\xE4\xB8\xAD");
     EXPECT_EQ(kelno::utf8Length(""), 0);
     EXPECT_EQ(kelno::utf8Substr("", 0, 1), "");
     // A sequence cut short by the end counts once and is never read past.

@@ -71,9 +71,11 @@ int utf8Length(const char* text) {
 
 std::string utf8Substr(const char* text, int start, int end) {
     const int length = utf8Length(text);
-    if (text == nullptr || start < 0 || start >= length) {
+    if (text == nullptr || start >= length) {
         return {};
     }
+    // Indexes before the first character select nothing of their own.
+    start = start < 0 ? 0 : start;
     const int stop = end < length ? end : length;
     if (stop <= start) {
         return {};
