@@ -9,6 +9,7 @@
 #include <sys/time.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <utility>
 
 namespace kelno {
@@ -38,9 +39,9 @@ void ADManager::init() {
     state().startMillis = wallMillis();
     // The day's count of opened videos starts again on a new day.
     Prefs* prefs = Prefs::getInstance();
-    const std::string today = getTodayString();
-    if (prefs->getString("VideoDay", "") != today) {
-        prefs->setString("VideoDay", today);
+    const int today = std::atoi(getTodayString().c_str());
+    if (prefs->getInt("VideoDay", 0) != today) {
+        prefs->setInt("VideoDay", today);
         prefs->setInt("VideoDayOpenNum", 0);
         prefs->save();
     }
@@ -55,7 +56,7 @@ bool ADManager::isAdReady(const std::string&) {
 }
 
 void ADManager::openAd(const std::string& position) {
-    kelno::logTag("ADManager", "openAd %s: no ad network in this build", position.c_str());
+    kelno::logTag("ADLog", "openAd %s: no ad network in this build", position.c_str());
 }
 
 void ADManager::openAd(const std::string& position, int, AdResultCallback callback) {
