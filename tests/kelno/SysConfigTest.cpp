@@ -115,6 +115,10 @@ TEST_F(Identity, LsnIsTheElfHashInDecimal) {
     EXPECT_EQ(kelno::SysConfig::elfHash(""), 0u);
     EXPECT_EQ(kelno::SysConfig::elfHash("A"), 65u);
     EXPECT_EQ(kelno::SysConfig::elfHash("AB"), 65u * 16 + 66);
+    // Long enough for the top four bits to be folded back in many times (values computed apart from
+    // this code, from the System V definition).
+    EXPECT_EQ(kelno::SysConfig::elfHash("abcdefghij"), 180004458u);
+    EXPECT_EQ(kelno::SysConfig::elfHash("6F1C3D52-8A4E-4B7F-9C21-3E5D7A9B0C14"), 30305076u);
     // Long texts keep the top four bits clear, so the decimal form is never negative.
     EXPECT_LT(kelno::SysConfig::elfHash(std::string(200, '\xFF')), 0x10000000u);
 }
