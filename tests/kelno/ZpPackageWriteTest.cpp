@@ -163,6 +163,51 @@ TEST_F(ZpWrite, NewTablesNeverOverwriteTheTablesTheHeaderOnDiskDescribes) {
     EXPECT_EQ(readMember(*snapshot, "a"), noise(200, 1));
 }
 
+TEST_F(ZpWrite, MembersAddedToAPackageWhoseTablesComeFirstGoAfterItsData) {
+    // Another packing tool may put the tables right after the header and the data behind them.
+    const std::vector<std::pair<std::string, std::string>> members = {{"a", noise(3000, 1)}, {"b", noise(2000, 2)}};
+    std::string names;
+    for (const auto& member : members) {
+        names += member.first + "\n";
+    }
+    const zp::u64 entryTableOffset = zp::HEADER_SIZE;
+    const zp::u32 entryTableSize = static_cast<zp::u32>(members.size() * sizeof(zp::FileEntry));
+    const zp::u64 dataStart = entryTableOffset + entryTableSize + names.size();
+    std::string entries, data;
+    for (const auto& member : members) {
+        zp::FileEntry entry{};
+        entry.storedSize = entry.originSize = entry.availableSize = static_cast<zp::u32>(member.second.size());
+        entry.dataOffset = dataStart + data.size();
+        entry.nameHash = zp::stringHash(member.first);
+        entries.append(reinterpret_cast<const char*>(&entry), sizeof(entry));
+        data += member.second;
+    }
+    zp::PackageHeader header = zp::makeEmptyHeader(4096);
+    header.fileCount = static_cast<zp::u32>(members.size());
+    header.entryTableOffset = entryTableOffset;
+    header.entryTableSize = entryTableSize;
+    header.nameTableOffset = entryTableOffset + entryTableSize;
+    header.nameTableSize = header.nameTableOriginSize = static_cast<zp::u32>(names.size());
+    writeFile(path, std::string(reinterpret_cast<const char*>(&header), sizeof(header)) + entries + names + data);
+
+    {
+        auto package = zp::openPackage(path.c_str());
+        ASSERT_TRUE(package);
+        ASSERT_TRUE(add(*package, "c", noise(1500, 3), false));
+        // Before any flush the members already in the file must be untouched.
+        EXPECT_TRUE(readMember(*package, "a") == noise(3000, 1)) << "member a";
+        EXPECT_TRUE(readMember(*package, "b") == noise(2000, 2)) << "member b";
+    }
+    const ParsedPackage parsed = parsePackage(path);
+    ASSERT_EQ(parsed.names, (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(parsed.entries[2].dataOffset, dataStart + data.size());
+    auto reopened = zp::openPackage(path.c_str(), zp::OPEN_READONLY);
+    ASSERT_TRUE(reopened);
+    EXPECT_TRUE(readMember(*reopened, "a") == noise(3000, 1)) << "member a";
+    EXPECT_TRUE(readMember(*reopened, "b") == noise(2000, 2)) << "member b";
+    EXPECT_TRUE(readMember(*reopened, "c") == noise(1500, 3)) << "member c";
+}
+
 TEST_F(ZpWrite, ThePackageOnDiskStaysReadableBetweenOperations) {
     buildPackage(path, {{"keep", text(9000), true}, {"other", noise(3000), false}});
     auto package = zp::openPackage(path.c_str());

@@ -121,6 +121,12 @@ Package::Package(const char* filename, bool readOnly, bool readFilename) : m_rea
         return;
     }
     m_packageFilename = filename;
+    // Another tool may have put the tables before some of the data: new data appended "at the end"
+    // must not land on a member that lies behind the tables.
+    for (u32 i = 0; i < entryCount(); ++i) {
+        const FileEntry entry = getEntry(i);
+        m_packageEnd = std::max(m_packageEnd, entry.dataOffset + entry.storedSize);
+    }
     if (!m_readOnly) {
         m_chunkData.resize(m_header.chunkSize);
         m_compressBuffer.resize(m_header.chunkSize);
