@@ -6,6 +6,7 @@
 #include "kelno/core/Log.h"
 
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -15,7 +16,8 @@ const int SaveData::KEY_TABLE[8] = {9, 3, 27, 14, 5, 31, 17, 2};
 namespace {
 
 // Reads a decimal integer the way "%d" does (blanks skipped, optional sign, digits up to the first
-// other character). False when no digit follows; values out of range are clamped.
+// other character). False when no digit follows or the number does not fit an int: such a value was
+// never written by the game, and clamping it would turn a damaged balance into a huge one.
 bool parseDecimal(const std::string& text, int& value) {
     const char* start = text.c_str();
     while (*start != '\0' && std::isspace(static_cast<unsigned char>(*start))) {
@@ -28,11 +30,10 @@ bool parseDecimal(const std::string& text, int& value) {
     if (!std::isdigit(static_cast<unsigned char>(*digits))) {
         return false;
     }
-    long parsed = std::strtol(start, nullptr, 10);
-    if (parsed > INT_MAX) {
-        parsed = INT_MAX;
-    } else if (parsed < INT_MIN) {
-        parsed = INT_MIN;
+    errno = 0;
+    const long long parsed = std::strtoll(start, nullptr, 10);
+    if (errno == ERANGE || parsed > INT_MAX || parsed < INT_MIN) {
+        return false;
     }
     value = static_cast<int>(parsed);
     return true;
@@ -74,7 +75,7 @@ int SaveData::getIntegerForKey(const char* key, int defaultValue) {
     }
     int value = 0;
     if (!parseDecimal(text, value)) {
-        kelno::logTag("SaveData", "the value of \"%s\" is not a number; it reads as %d", key, defaultValue);
+        kelno::logTag("SaveData", "the value of \"%s\" is not an int; it reads as %d", key, defaultValue);
         return defaultValue;
     }
     return value;

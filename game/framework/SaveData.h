@@ -10,7 +10,8 @@ public:
 
     void setIntegerForKey(const char* key, int value);
     void setStringForKey(const char* key, const std::string& text);
-    // An absent or empty value, or one that does not read as a number, gives the default.
+    // An absent or empty value, or one that does not read as a number that fits an int, gives the
+    // default.
     int getIntegerForKey(const char* key, int defaultValue);
     // An absent or empty value gives the default.
     std::string getStringForKey(const char* key, const std::string& defaultValue);

@@ -66,6 +66,20 @@ TEST_F(SaveDataTest, ValuesThatAreNotNumbersReadAsTheDefault) {
     EXPECT_EQ(save()->getIntegerForKey("k18", 10), 4);
 }
 
+// A number no int holds was never written by the game: it reads as the default, not as a clamped
+// balance of two billion coins, and the cached balance follows.
+TEST_F(SaveDataTest, NumbersOutOfTheIntRangeReadAsTheDefault) {
+    for (const char* text : {"2147483648", "-2147483649", "99999999999999999999", "+4294967296"}) {
+        save()->setStringForKey("k1", text);
+        EXPECT_EQ(save()->getIntegerForKey("k1", 50), 50) << text;
+    }
+    save()->setStringForKey("k1", "+2147483647");
+    EXPECT_EQ(save()->getIntegerForKey("k1", 50), INT_MAX);
+    save()->setStringForKey("k1", "99999999999");
+    Zy_Utils::destroyInstance();
+    EXPECT_EQ(Zy_Utils::getInstance()->getCoins(), 50);
+}
+
 TEST_F(SaveDataTest, EveryWriteReachesTheFileAtOnce) {
     save()->setIntegerForKey("k21", 3);
     EXPECT_NE(writable->read("UserDefault.xml").find("k21"), std::string::npos);
