@@ -35,11 +35,12 @@ void BeforeGameLayer::handOverAfterClose() {
         utils->setUnlockPause(0);
         return;
     }
-    // The new-tower dialog keeps the unlock pause until the player closes it.
-    Scene* scene = Director::getInstance()->getRunningScene();
+    // The new-tower dialog keeps the unlock pause until the player closes it. It joins the battle
+    // scene this dialog sits in (still our parent: the callback runs before we leave it).
+    Node* battle = getParent();
     UnlockNewTowerLayer* dialog = UnlockNewTowerLayer::create(newTower);
-    if (scene != nullptr && dialog != nullptr) {
-        scene->addChild(dialog, NEW_TOWER_DIALOG_Z);
+    if (battle != nullptr && dialog != nullptr) {
+        battle->addChild(dialog, NEW_TOWER_DIALOG_Z);
     } else {
         utils->setUnlockPause(0);
     }

@@ -2,6 +2,7 @@
 // the main menu's agreement and first display, the result screen's ways out, the tutorial overlay.
 #include "FrameworkFixture.h"
 
+#include "BeforeGameLayer.h"
 #include "BuyPowerLayer.h"
 #include "ChooseLayer.h"
 #include "GameOverLayer.h"
@@ -11,6 +12,7 @@
 #include "MessageCenter.h"
 #include "PowerRefill.h"
 #include "UnlockHeroTowerLayer.h"
+#include "UnlockNewTowerLayer.h"
 #include "Zy_Utils.h"
 
 #include <gtest/gtest.h>
@@ -180,6 +182,28 @@ TEST_F(ScreensTest, TheTutorialOverlayOpensOnlyStepsTheFileHas) {
     story->close();
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(scene->getChildByTag(1111), nullptr);
+}
+
+// The before-battle dialog sits in the battle layer (z 5); the new-tower dialog it hands over to
+// belongs there too, at z 160 among the battle's own dialogs, not on the scene above the battle.
+TEST_F(ScreensTest, TheNewTowerDialogJoinsTheBattleSceneOfTheBeforeBattleDialog) {
+    bundleFile("Config/GameLevel.csv", "h\n102,0,1,1,,0,m,w,1,3\n");
+    cocos2d::Scene* scene = runEmptyScene();
+    cocos2d::Layer* battle = cocos2d::Layer::create();
+    scene->addChild(battle, 1, 22);
+    utils()->setCurLevel(102);
+    BeforeGameLayer* dialog = BeforeGameLayer::create();
+    battle->addChild(dialog, 5);
+    dialog->close();
+    runFor(0.4f);
+    int z = 0;
+    UnlockNewTowerLayer* next = fwtest::findChild<UnlockNewTowerLayer>(battle, &z);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(z, 160);
+    EXPECT_EQ(next->getTowerType(), 3);
+    EXPECT_EQ(fwtest::findChild<UnlockNewTowerLayer>(scene), nullptr);
+    EXPECT_EQ(fwtest::findChild<BeforeGameLayer>(battle), nullptr);
+    EXPECT_TRUE(utils()->isUnlockPause());
 }
 
 TEST_F(ScreensTest, AHeroUnlockLetsTheBattleGoOn) {
