@@ -9,8 +9,9 @@ void PushService::requestPermission() {
 }
 
 void PushService::registerWithLaunchOptions(const std::string& apiKey, const std::string& launchNotification) {
-    kelno::logTag("AppController", "push service registered (api key \"%s\", mode 0, actions 打开/回复, category test)",
-                  apiKey.c_str());
+    // The key is a credential of the push account: the log says only whether there is one.
+    kelno::logTag("AppController", "push service registered (%s, mode 0, actions 打开/回复, category test)",
+                  apiKey.empty() ? "without an api key" : "with its api key");
     if (!launchNotification.empty()) {
         kelno::logTag("AppController", "从消息启动:%s", launchNotification.c_str());
         onRemoteNotification(launchNotification);

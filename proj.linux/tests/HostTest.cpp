@@ -121,3 +121,20 @@ TEST(PushService, ANotificationWithAFetchHandlerOnlyReportsTheClick) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(PushService, TheApiKeyNeverReachesTheLog) {
+    PushService push;
+    testing::internal::CaptureStdout();
+    push.registerWithLaunchOptions("k3y-0f-the-push-account", "");
+    const std::string withKey = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(withKey.find("k3y-0f-the-push-account"), std::string::npos);
+    EXPECT_NE(withKey.find("push service registered"), std::string::npos);
+    EXPECT_NE(withKey.find("with its api key"), std::string::npos);
+    testing::internal::CaptureStdout();
+    push.registerWithLaunchOptions("", "");
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("without an api key"), std::string::npos);
+}
+
+} // namespace
