@@ -7,12 +7,16 @@
 #include "BuyPowerLayer.h"
 #include "LayerManager.h"
 #include "MessageCenter.h"
+#include "PassLevelGiftLayer.h"
 #include "QuickPigCoinShopLayer.h"
 #include "QuickShopLayer.h"
+#include "ShopLayer.h"
 #include "TimeLimitGiftLayer.h"
 #include "UnlockHeroTowerLayer.h"
 #include "Zy_Utils.h"
 
+#include "kelno/channel/MMChnlManager.h"
+#include "kelno/core/Prefs.h"
 #include "kelno/pay/PayManager.h"
 
 #include <gtest/gtest.h>
@@ -354,6 +358,85 @@ TEST_F(ZyUtilsTest, TheGiftFactoryFallsBackToTheHeroOfferAtPosition7) {
     EXPECT_EQ(utils()->createGiftLayer(3), nullptr);
     EXPECT_EQ(TimeLimitGiftLayer::create(1), nullptr);
     EXPECT_NE(TimeLimitGiftLayer::create(4), nullptr);
+}
+
+// The gift factory once the gift-control window has passed: each pop-up position asks the channel's
+// gift sequence for its gift, and the gift picks its dialog when its price is configured.
+class GiftFactoryTest : public ZyUtilsTest {
+protected:
+    void SetUp() override {
+        ZyUtilsTest::SetUp();
+        // Position p is answered with the p-th entry.
+        bundleFile("MMChnl.xml", R"(<?xml version="1.0" encoding="utf-8"?>
+<response><resultCode>0</resultCode><Debug>1</Debug>
+<giftSequence>1,2,4,12,11,6,0,8,99,1,201,702,7,10,5,-1,3</giftSequence></response>)");
+        kelno::MMChnlManager::getInstance()->init();
+        kelno::Prefs::getInstance()->setInt64("GiftCtrlStartTimeMills", 1000);
+        kelno::pay::PayManager::reset();
+        kelno::pay::PayManager::init();
+        priceAll();
+    }
+    void priceAll(std::initializer_list<int> except = {}) {
+        auto fees = std::make_shared<kelno::pay::FeeInfo>();
+        for (int payId : {10, 11, 12, 13, 14, 15, 32}) {
+            if (std::find(except.begin(), except.end(), payId) == except.end()) {
+                fees->addItem({payId, 600, "gift", "Gift"});
+            }
+        }
+        kelno::pay::PayManager::setDefaultFeeInfo(fees);
+    }
+    int giftKind(int position) {
+        auto* gift = dynamic_cast<TimeLimitGiftLayer*>(utils()->createGiftLayer(position));
+        return gift == nullptr ? -1 : gift->getKind();
+    }
+    int heroOffer(int position) {
+        auto* offer = dynamic_cast<UnlockHeroTowerLayer*>(utils()->createGiftLayer(position));
+        return offer == nullptr ? 0 : offer->getUnlockId();
+    }
+    template <typename Dialog>
+    bool opens(int position) {
+        return dynamic_cast<Dialog*>(utils()->createGiftLayer(position)) != nullptr;
+    }
+};
+
+TEST_F(GiftFactoryTest, EachGiftOpensItsDialog) {
+    EXPECT_EQ(giftKind(1), 4);                        // gift 1
+    EXPECT_EQ(giftKind(10), 4);                       // position 10 is asked as 1
+    EXPECT_TRUE(opens<QuickShopLayer>(2));            // gift 2
+    EXPECT_TRUE(opens<PassLevelGiftLayer>(3));        // gift 4
+    EXPECT_EQ(giftKind(4), 2);                        // gift 12
+    EXPECT_EQ(giftKind(5), 6);                        // gift 11 at position 5: the pause menu's kinds
+    EXPECT_EQ(giftKind(6), -1);                       // gift 6: kind 1, which the dialog refuses
+    EXPECT_EQ(heroOffer(7), -10);                     // gift 0 at position 7
+    EXPECT_TRUE(opens<ShopLayer>(8));                 // gift 8
+    EXPECT_EQ(giftKind(9), 3);                        // gift 99 away from position 5
+    EXPECT_EQ(giftKind(11), -1);                      // 201 is no time-limited gift...
+    EXPECT_TRUE(opens<QuickPigCoinShopLayer>(11));    // ...but the pig-coin quick shop
+    EXPECT_EQ(heroOffer(12), -3);                     // gift 702
+    EXPECT_EQ(heroOffer(13), -5);                     // gift 7
+    EXPECT_EQ(giftKind(14), 0);                       // gift 10
+    EXPECT_EQ(utils()->createGiftLayer(16), nullptr); // gift -1 away from position 7
+    const int mixed = giftKind(17);                   // gift 3: a random kind 0 to 3 (kind 1 refused)
+    EXPECT_TRUE(mixed == 0 || mixed == 2 || mixed == 3 || mixed == -1) << mixed;
+    for (int draw = 0; draw < 20; ++draw) {
+        const int battleOffer = giftKind(15); // gift 5: one of the pause menu's offers
+        EXPECT_GE(battleOffer, 5);
+        EXPECT_LE(battleOffer, 7);
+    }
+}
+
+TEST_F(GiftFactoryTest, UnpricedGiftsAndTheNewPlayerSwitchOpenNothing) {
+    priceAll({10, 11, 13, 14, 32});
+    EXPECT_EQ(utils()->createGiftLayer(1), nullptr);
+    EXPECT_EQ(utils()->createGiftLayer(2), nullptr);
+    EXPECT_EQ(utils()->createGiftLayer(3), nullptr);
+    EXPECT_EQ(utils()->createGiftLayer(9), nullptr);
+    EXPECT_EQ(utils()->createGiftLayer(11), nullptr);
+    EXPECT_EQ(utils()->createGiftLayer(14), nullptr);
+    EXPECT_TRUE(opens<ShopLayer>(8)); // gifts without a price stay
+    priceAll();
+    utils()->setIntegerForKey("k30", 1);
+    EXPECT_EQ(utils()->createGiftLayer(1), nullptr);
 }
 
 } // namespace
