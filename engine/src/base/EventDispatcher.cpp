@@ -336,7 +336,10 @@ void EventDispatcher::dropRemovedListeners() {
     std::vector<EventListener*> removed;
     removed.swap(_toRemovedListeners);
     for (auto* listener : removed) {
-        listener->setAssociatedNode(nullptr);
+        // Registered again during the dispatch: the new registration (merged at the end of the
+        // list, with its node) stays; only the old place goes.
+        if (!listener->isRegistered())
+            listener->setAssociatedNode(nullptr);
         removeListenerNow(listener);
     }
 }
