@@ -187,6 +187,9 @@ private:
 
     std::vector<TimerElement*> _timerElements;
     PointerMap<TargetRecord> _targets;
+    /** Update entries unscheduled during the pass under way, by target: scheduled again in the
+     *  same pass, a target gets its entry back instead of a second one that would run this pass. */
+    PointerMap<UpdateEntry*> _unscheduledInPass;
     /** Entries and elements unscheduled but still in the lists (deleted in batches, in order). */
     size_t _unscheduledCount;
     bool _purgeBlocked;

@@ -296,12 +296,26 @@ void Scheduler::schedulePerFrame(const ccSchedulerFunc& callback, void* target, 
     if (record && record->update) {
         UpdateEntry* entry = record->update;
         if (entry->priority == priority) {
-            // Scheduled again (also after an unschedule in the same pass): keep the entry.
-            entry->markedForDeletion = false;
             entry->callback = callback;
             return;
         }
         removeUpdateEntry(entry);
+    }
+    if (UpdateEntry** retired = _unscheduledInPass.find(target)) {
+        UpdateEntry* entry = *retired;
+        _unscheduledInPass.erase(target);
+        if (entry->priority == priority && entry->markedForDeletion) {
+            // Unscheduled and scheduled again in this pass: the entry keeps its place (it may have
+            // run already), so the target still runs once per pass.
+            entry->markedForDeletion = false;
+            --_unscheduledCount;
+            entry->callback = callback;
+            entry->paused = paused;
+            TargetRecord& revived = _targets[target];
+            entry->owner = revived.timers ? revived.timers->owner : nullptr;
+            revived.update = entry;
+            return;
+        }
     }
 
     auto* entry = new UpdateEntry();
@@ -331,8 +345,10 @@ void Scheduler::removeUpdateEntry(UpdateEntry* entry) {
         return;
     entry->markedForDeletion = true;
     ++_unscheduledCount;
-    if (_updateHashLocked)
+    if (_updateHashLocked) {
+        _unscheduledInPass[entry->target] = entry;
         return;
+    }
     // What the callback holds goes now; the entry leaves its list with the next purge.
     entry->callback = nullptr;
     purgeWhenMany();
@@ -536,6 +552,7 @@ void Scheduler::purgeAfterPass() {
     const bool wasBlocked = _purgeBlocked;
     _purgeBlocked = true;
     _unscheduledCount = 0;
+    _unscheduledInPass.clear();
     std::vector<UpdateEntry*> deadEntries;
     for (auto* list : {&_updatesNegList, &_updates0List, &_updatesPosList}) {
         list->erase(std::remove_if(list->begin(), list->end(),
