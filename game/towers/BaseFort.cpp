@@ -457,8 +457,10 @@ void BaseFort::onFrameEvent(cocostudio::Bone* /*bone*/, const std::string& event
             dust->getAnimation()->play(isHero() ? "build_smoge2" : "build_smoge1");
         }
     } else if (event == "BlackEnd") {
+        // Back to the z order the map gave the tower: its cell from its position (cell centres lie
+        // half a cell inside, so the row is counted from the truncated height, not truncated after).
         const int column = static_cast<int>(getPositionX() / 70.0f);
-        const int row = static_cast<int>(6.0f - getPositionY() / 70.0f);
+        const int row = 6 - static_cast<int>(getPositionY() / 70.0f);
         setLocalZOrder(column + 13 * row + 6 + 2 * (_type / 10));
         GameLayer* layer = currentBattleLayer();
         if (layer && GameManager::getInstance()->getMap()) {

@@ -291,10 +291,25 @@ TEST_F(BaseFortTest, TheEndOfAHerosSkillMovementLowersTheFreezeButNotBelowZero) 
     Zy_Utils::getInstance()->setSkillFreeze(1);
     hero->onFrameEvent(nullptr, "BlackEnd", 0, 0);
     EXPECT_EQ(Zy_Utils::getInstance()->getSkillFreeze(), 0);
-    // Column 2, row 1: 2 + 13 + 6 + 2 (a hero's type / 10 is 1).
-    EXPECT_EQ(hero->getLocalZOrder(), 23);
     hero->onFrameEvent(nullptr, "BlackEnd", 0, 0);
     EXPECT_EQ(Zy_Utils::getInstance()->getSkillFreeze(), 0);
+}
+
+TEST_F(BaseFortTest, TheEndOfAHerosSkillMovementReturnsItToTheZOrderTheMapGaveIt) {
+    struct Cell {
+        int x;
+        int y; // rows counted from the top, as the map places towers
+    };
+    for (const Cell& cell : {Cell{2, 2}, Cell{0, 6}, Cell{12, 0}, Cell{7, 4}}) {
+        const Vec2 centre(cell.x * 70.0f + 35.0f, (7 - cell.y - 0.5f) * 70.0f);
+        for (int type : {11, 14}) {
+            BaseFort* hero = place(BaseFort::create(type, FORT_MODE_BATTLE), centre);
+            hero->setLocalZOrder(158); // raised for the ultimate
+            hero->onFrameEvent(nullptr, "BlackEnd", 0, 0);
+            EXPECT_EQ(hero->getLocalZOrder(), cell.x + 13 * cell.y + 6 + 2 * (type / 10))
+                << "cell " << cell.x << "," << cell.y << " type " << type;
+        }
+    }
 }
 
 TEST_F(BaseFortTest, TheEndOfTheSkillMovementReturnsTheHeroToBreathing) {
