@@ -75,7 +75,9 @@ CsvRow parseCsvLine(const std::string& rawLine) {
 
 std::size_t parseQuotedField(const std::string& line, std::size_t quote, std::string& out) {
     const std::size_t length = line.size();
-    if (quote + 1 >= length - 1) {
+    // The quote is one of the line's last two characters (or past its end): an empty field.
+    // Written without length - 1 so that an empty line cannot wrap around.
+    if (quote + 2 >= length) {
         return quote + 1;
     }
     // The line's last character is never part of a quoted field: a field that runs into it ends
@@ -92,6 +94,9 @@ std::size_t parseQuotedField(const std::string& line, std::size_t quote, std::st
 }
 
 std::size_t parsePlainField(const std::string& line, std::size_t start, std::string& out) {
+    if (start >= line.size()) {
+        return line.size();
+    }
     std::size_t end = line.find(',', start);
     if (end == std::string::npos) {
         end = line.size();

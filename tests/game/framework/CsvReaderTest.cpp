@@ -32,6 +32,31 @@ INSTANTIATE_TEST_SUITE_P(Lines, CsvLineTest,
                                            // An unterminated quoted field stops before the line's last character.
                                            LineCase{"\"abc", {"ab"}}, LineCase{"x|y|z,1_2", {"x|y|z", "1_2"}}));
 
+// Each field reader answers the index the next field starts after: a plain field the "," that ended
+// it, a quoted field its closing quote (or the line's last index when none comes before it).
+TEST(CsvFieldReaders, AnswerWhereTheFieldEnded) {
+    struct Case {
+        const char* line;
+        std::size_t start;
+        bool quoted;
+        std::size_t end;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"ab,c", 0, false, 2, "ab"},  {"ab,c", 3, false, 4, "c"},  {"ab,", 3, false, 3, ""},
+        {"", 0, false, 0, ""},        {"ab", 5, false, 2, ""},     {"\"b,c\",d", 0, true, 4, "b,c"},
+        {"a,\"b\"", 2, true, 4, "b"}, {"\"abc", 0, true, 3, "ab"}, {"a,\"x", 2, true, 3, ""},
+        {"\"", 0, true, 1, ""},       {"", 0, true, 1, ""},        {"a\"\"b", 1, true, 2, ""},
+    };
+    for (const Case& c : cases) {
+        std::string field = "kept:";
+        const std::size_t end =
+            c.quoted ? parseQuotedField(c.line, c.start, field) : parsePlainField(c.line, c.start, field);
+        EXPECT_EQ(end, c.end) << c.line << " from " << c.start;
+        EXPECT_EQ(field, std::string("kept:") + c.field) << c.line << " from " << c.start;
+    }
+}
+
 TEST(CsvSplit, DropsEmptyPieces) {
     EXPECT_EQ(splitByChar("a\n\nb\n", '\n'), (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(splitByChar("\na", '\n'), (std::vector<std::string>{"a"}));
