@@ -39,24 +39,24 @@ bool Toast::init(const std::string& text, float seconds, int style, const Vec2& 
 void Toast::buildBox(const std::string& text, float seconds, const Vec2& position) {
     setOpacity(0);
     setCascadeOpacityEnabled(true);
-    Sprite* box = Sprite::create("images/toast.png");
-    if (box == nullptr) {
+    if (Sprite* box = Sprite::create("images/toast.png")) {
+        const Size window = Director::getInstance()->getWinSize();
+        box->setPosition(position == Vec2::ZERO ? Vec2(window.width / 2, 320) : position);
+        addChild(box);
+        const float middle = box->getContentSize().height / 2;
+        if (Sprite* star = Sprite::create("images/star.png")) {
+            star->setPosition(Vec2(75, middle));
+            box->addChild(star);
+        }
+        if (Label* label = Label::createWithSystemFont(text, FONT, 25)) {
+            label->setTextColor(Color4B::BLACK);
+            label->setAnchorPoint(Vec2(0, 0.5f));
+            label->setPosition(Vec2(115, middle));
+            box->addChild(label);
+        }
+    } else {
+        // Still timed: an empty toast must not stay over the scene for good.
         kelno::logTag("Toast", "images/toast.png is missing; the toast shows nothing");
-        return;
-    }
-    const Size window = Director::getInstance()->getWinSize();
-    box->setPosition(position == Vec2::ZERO ? Vec2(window.width / 2, 320) : position);
-    addChild(box);
-    const float middle = box->getContentSize().height / 2;
-    if (Sprite* star = Sprite::create("images/star.png")) {
-        star->setPosition(Vec2(75, middle));
-        box->addChild(star);
-    }
-    if (Label* label = Label::createWithSystemFont(text, FONT, 25)) {
-        label->setTextColor(Color4B::BLACK);
-        label->setAnchorPoint(Vec2(0, 0.5f));
-        label->setPosition(Vec2(115, middle));
-        box->addChild(label);
     }
     runAction(Sequence::create(FadeTo::create(BOX_FADE_SECONDS, 255), DelayTime::create(seconds),
                                FadeOut::create(BOX_FADE_SECONDS), RemoveSelf::create(), nullptr));

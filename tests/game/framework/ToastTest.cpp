@@ -67,4 +67,19 @@ TEST_F(ToastTest, OtherStylesShowNothing) {
     EXPECT_EQ(toast->getParent(), scene);
 }
 
+class ToastWithoutPicturesTest : public fwtest::FrameworkTest {};
+
+TEST_F(ToastWithoutPicturesTest, ABoxToastWhosePictureIsMissingStillGoesAway) {
+    Scene* scene = runEmptyScene();
+    tower::Toast* toast = tower::Toast::create("Hello", 1.5f, 0, Vec2::ZERO);
+    ASSERT_NE(toast, nullptr);
+    scene->addChild(toast, tower::Toast::Z_ORDER);
+    EXPECT_EQ(toast->getChildrenCount(), 0u);
+    harness->step(0.0f);
+    runFor(2.0f);
+    EXPECT_EQ(toast->getParent(), scene);
+    runFor(0.2f);
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+}
+
 } // namespace
