@@ -6,6 +6,7 @@
 #include "BaseDialogLayer.h"
 #include "BeforeGameLayer.h"
 #include "ConstantSpeedScaleTo.h"
+#include "LayerManager.h"
 #include "MessageCenter.h"
 #include "PauseLayer.h"
 #include "ProtegeGameOverLayer.h"
@@ -141,6 +142,28 @@ TEST_F(DialogTest, ADialogInAHolderTakesTheHolderAlong) {
     ASSERT_EQ(scene->getChildren().size(), 1u);
     EXPECT_EQ(scene->getChildren().at(0), otherHolder);
     EXPECT_TRUE(otherHolder->getChildren().empty());
+}
+
+// Hiding the banner has nothing to observe without an ad network; showing it again logs its position.
+TEST_F(DialogTest, ADialogLeavingTheLevelChoiceShowsTheBannerAgainAndNowhereElse) {
+    LayerManager* manager = LayerManager::getInstance();
+    const auto bannerShownWhenADialogLeaves = [this]() {
+        TestDialog* dialog = TestDialog::create();
+        cocos2d::Director::getInstance()->getRunningScene()->addChild(dialog);
+        testing::internal::CaptureStdout();
+        dialog->removeFromParent();
+        return testing::internal::GetCapturedStdout().find("openAd banner") != std::string::npos;
+    };
+    // The level choice as the screen type, but no screen built yet.
+    manager->setLayerType(LayerManager::SCREEN_CHOOSE);
+    EXPECT_FALSE(bannerShownWhenADialogLeaves());
+
+    manager->setScreenBuilder([](int, int) { return cocos2d::Layer::create(); });
+    for (int screen : {LayerManager::SCREEN_CHOOSE, LayerManager::SCREEN_MAIN, LayerManager::SCREEN_SELECT}) {
+        ASSERT_EQ(manager->changeLayer(screen, -1), 1) << screen;
+        runFrames(1);
+        EXPECT_EQ(bannerShownWhenADialogLeaves(), screen == LayerManager::SCREEN_CHOOSE) << "screen " << screen;
+    }
 }
 
 TEST_F(DialogTest, TheShadeLayerSwallowsTouchesAlsoAfterReentering) {
