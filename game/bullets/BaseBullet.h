@@ -69,7 +69,7 @@ public:
     virtual void initView();
     // One battle step of flight.
     virtual void step();
-    // The bullet has hit something at the given point (screen point for monsters' aim points).
+    // The bullet has hit something at the given map point (a monster's aim point, another object's position).
     virtual void remove(const cocos2d::Vec2& hitPoint);
     // Re-aims at the target: target point, sprite rotation and step vector.
     virtual void aim();
