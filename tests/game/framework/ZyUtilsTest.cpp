@@ -348,6 +348,32 @@ TEST_F(PurchaseTest, PricesComeFromTheFeeTable) {
     EXPECT_FLOAT_EQ(utils()->getPayPrice(11), -1.0f);
 }
 
+TEST_F(PurchaseTest, EachHeroAndPartnerHasItsOwnPrice) {
+    auto fees = std::make_shared<kelno::pay::FeeInfo>();
+    for (int payId = 19; payId <= 26; ++payId) {
+        fees->addItem({payId, payId * 100, "hero", "Hero"});
+    }
+    kelno::pay::PayManager::setDefaultFeeInfo(fees);
+    const std::pair<int, float> prices[] = {{12, 19},  {13, 20},  {14, 21},  {15, 22}, {112, 23},
+                                            {113, 24}, {114, 25}, {115, 26}, {11, 0},  {111, 0}};
+    for (const auto& [hero, yuan] : prices) {
+        EXPECT_FLOAT_EQ(utils()->getHeroPrice(hero), yuan) << "hero " << hero;
+    }
+}
+
+// Interstitial ads that ask for the level check wait until level 106 is unlocked.
+TEST_F(ZyUtilsTest, CheckedAdsWaitForTheSixthLevel) {
+    const auto opened = [this](int maxLevel, bool checkLevel) {
+        utils()->setIntegerForKey("k17", maxLevel);
+        testing::internal::CaptureStdout();
+        utils()->showAD("pause", checkLevel);
+        return testing::internal::GetCapturedStdout().find("openAd pause") != std::string::npos;
+    };
+    EXPECT_FALSE(opened(105, true));
+    EXPECT_TRUE(opened(106, true));
+    EXPECT_TRUE(opened(101, false));
+}
+
 TEST_F(ZyUtilsTest, TheGiftFactoryFallsBackToTheHeroOfferAtPosition7) {
     // A first start: the gift-control window holds every sequence back.
     kelno::pay::PayManager::init();
