@@ -280,6 +280,8 @@ int BaseMonster::hurt(float damage) {
         Zy_Utils::getInstance()->playEffect("sound/mp3/battle/BossChange.mp3", 1, false, 10, 3);
     }
     if (_info.kind == MONSTER_KIND_STAGED) {
+        // Stage 3 is final: a later hit must not turn it back into stage 2 (that would flip the two
+        // armatures and speeds on every hit below half life).
         if (ratio < 0.5f && !near(_stageSpeedFactor, 2.0f)) {
             setStage(3);
         } else if (ratio < 0.8f && !near(_stageSpeedFactor, 1.5f) && !near(_stageSpeedFactor, 2.0f)) {
