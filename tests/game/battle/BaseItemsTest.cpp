@@ -94,6 +94,48 @@ TEST_F(BaseItemsTest, AWaterHitSlowsALiveMonsterAndOnlyShowsItsSplashBesideADead
     live->onHitBy(nullptr);
 }
 
+TEST_F(BaseItemsTest, OnlyTheFirstSelectionMakesAMarkAndASecondItemTakesTheTarget) {
+    BaseItems* first = plainItem(Vec2(100, 200), Rect(-35, -35, 70, 70));
+    BaseItems* second = plainItem(Vec2(300, 200), Rect(-35, -35, 70, 70));
+    const size_t ownChildren = first->getChildrenCount();
+    first->setSelected();
+    EXPECT_TRUE(first->isSelected());
+    EXPECT_EQ(manager->getSelectedTarget(), first);
+    EXPECT_EQ(first->getMarkTag(), 1720);
+    cocos2d::Node* mark = first->getChildByTag(1720);
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->getPosition(), Vec2(0, 30));
+    EXPECT_EQ(mark->getLocalZOrder(), 155);
+    second->setSelected();
+    EXPECT_EQ(manager->getSelectedTarget(), second);
+    EXPECT_FALSE(first->isSelected()) << "the earlier target is dropped";
+    EXPECT_FALSE(mark->isVisible());
+    first->setSelected();
+    EXPECT_TRUE(mark->isVisible());
+    EXPECT_EQ(first->getChildrenCount(), ownChildren + 1) << "the mark is shown again, not made again";
+    first->removeChild(mark);
+    first->unselect();
+    first->setSelected();
+    EXPECT_EQ(first->getChildrenCount(), ownChildren) << "a lost mark is not made again";
+    EXPECT_TRUE(first->isSelected());
+}
+
+TEST_F(BaseItemsTest, MarksOnTheBattleMapStandOverTheirItemUnderTagsOfTheirOwn) {
+    BaseItems* first = plainItem(Vec2(100, 200), Rect(-35, -35, 70, 70));
+    BaseItems* second = plainItem(Vec2(300, 250), Rect(-35, -35, 70, 70));
+    first->setMarkNode(map);
+    second->setMarkNode(map);
+    first->setSelected();
+    second->setSelected();
+    ASSERT_EQ(first->getMarkTag(), 1720);
+    ASSERT_NE(map->getChildByTag(1720), nullptr);
+    EXPECT_EQ(map->getChildByTag(1720)->getPosition(), Vec2(100, 230)) << "(0, 30) of the item, in map space";
+    EXPECT_GE(second->getMarkTag(), 1721) << "1720 is taken on the map";
+    EXPECT_LE(second->getMarkTag(), 1819);
+    ASSERT_NE(map->getChildByTag(second->getMarkTag()), nullptr);
+    EXPECT_EQ(map->getChildByTag(second->getMarkTag())->getPosition(), Vec2(300, 280));
+}
+
 TEST(BattleRunnerTest, ArgumentsAreCheckedOneByOne) {
     struct Case {
         std::vector<std::string> args;

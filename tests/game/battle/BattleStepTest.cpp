@@ -57,6 +57,23 @@ TEST_F(BattleStepTest, APausedStepOnlyAppliesTheQueues) {
     EXPECT_EQ(manager->getRouteElapsed(1), elapsed + GameManager::STEP_MS);
 }
 
+// Level 104 presets hero 12 with 60 energy on (12,4); a hero always waits for the level start.
+TEST_F(BattleStepTest, APresetHeroHasItsStartEnergyAndIsFoundWhileStillQueued) {
+    ASSERT_TRUE(start(104));
+    BaseFort* hero = manager->findHeroTower(12);
+    ASSERT_NE(hero, nullptr) << "built this step, still queued";
+    EXPECT_TRUE(manager->getTowers().empty());
+    EXPECT_EQ(manager->getPendingTowers().back(), hero);
+    EXPECT_EQ(map->getPendingPresetTowerCount(), 0);
+    EXPECT_EQ(map->getTile(12, 4)->getKind(), TILE_KIND_TOWER);
+    EXPECT_FLOAT_EQ(hero->getEnergy(), 60.0f * (1 + hero->getEnergyBonus()));
+    EXPECT_EQ(manager->findHeroTower(13), nullptr);
+    EXPECT_EQ(manager->findHeroTower(1), nullptr) << "only heroes are looked for";
+    step();
+    EXPECT_EQ(manager->getTowers().back(), hero);
+    EXPECT_EQ(manager->findHeroTower(12), hero);
+}
+
 TEST_F(BattleStepTest, ATowerSoldInTheStepItWasBuiltIsAddedThenRemoved) {
     ASSERT_TRUE(start(101));
     step(); // the level's preset tower joins the list

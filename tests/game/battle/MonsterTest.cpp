@@ -167,6 +167,64 @@ TEST_F(MonsterTest, ALiftRisesInSevenStepsToEightyFourPointsAndLandsWhereItStart
     EXPECT_EQ(blob->getPositionX(), x0) << "held while lifted";
 }
 
+// Hero blows (Tower.csv rows 12 to 15): 12 burns 3 a step for 5 s after 150, 13 freezes 4 s with a 50 %
+// damage bonus after 100, 14 stuns 3 s after 200, 15 binds (half speed, 2 a step) 5 s after 120.
+TEST_F(MonsterTest, HeroBlowsBurnAndBindOverTimeOnlyWhileTheyLast) {
+    BaseMonster* burnt = addMonster(BLOB, 2, 1, 30.0f);
+    BaseMonster* bound = addMonster(BLOB, 3, 1, 30.0f);
+    ASSERT_NE(burnt, nullptr);
+    ASSERT_NE(bound, nullptr);
+    burnt->applyHeroSkill(12);
+    bound->applyHeroSkill(15);
+    EXPECT_EQ(burnt->getLife(), 3000 - 150);
+    EXPECT_EQ(bound->getLife(), 3000 - 120);
+    EXPECT_FLOAT_EQ(bound->getSpeedFactor(), 0.5f);
+    EXPECT_FLOAT_EQ(burnt->getSpeedFactor(), 1.0f) << "a burn does not slow";
+    const Vec2 start = burnt->getPosition();
+    burnt->updateState(31);
+    bound->updateState(31);
+    EXPECT_EQ(burnt->getLife(), 3000 - 150 - 3);
+    EXPECT_EQ(bound->getLife(), 3000 - 120 - 2);
+    EXPECT_NE(burnt->getPosition(), start) << "a burning monster walks on";
+    for (int i = 1; i < 200; ++i) {
+        burnt->updateState(31);
+        bound->updateState(31);
+    }
+    // Both hurt in every step until more than 5000 ms have passed: 162 steps (5022 ms).
+    EXPECT_EQ(burnt->getLife(), 3000 - 150 - 162 * 3);
+    EXPECT_EQ(bound->getLife(), 3000 - 120 - 162 * 2);
+    EXPECT_FLOAT_EQ(bound->getSpeedFactor(), 1.0f) << "the bind's slow ends with it";
+}
+
+TEST_F(MonsterTest, HeroBlowsFreezeWithADamageBonusAndStunWithoutChanceOrHalving) {
+    BaseMonster* frozen = addMonster(BLOB, 2, 1, 30.0f);
+    ASSERT_NE(frozen, nullptr);
+    frozen->applyHeroSkill(13);
+    EXPECT_EQ(frozen->getLife(), 3000 - 100) << "the bonus only shows in the damage reported";
+    EXPECT_EQ(frozen->hurt(10), 15);
+    EXPECT_EQ(frozen->getLife(), 2890);
+    const Vec2 held = frozen->getPosition();
+    for (int i = 0; i < 130; ++i) { // the freeze ends in the step where more than 4000 ms have passed
+        frozen->updateState(31);
+    }
+    EXPECT_EQ(frozen->getPosition(), held) << "held for the whole freeze";
+    EXPECT_EQ(frozen->hurt(10), 10) << "no bonus after the freeze";
+    frozen->updateState(31);
+    EXPECT_NE(frozen->getPosition(), held);
+
+    BaseMonster* dragon = addMonster(DRAGON, 4, 1);
+    BaseMonster* stunned = addMonster(BLOB, 5, 1, 30.0f);
+    ASSERT_NE(dragon, nullptr);
+    ASSERT_NE(stunned, nullptr);
+    dragon->applyHeroSkill(14);
+    EXPECT_EQ(dragon->getStunTime(), 3000) << "no halving for a strong kind";
+    EXPECT_EQ(dragon->getLife(), 1500 - 200);
+    stunned->stun(1.0f, 5000);
+    stunned->applyHeroSkill(14);
+    EXPECT_EQ(stunned->getStunTime(), 5000) << "a longer stun stays";
+    EXPECT_EQ(stunned->getLife(), 3000 - 200);
+}
+
 TEST_F(MonsterTest, TheThreeStageMonsterSkipsStageTwoOnABigHitAndNeverGoesBack) {
     BaseMonster* dragon = addMonster(DRAGON, 4, 1);
     ASSERT_NE(dragon, nullptr);

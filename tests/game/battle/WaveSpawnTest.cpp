@@ -181,6 +181,65 @@ TEST_F(WaveSpawnTest, ADropGroupFallsOnBalloonsDuringItsWave) {
     EXPECT_EQ(onBalloons, count);
 }
 
+// A "dropMonster" object of the map on cell (x, y) (rows from the top), as the map hands it over.
+TiledObject* dropGroup(int x, int y, int id, int count, int wave, int time) {
+    cocos2d::ValueMap object;
+    object["name"] = "dropMonster";
+    object["x"] = static_cast<float>(x * 70);
+    object["y"] = static_cast<float>((6 - y) * 70);
+    object["width"] = 70.0f;
+    object["height"] = 70.0f;
+    object["dropMonsterId"] = id;
+    object["dropMonsterCounts"] = count;
+    object["dropMonsterWaves"] = wave;
+    object["dropMonsterTime"] = time;
+    return TiledObject::create(cocos2d::Value(object));
+}
+
+// The wave's only monster comes at step 17 (527 ms > 500 ms); the wave clock is then 1 and grows by 31.
+TEST_F(WaveSpawnTest, ADropGroupIsAnnouncedAtARouteOneSpawnAndFallsOnceItsTimeHasPassed) {
+    struct Case {
+        int time;
+        int fireStep;
+        int warningAfterFirstSpawn;
+    };
+    // Time 0 falls in the very step of the first spawn (clock 1), so there is nothing to announce;
+    // time 100 is announced by that spawn and falls when the clock is 125.
+    for (const Case& c : {Case{0, 17, -1}, Case{100, 21, 1}}) {
+        SCOPED_TRACE(c.time);
+        ASSERT_TRUE(start(101, battletest::oneWave(1004, 1, 0.5f)));
+        ASSERT_EQ(map->getTile(4, 1)->getKind(), TILE_KIND_ROAD);
+        manager->addDropGroup(dropGroup(4, 1, 1001, 2, 1, c.time));
+        step();
+        EXPECT_EQ(manager->getDropWarningWave(), -1) << "the first look at a group of the wave";
+        step(15);
+        EXPECT_TRUE(manager->getMonsters().empty());
+        EXPECT_EQ(manager->getDropWarningWave(), -1) << "announced only in a step where route 1 spawns";
+        int fired = 0;
+        for (int i = 17; i <= 30 && fired == 0; ++i) {
+            step();
+            if (i == 17) {
+                EXPECT_EQ(manager->getDropWarningWave(), c.warningAfterFirstSpawn);
+            }
+            if (manager->getDropGroups().empty()) {
+                fired = i;
+            }
+        }
+        EXPECT_EQ(fired, c.fireStep);
+        ASSERT_EQ(manager->getMonsters().size(), 3u);
+        BaseMonster* first = manager->getMonsters()[1];
+        BaseMonster* second = manager->getMonsters()[2];
+        EXPECT_TRUE(first->isOnBalloon());
+        EXPECT_EQ(first->getMonsterInfo().id, 1001);
+        // Along a level road the fall starts at 690 for both, one cell apart, each with its road steps.
+        EXPECT_EQ(first->getLocalZOrder(), 156);
+        EXPECT_EQ(first->getRoadSteps(), 4);
+        EXPECT_EQ(second->getRoadSteps(), 5);
+        EXPECT_EQ(first->getPositionX(), centre(4, 1).x);
+        EXPECT_EQ(second->getPositionX(), centre(5, 1).x);
+    }
+}
+
 TEST_F(WaveSpawnTest, GiftBoxesComeByTheCountOfBoxesStillStanding) {
     // Level 107: thresholds 10|5, multipliers 1|2 (checked below); waves of 5 ids, 1 s apart.
     LevelWaves tables;
