@@ -9,7 +9,13 @@
 #include "SaveKeys.h"
 #include "Zy_Utils.h"
 
+#include "kelno/core/MainThread.h"
+#include "kelno/pay/PayManager.h"
+
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -133,6 +139,33 @@ TEST_F(AppDelegateTest, ALaunchOpensTheLogoAndThenTheMainMenu) {
     EXPECT_NE(dynamic_cast<MainLayer*>(cocos2d::Director::getInstance()->getRunningScene()->getChildByTag(22)),
               nullptr);
     EXPECT_EQ(utils()->getIntegerForKey("k13", -1), 0);
+}
+
+// After the launch a worker's result waits for the next frame of the main thread, and a purchase
+// result reaches the shop's callback through Zy_Utils.
+TEST_F(AppDelegateTest, TheLaunchHandsWorkerResultsAndPurchasesToTheMainThread) {
+    useBuiltBundle();
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    runFrames(1);
+    std::atomic<bool> ran{false};
+    std::thread worker([&ran]() { kelno::runOnMainThread([&ran]() { ran = true; }); });
+    worker.join();
+    EXPECT_FALSE(ran);
+    runFrames(1);
+    EXPECT_TRUE(ran);
+
+    kelno::pay::PayManager::setPurchaseHandler(
+        [](const kelno::pay::PayParams& request, std::function<void(kelno::pay::PayParams)> finish) {
+            kelno::pay::PayParams done = request;
+            done.setPayResult(2);
+            finish(done);
+        });
+    std::vector<int> results;
+    utils()->pay(11, 5, [&results](int result, int tag, int) { results = {result, tag}; });
+    runFrames(2);
+    EXPECT_EQ(results, (std::vector<int>{2, 5}));
+    ASSERT_FALSE(statsOf("event").empty());
+    EXPECT_EQ(statsOf("event").back().id, "paycancle");
 }
 
 } // namespace
