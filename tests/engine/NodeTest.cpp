@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "EngineTestSupport.h"
+#include "cocostudio/CocoStudio.h"
 
 USING_NS_CC;
 using namespace enginetest;
@@ -254,4 +257,50 @@ TEST(Node, UserObjectIsRetainedAndVirtualSetPositionSeesEveryPath) {
     EXPECT_EQ(text->getReferenceCount(), 2u);
     EXPECT_EQ(static_cast<__String*>(w->getUserObject())->compare("1"), 0);
     EXPECT_EQ(__String::createWithFormat("%d", 250)->intValue(), 250);
+}
+
+// Which classes pass their opacity and colour to their children without being asked: menus, menu
+// items and armatures do; plain nodes, layers, sprites and labels wait until the game turns it on.
+TEST(Node, CascadeDefaultsByClass) {
+    HeadlessHarness harness;
+    struct Case {
+        const char* name;
+        Node* node;
+        bool cascades;
+    };
+    const Case cases[] = {
+        {"Node", Node::create(), false},
+        {"Layer", Layer::create(), false},
+        {"LayerColor", LayerColor::create(Color4B::BLACK), false},
+        {"Sprite", Sprite::create(), false},
+        {"Label", Label::create(), false},
+        {"Menu", Menu::create(), true},
+        {"MenuItemSprite", MenuItemSprite::create(Sprite::create(), Sprite::create()), true},
+        {"MenuItemLabel", MenuItemLabel::create(Label::create()), true},
+        {"Armature", cocostudio::Armature::create(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.node, nullptr);
+        EXPECT_EQ(c.node->isCascadeOpacityEnabled(), c.cascades);
+        auto child = Node::create();
+        c.node->addChild(child);
+        c.node->setOpacity(100);
+        EXPECT_EQ(child->getDisplayedOpacity(), c.cascades ? 100 : 255);
+        EXPECT_EQ(c.node->getOpacity(), 100); // the node's own value, not a product
+    }
+}
+
+// Vec2 rotations turn counter-clockwise in radians, node rotations clockwise in degrees: both are
+// used together to lay out pieces around a centre.
+TEST(Node, VectorAndNodeRotationConventions) {
+    HeadlessHarness harness;
+    expectNear(Vec2(10, 0).rotateByAngle(Vec2::ZERO, static_cast<float>(M_PI / 2)), Vec2(0, 10));
+    expectNear(Vec2(12, 2).rotateByAngle(Vec2(2, 2), static_cast<float>(-M_PI / 2)), Vec2(2, -8));
+    expectNear(Vec2::forAngle(static_cast<float>(M_PI / 3)), Vec2(0.5f, std::sqrt(3.0f) / 2));
+    auto node = Node::create();
+    node->setRotation(60);
+    // A node turned by +60 degrees carries its local x axis to where rotateByAngle(-60 degrees) does.
+    Vec2 axis = PointApplyAffineTransform(Vec2(10, 0), node->getNodeToParentAffineTransform());
+    expectNear(axis, Vec2(10, 0).rotateByAngle(Vec2::ZERO, CC_DEGREES_TO_RADIANS(-60)));
 }
