@@ -26,7 +26,8 @@ int GameOverLayer::onBack() {
 
 int GameOverLayer::onNext() {
     Zy_Utils::getInstance()->setIntegerForKey("k13", 1);
-    if (Zy_Utils::getInstance()->getCurLevel() < LAST_LEVEL) {
+    // A won level has already made the next one current (615 after the last level).
+    if (Zy_Utils::getInstance()->getCurLevel() <= LAST_LEVEL) {
         return LayerManager::getInstance()->showChooseLayer();
     }
     return LayerManager::getInstance()->changeLayer(LayerManager::SCREEN_CHOOSE, 0);

@@ -14,7 +14,8 @@ public:
     GameOverLayer();
     virtual bool init(int grade, const std::string& text);
 
-    // The last level of the game; "next" after it goes back to the level choice.
+    // The last level of the game; "next" moves on while the current level is at most this one, and
+    // after it goes back to the level choice.
     static constexpr int LAST_LEVEL = 614;
 
     int onBack();

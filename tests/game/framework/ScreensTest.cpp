@@ -140,7 +140,8 @@ TEST_F(ScreensTest, TheResultScreensWaysOut) {
         {0, 101, &GameOverLayer::onBack, 3, -1},
         {3, 101, &GameOverLayer::onBack, 3, 0},
         {3, 101, &GameOverLayer::onNext, 3, 1},
-        {4, 614, &GameOverLayer::onNext, 3, 0},
+        {3, 614, &GameOverLayer::onNext, 3, 1}, // 613 won: on to the last level
+        {4, 615, &GameOverLayer::onNext, 3, 0}, // the last level won
     };
     for (const Case& c : cases) {
         utils()->setIntegerForKey("k13", 0);
