@@ -251,6 +251,30 @@ TEST_F(BattleKillTest, ACannonShellHurtsItsTargetAndTheMonstersAroundIt) {
     EXPECT_GE(splashed, 1);
 }
 
+TEST_F(BattleKillTest, ACannonShellExplodesAroundThePointItHitNotWhereItWas) {
+    ASSERT_TRUE(start(101));
+    BaseMonster* hit = addMonster(1004, 3, 1);
+    BaseMonster* near = addMonster(1004, 4, 1);
+    BaseMonster* far = addMonster(1004, 6, 1);
+    runner->step();
+    // The shell is still far from the road (row 5) when it is told where it hit.
+    auto* shell = addBullet<BaseBullet>(BULLET_CANNON, 1, 40, MapLayer::cellCentre(3, 5));
+    ASSERT_NE(shell, nullptr);
+    shell->setEffectValue1(0.5f);
+    shell->setEffectValue2(90); // one cell reaches the neighbour, not two
+    shell->setTarget(hit);
+    const int hitLife = hit->getLife();
+    const int nearLife = near->getLife();
+    const int farLife = far->getLife();
+    const Vec2 aim = hit->getAimPoint();
+    shell->remove(aim);
+    EXPECT_EQ(shell->getPosition(), aim);
+    EXPECT_FALSE(shell->isAlive());
+    EXPECT_EQ(hit->getLife(), hitLife); // the hit itself hurts the target, the blast leaves it out
+    EXPECT_EQ(near->getLife(), nearLife - 20);
+    EXPECT_EQ(far->getLife(), farLife);
+}
+
 TEST_F(BattleKillTest, AGlovePunchStunsTheMonsterItHits) {
     startBattle({}, oneWave(1004, 1, 1.0f));
     auto* glove = addBullet<BulletFist>(BULLET_FIST, 126, 20, MapLayer::cellCentre(3, 2));
