@@ -10,6 +10,8 @@
 #include "SelectLayer.h"
 #include "Zy_Utils.h"
 
+#include "SimpleAudioEngine.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -125,8 +127,10 @@ TEST_F(LayerManagerTest, ANormalLevelWithoutPowerOpensThePowerShop) {
     cocos2d::Scene* choice = running();
     utils()->setCurLevel(101);
     utils()->setIntegerForKey("k18", 0);
+    utils()->setUnlockPause(1);
     EXPECT_EQ(manager()->changeLayer(4, -1), 0);
     EXPECT_EQ(manager()->getLayerType(), 3);
+    EXPECT_FALSE(utils()->isUnlockPause()); // cleared before the rule, also when it refuses
     runFrames(1);
     EXPECT_EQ(running(), choice);
     int z = 0;
@@ -176,7 +180,12 @@ TEST_F(LayerManagerTest, LeavingABattleSpendsPowerExceptInGiftBoxLevels) {
     ASSERT_EQ(manager()->changeLayer(4, -1), 1);
     runFrames(1);
     clearStats();
+    utils()->playMusic("sound/mp3/battle/Bg1.mp3", false);
     EXPECT_EQ(manager()->backToChoose(), 1);
+    // The battle's music and effects end with it.
+    using CocosDenshion::AudioCall;
+    EXPECT_EQ(CocosDenshion::SimpleAudioEngine::getInstance()->getCalls(AudioCall::Kind::STOP_MUSIC).size(), 1u);
+    EXPECT_EQ(CocosDenshion::SimpleAudioEngine::getInstance()->getCalls(AudioCall::Kind::STOP_ALL_EFFECTS).size(), 1u);
     EXPECT_EQ(utils()->getPower(), 9);
     EXPECT_EQ(utils()->getIntegerForKey("k13", 0), 1);
     EXPECT_EQ(manager()->getLayerType(), 3);
