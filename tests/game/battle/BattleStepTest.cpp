@@ -259,6 +259,58 @@ TEST_F(BattleStepTest, AWoodenBoxCracksAndBreaksOneLookPerHit) {
     EXPECT_EQ(second->getCellsToEnd(map->getEndTile()), 0);
 }
 
+// Level 102: a one-cell barrier on (6,0). The hit test run alone, so that the bullets stay where they are put.
+TEST_F(BattleStepTest, APiercingBulletBreaksIntoRoadBoxesAndBarriersOnceEach) {
+    ASSERT_TRUE(start(102));
+    step();
+    ASSERT_EQ(manager->getBarriers().size(), 1u);
+    BaseBarrier* barrier = manager->getBarriers().front();
+    BarrierOnPath* box = BarrierOnPath::create(PATH_BOX_WOODEN, 1, 150);
+    box->setPosition(centre(3, 3));
+    map->addChild(box);
+    manager->addPathBox(box);
+    manager->checkBulletHits(GameManager::STEP_MS);
+    EXPECT_EQ(manager->getBoxHintTimer(), GameManager::STEP_MS) << "a box that nobody shoots";
+    BaseBullet* nail = BaseBullet::create(1, 1, 40, 0);
+    BaseBullet* boomerang = BaseBullet::create(5, 1, 40, 0);
+    ASSERT_NE(nail, nullptr);
+    ASSERT_NE(boomerang, nullptr);
+    nail->setPosition(box->getPosition());
+    boomerang->setPosition(box->getPosition());
+    manager->addBullet(nail);
+    manager->addBullet(boomerang);
+    manager->applyPendingLists();
+    const float barrierLife = barrier->getLife();
+    manager->checkBulletHits(GameManager::STEP_MS);
+    EXPECT_EQ(box->getLife(), 110) << "only the piercing bullet breaks into it";
+    EXPECT_EQ(manager->getBoxHintTimer(), 0) << "a box was hit";
+    manager->checkBulletHits(GameManager::STEP_MS);
+    EXPECT_EQ(box->getLife(), 110) << "once per bullet";
+    EXPECT_EQ(barrier->getLife(), barrierLife);
+    boomerang->setPosition(barrier->getPosition());
+    manager->checkBulletHits(GameManager::STEP_MS);
+    EXPECT_EQ(barrier->getLife(), barrierLife - 40);
+    manager->checkBulletHits(GameManager::STEP_MS);
+    EXPECT_EQ(barrier->getLife(), barrierLife - 40);
+}
+
+// Level 114 has a boss that sleeps until the waves wake it.
+TEST_F(BattleStepTest, TheBossHintCountsWhileTheBossSleepsUnlessItIsTheTarget) {
+    ASSERT_TRUE(start(114));
+    BaseMonster* boss = manager->getBoss();
+    ASSERT_NE(boss, nullptr);
+    ASSERT_EQ(boss->getState(), MONSTER_STATE_DORMANT);
+    step(322);
+    EXPECT_EQ(manager->getBossHintTimer(), 322 * GameManager::STEP_MS);
+    step();
+    EXPECT_EQ(manager->getBossHintTimer(), 0) << "past 10 s the hint shows and the count starts again";
+    step();
+    EXPECT_EQ(manager->getBossHintTimer(), GameManager::STEP_MS);
+    boss->setSelected();
+    step();
+    EXPECT_EQ(manager->getBossHintTimer(), 0) << "the player has it as the target";
+}
+
 TEST_F(BattleStepTest, AFallingGiftBoxYieldsOnlyToTheKingsStrike) {
     ASSERT_TRUE(start(107));
     GiftBox* box = manager->createGiftBox(1004, 1.0f);
