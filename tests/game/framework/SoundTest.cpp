@@ -65,6 +65,17 @@ TEST_F(SoundTest, SwitchedOffSoundsAreNotPlayed) {
     EXPECT_NE(utils->playEffect("sound/mp3/b.mp3", 1, false, 10, 3), -1);
 }
 
+// A play refused by the switch makes no limiter: the first play that sounds fixes the file's limits.
+TEST_F(SoundTest, ASwitchedOffPlayLeavesTheFileWithoutALimiter) {
+    Zy_Utils* utils = Zy_Utils::getInstance();
+    utils->setIntegerForKey("k3", 0);
+    EXPECT_EQ(utils->playEffect("sound/mp3/c.mp3", 1, false, 1000, 0), -1);
+    utils->setIntegerForKey("k3", 1);
+    EXPECT_NE(utils->playEffect("sound/mp3/c.mp3", 1, false, 10, 3), -1);
+    advanceWallMillis(20);
+    EXPECT_NE(utils->playEffect("sound/mp3/c.mp3", 1, false, 10, 3), -1);
+}
+
 TEST_F(SoundTest, TheFirstPlayOfAFileFixesItsLimiter) {
     Zy_Utils* utils = Zy_Utils::getInstance();
     EXPECT_NE(utils->playVoice("sound/mp3/v.mp3", false, 100, 1), -1);
