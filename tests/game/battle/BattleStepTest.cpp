@@ -74,6 +74,29 @@ TEST_F(BattleStepTest, APresetHeroHasItsStartEnergyAndIsFoundWhileStillQueued) {
     EXPECT_EQ(manager->findHeroTower(12), hero);
 }
 
+TEST_F(BattleStepTest, AWinningStepRunsTheTowersOnceAndNothingElse) {
+    ASSERT_TRUE(start(101, LevelWaves()));
+    BaseFort* tower = addTower(1, 3, 2);
+    auto* mark = new BaseItems();
+    mark->init();
+    mark->autorelease();
+    mark->setPosition(centre(12, 6));
+    map->addChild(mark);
+    BaseBullet* nail = BaseBullet::create(1, 1, 10, 0);
+    ASSERT_NE(nail, nullptr);
+    nail->setPosition(centre(3, 2));
+    nail->setTarget(mark);
+    manager->addBullet(nail);
+    manager->applyPendingLists();
+    const int timer = tower->getAttackTimer();
+    const Vec2 at = nail->getPosition();
+    EXPECT_EQ(step(), 1) << "no monsters and no waves";
+    EXPECT_EQ(tower->getAttackTimer(), timer + GameManager::STEP_MS);
+    EXPECT_EQ(nail->getPosition(), at) << "no bullet flies in the winning step";
+    EXPECT_EQ(step(), 0);
+    EXPECT_EQ(tower->getAttackTimer(), timer + GameManager::STEP_MS) << "nothing runs after the result";
+}
+
 TEST_F(BattleStepTest, ATowerSoldInTheStepItWasBuiltIsAddedThenRemoved) {
     ASSERT_TRUE(start(101));
     step(); // the level's preset tower joins the list
