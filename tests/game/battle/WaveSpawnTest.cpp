@@ -267,3 +267,21 @@ TEST_F(WaveSpawnTest, GiftBoxesComeByTheCountOfBoxesStillStanding) {
     }
     EXPECT_EQ(cells.size(), manager->getGiftBoxes().size()) << "no road cell twice in one drop";
 }
+
+TEST_F(WaveSpawnTest, GiftWavesGoFromTheFirstToTheThirdAndRepeatTheLast) {
+    LevelWaves tables;
+    const int ids[] = {5, 2, 3, 1};
+    for (int n = 1; n <= 4; ++n) {
+        tables.route1Waves[n] = makeWave(n, std::vector<int>(static_cast<size_t>(ids[n - 1]), 1004), {1}, {0.5f}, 1.0f);
+    }
+    ASSERT_TRUE(start(107, tables));
+    std::vector<int> spawned;
+    step(42); // the first drop after 1300 ms, then one every 1000 ms (33 steps)
+    spawned.push_back(manager->getGiftBoxesSpawned());
+    for (int i = 0; i < 3; ++i) {
+        step(33);
+        spawned.push_back(manager->getGiftBoxesSpawned());
+    }
+    EXPECT_EQ(spawned, (std::vector<int>{5, 8, 9, 10})) << "wave 2 is skipped, wave 4 comes again";
+    EXPECT_EQ(manager->getCurrentWave(), 5);
+}
