@@ -108,7 +108,6 @@ TEST_F(UserDefaultTest, DamagedFileReadsAsEmptyAndIsKeptAside) {
         "<?xml version=\"1.0\"?><userDefaultRoot><entry key=\"a\">1</entry>", // cut short
         "garbage \x01\x02",
         "<?xml version=\"1.0\"?><other/>",
-        "<?xml version=\"1.0\"?><userDefaultRoot><entry key=\"a\">%G1</entry></userDefaultRoot>",
     };
     for (const auto& content : damaged) {
         UserDefault::destroyInstance();
@@ -119,6 +118,27 @@ TEST_F(UserDefaultTest, DamagedFileReadsAsEmptyAndIsKeptAside) {
         ud->setStringForKey("b", "2"); // the store works again
         EXPECT_EQ(reopen()->getStringForKey("b"), "2");
     }
+}
+
+// One entry that does not decode must not cost the player every other saved value.
+TEST_F(UserDefaultTest, AnEntryThatDoesNotDecodeIsSkippedAndTheRestKept) {
+    const std::string content = "<?xml version=\"1.0\"?><userDefaultRoot>"
+                                "<entry key=\"coins\">50</entry>"
+                                "<entry key=\"a\">%G1</entry>"
+                                "<entry>no key</entry>"
+                                "<entry key=\"level\">%31%30%35</entry>"
+                                "</userDefaultRoot>";
+    UserDefault::destroyInstance();
+    folder.write("UserDefault.xml", content);
+    auto ud = UserDefault::getInstance();
+    EXPECT_EQ(ud->getStringForKey("coins"), "50");
+    EXPECT_EQ(ud->getStringForKey("level"), "105");
+    EXPECT_EQ(ud->getStringForKey("a", "empty"), "empty");
+    EXPECT_EQ(folder.read("UserDefault.xml.bad"), content) << "the file as read is kept";
+    ud->setStringForKey("b", "2");
+    auto again = reopen();
+    EXPECT_EQ(again->getStringForKey("coins"), "50");
+    EXPECT_EQ(again->getStringForKey("b"), "2");
 }
 
 TEST_F(UserDefaultTest, UnwritableFolderFailsWithoutLosingTheValueInMemory) {

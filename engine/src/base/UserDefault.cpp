@@ -79,6 +79,29 @@ bool syncFolder(const std::string& filePath) {
     return ok;
 }
 
+/** Reads every well-formed entry; one that does not decode is logged and skipped. Answers how many were. */
+int readEntries(const tinyxml2::XMLElement* root, std::map<std::string, std::string>& values) {
+    int skipped = 0;
+    for (auto* entry = root->FirstChildElement("entry"); entry; entry = entry->NextSiblingElement("entry")) {
+        std::string key, value;
+        if (!entry->Attribute("key") || !unescape(entry->Attribute("key"), key) || !unescape(entry->GetText(), value)) {
+            cocos2d::log("UserDefault: entry on line %d does not decode; skipped", entry->GetLineNum());
+            ++skipped;
+            continue;
+        }
+        values[key] = value;
+    }
+    return skipped;
+}
+
+void writeCopy(const std::string& path, const std::string& content) {
+    FILE* fp = std::fopen(path.c_str(), "wb");
+    if (!fp)
+        return;
+    std::fwrite(content.data(), 1, content.size(), fp);
+    std::fclose(fp);
+}
+
 } // namespace
 
 UserDefault::UserDefault() : _dirty(false) {}
@@ -132,22 +155,14 @@ void UserDefault::load() {
 
     std::string problem;
     std::map<std::string, std::string> values;
+    int skipped = 0;
     tinyxml2::XMLDocument doc;
     if (doc.Parse(content.data(), content.size()) != tinyxml2::XML_SUCCESS) {
         problem = doc.ErrorStr() ? doc.ErrorStr() : "not XML";
     } else if (!doc.RootElement() || std::strcmp(doc.RootElement()->Name(), kRootName) != 0) {
         problem = "unexpected root element";
     } else {
-        for (auto* entry = doc.RootElement()->FirstChildElement("entry"); entry;
-             entry = entry->NextSiblingElement("entry")) {
-            std::string key, value;
-            if (!unescape(entry->Attribute("key"), key) || !entry->Attribute("key") ||
-                !unescape(entry->GetText(), value)) {
-                problem = "malformed entry";
-                break;
-            }
-            values[key] = value;
-        }
+        skipped = readEntries(doc.RootElement(), values);
     }
     if (!problem.empty()) {
         std::string kept = _filePath + ".bad";
@@ -155,6 +170,13 @@ void UserDefault::load() {
         cocos2d::log("UserDefault: %s is damaged (%s); starting empty, the damaged file is kept as %s",
                      _filePath.c_str(), problem.c_str(), kept.c_str());
         return;
+    }
+    if (skipped > 0) {
+        // The next save rewrites the store without the skipped entries: the file as read stays beside it.
+        std::string kept = _filePath + ".bad";
+        writeCopy(kept, content);
+        cocos2d::log("UserDefault: %d damaged entries of %s skipped, the rest kept; the file as read is kept as %s",
+                     skipped, _filePath.c_str(), kept.c_str());
     }
     _values.swap(values);
 }
