@@ -285,3 +285,28 @@ TEST_F(WaveSpawnTest, GiftWavesGoFromTheFirstToTheThirdAndRepeatTheLast) {
     EXPECT_EQ(spawned, (std::vector<int>{5, 8, 9, 10})) << "wave 2 is skipped, wave 4 comes again";
     EXPECT_EQ(manager->getCurrentWave(), 5);
 }
+
+// Level 114 has a boss.
+TEST_F(WaveSpawnTest, ABossLevelRunsExtraWavesWhileTheBossLivesAndEndsWhenItDies) {
+    ASSERT_TRUE(start(114, route1({makeWave(1, {1004}, {1}, {0.5f}, 0.1f)})));
+    ASSERT_NE(manager->getBoss(), nullptr);
+    spawnSteps(1);
+    manager->killAll(); // a sleeping boss is spared
+    EXPECT_EQ(step(), 0);
+    EXPECT_EQ(manager->getExtraWaveCount(), 1) << "the boss still lives";
+
+    ASSERT_TRUE(start(114, route1({makeWave(1, {1004, 1004, 1004}, {1}, {0.5f}, 0.1f),
+                                   makeWave(2, {1004}, {1}, {0.5f}, 0.1f)})));
+    BaseMonster* boss = manager->getBoss();
+    ASSERT_NE(boss, nullptr);
+    spawnSteps(1);
+    boss->hurt(static_cast<float>(boss->getMaxLife()) * 3);
+    ASSERT_FALSE(boss->isAlive());
+    step(10); // the boss is forgotten 0.1 s after its death
+    EXPECT_EQ(manager->getBoss(), nullptr);
+    EXPECT_TRUE(manager->getRouteWave(1).monsters.empty()) << "the rest of the wave is dropped";
+    EXPECT_EQ(manager->getMonsters().size(), 1u);
+    manager->killAll();
+    EXPECT_EQ(step(), 1) << "won at the next wave's start, without its monsters";
+    EXPECT_EQ(manager->getCurrentWave(), 2);
+}
