@@ -291,3 +291,23 @@ TEST_F(CrossingWalkTest, AMonsterSetDownOnTheCrossingWalksOnAlongTheFirstWay) {
     EXPECT_NE(blob->getPreviousTile(), crossing) << "it left the crossing";
     EXPECT_EQ(blob->getPosition(), next) << "along the road, not towards the map's corner";
 }
+
+TEST_F(CrossingWalkTest, AMonsterGoesStraightAcrossTheCrossingFromEitherRoad) {
+    ASSERT_TRUE(start(202));
+    TiledDate* crossing = map->getTile(5, 3);
+    ASSERT_EQ(crossing->successors().size(), 2u);
+    struct Case {
+        int fromX, fromY, toX, toY;
+    };
+    for (const Case& c : {Case{5, 2, 5, 4}, Case{6, 3, 4, 3}}) {
+        SCOPED_TRACE(c.fromX);
+        BaseMonster* blob = addMonster(BLOB, c.fromX, c.fromY);
+        ASSERT_NE(blob, nullptr);
+        ASSERT_EQ(blob->getTargetTile(), crossing);
+        for (int i = 0; i < 200 && blob->getTargetTile() == crossing; ++i) {
+            blob->updateState(31);
+        }
+        EXPECT_EQ(blob->getPreviousTile(), crossing);
+        EXPECT_EQ(blob->getTargetTile(), map->getTile(c.toX, c.toY));
+    }
+}
