@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "EngineTestSupport.h"
 
 USING_NS_CC;
@@ -192,3 +194,27 @@ INSTANTIATE_TEST_SUITE_P(
         ResolutionCase{"RetinaTabletExactFit", Size(2048, 1536), Size(960, 640), ResolutionPolicy::EXACT_FIT,
                        Size(960, 640), Vec2(2048, 0), Vec2(960, 640)}),
     [](const ::testing::TestParamInfo<ResolutionCase>& info) { return std::string(info.param.name); });
+
+// The old scene's cleanup stops what its nodes still had pending (a delayed removal, a timer, an
+// armature-like update): nothing of it runs after the switch, and the nodes are freed with the scene.
+TEST(Director, ReplacedSceneStopsItsPendingActionsAndTimers) {
+    std::vector<std::string> log; // outlives the harness, whose end still logs
+    HeadlessHarness harness;
+    auto a = TraceScene::create("A", &log);
+    int nodeGone = 0;
+    auto node = TraceNode::create("n", &log);
+    node->countDestructionIn(&nodeGone);
+    a->addChild(node);
+    harness.runWithScene(a);
+    harness.step(kDt64);
+    node->runAction(Sequence::create(DelayTime::create(0.25f), CallFunc::create([&] { log.push_back("late action"); }),
+                                     RemoveSelf::create(), nullptr));
+    node->schedule([&](float) { log.push_back("late timer"); }, 0.25f, "late");
+    harness.runFrames(4, kDt64);
+    harness.director()->replaceScene(TraceScene::create("B", &log));
+    harness.runFrames(40, kDt64);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "late action"), 0);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "late timer"), 0);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "n:cleanup"), 1);
+    EXPECT_EQ(nodeGone, 1);
+}
