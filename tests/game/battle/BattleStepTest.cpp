@@ -8,6 +8,7 @@
 #include "BaseFort.h"
 #include "BaseMonster.h"
 #include "ConfigData.h"
+#include "GameLayer.h"
 #include "GameManager.h"
 #include "GiftBox.h"
 #include "MapLayer.h"
@@ -315,6 +316,37 @@ TEST_F(BattleStepTest, APiercingBulletBreaksIntoRoadBoxesAndBarriersOnceEach) {
     EXPECT_EQ(barrier->getLife(), barrierLife - 40);
     manager->checkBulletHits(GameManager::STEP_MS);
     EXPECT_EQ(barrier->getLife(), barrierLife - 40);
+}
+
+// The tips of the hit test reach the battle layer above the map: one of its own for this test.
+TEST_F(BattleStepTest, TheBoxHintPointsOnlyAtAWoodenBox) {
+    ASSERT_TRUE(start(101));
+    auto* layer = new GameLayer();
+    layer->autorelease();
+    map->getParent()->addChild(layer);
+    map->retain();
+    map->removeFromParent();
+    layer->addChild(map);
+    map->release();
+    manager->loadLevel(map, manager->getLevelInfo(), battletest::idleWaves());
+    ASSERT_EQ(manager->getGameLayer(), layer);
+    BarrierOnPath* monkey = BarrierOnPath::create(PATH_BOX_MONKEY, 1, 1);
+    monkey->setPosition(centre(3, 1));
+    monkey->setTile(map->getTile(3, 1));
+    map->addChild(monkey);
+    manager->addPathBox(monkey);
+    step(322);
+    EXPECT_EQ(manager->getBoxHintTimer(), 322 * GameManager::STEP_MS);
+    step();
+    EXPECT_EQ(manager->getBoxHintTimer(), 0) << "past 10 s";
+    EXPECT_EQ(layer->getLastTip(), 0) << "a monkey is never pointed at";
+    BarrierOnPath* wooden = BarrierOnPath::create(PATH_BOX_WOODEN, 1, 100);
+    wooden->setPosition(centre(5, 1));
+    wooden->setTile(map->getTile(5, 1));
+    map->addChild(wooden);
+    manager->addPathBox(wooden);
+    step(323);
+    EXPECT_EQ(layer->getLastTip(), TIP_HAND_POINTER);
 }
 
 // Level 114 has a boss that sleeps until the waves wake it.
