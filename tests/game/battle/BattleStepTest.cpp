@@ -318,9 +318,9 @@ TEST_F(BattleStepTest, APiercingBulletBreaksIntoRoadBoxesAndBarriersOnceEach) {
     EXPECT_EQ(barrier->getLife(), barrierLife - 40);
 }
 
-// The tips of the hit test reach the battle layer above the map: one of its own for this test.
-TEST_F(BattleStepTest, TheBoxHintPointsOnlyAtAWoodenBox) {
-    ASSERT_TRUE(start(101));
+// Tips reach the battle layer above the map; the headless battle has none, so the map is put under
+// one of the test's own (and the level loaded again with idle waves to find it).
+GameLayer* putUnderBattleLayer(MapLayer* map) {
     auto* layer = new GameLayer();
     layer->autorelease();
     map->getParent()->addChild(layer);
@@ -328,8 +328,15 @@ TEST_F(BattleStepTest, TheBoxHintPointsOnlyAtAWoodenBox) {
     map->removeFromParent();
     layer->addChild(map);
     map->release();
+    GameManager* manager = GameManager::getInstance();
     manager->loadLevel(map, manager->getLevelInfo(), battletest::idleWaves());
-    ASSERT_EQ(manager->getGameLayer(), layer);
+    return manager->getGameLayer() == layer ? layer : nullptr;
+}
+
+TEST_F(BattleStepTest, TheBoxHintPointsOnlyAtAWoodenBox) {
+    ASSERT_TRUE(start(101));
+    GameLayer* layer = putUnderBattleLayer(map);
+    ASSERT_NE(layer, nullptr);
     BarrierOnPath* monkey = BarrierOnPath::create(PATH_BOX_MONKEY, 1, 1);
     monkey->setPosition(centre(3, 1));
     monkey->setTile(map->getTile(3, 1));
@@ -347,6 +354,26 @@ TEST_F(BattleStepTest, TheBoxHintPointsOnlyAtAWoodenBox) {
     manager->addPathBox(wooden);
     step(323);
     EXPECT_EQ(layer->getLastTip(), TIP_HAND_POINTER);
+}
+
+// Level 101: the road's last row runs right along row 5 to the standing character at (11,5).
+TEST_F(BattleStepTest, AMonsterPointsTheHandAtTheCharacterThreeCellsAhead) {
+    ASSERT_TRUE(start(101));
+    GameLayer* layer = putUnderBattleLayer(map);
+    ASSERT_NE(layer, nullptr);
+    ASSERT_EQ(manager->getProtege()->getTile(), map->getTile(11, 5));
+    struct Case {
+        int x;
+        bool tip;
+    };
+    // Heading for (7,5) the character is four cells on; for (8,5) the third; for (9,5) only two cells
+    // follow the target, and the hint needs three.
+    for (const Case& c : {Case{6, false}, Case{7, true}, Case{8, false}}) {
+        SCOPED_TRACE(c.x);
+        addMonster(BLOB, c.x, 5);
+        EXPECT_EQ(layer->getLastTip(), c.tip ? TIP_HAND_GUIDE : 0);
+        layer->showTip(0, Vec2::ZERO);
+    }
 }
 
 // Level 114 has a boss that sleeps until the waves wake it.
