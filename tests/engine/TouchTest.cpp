@@ -200,6 +200,61 @@ TEST(Touch, NodeRemovedInItsOwnBeganLivesUntilTheHandlerReturns) {
     EXPECT_TRUE(world.log.empty());
 }
 
+// A claimant paused before its touch ends gets no ended, and its claim ends with the touch: the next
+// touch (often at the same address) is not taken for the old one, so its moves and its end go to
+// the listener that claimed it, not to the paused one.
+TEST(Touch, AClaimEndsWithItsTouchEvenWhileTheClaimantIsPaused) {
+    TouchWorld world;
+    world.add("back", nullptr, 0, true, true);
+    Node* front = world.add("front", nullptr, 1, true, true);
+    bool frontClaims = true;
+    world.listeners["front"]->onTouchBegan = [&](Touch*, Event*) {
+        world.log.push_back("front:began");
+        return frontClaims;
+    };
+    auto* dispatcher = front->getEventDispatcher();
+    auto* touch = new Touch(); // one object for both touches, as a reused allocation would be
+    touch->setTouchInfo(0, 5, 5);
+    auto send = [&](EventTouch::EventCode code) {
+        EventTouch event;
+        event.setTouches({touch});
+        event.setEventCode(code);
+        dispatcher->dispatchEvent(&event);
+    };
+    send(EventTouch::EventCode::BEGAN);
+    front->pause();
+    send(EventTouch::EventCode::MOVED);
+    send(EventTouch::EventCode::ENDED);
+    EXPECT_EQ(world.log, std::vector<std::string>{"front:began"});
+    world.log.clear();
+
+    front->resume();
+    frontClaims = false;
+    send(EventTouch::EventCode::BEGAN);
+    send(EventTouch::EventCode::MOVED);
+    send(EventTouch::EventCode::ENDED);
+    EXPECT_EQ(world.log, (std::vector<std::string>{"front:began", "back:began", "back:moved", "back:ended"}));
+    world.log.clear();
+
+    // A claimant that misses its end because a swallowing claimant moved in front of it.
+    world.add("top", nullptr, 2, true, false);
+    frontClaims = true;
+    send(EventTouch::EventCode::BEGAN); // top claims and passes it on, front claims and swallows
+    front->setLocalZOrder(3);
+    send(EventTouch::EventCode::ENDED); // front ends first and swallows: top hears no end
+    EXPECT_EQ(world.log, (std::vector<std::string>{"top:began", "front:began", "front:ended"}));
+    world.log.clear();
+    world.listeners["top"]->onTouchBegan = [&](Touch*, Event*) {
+        world.log.push_back("top:began");
+        return false;
+    };
+    frontClaims = false;
+    send(EventTouch::EventCode::BEGAN);
+    send(EventTouch::EventCode::ENDED);
+    EXPECT_EQ(world.log, (std::vector<std::string>{"front:began", "top:began", "back:began", "back:ended"}));
+    touch->release();
+}
+
 TEST(Touch, ListenersOfNodesOutsideTheRunningSceneArePaused) {
     TouchWorld world;
     auto outside = Node::create();

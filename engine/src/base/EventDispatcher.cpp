@@ -406,6 +406,15 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
         for (auto touchIt = remaining.begin(); touchIt != remaining.end();) {
             Touch* touch = *touchIt;
             bool swallowed = false;
+            if (code == EventTouch::EventCode::BEGAN) {
+                // A touch that begins is nobody's yet. A claim on its address is left from an
+                // earlier touch whose end its claimant did not hear (paused, or passed by a
+                // swallowing listener after a reorder) and would take this touch's moves and end.
+                for (auto* base : oneByOne) {
+                    auto& claims = static_cast<EventListenerTouchOneByOne*>(base)->_claimedTouches;
+                    claims.erase(std::remove(claims.begin(), claims.end(), touch), claims.end());
+                }
+            }
             for (auto* base : oneByOne) {
                 auto* listener = static_cast<EventListenerTouchOneByOne*>(base);
                 if (!listener->isRegistered() || listener->isPaused() || !listener->isEnabled())
