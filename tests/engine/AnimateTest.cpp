@@ -21,15 +21,7 @@ struct Frames {
     }
 };
 
-struct Running {
-    HeadlessHarness harness;
-    Scene* scene;
-    Running() {
-        scene = Scene::create();
-        harness.runWithScene(scene);
-        harness.step(0);
-    }
-};
+using Running = RunningScene;
 
 } // namespace
 

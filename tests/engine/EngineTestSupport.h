@@ -13,6 +13,17 @@ namespace enginetest {
 constexpr float kDt64 = 1.0f / 64;
 constexpr float kDt16 = 1.0f / 16;
 
+/** A headless director running an empty scene that has already entered (one zero-length frame). */
+struct RunningScene {
+    cocos2d::HeadlessHarness harness;
+    cocos2d::Scene* scene;
+    RunningScene() {
+        scene = cocos2d::Scene::create();
+        harness.runWithScene(scene);
+        harness.step(0);
+    }
+};
+
 /** A node that logs its life-cycle calls into a shared list as "<name>:<event>". */
 class TraceNode : public cocos2d::Node {
 public:

@@ -14,15 +14,7 @@ using namespace enginetest;
 
 namespace {
 
-struct Running {
-    HeadlessHarness harness;
-    Scene* scene;
-    Running() {
-        scene = Scene::create();
-        harness.runWithScene(scene);
-        harness.step(0);
-    }
-};
+using Running = RunningScene;
 
 /** A node whose update() calls are counted per frame, and which runs a hook at a chosen frame. */
 class CountingNode : public TraceNode {

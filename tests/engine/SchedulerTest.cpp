@@ -31,14 +31,7 @@ public:
     float lastUpdateDt = 0;
 };
 
-struct Running {
-    HeadlessHarness harness;
-    Scene* scene;
-    Running() {
-        scene = Scene::create();
-        harness.runWithScene(scene);
-        harness.step(0); // the scene enters
-    }
+struct Running : RunningScene {
     TimerNode* addTimerNode() {
         auto node = TimerNode::create();
         scene->addChild(node);

@@ -52,15 +52,7 @@ private:
     std::vector<int>* _log = nullptr;
 };
 
-struct Running {
-    HeadlessHarness harness;
-    Scene* scene;
-    Running() {
-        scene = Scene::create();
-        harness.runWithScene(scene);
-        harness.step(0);
-    }
-};
+using Running = RunningScene;
 
 } // namespace
 
