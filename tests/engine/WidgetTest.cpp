@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "cocos2d.h"
 #include "ui/CocosGUI.h"
 
@@ -424,4 +426,46 @@ TEST(Widget, Scale9PicturesAreSlicedToTheWidgetsSize) {
     bar->setPercent(0);
     EXPECT_EQ(bar->getVirtualRenderer()->getContentSize(), Size(0, 48));
     world.harness.step();
+}
+
+TEST(Widget, SlicedPicturesKeepTheirOwnSizeAndGiveIgnoreSizeBackWhenUnsliced) {
+    WidgetWorld world;
+    struct Case {
+        const char* name;
+        Widget* widget;
+        std::function<void(bool)> slice;
+        Size pictureSize;
+    };
+    Button* button = Button::create("btn_normal.png", "", "", Widget::TextureResType::PLIST);
+    ImageView* image = ImageView::create("top.png", Widget::TextureResType::PLIST);
+    LoadingBar* bar = LoadingBar::create("top.png", Widget::TextureResType::PLIST, 100);
+    Slider* slider = Slider::create();
+    slider->loadBarTexture("top.png", Widget::TextureResType::PLIST);
+    const Case cases[] = {
+        {"Button", button, [button](bool on) { button->setScale9Enabled(on); }, Size(80, 40)},
+        {"ImageView", image, [image](bool on) { image->setScale9Enabled(on); }, Size(200, 100)},
+        {"LoadingBar", bar, [bar](bool on) { bar->setScale9Enabled(on); }, Size(200, 100)},
+        {"Slider", slider, [slider](bool on) { slider->setScale9Enabled(on); }, Size(200, 100)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.widget->isIgnoreContentAdaptWithSize());
+        EXPECT_EQ(c.widget->getContentSize(), c.pictureSize);
+        c.slice(true);
+        EXPECT_FALSE(c.widget->isIgnoreContentAdaptWithSize());
+        // Slices need the widget's own size: ignoring it is refused while they are on.
+        c.widget->ignoreContentAdaptWithSize(true);
+        EXPECT_FALSE(c.widget->isIgnoreContentAdaptWithSize());
+        c.widget->setContentSize(Size(300, 60));
+        EXPECT_EQ(c.widget->getContentSize(), Size(300, 60));
+        c.slice(true); // no change: the choice kept from before slicing must survive
+        c.slice(false);
+        EXPECT_TRUE(c.widget->isIgnoreContentAdaptWithSize());
+        EXPECT_EQ(c.widget->getContentSize(), c.pictureSize);
+
+        c.widget->ignoreContentAdaptWithSize(false);
+        c.slice(true);
+        c.slice(false);
+        EXPECT_FALSE(c.widget->isIgnoreContentAdaptWithSize());
+    }
 }

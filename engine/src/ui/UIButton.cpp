@@ -125,21 +125,12 @@ void Button::loadTextureDisabled(const std::string& disabled, TextureResType tex
 }
 
 void Button::setScale9Enabled(bool enable) {
-    if (_scale9Enabled == enable)
-        return;
-    _scale9Enabled = enable;
-    if (_scale9Enabled) {
-        _prevIgnoreSize = _ignoreSize;
-        ignoreContentAdaptWithSize(false);
-    } else {
-        ignoreContentAdaptWithSize(_prevIgnoreSize);
-    }
-    updateRenderers();
+    if (detail::switchScale9(this, _scale9Enabled, _prevIgnoreSize, enable))
+        updateRenderers();
 }
 
 void Button::ignoreContentAdaptWithSize(bool ignore) {
-    if (!_scale9Enabled || !ignore)
-        Widget::ignoreContentAdaptWithSize(ignore);
+    detail::ignoreSizeUnlessSliced(this, _scale9Enabled, ignore);
 }
 
 Size Button::getVirtualRendererSize() const {

@@ -70,6 +70,24 @@ void PictureSprite::draw(Renderer* renderer, const Mat4& transform, uint32_t fla
         Sprite::draw(renderer, transform, flags);
 }
 
+bool switchScale9(Widget* widget, bool& scale9Enabled, bool& prevIgnoreSize, bool enable) {
+    if (scale9Enabled == enable)
+        return false;
+    scale9Enabled = enable;
+    if (enable) {
+        prevIgnoreSize = widget->isIgnoreContentAdaptWithSize();
+        widget->ignoreContentAdaptWithSize(false);
+    } else {
+        widget->ignoreContentAdaptWithSize(prevIgnoreSize);
+    }
+    return true;
+}
+
+void ignoreSizeUnlessSliced(Widget* widget, bool scale9Enabled, bool ignore) {
+    if (!scale9Enabled || !ignore)
+        widget->Widget::ignoreContentAdaptWithSize(ignore);
+}
+
 void sizePicture(PictureSprite* sprite, const Size& size, bool scale9, bool ignoreSize, const Rect& capInsets) {
     if (scale9) {
         sprite->showSliced(size, capInsets);

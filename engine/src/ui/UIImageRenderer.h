@@ -44,6 +44,15 @@ protected:
     Size _wholeSize;
 };
 
+/**
+ * Nine-slice switching of a picture widget. Slices are drawn at the widget's own size, so ignore-size
+ * is held off while they are on and given back when they go off. False when nothing changes.
+ */
+bool switchScale9(Widget* widget, bool& scale9Enabled, bool& prevIgnoreSize, bool enable);
+
+/** A picture widget's ignoreContentAdaptWithSize: ignoring its own size is refused while it is sliced. */
+void ignoreSizeUnlessSliced(Widget* widget, bool scale9Enabled, bool ignore);
+
 /** Sizes a picture for a widget: sliced when scale9, stretched when the size is custom, else 1:1. */
 void sizePicture(PictureSprite* sprite, const Size& size, bool scale9, bool ignoreSize, const Rect& capInsets);
 

@@ -78,21 +78,12 @@ void ImageView::setTextureRect(const Rect& rect) {
 }
 
 void ImageView::setScale9Enabled(bool enabled) {
-    if (_scale9Enabled == enabled)
-        return;
-    _scale9Enabled = enabled;
-    if (_scale9Enabled) {
-        _prevIgnoreSize = _ignoreSize;
-        ignoreContentAdaptWithSize(false);
-    } else {
-        ignoreContentAdaptWithSize(_prevIgnoreSize);
-    }
-    imageTextureScaleChangedWithSize();
+    if (detail::switchScale9(this, _scale9Enabled, _prevIgnoreSize, enabled))
+        imageTextureScaleChangedWithSize();
 }
 
 void ImageView::ignoreContentAdaptWithSize(bool ignore) {
-    if (!_scale9Enabled || !ignore)
-        Widget::ignoreContentAdaptWithSize(ignore);
+    detail::ignoreSizeUnlessSliced(this, _scale9Enabled, ignore);
 }
 
 void ImageView::onSizeChanged() {

@@ -82,21 +82,12 @@ void LoadingBar::setPercent(float percent) {
 }
 
 void LoadingBar::setScale9Enabled(bool enabled) {
-    if (_scale9Enabled == enabled)
-        return;
-    _scale9Enabled = enabled;
-    if (_scale9Enabled) {
-        _prevIgnoreSize = _ignoreSize;
-        ignoreContentAdaptWithSize(false);
-    } else {
-        ignoreContentAdaptWithSize(_prevIgnoreSize);
-    }
-    updateProgressBar();
+    if (detail::switchScale9(this, _scale9Enabled, _prevIgnoreSize, enabled))
+        updateProgressBar();
 }
 
 void LoadingBar::ignoreContentAdaptWithSize(bool ignore) {
-    if (!_scale9Enabled || !ignore)
-        Widget::ignoreContentAdaptWithSize(ignore);
+    detail::ignoreSizeUnlessSliced(this, _scale9Enabled, ignore);
 }
 
 void LoadingBar::onSizeChanged() {

@@ -132,21 +132,12 @@ void Slider::loadSlidBallTextureDisabled(const std::string& disabled, TextureRes
 }
 
 void Slider::setScale9Enabled(bool enabled) {
-    if (_scale9Enabled == enabled)
-        return;
-    _scale9Enabled = enabled;
-    if (_scale9Enabled) {
-        _prevIgnoreSize = _ignoreSize;
-        ignoreContentAdaptWithSize(false);
-    } else {
-        ignoreContentAdaptWithSize(_prevIgnoreSize);
-    }
-    updateRenderers();
+    if (detail::switchScale9(this, _scale9Enabled, _prevIgnoreSize, enabled))
+        updateRenderers();
 }
 
 void Slider::ignoreContentAdaptWithSize(bool ignore) {
-    if (!_scale9Enabled || !ignore)
-        Widget::ignoreContentAdaptWithSize(ignore);
+    detail::ignoreSizeUnlessSliced(this, _scale9Enabled, ignore);
 }
 
 void Slider::setPercent(int percent) {
