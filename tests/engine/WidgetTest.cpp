@@ -469,3 +469,66 @@ TEST(Widget, SlicedPicturesKeepTheirOwnSizeAndGiveIgnoreSizeBackWhenUnsliced) {
         EXPECT_FALSE(c.widget->isIgnoreContentAdaptWithSize());
     }
 }
+
+namespace {
+
+LayerColor* backgroundColorLayerOf(Layout* layout) {
+    for (Node* child : layout->getProtectedChildren())
+        if (auto* layer = dynamic_cast<LayerColor*>(child))
+            return layer;
+    return nullptr;
+}
+
+// One drawn corner (0 bottom-left, 1 bottom-right, 2 top-left, 3 top-right) against 0..255 channels.
+void expectCorner(LayerColor* layer, int corner, float r, float g, float b, float a) {
+    SCOPED_TRACE("corner " + std::to_string(corner));
+    const Color4F& color = layer->getSquareColors()[corner];
+    EXPECT_NEAR(color.r * 255, r, 0.6f);
+    EXPECT_NEAR(color.g * 255, g, 0.6f);
+    EXPECT_NEAR(color.b * 255, b, 0.6f);
+    EXPECT_NEAR(color.a * 255, a, 0.6f);
+}
+
+} // namespace
+
+TEST(Widget, LayoutGradientRunsFromTheStartColourToTheEndColourAlongItsVector) {
+    WidgetWorld world;
+    Layout* layout = Layout::create();
+    layout->setContentSize(Size(200, 100));
+    layout->setBackGroundColor(Color3B(255, 0, 0), Color3B(0, 0, 255));
+    layout->setBackGroundColorType(Layout::BackGroundColorType::GRADIENT);
+    layout->setBackGroundColorOpacity(128);
+    world.scene->addChild(layout);
+    LayerColor* colors = backgroundColorLayerOf(layout);
+    ASSERT_NE(colors, nullptr);
+    // The default vector points down: the start colour on top, the end colour at the bottom.
+    expectCorner(colors, 2, 255, 0, 0, 128);
+    expectCorner(colors, 3, 255, 0, 0, 128);
+    expectCorner(colors, 0, 0, 0, 255, 128);
+    expectCorner(colors, 1, 0, 0, 255, 128);
+
+    // Towards the right: the left edge starts, the right edge ends.
+    layout->setBackGroundColorVector(Vec2(1, 0));
+    expectCorner(colors, 0, 255, 0, 0, 128);
+    expectCorner(colors, 2, 255, 0, 0, 128);
+    expectCorner(colors, 1, 0, 0, 255, 128);
+    expectCorner(colors, 3, 0, 0, 255, 128);
+
+    // Diagonal: the far corners hold the two colours, the other two lie half way.
+    layout->setBackGroundColorVector(Vec2(1, 1));
+    expectCorner(colors, 0, 255, 0, 0, 128);
+    expectCorner(colors, 3, 0, 0, 255, 128);
+    expectCorner(colors, 1, 127.5f, 0, 127.5f, 128);
+    expectCorner(colors, 2, 127.5f, 0, 127.5f, 128);
+
+    // New colours reach the drawn corners; a solid background is one colour again.
+    layout->setBackGroundColor(Color3B(0, 255, 0), Color3B(0, 0, 0));
+    expectCorner(colors, 0, 0, 255, 0, 128);
+    layout->setBackGroundColor(Color3B(10, 20, 30));
+    layout->setBackGroundColorType(Layout::BackGroundColorType::SOLID);
+    colors = backgroundColorLayerOf(layout);
+    ASSERT_NE(colors, nullptr);
+    for (int i = 0; i < 4; ++i)
+        expectCorner(colors, i, 10, 20, 30, 128);
+    world.harness.step();
+}

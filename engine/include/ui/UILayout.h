@@ -39,7 +39,8 @@ public:
     const Color3B& getBackGroundEndColor() const { return _gEndColor; }
     void setBackGroundColorOpacity(GLubyte opacity);
     GLubyte getBackGroundColorOpacity() const { return _cOpacity; }
-    void setBackGroundColorVector(const Vec2& vector) { _alongVector = vector; }
+    /** The direction the gradient runs in, from the start colour to the end colour. */
+    void setBackGroundColorVector(const Vec2& vector);
     const Vec2& getBackGroundColorVector() const { return _alongVector; }
     void setBackGroundImageColor(const Color3B& color);
     void setBackGroundImageOpacity(GLubyte opacity);

@@ -1,6 +1,7 @@
 #include "ui/UILayout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 #include "2d/LayerColor.h"
@@ -18,6 +19,59 @@ namespace ui {
 namespace {
 const int kBackGroundColorZ = -2;
 const int kBackGroundImageZ = -1;
+
+// The background colour layer. Solid, it is one colour; as a gradient its corners run from the
+// start colour to the end colour along a direction, the corner furthest back getting the start
+// colour and the one furthest ahead the end colour.
+class BackGroundColorLayer : public LayerColor {
+public:
+    static BackGroundColorLayer* create(const Color4B& color) {
+        auto* layer = new (std::nothrow) BackGroundColorLayer();
+        if (layer && layer->initWithColor(color)) {
+            layer->autorelease();
+            return layer;
+        }
+        delete layer;
+        return nullptr;
+    }
+
+    void setGradient(const Color3B& start, const Color3B& end, const Vec2& along) {
+        _gradient = true;
+        _start = start;
+        _end = end;
+        _along = along;
+        updateColor();
+    }
+
+protected:
+    void updateColor() override {
+        LayerColor::updateColor();
+        if (!_gradient)
+            return;
+        Vec2 along = _along;
+        const float length = along.length();
+        along = length > 0 ? along / length : Vec2(0.0f, -1.0f);
+        // Corners in the order of the layer's vertices, in half sizes from the centre.
+        static const Vec2 kCorners[4] = {Vec2(-1, -1), Vec2(1, -1), Vec2(-1, 1), Vec2(1, 1)};
+        const float reach = std::fabs(along.x) + std::fabs(along.y);
+        for (int i = 0; i < 4; ++i) {
+            const float t = (kCorners[i].dot(along) / reach + 1.0f) / 2.0f;
+            auto channel = [t](GLubyte from, GLubyte to, GLubyte shade) {
+                return (from + (to - from) * t) / 255.0f * (shade / 255.0f);
+            };
+            _squareColors[i].r = channel(_start.r, _end.r, _displayedColor.r);
+            _squareColors[i].g = channel(_start.g, _end.g, _displayedColor.g);
+            _squareColors[i].b = channel(_start.b, _end.b, _displayedColor.b);
+        }
+    }
+
+private:
+    bool _gradient = false;
+    Color3B _start;
+    Color3B _end;
+    Vec2 _along;
+};
+
 } // namespace
 
 Layout* Layout::create() {
@@ -185,11 +239,16 @@ void Layout::setBackGroundColorType(BackGroundColorType type) {
     }
     if (_colorType == BackGroundColorType::NONE)
         return;
-    const Color3B& color = _colorType == BackGroundColorType::SOLID ? _cColor : _gStartColor;
-    _colorRender = LayerColor::create(Color4B(color.r, color.g, color.b, _cOpacity));
+    auto* layer = BackGroundColorLayer::create(Color4B(_cColor.r, _cColor.g, _cColor.b, _cOpacity));
+    _colorRender = layer;
     _colorRender->setContentSize(_contentSize);
     _colorRender->setOpacity(_cOpacity);
-    _colorRender->setColor(color);
+    if (_colorType == BackGroundColorType::SOLID) {
+        _colorRender->setColor(_cColor);
+    } else {
+        _colorRender->setColor(Color3B::WHITE);
+        layer->setGradient(_gStartColor, _gEndColor, _alongVector);
+    }
     addProtectedChild(_colorRender, kBackGroundColorZ, -1);
 }
 
@@ -203,7 +262,13 @@ void Layout::setBackGroundColor(const Color3B& startColor, const Color3B& endCol
     _gStartColor = startColor;
     _gEndColor = endColor;
     if (_colorRender && _colorType == BackGroundColorType::GRADIENT)
-        _colorRender->setColor(startColor);
+        static_cast<BackGroundColorLayer*>(_colorRender)->setGradient(_gStartColor, _gEndColor, _alongVector);
+}
+
+void Layout::setBackGroundColorVector(const Vec2& vector) {
+    _alongVector = vector;
+    if (_colorRender && _colorType == BackGroundColorType::GRADIENT)
+        static_cast<BackGroundColorLayer*>(_colorRender)->setGradient(_gStartColor, _gEndColor, _alongVector);
 }
 
 void Layout::setBackGroundColorOpacity(GLubyte opacity) {
