@@ -1,7 +1,5 @@
 # Every third-party package the project builds with, all from Debian 12 (see scripts/install-deps).
 find_package(SDL2 2.26 REQUIRED CONFIG)
-find_package(SDL2_image REQUIRED CONFIG)      # no version: Debian's version file is not substituted
-find_package(SDL2_ttf 2.20 REQUIRED CONFIG)
 find_package(SDL2_mixer 2.6 REQUIRED CONFIG)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
