@@ -253,9 +253,12 @@ void ninePatch(Canvas& c, const Args& a) {
     Rgb color = Rgb::hex(argColor(a, "color", 0x5cc33a));
     const double w = W(c) - 2, h = H(c) - 2;
     cairo_save(c.cr());
+    // The outer pixel frame carries only the guides: the bar and its outline stay inside it.
+    cairo_rectangle(c.cr(), 1, 1, w, h);
+    cairo_clip(c.cr());
     cairo_translate(c.cr(), 1, 1);
-    c.roundRect(0, 0, w, h, h / 2, color, color.darker(0.45), 2);
-    c.roundRect(3, 2, w - 6, h * 0.4, h * 0.2, color.lighter(0.35), color.lighter(0.35), 0, 0.8);
+    c.roundRect(1, 1, w - 2, h - 2, (h - 2) / 2, color, color.darker(0.45), 2);
+    c.roundRect(4, 3, w - 8, (h - 2) * 0.4, h * 0.2, color.lighter(0.35), color.lighter(0.35), 0, 0.8);
     cairo_restore(c.cr());
     // Guides: stretch the middle third in both directions.
     cairo_set_antialias(c.cr(), CAIRO_ANTIALIAS_NONE);
