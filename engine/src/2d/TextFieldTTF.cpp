@@ -2,30 +2,14 @@
 
 #include <new>
 
+#include "2d/TextInputSupport.h"
 #include "base/Director.h"
 #include "base/IMEDispatcher.h"
 #include "platform/GLView.h"
 
 namespace cocos2d {
 
-namespace {
-
-int utf8Length(const std::string& text) {
-    int count = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80)
-            ++count;
-    return count;
-}
-
-void setWindowTextInput(bool open) {
-    if (!Director::isCreated())
-        return;
-    if (GLView* view = Director::getInstance()->getOpenGLView())
-        view->setIMEKeyboardState(open);
-}
-
-} // namespace
+using textinput::setWindowTextInput;
 
 TextFieldTTF* TextFieldTTF::textFieldWithPlaceHolder(const std::string& placeholder, const Size& dimensions,
                                                      TextHAlignment alignment, const std::string& fontName,
@@ -145,7 +129,7 @@ void TextFieldTTF::deleteBackward() {
 
 void TextFieldTTF::setString(const std::string& text) {
     _inputText = text;
-    _charCount = utf8Length(_inputText);
+    _charCount = textinput::countCharacters(_inputText);
     showText();
 }
 

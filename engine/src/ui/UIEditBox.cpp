@@ -4,6 +4,7 @@
 #include <new>
 
 #include "2d/Label.h"
+#include "2d/TextInputSupport.h"
 #include "base/Director.h"
 #include "platform/GLView.h"
 #include "ui/UIScale9Sprite.h"
@@ -14,21 +15,6 @@ namespace ui {
 namespace {
 
 const float kTextPadding = 5.0f;
-
-int utf8Count(const std::string& text) {
-    int count = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80)
-            ++count;
-    return count;
-}
-
-void setWindowTextInput(bool open) {
-    if (!Director::isCreated())
-        return;
-    if (GLView* view = Director::getInstance()->getOpenGLView())
-        view->setIMEKeyboardState(open);
-}
 
 Scale9Sprite* backgroundOf(const std::string& image, Widget::TextureResType type) {
     if (image.empty())
@@ -67,7 +53,7 @@ EditBox::EditBox()
 
 EditBox::~EditBox() {
     if (_editing)
-        setWindowTextInput(false);
+        textinput::setWindowTextInput(false);
 }
 
 bool EditBox::initWithSizeAndBackgroundSprite(const Size& size, Scale9Sprite* normalSprite) {
@@ -110,7 +96,7 @@ void EditBox::setContentSize(const Size& size) {
 
 void EditBox::setText(const char* text) {
     _text = text ? text : "";
-    if (_maxLength > 0 && utf8Count(_text) > _maxLength) {
+    if (_maxLength > 0 && textinput::countCharacters(_text) > _maxLength) {
         int kept = 0;
         size_t end = 0;
         for (; end < _text.size(); ++end) {
@@ -139,7 +125,7 @@ void EditBox::refreshLabel() {
     _label->setSystemFontSize(static_cast<float>(_fontSize));
     _label->setTextColor(_fontColor);
     if (_inputFlag == InputFlag::PASSWORD)
-        _label->setString(std::string(static_cast<size_t>(utf8Count(_text)), '*'));
+        _label->setString(std::string(static_cast<size_t>(textinput::countCharacters(_text)), '*'));
     else
         _label->setString(_text);
 }
@@ -226,12 +212,12 @@ void EditBox::openKeyboard() {
     if (_editing)
         return;
     if (attachWithIME())
-        setWindowTextInput(true);
+        textinput::setWindowTextInput(true);
 }
 
 void EditBox::closeKeyboard() {
     if (_editing && detachWithIME())
-        setWindowTextInput(false);
+        textinput::setWindowTextInput(false);
 }
 
 void EditBox::didAttachWithIME() {
@@ -274,7 +260,7 @@ void EditBox::insertText(const char* text, size_t len) {
     if (newline != std::string::npos) {
         _returning = true;
         if (detachWithIME())
-            setWindowTextInput(false);
+            textinput::setWindowTextInput(false);
         _returning = false;
     }
     release();

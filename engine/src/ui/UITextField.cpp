@@ -2,18 +2,10 @@
 
 #include <new>
 
+#include "2d/TextInputSupport.h"
+
 namespace cocos2d {
 namespace ui {
-
-namespace {
-int utf8Count(const std::string& text) {
-    int count = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80)
-            ++count;
-    return count;
-}
-} // namespace
 
 // UICCTextField -----------------------------------------------------------------------------------
 
@@ -243,7 +235,7 @@ void TextField::setFontName(const std::string& name) {
 
 void TextField::setString(const std::string& text) {
     std::string value = text;
-    if (isMaxLengthEnabled() && utf8Count(value) > getMaxLength()) {
+    if (isMaxLengthEnabled() && textinput::countCharacters(value) > getMaxLength()) {
         // Keep the first characters that fit.
         int kept = 0;
         size_t end = 0;
