@@ -102,6 +102,8 @@ TEST_F(TablesTest, LevelsAreTheSixChaptersInOrderAndNameTheirFiles) {
     ASSERT_EQ(levels.size(), 85u);
     auto towers = byId(table("Config/Tower.csv"));
     bool sawNewTower = false;
+    std::set<int> offered;
+    int introduced = 0;
     for (int c = 1; c <= 6; ++c) {
         for (int n = 1; n <= 14; ++n) {
             const auto& row = levels[(c - 1) * 14 + n];
@@ -116,17 +118,24 @@ TEST_F(TablesTest, LevelsAreTheSixChaptersInOrderAndNameTheirFiles) {
             for (double type : numberList(row[3])) {
                 EXPECT_TRUE(type >= 1 && type <= 9) << id << " offers type " << type;
                 EXPECT_TRUE(towers.count(static_cast<int>(type))) << id;
+                offered.insert(static_cast<int>(type));
             }
+            // Every barrier's life is multiplied by it: an empty cell would make them fall at once.
+            EXPECT_GT(std::atof(row[8].c_str()), 0) << id << " barrier scale";
             EXPECT_EQ(numberList(row[4]).size(), 3u) << id << " rewards";
             int newTower = std::atoi(row[9].c_str());
             EXPECT_TRUE(newTower == -1 || (newTower >= 1 && newTower <= 9)) << id;
+            introduced += newTower != -1;
             if (newTower != -1 && !sawNewTower) {
                 EXPECT_EQ(newTower, 1) << "the first new tower must be type 1";
                 sawNewTower = true;
             }
             if (mode == 2) {
                 EXPECT_GT(std::atof(row[10].c_str()), 0) << id;
-                EXPECT_EQ(numberList(row[11]).size(), 3u) << id;
+                // A fall waits a random time between the first two values, then the rest up to the last.
+                std::vector<double> times = numberList(row[11]);
+                ASSERT_EQ(times.size(), 3u) << id;
+                EXPECT_TRUE(0 <= times[0] && times[0] <= times[1] && times[1] <= times[2]) << id << " " << row[11];
             }
             if (mode == 3) {
                 EXPECT_GT(std::atoi(row[12].c_str()), 0) << id << " entry price";
@@ -135,11 +144,14 @@ TEST_F(TablesTest, LevelsAreTheSixChaptersInOrderAndNameTheirFiles) {
             }
         }
     }
+    EXPECT_EQ(offered, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9})) << "every tower kind is offered by some level";
+    EXPECT_LE(introduced, 9) << "the research screen has nine slots for the levels that bring a new tower";
 }
 
 TEST_F(TablesTest, WaveFilesNameKnownMonstersWithAScaleAndIntervalPerGroup) {
     auto monsters = byId(table("Config/Monster.csv"));
     Table levels = table("Config/GameLevel.csv");
+    std::set<int> kindsInWaves;
     for (size_t l = 1; l < levels.size(); ++l) {
         const std::string member = "Config/" + levels[l][7];
         const int mode = std::atoi(levels[l][1].c_str());
@@ -153,21 +165,48 @@ TEST_F(TablesTest, WaveFilesNameKnownMonstersWithAScaleAndIntervalPerGroup) {
             (row[6] == "1" ? route1 : route2).insert(wave);
             std::vector<int> groups = groupIds(row[1]);
             ASSERT_FALSE(groups.empty()) << member << " row " << r;
-            for (int id : groups)
-                EXPECT_TRUE(monsters.count(id)) << member << " names monster " << id;
+            for (int id : groups) {
+                ASSERT_TRUE(monsters.count(id)) << member << " names monster " << id;
+                kindsInWaves.insert(std::atoi(monsters[id][3].c_str()));
+                if (mode != 3) {
+                    EXPECT_GT(std::atof(monsters[id][6].c_str()), 0) << member << ": monster " << id << " never walks";
+                }
+            }
             EXPECT_EQ(numberList(row[3]).size(), groups.size()) << member << " row " << r << " blood scales";
             EXPECT_EQ(numberList(row[4]).size(), groups.size()) << member << " row " << r << " intervals";
+            for (double scale : numberList(row[3]))
+                EXPECT_GT(scale, 0) << member << " row " << r << ": a monster born with no life";
+            for (double interval : numberList(row[4]))
+                EXPECT_GT(interval, 0) << member << " row " << r;
+            EXPECT_GE(std::atof(row[5].c_str()), 0) << member << " row " << r << " delay";
             EXPECT_EQ(row[2], "0") << member;
             if (mode == 3) {
                 ASSERT_EQ(row.size(), 8u) << member << " gift waves carry reward weights";
                 EXPECT_NE(wave, 2) << member << ": gift-box levels never reach wave 2";
+                // A key with the first weight, a diamond with the second, gold with the rest.
+                std::vector<double> weights = numberList(row[7]);
+                EXPECT_TRUE(!weights.empty() && weights.size() <= 3) << member << " row " << r;
+                weights.resize(2, 0.0);
+                EXPECT_TRUE(weights[0] >= 0 && weights[1] >= 0 && weights[0] + weights[1] <= 1)
+                    << member << " row " << r << " weights " << row[7];
             }
         }
         EXPECT_TRUE(route1.count(1)) << member << " has no wave 1 on route 1";
         if (!route2.empty()) {
             EXPECT_TRUE(route2.count(1)) << member << " has no wave 1 on route 2";
         }
+        // Waves follow one another: a number that no route holds is a wave that never comes, and the
+        // level waits on it (gift-box levels go from wave 1 straight to wave 3).
+        std::set<int> numbers(route1.begin(), route1.end());
+        numbers.insert(route2.begin(), route2.end());
+        for (int wave = 1; wave <= *numbers.rbegin(); ++wave) {
+            if (mode == 3 && wave == 2)
+                continue;
+            EXPECT_TRUE(numbers.count(wave)) << member << " has no wave " << wave;
+        }
     }
+    EXPECT_TRUE(kindsInWaves.count(3)) << "no level sends a large monster";
+    EXPECT_TRUE(kindsInWaves.count(4)) << "no level sends a three-stage monster";
 }
 
 TEST_F(TablesTest, TowerRowsFitTheRingsAndTheHeroBar) {
@@ -191,7 +230,20 @@ TEST_F(TablesTest, TowerRowsFitTheRingsAndTheHeroBar) {
             EXPECT_GE(refund, 1) << "refunds are ring tags above 1000, type " << type;
         for (double interval : numberList(row[6]))
             EXPECT_GT(interval, 0) << type;
+        for (double range : numberList(row[7]))
+            EXPECT_GT(range, 0) << type;
+        const int time = std::atoi(row[14].c_str());
+        if (type <= 9) {
+            EXPECT_EQ(time, 0) << "ordinary tower " << type << " has no ultimate time";
+        } else {
+            // Seconds; heroes 12, 13 and 15 run their effect timer for this time less one second.
+            EXPECT_GE(time, type == 11 || type == 14 ? 1 : 2) << "hero " << type;
+        }
     }
+    // Fractions: the water and frost slow factors and the glove's stun chance.
+    for (const auto& [type, column] : std::vector<std::pair<int, int>>{{2, 9}, {6, 9}, {13, 9}})
+        for (double fraction : numberList(towers[type][column]))
+            EXPECT_TRUE(fraction > 0 && fraction <= 1) << "type " << type << " column " << column;
 }
 
 TEST_F(TablesTest, ResearchAndMetaTablesHoldTheRowsTheScreensLookUp) {
@@ -199,21 +251,41 @@ TEST_F(TablesTest, ResearchAndMetaTablesHoldTheRowsTheScreensLookUp) {
     for (int kind = 0; kind <= 6; ++kind)
         EXPECT_TRUE(barriers.count(kind)) << "barrier " << kind;
     EXPECT_EQ(table("Config/Barrier.csv")[1][0], "0") << "the fallback row must be barrier 0";
+    for (const auto& [kind, row] : barriers) {
+        EXPECT_GT(std::atoi(row[2].c_str()), 0) << "barrier " << kind << " life";
+        EXPECT_GE(std::atoi(row[3].c_str()), 0) << "barrier " << kind << " gold";
+        EXPECT_GE(std::atoi(row[4].c_str()), 0) << "barrier " << kind << " diamonds";
+        // The battle never says what a barrier's energy would be: keep the column at 0.
+        EXPECT_EQ(row[5], "0") << "barrier " << kind;
+    }
 
     Table config = table("Config/GameConfig_ios.csv");
     ASSERT_EQ(config.size(), 2u);
     const size_t levelsOfResearch = numberList(config[1][2]).size();
     ASSERT_GT(levelsOfResearch, 0u);
+    // Entries the screens read by position.
+    const std::vector<std::pair<int, size_t>> atLeast = {{0, 1},  {7, 4},  {9, 6},  {10, 6}, {11, 6},
+                                                         {12, 6}, {14, 6}, {16, 3}, {17, 6}};
+    for (const auto& [column, entries] : atLeast)
+        EXPECT_GE(numberList(config[1][column]).size(), entries) << "GameConfig_ios column " << column;
+    EXPECT_GT(std::atoi(config[1][5].c_str()), 0) << "escort continue price";
+    EXPECT_GT(std::atoi(config[1][6].c_str()), 0) << "power price";
     auto research = byId(table("Config/TowerUpgrade.csv"));
     for (int id : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}) {
         ASSERT_TRUE(research.count(id)) << id;
         EXPECT_EQ(numberList(research[id][3]).size(), levelsOfResearch) << id;
         EXPECT_EQ(numberList(research[id][4]).size(), levelsOfResearch) << id;
+        EXPECT_EQ(numberList(research[id][5]).size(), levelsOfResearch) << id << " research prices";
         EXPECT_EQ(numberList(research[id][8]).size(), 2u) << id;
     }
     for (int id : {11, 12, 13, 14, 15, 111, 112, 113, 114, 115}) {
         ASSERT_TRUE(research.count(id)) << id;
-        EXPECT_EQ(numberList(research[id][3]).size(), numberList(research[id][5]).size()) << id;
+        const std::vector<double> attack = numberList(research[id][3]);
+        EXPECT_FALSE(attack.empty()) << id;
+        EXPECT_EQ(attack.size(), numberList(research[id][5]).size()) << id;
+        EXPECT_EQ(attack.size(), numberList(research[id][4]).size()) << id;
+        for (double bonus : attack)
+            EXPECT_TRUE(bonus >= 0 && bonus <= 1) << id << ": drawn as a bar width";
     }
 
     auto login = byId(table("Config/LoginAward.csv"));
@@ -237,5 +309,15 @@ TEST_F(TablesTest, ResearchAndMetaTablesHoldTheRowsTheScreensLookUp) {
     }
     EXPECT_EQ(threshold, 100) << "the wheel's sectors must cover every draw";
 
-    EXPECT_EQ(table("Config/LevelReward.csv").size(), 31u);
+    Table rewards = table("Config/LevelReward.csv");
+    EXPECT_EQ(rewards.size(), 31u);
+    for (size_t r = 1; r < rewards.size(); ++r) {
+        EXPECT_FALSE(rewards[r][0].empty()) << "reward " << r << " title";
+        const int chapter = std::atoi(rewards[r][1].c_str());
+        EXPECT_TRUE(chapter >= 1 && chapter <= 6) << "reward " << r;
+        if (rewards[r][5] == "1") {
+            EXPECT_TRUE(std::atoi(rewards[r][4].c_str()) > 0 && std::atoi(rewards[r][4].c_str()) <= 14 * 3)
+                << "reward " << r << " asks for stars the chapter cannot give";
+        }
+    }
 }
