@@ -165,4 +165,19 @@ TEST(ImageTest, HugeSizesInAHeaderAreRefusedBeforeDecoding) {
     EXPECT_FALSE(
         image.initWithImageData(reinterpret_cast<const unsigned char*>(png.data()), static_cast<ssize_t>(png.size())));
     EXPECT_EQ(image.getData(), nullptr);
+    // The header alone (headless loading) is refused by the same rule.
+    int w = 0, h = 0;
+    EXPECT_FALSE(Image::readImageSize(reinterpret_cast<const unsigned char*>(png.data()),
+                                      static_cast<ssize_t>(png.size()), &w, &h));
+    std::vector<unsigned char> jpeg = makeJpeg(8, 8, 0, 0, 0);
+    // Baseline frame header: FF C0, length, precision, then height and width.
+    bool widened = false;
+    for (size_t i = 2; i + 8 < jpeg.size() && !widened; ++i) {
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+            jpeg[i + 7] = 0xFF; // width 0xFF08 = 65288
+            widened = true;
+        }
+    }
+    ASSERT_TRUE(widened);
+    EXPECT_FALSE(Image::readImageSize(jpeg.data(), static_cast<ssize_t>(jpeg.size()), &w, &h));
 }

@@ -30,6 +30,19 @@ TEST_F(TextureCacheTest, MissingAndNonImageFilesGiveNull) {
     EXPECT_EQ(textures()->getTextureCount(), 0u);
 }
 
+TEST_F(TextureCacheTest, AnImageTooLargeToDecodeIsRefusedHeadlessToo) {
+    // With a window the decoder refuses it; headless only the header is read, and must agree.
+    std::string png = readFixture("sub/other.png");
+    const uint32_t side = 20000;
+    for (int i = 0; i < 4; ++i)
+        png[16 + i] = static_cast<char>((side >> (24 - 8 * i)) & 0xFF);
+    MemoryFileUtils* files = installMemoryFiles();
+    files->files["packaged/huge.png"] = png;
+    EXPECT_EQ(textures()->addImage("packaged/huge.png"), nullptr);
+    EXPECT_EQ(Sprite::create("packaged/huge.png"), nullptr);
+    EXPECT_EQ(textures()->getTextureCount(), 0u);
+}
+
 TEST_F(TextureCacheTest, RemovingAKeyDropsOnlyTheCachesHold) {
     Sprite* sprite = Sprite::create("sheet.png");
     ASSERT_NE(sprite, nullptr);

@@ -46,7 +46,8 @@ public:
     static void setPNGPremultipliedAlphaEnabled(bool enabled) { s_premultiplyPNG = enabled; }
 
     static Format detectFormat(const unsigned char* data, ssize_t dataLen);
-    /** Width, height and whether the image has alpha, from the PNG or JPEG header only. */
+    /** Width, height and whether the image has alpha, from the PNG or JPEG header only; false for sizes
+     *  that decoding refuses too (over 16384 pixels a side). */
     static bool readImageSize(const unsigned char* data, ssize_t dataLen, int* width, int* height,
                               bool* hasAlpha = nullptr);
 

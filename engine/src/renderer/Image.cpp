@@ -170,17 +170,23 @@ Image::Format Image::detectFormat(const unsigned char* data, ssize_t dataLen) {
     return Format::UNKNOWN;
 }
 
+// The size rule of decoding holds here too: an image that a window would refuse is refused headless,
+// so that what loads (and its size) is the same with and without a window.
 bool Image::readImageSize(const unsigned char* data, ssize_t dataLen, int* width, int* height, bool* hasAlpha) {
+    bool read = false;
     switch (detectFormat(data, dataLen)) {
     case Format::PNG:
-        return readPngSize(data, dataLen, width, height, hasAlpha);
+        read = readPngSize(data, dataLen, width, height, hasAlpha);
+        break;
     case Format::JPG:
         if (hasAlpha)
             *hasAlpha = false;
-        return readJpegSize(data, dataLen, width, height);
+        read = readJpegSize(data, dataLen, width, height);
+        break;
     default:
         return false;
     }
+    return read && acceptableSize(*width, *height);
 }
 
 bool Image::initWithImageFile(const std::string& path) {

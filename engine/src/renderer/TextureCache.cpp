@@ -56,7 +56,7 @@ Texture2D* TextureCache::addImage(const std::string& filepath) {
         if (data.isNull())
             cocos2d::log("TextureCache: cannot read %s", fullPath.c_str());
         else if (!Image::readImageSize(data.getBytes(), data.getSize(), &width, &height, &hasAlpha))
-            cocos2d::log("TextureCache: %s is not a PNG or JPEG image", fullPath.c_str());
+            cocos2d::log("TextureCache: %s is not a PNG or JPEG image of a size the engine loads", fullPath.c_str());
         else
             ok = texture->initWithFileDeferred(fullPath, width, height, hasAlpha);
     }
