@@ -8,6 +8,7 @@
 #include <tinyxml2.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -76,6 +77,7 @@ struct Level {
     int id = 0;
     int mode = 0;
     std::string member;
+    int waves = 0; // the highest wave number of its wave file
 };
 
 const std::map<int, int> kBarrierKind = {{33, 0}, {34, 0}, {35, 0}, {36, 0}, {29, 1}, {31, 1}, {25, 2},
@@ -100,6 +102,9 @@ protected:
             level.id = std::atoi(rows[r][0].c_str());
             level.mode = std::atoi(rows[r][1].c_str());
             level.member = "images/themes/theme" + std::to_string(level.id / 100) + "/" + rows[r][6];
+            auto waveRows = parseCsv(Bundle::instance().read("Config/" + rows[r][7]));
+            for (size_t w = 1; w < waveRows.size(); ++w)
+                level.waves = std::max(level.waves, std::atoi(waveRows[w][0].c_str()));
             levels.push_back(level);
         }
         ASSERT_EQ(levels.size(), 84u);
@@ -118,7 +123,7 @@ TEST_F(MapsTest, EveryMapIsAValidLevelOfItsMode) {
 
     std::set<int> modes, barrierKinds, boxKinds;
     int drops = 0, secondStarts = 0, hiddenTowers = 0, heroPresets = 0, crossings = 0, facingLeft = 0,
-        facingRight = 0;
+        facingRight = 0, bossesBesideADownwardStart = 0, bossesBesideOtherStarts = 0;
     for (const Level& level : levels) {
         SCOPED_TRACE("level " + std::to_string(level.id) + " " + level.member);
         tinyxml2::XMLDocument doc;
@@ -137,6 +142,11 @@ TEST_F(MapsTest, EveryMapIsAValidLevelOfItsMode) {
         ASSERT_TRUE(tileset);
         EXPECT_EQ(tileset->NextSiblingElement("tileset"), nullptr);
         EXPECT_EQ(tileset->IntAttribute("firstgid"), 1);
+        EXPECT_EQ(tileset->Attribute("source"), nullptr) << "the tileset is embedded";
+        EXPECT_EQ(tileset->IntAttribute("tilewidth"), 70);
+        EXPECT_EQ(tileset->IntAttribute("tileheight"), 70);
+        EXPECT_EQ(tileset->IntAttribute("margin"), 0);
+        EXPECT_EQ(tileset->IntAttribute("spacing"), 0);
         const tinyxml2::XMLElement* image = tileset->FirstChildElement("image");
         ASSERT_TRUE(image);
         std::string source = image->Attribute("source");
@@ -148,6 +158,12 @@ TEST_F(MapsTest, EveryMapIsAValidLevelOfItsMode) {
         std::map<std::string, std::vector<int>> layers;
         for (auto* layer = map->FirstChildElement("layer"); layer; layer = layer->NextSiblingElement("layer")) {
             EXPECT_STREQ(layer->Attribute("visible"), "1") << layer->Attribute("name");
+            // Older readers take base64, plain or zlib/gzip compressed, and nothing else.
+            const tinyxml2::XMLElement* data = layer->FirstChildElement("data");
+            ASSERT_TRUE(data);
+            EXPECT_STREQ(data->Attribute("encoding"), "base64") << layer->Attribute("name");
+            const char* compression = data->Attribute("compression");
+            EXPECT_TRUE(!compression || std::string(compression) == "zlib") << layer->Attribute("name");
             layers[layer->Attribute("name")] = layerGids(layer);
             EXPECT_EQ(layers[layer->Attribute("name")].size(), 91u) << layer->Attribute("name");
         }
@@ -178,6 +194,7 @@ TEST_F(MapsTest, EveryMapIsAValidLevelOfItsMode) {
         auto isRoad = [&](int x, int y) { return path[y * 13 + x] != 0; };
         int start1x = -1, start1y = -1, start2x = -1, start2y = -1, endx = -1, endy = -1;
         bool boss = false;
+        int bossx = -1, bossy = -1;
         for (const MapObject& o : objects) {
             if (o.name == "start" || o.name == "start1") {
                 start1x = o.column;
@@ -191,16 +208,37 @@ TEST_F(MapsTest, EveryMapIsAValidLevelOfItsMode) {
                 endy = o.row;
             } else if (o.name == "boss") {
                 boss = true;
+                bossx = o.column;
+                bossy = o.row;
                 EXPECT_FALSE(isRoad(o.column, o.row));
+                ASSERT_TRUE(o.properties.count("BloodScale1") && o.properties.count("TargetWaves"));
+                EXPECT_GT(std::atof(o.properties.at("BloodScale1").c_str()), 0);
+                // The spawner advances the boss by wave / TargetWaves while later waves remain; a
+                // TargetWaves that no such wave reaches leaves only the player's hits to wake it.
+                const double target = std::atof(o.properties.at("TargetWaves").c_str());
+                EXPECT_TRUE(target >= 1 && target <= level.waves - 1) << "TargetWaves " << target;
             } else if (o.name == "dropMonster") {
                 ++drops;
                 EXPECT_TRUE(isRoad(o.column, o.row)) << "a drop group lands on the road";
                 EXPECT_TRUE(monsters.count(std::atoi(o.properties.at("dropMonsterId").c_str())));
+                ASSERT_TRUE(o.properties.count("dropMonsterCounts") && o.properties.count("dropMonsterWaves") &&
+                            o.properties.count("dropMonsterTime"));
+                EXPECT_GT(std::atoi(o.properties.at("dropMonsterCounts").c_str()), 0);
+                const int wave = std::atoi(o.properties.at("dropMonsterWaves").c_str());
+                EXPECT_TRUE(wave >= 1 && wave <= level.waves) << "a drop group in wave " << wave << " never falls";
+                EXPECT_GE(std::atoi(o.properties.at("dropMonsterTime").c_str()), 0);
+                if (o.properties.count("dropMonsterBloodScale")) {
+                    EXPECT_GT(std::atof(o.properties.at("dropMonsterBloodScale").c_str()), 0);
+                }
             } else if (o.name == "barrierOnPath") {
                 EXPECT_EQ(level.mode, 2) << "boxes on the road stop only the walking character";
                 EXPECT_TRUE(isRoad(o.column, o.row));
                 int id = std::atoi(o.properties.at("barrierId").c_str());
                 boxKinds.insert(id == 1 ? 10 + std::atoi(o.properties.at("barrierEffectId").c_str()) : id);
+                if (id != 1) {
+                    ASSERT_TRUE(o.properties.count("barrierBlood"));
+                    EXPECT_GT(std::atoi(o.properties.at("barrierBlood").c_str()), 0) << "a box that cannot be broken";
+                }
             } else if (o.name == "tower") {
                 int type = std::atoi(o.properties.at("tower_id").c_str());
                 EXPECT_TRUE(type >= 1 && towerTypes.count(type)) << "preset tower of unknown type " << type;
@@ -228,9 +266,20 @@ TEST_F(MapsTest, EveryMapIsAValidLevelOfItsMode) {
         if (boss) {
             ASSERT_TRUE(layers.count("Boss"));
             int fifty = 0;
-            for (int gid : layers["Boss"])
-                fifty += gid == 50;
+            for (int i = 0; i < 91; ++i)
+                if (layers["Boss"][i] == 50) {
+                    ++fifty;
+                    EXPECT_EQ(std::make_pair(i % 13, i / 13), std::make_pair(bossx, bossy))
+                        << "the boss stands on the Boss tile but is layered by its object's cell";
+                }
             EXPECT_EQ(fifty, 1);
+            // The boss moves half a cell aside unless the first start leads down.
+            (RouteGrid::roadStateOfGid(path[start1y * 13 + start1x]) == 2 ? bossesBesideADownwardStart
+                                                                           : bossesBesideOtherStarts)++;
+        } else {
+            EXPECT_TRUE(!layers.count("Boss") ||
+                        std::count(layers["Boss"].begin(), layers["Boss"].end(), 50) == 0)
+                << "a Boss tile without a boss";
         }
 
         // Barriers: trigger GIDs at the bottom-left cell, covering free ground only.
@@ -282,4 +331,6 @@ TEST_F(MapsTest, EveryMapIsAValidLevelOfItsMode) {
     EXPECT_GT(crossings, 0);
     EXPECT_GT(facingLeft, 0) << "some standing character should face a road that comes from the left";
     EXPECT_GT(facingRight, 0);
+    EXPECT_GT(bossesBesideADownwardStart, 0) << "no boss level whose first start leads down";
+    EXPECT_GT(bossesBesideOtherStarts, 0);
 }
