@@ -158,7 +158,11 @@ TEST_F(ManifestTest, ArmaturesHoldTheirBonesMovementsLoopFlagsAndEvents) {
         // Bones and their pictures, in the sheet the file names beside itself.
         const std::string plist = folderOf(spec.member) + doc["config_file_path"][0].get<std::string>();
         Sheet sheet = readSheet(plist);
-        EXPECT_TRUE(Bundle::instance().has(folderOf(spec.member) + doc["config_png_path"][0].get<std::string>()));
+        // The reader takes each sheet's picture from the property list's own name.
+        const std::string png = doc["config_png_path"][0].get<std::string>();
+        EXPECT_EQ(png, doc["config_file_path"][0].get<std::string>().substr(
+                           0, doc["config_file_path"][0].get<std::string>().rfind('.')) + ".png");
+        EXPECT_TRUE(Bundle::instance().has(folderOf(spec.member) + png));
         std::set<std::string> bones;
         bool setupShows = false;
         for (const json& bone : doc["armature_data"][0]["bone_data"]) {
@@ -194,10 +198,12 @@ TEST_F(ManifestTest, ArmaturesHoldTheirBonesMovementsLoopFlagsAndEvents) {
 
 // What the game's code waits for, written down independently of the manifest.
 TEST_F(ManifestTest, ArmaturesGiveTheCodeTheEventsItWaitsFor) {
+    enum Loop { kEither, kLoops, kOnce };
     struct Need {
         std::string armature;
         std::string move;
         std::vector<std::string> events;
+        Loop loop = kEither; // kOnce where the code waits for the movement to complete
     };
     std::vector<Need> needs;
     auto member = [](const std::string& name) {
@@ -214,10 +220,17 @@ TEST_F(ManifestTest, ArmaturesGiveTheCodeTheEventsItWaitsFor) {
         for (const std::string suffix : {"", "2", "3"}) {
             needs.push_back({t, "BuildAction" + suffix, {"buildend"}});
             needs.push_back({t, "BreathAction" + suffix, {}});
-            needs.push_back({t, "AttackAction" + suffix, {"shoot"}});
+            // Breathing comes back on "attackover", except for the kinds that return another way.
+            const bool returns = t == "huixuanbiao" || t == "quantou" || t == "feiji" || t == "citie";
+            needs.push_back({t, "AttackAction" + suffix, returns ? std::vector<std::string>{"shoot"}
+                                                                 : std::vector<std::string>{"shoot", "attackover"}});
             needs.push_back({t, "GrowUpAction" + suffix, {"uplevelover"}});
-            if (t == "huixuanbiao" || t == "feiji")
-                needs.push_back({t, "RebackAction" + suffix, {}});
+            // The boomerang ignores "attackover" and breathes again on its return's frame event; the
+            // plane breathes again when its return completes.
+            if (t == "huixuanbiao")
+                needs.push_back({t, "RebackAction" + suffix, {"buildend"}});
+            if (t == "feiji")
+                needs.push_back({t, "RebackAction" + suffix, {}, kOnce});
         }
     }
     for (const std::string suffix : {"", "2", "3"})
@@ -233,46 +246,65 @@ TEST_F(ManifestTest, ArmaturesGiveTheCodeTheEventsItWaitsFor) {
         needs.push_back({h, "BreathAction2", {}});
         needs.push_back({h, "AttackAction1", {"shoot", "attackover"}});
         needs.push_back({h, "AttackAction2", {"shoot", "attackover"}});
-        needs.push_back({h, "MaxSkill", {"BlackEnd"}});
+        // Its end clears the hero's skill flag: a looping one would keep the hero from ever attacking.
+        needs.push_back({h, "MaxSkill", {"BlackEnd"}, kOnce});
+        if (h != "brakomar" && h != "granbark")
+            needs.push_back({h, "bullet", {}, h == "porcello" ? kLoops : kEither});
+        if (h != "granbark")
+            needs.push_back({h, "boom", {}});
     }
     for (const std::string m : {"bianfu", "mao", "mianyang", "monster", "niutou", "she", "pangxie", "qipaoguai", "woniu",
                                 "emo", "feie", "yuguai", "tunyunguai", "languai", "lvguai", "hongguai", "hema",
                                 "shuangtoulong", "stone_boss"}) {
-        needs.push_back({m, "MoveAction", {"moveover"}});
+        needs.push_back({m, "MoveAction", {"moveover"}, kLoops});
         needs.push_back({m, "MoveAction2", {}});
         needs.push_back({m, "ShoutAction", {"moveover"}});
         needs.push_back({m, "JumpAction", {"moveover"}});
         needs.push_back({m, "DownAction", {}});
     }
-    for (const std::string m : {"stone_down1", "stone_down2", "stone_down3", "stone_fly", "stone_down", "stone_walk"})
+    for (const std::string m : {"stone_down1", "stone_down2", "stone_fly", "stone_walk"})
         needs.push_back({"stone_boss", m, {}});
-    for (const std::string m : {"born_eff", "nengliang_eff", "qiqiu_piao", "qiqiu_boom", "build_smoge1", "build_smoge2",
-                                "yunxuan", "slow", "slow2", "fire", "icy", "tengtiao", "leveup1", "leveup2"})
-        needs.push_back({"tongyong", m, {}});
+    // Their completions make the boss jump and then walk.
+    needs.push_back({"stone_boss", "stone_down3", {}, kOnce});
+    needs.push_back({"stone_boss", "stone_down", {}, kOnce});
+    for (const std::string m : {"born_eff", "nengliang_eff", "qiqiu_piao", "yunxuan", "slow", "slow2", "fire", "icy",
+                                "tengtiao"})
+        needs.push_back({"tongyong", m, {}, kLoops});
+    for (const std::string m : {"qiqiu_boom", "build_smoge1", "build_smoge2", "leveup1", "leveup2"})
+        needs.push_back({"tongyong", m, {}, kOnce});
     needs.push_back({"UI_animation3", "begin_123", {"dingding", "dangdang"}});
     for (const std::string m : {"begin_go", "hand", "hand2", "quinmarwang_button", "add_power"})
         needs.push_back({"UI_animation3", m, {}});
-    needs.push_back({"jinbi", "dead_gold", {}});
+    needs.push_back({"jinbi", "dead_gold", {}, kOnce});
     needs.push_back({"princess", "TouchAction1", {"touchend"}});
     needs.push_back({"princess", "TouchAction2", {"touchend"}});
     needs.push_back({"princess", "HurtAction1", {"hurtend"}});
     needs.push_back({"princess", "HurtAction2", {"hurtend"}});
     needs.push_back({"princess", "VictoryAction", {"victoryend"}});
-    needs.push_back({"princess", "DownAction", {"caidao"}});
-    for (const std::string m : {"BreathAction", "BreathAction2", "RunAction", "StopAction", "VertigoAction",
-                                "AwakeAction", "xiangjiaopi", "dust"})
+    // A fall's completion starts the dizziness, the wake's the run; the peel and the dust hide when
+    // they complete.
+    needs.push_back({"princess", "DownAction", {"caidao"}, kOnce});
+    needs.push_back({"princess", "AwakeAction", {}, kOnce});
+    needs.push_back({"princess", "xiangjiaopi", {}, kOnce});
+    needs.push_back({"princess", "dust", {}, kOnce});
+    needs.push_back({"princess", "RunAction", {"dust_out"}});
+    for (const std::string m : {"BreathAction", "BreathAction2", "StopAction", "VertigoAction"})
         needs.push_back({"princess", m, {}});
-    needs.push_back({"bianshen_eff", "Animation1", {"turn"}});
-    needs.push_back({"quinmorwang", "quinmarwang", {"BlackOver", "Shake", "AllDie", "ShakeOver"}});
+    needs.push_back({"bianshen_eff", "Animation1", {"turn"}, kOnce});
+    needs.push_back({"quinmorwang", "quinmarwang", {"BlackOver", "Shake", "AllDie", "ShakeOver"}, kOnce});
     needs.push_back({"monkey_banana", "throw_banana", {}});
-    needs.push_back({"brakomar_dazhao", "dazhao1", {"boom"}});
-    needs.push_back({"brakomar_dazhao", "dazhao2", {}});
-    needs.push_back({"brakomar_dazhao", "dazhao3", {}});
-    needs.push_back({"UI_animation4", "box_boom", {}});
-    needs.push_back({"UI_animation5", "yaoshi_animation_normal", {"number"}});
-    needs.push_back({"UI_animation5", "zuanshi_animation_normal", {"number"}});
-    for (const std::string m : {"yaoshi_animation_loop", "zuanshi_animation_loop", "flower_animation",
-                                "yaoshi_animation_gone", "zuanshi_animation_gone", "shadow_gone", "shouji_guang"})
+    // dazhao1's completion starts the hold.
+    needs.push_back({"brakomar_dazhao", "dazhao1", {"boom"}, kOnce});
+    needs.push_back({"brakomar_dazhao", "dazhao2", {}, kLoops});
+    needs.push_back({"brakomar_dazhao", "dazhao3", {}, kOnce});
+    needs.push_back({"UI_animation4", "box_boom", {}, kOnce});
+    // The first movements chain into the loops on completion; the glow counts the pickup when it completes.
+    needs.push_back({"UI_animation5", "yaoshi_animation_normal", {"number"}, kOnce});
+    needs.push_back({"UI_animation5", "zuanshi_animation_normal", {"number"}, kOnce});
+    needs.push_back({"UI_animation5", "shouji_guang", {}, kOnce});
+    for (const std::string m : {"yaoshi_animation_loop", "zuanshi_animation_loop", "flower_animation"})
+        needs.push_back({"UI_animation5", m, {}, kLoops});
+    for (const std::string m : {"yaoshi_animation_gone", "zuanshi_animation_gone", "shadow_gone"})
         needs.push_back({"UI_animation5", m, {}});
 
     std::map<std::string, json> docs;
@@ -287,13 +319,25 @@ TEST_F(ManifestTest, ArmaturesGiveTheCodeTheEventsItWaitsFor) {
         std::set<std::string> events = eventsOf(*m);
         for (const std::string& e : need.events)
             EXPECT_TRUE(events.count(e)) << "missing event " << e;
+        if (need.loop != kEither) {
+            EXPECT_EQ((*m)["lp"].get<bool>(), need.loop == kLoops) << (need.loop == kOnce ? "must" : "must not")
+                                                                  << " complete";
+        }
     }
+    // The speech bubbles come on these events of the escorted character.
+    std::set<std::string> princessEvents;
+    for (const json& m : docs[member("princess")]["animation_data"][0]["mov_data"])
+        for (const std::string& e : eventsOf(m))
+            princessEvents.insert(e);
+    EXPECT_TRUE(princessEvents.count("wenzi") && princessEvents.count("wenzi2"));
     // Parts played by movement index 0, and the ultimates that nobody stops.
     for (const std::string name : {"tongyong", "pyrelle_dazhao", "nivadra_dazhao", "granbark_dazhao", "volodrin_dazhao"}) {
         json doc = readJson(member(name));
         ASSERT_FALSE(doc["animation_data"][0]["mov_data"].empty()) << name;
     }
     EXPECT_TRUE(endsEmpty(readJson(member("tongyong"))["animation_data"][0]["mov_data"][0]));
+    EXPECT_FALSE(readJson(member("tongyong"))["animation_data"][0]["mov_data"][0]["lp"].get<bool>())
+        << "the sale puff plays once";
     EXPECT_TRUE(endsEmpty(readJson(member("granbark_dazhao"))["animation_data"][0]["mov_data"][0]));
     // One-shot effects whose nodes the game never removes.
     const std::vector<std::pair<std::string, std::string>> empties = {
@@ -311,9 +355,15 @@ TEST_F(ManifestTest, ArmaturesGiveTheCodeTheEventsItWaitsFor) {
 
 TEST_F(ManifestTest, AttackMovementsFitTheAttackIntervalAndHitEffectsTheirSecond) {
     auto towers = assettest::parseCsv(Bundle::instance().read("Config/Tower.csv"));
-    std::map<int, int> firstInterval;
-    for (size_t r = 1; r < towers.size(); ++r)
-        firstInterval[std::atoi(towers[r][0].c_str())] = std::atoi(towers[r][6].c_str());
+    // The attack interval of every level: the attack animation is sped up to fit the shortest.
+    std::map<int, int> shortestInterval;
+    for (size_t r = 1; r < towers.size(); ++r) {
+        int shortest = 0;
+        for (const std::string& piece : assettest::splitText(towers[r][6], '|'))
+            if (!piece.empty() && (shortest == 0 || std::atoi(piece.c_str()) < shortest))
+                shortest = std::atoi(piece.c_str());
+        shortestInterval[std::atoi(towers[r][0].c_str())] = shortest;
+    }
     const std::vector<std::pair<int, std::string>> kinds = {
         {1, "dingzi"}, {2, "shuipao"}, {3, "lingdang"}, {5, "huixuanbiao"}, {6, "quantou"},
         {7, "dapao"},  {8, "dengpao"}, {9, "feiji"}};
@@ -322,12 +372,26 @@ TEST_F(ManifestTest, AttackMovementsFitTheAttackIntervalAndHitEffectsTheirSecond
         for (const std::string suffix : {"", "2", "3"}) {
             const json* attack = movement(doc, "AttackAction" + suffix);
             ASSERT_TRUE(attack) << name;
-            EXPECT_LE((*attack)["dr"].get<int>() * 1000 / 60, firstInterval[type]) << name << " attack is sped up";
+            EXPECT_LE((*attack)["dr"].get<int>() * 1000 / 60, shortestInterval[type]) << name << " attack is sped up";
         }
         const json* boom = movement(doc, "boom");
         ASSERT_TRUE(boom);
         EXPECT_LE((*boom)["dr"].get<int>(), 60) << name << " hit effect outlives its 1 s";
     }
+    // Heroes in both forms: the attack speed comes from "AttackAction1".
+    const std::vector<std::pair<int, std::vector<std::string>>> heroes = {
+        {11, {"porcello", "brakomar"}}, {12, {"lalune", "pyrelle"}}, {13, {"minobor", "nivadra"}},
+        {14, {"vastokrag", "granbark"}}, {15, {"tuku", "volodrin"}}};
+    for (const auto& [type, names] : heroes)
+        for (const std::string& name : names) {
+            json doc = readJson("animation/herotower/" + name + "/" + name + ".ExportJson");
+            const json* attack = movement(doc, "AttackAction1");
+            ASSERT_TRUE(attack) << name;
+            EXPECT_LE((*attack)["dr"].get<int>() * 1000 / 60, shortestInterval[type]) << name << " attack is sped up";
+            if (const json* boom = movement(doc, "boom")) {
+                EXPECT_LE((*boom)["dr"].get<int>(), 60) << name << " hit effect outlives its 1 s";
+            }
+        }
 }
 
 TEST_F(ManifestTest, MemberNamesSuitThePackageAndTheAudioCopies) {
