@@ -411,3 +411,84 @@ TEST_F(ManifestTest, MemberNamesSuitThePackageAndTheAudioCopies) {
         EXPECT_FALSE(Bundle::instance().read(name).empty()) << name << " is empty, which reads as missing";
     }
 }
+
+namespace {
+
+struct Extent {
+    double left = 0, right = 0, bottom = 0, top = 0;
+    double width() const { return right - left; }
+    double height() const { return top - bottom; }
+};
+
+// The setup-pose box of the bones a movement shows on its first key frame, in the armature's space.
+Extent shownExtent(const json& doc, const std::string& move) {
+    Extent box{1e9, -1e9, 1e9, -1e9};
+    const json* m = movement(doc, move);
+    if (!m)
+        return {};
+    for (const json& boneFrames : (*m)["mov_bone_data"]) {
+        const json& frames = boneFrames["frame_data"];
+        if (frames.empty() || frames[0]["dI"].get<int>() < 0)
+            continue;
+        for (const json& bone : doc["armature_data"][0]["bone_data"]) {
+            if (bone["name"] != boneFrames["name"] || bone["display_data"].empty())
+                continue;
+            const json& display = bone["display_data"][frames[0]["dI"].get<int>()];
+            std::string texture = display["name"];
+            texture = texture.substr(0, texture.rfind('.'));
+            for (const json& t : doc["texture_data"]) {
+                if (t["name"] != texture)
+                    continue;
+                const json& skin = display["skin_data"][0];
+                const double sx = bone["cX"].get<double>() * skin["cX"].get<double>();
+                const double sy = bone["cY"].get<double>() * skin["cY"].get<double>();
+                const double w = t["width"].get<double>() * sx, h = t["height"].get<double>() * sy;
+                const double x = bone["x"].get<double>() + skin["x"].get<double>();
+                const double y = bone["y"].get<double>() + skin["y"].get<double>();
+                box.left = std::min(box.left, x - w * t["pX"].get<double>());
+                box.right = std::max(box.right, x + w * (1 - t["pX"].get<double>()));
+                box.bottom = std::min(box.bottom, y - h * t["pY"].get<double>());
+                box.top = std::max(box.top, y + h * (1 - t["pY"].get<double>()));
+            }
+        }
+    }
+    return box;
+}
+
+} // namespace
+
+// Sizes the code measures by: it scales or places these pictures with fixed numbers.
+TEST_F(ManifestTest, PicturesTheCodeMeasuresHaveTheirSizes) {
+    auto tower = [](const std::string& name) {
+        return readJson("animation/nomaltower/" + name + "/" + name + ".ExportJson");
+    };
+    const json bell = tower("lingdang"), magnet = tower("citie"), lamp = tower("dengpao"), glove = tower("quantou"),
+               cannon = tower("dapao");
+    for (const std::string suffix : {"", "2", "3"}) {
+        // The bell's ring is scaled by range / 100: a circle of radius 100 at scale 1.
+        const Extent ring = shownExtent(bell, "bullet" + suffix);
+        EXPECT_NEAR(ring.width(), 200, 2) << "bell ring " << suffix;
+        EXPECT_NEAR(ring.height(), 200, 2) << "bell ring " << suffix;
+        // The magnet's beam runs 170 along -x from the tower.
+        const Extent beam = shownExtent(magnet, "bullet" + suffix);
+        EXPECT_NEAR(beam.right, 0, 5) << "magnet beam " << suffix;
+        EXPECT_NEAR(beam.left, -170, 5) << "magnet beam " << suffix;
+    }
+    // The lamp's hit strip is 800 x 10 starting 30 out along -x: its ray shows where it hits.
+    for (const std::string bullet : {"bullet1", "bullet2", "bullet3"}) {
+        const Extent ray = shownExtent(lamp, bullet);
+        EXPECT_NEAR(ray.right, -30, 5) << bullet;
+        EXPECT_NEAR(ray.left, -830, 5) << bullet;
+        EXPECT_GE(ray.height(), 10) << bullet;
+    }
+    // The glove's spring is stretched by distance / 100.
+    EXPECT_NEAR(shownExtent(glove, "bullet1_2").width(), 100, 2);
+    // The cannon's hit effect is scaled by splash radius / 90.
+    const Extent blast = shownExtent(cannon, "boom");
+    EXPECT_NEAR(blast.width(), 180, 2);
+    EXPECT_NEAR(blast.height(), 180, 2);
+    // The Krag's beam reaches about 166 to 220 along +x.
+    const Extent krag = shownExtent(readJson("animation/herotower/vastokrag/vastokrag.ExportJson"), "bullet");
+    EXPECT_GE(krag.left, -5);
+    EXPECT_TRUE(krag.right >= 166 && krag.right <= 220) << krag.right;
+}
