@@ -128,6 +128,8 @@ TEST_F(FileUtilsTest, GetContentsStatuses) {
     EXPECT_EQ(fu->getContents("text.txt", &d), FileUtils::Status::OK);
     EXPECT_EQ(d.getSize(), 5);
     EXPECT_EQ(static_cast<int>(FileUtils::Status::ReadFailed), 3);
+    // A folder named by its full path opens but cannot be read.
+    EXPECT_EQ(static_cast<int>(fu->getContents(root.path(), &s)), 3);
 }
 
 TEST_F(FileUtilsTest, ReadersStopTextAtAZeroByteButKeepData) {

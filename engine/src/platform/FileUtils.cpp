@@ -156,10 +156,11 @@ FileUtils::Status FileUtils::getContents(const std::string& filename, ResizableB
     FILE* fp = std::fopen(fullPath.c_str(), "rb");
     if (!fp)
         return Status::OpenFailed;
+    // A folder opens but does not read: the engine answers that (like a failed fstat) as a read failure.
     struct stat info;
     if (fstat(fileno(fp), &info) != 0 || !S_ISREG(info.st_mode)) {
         std::fclose(fp);
-        return Status::ObtainSizeFailed;
+        return Status::ReadFailed;
     }
     size_t size = static_cast<size_t>(info.st_size);
     buffer->resize(size);
