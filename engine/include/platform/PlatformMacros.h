@@ -35,7 +35,7 @@
         return nullptr;                                                                                                \
     }
 
-/** Like CREATE_FUNC but not autoreleased. */
+/** The older name of CREATE_FUNC: a node() that creates, inits and autoreleases. */
 #define NODE_FUNC(__TYPE__)                                                                                            \
     static __TYPE__* node() {                                                                                          \
         __TYPE__* pRet = new (std::nothrow) __TYPE__();                                                                \
