@@ -174,6 +174,11 @@ TEST(Widget, SeekWidgetFindsTheFirstMatchDepthFirst) {
     EXPECT_EQ(Helper::seekWidgetByName(root, "missing"), nullptr);
     EXPECT_EQ(Helper::seekWidgetByName(root, "underPlain"), nullptr);
     EXPECT_EQ(Helper::seekWidgetByName(nullptr, "root"), nullptr);
+    // An ancestor comes before its own children.
+    a->setActionTag(5);
+    deep->setActionTag(5);
+    EXPECT_EQ(Helper::seekActionWidgetByActionTag(root, 5), a);
+    EXPECT_EQ(Helper::seekActionWidgetByActionTag(root, 6), nullptr);
     EXPECT_EQ(Helper::getSubStringOfUTF8String("a\xe4\xb8\xad"
                                                "bc",
                                                1, 2),

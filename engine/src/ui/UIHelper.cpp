@@ -9,40 +9,34 @@
 namespace cocos2d {
 namespace ui {
 
-Widget* Helper::seekWidgetByTag(Widget* root, int tag) {
+namespace {
+
+// The root first, then each child's subtree in child order: the first widget that matches.
+template <typename Match>
+Widget* seekFirst(Widget* root, const Match& match) {
     if (!root)
         return nullptr;
-    if (root->getTag() == tag)
+    if (match(root))
         return root;
     for (Node* child : root->getChildren())
         if (auto* widget = dynamic_cast<Widget*>(child))
-            if (Widget* found = seekWidgetByTag(widget, tag))
+            if (Widget* found = seekFirst(widget, match))
                 return found;
     return nullptr;
+}
+
+} // namespace
+
+Widget* Helper::seekWidgetByTag(Widget* root, int tag) {
+    return seekFirst(root, [tag](Widget* widget) { return widget->getTag() == tag; });
 }
 
 Widget* Helper::seekWidgetByName(Widget* root, const std::string& name) {
-    if (!root)
-        return nullptr;
-    if (root->getName() == name)
-        return root;
-    for (Node* child : root->getChildren())
-        if (auto* widget = dynamic_cast<Widget*>(child))
-            if (Widget* found = seekWidgetByName(widget, name))
-                return found;
-    return nullptr;
+    return seekFirst(root, [&name](Widget* widget) { return widget->getName() == name; });
 }
 
 Widget* Helper::seekActionWidgetByActionTag(Widget* root, int tag) {
-    if (!root)
-        return nullptr;
-    if (root->getActionTag() == tag)
-        return root;
-    for (Node* child : root->getChildren())
-        if (auto* widget = dynamic_cast<Widget*>(child))
-            if (Widget* found = seekActionWidgetByActionTag(widget, tag))
-                return found;
-    return nullptr;
+    return seekFirst(root, [tag](Widget* widget) { return widget->getActionTag() == tag; });
 }
 
 std::string Helper::getSubStringOfUTF8String(const std::string& str, std::string::size_type start,
