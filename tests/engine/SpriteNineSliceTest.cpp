@@ -140,3 +140,24 @@ TEST_F(GLDrawTest, Scale9SpriteFillsItsSize) {
     EXPECT_TRUE(colorNear(pixelAt(frame, 138, 78), Color4B(255, 0, 0, 255)));
     EXPECT_TRUE(colorNear(pixelAt(frame, 80, 85), Color4B(0, 0, 0, 255)));
 }
+
+TEST_F(GLDrawTest, Scale9SpriteInTheGreyStateDrawsGreyAndComesBack) {
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sheet_format2.plist");
+    Scale9Sprite* box = Scale9Sprite::createWithSpriteFrameName("solid_red.png", Rect(4, 4, 24, 24));
+    box->setContentSize(Size(120, 40));
+    box->setPosition(80, 60);
+    Scene* scene = Scene::create();
+    scene->addChild(box);
+    box->setState(Scale9Sprite::State::GRAY);
+    EXPECT_EQ(box->getState(), Scale9Sprite::State::GRAY);
+    Image* grey = renderFrame(scene);
+    ASSERT_NE(grey, nullptr);
+    const Color4B luminanceOfRed(76, 76, 76, 255); // 0.299 x 255
+    EXPECT_TRUE(colorNear(pixelAt(grey, 80, 60), luminanceOfRed));
+    EXPECT_TRUE(colorNear(pixelAt(grey, 80, 85), Color4B(0, 0, 0, 255)));
+
+    box->setState(Scale9Sprite::State::NORMAL);
+    Image* normal = renderFrame();
+    ASSERT_NE(normal, nullptr);
+    EXPECT_TRUE(colorNear(pixelAt(normal, 80, 60), Color4B(255, 0, 0, 255)));
+}

@@ -12,6 +12,7 @@ extern const char* ccPositionTextureColor_frag;
 extern const char* ccPositionTextureColor_noMVP_vert;
 /** Discards fragments whose alpha is at most CC_alpha_value (stencils with an alpha threshold). */
 extern const char* ccPositionTextureColorAlphaTest_frag;
+extern const char* ccUIGrayScale_frag;
 extern const char* ccPositionColor_vert;
 extern const char* ccPositionColor_frag;
 extern const char* ccPositionColor_noMVP_vert;

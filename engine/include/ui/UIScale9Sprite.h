@@ -78,7 +78,8 @@ public:
     bool isScale9Enabled() const { return _scale9Enabled; }
     void setRenderingType(RenderingType type) { setScale9Enabled(type == RenderingType::SLICE); }
     RenderingType getRenderingType() const { return _scale9Enabled ? RenderingType::SLICE : RenderingType::SIMPLE; }
-    void setState(State state) { _state = state; }
+    /** GRAY draws the picture in grey (the engine's grey-scale program); NORMAL goes back to the default program. */
+    void setState(State state);
     State getState() const { return _state; }
     void setFlippedX(bool flippedX);
     bool isFlippedX() const { return _flippedX; }

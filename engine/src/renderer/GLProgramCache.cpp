@@ -29,6 +29,7 @@ const BuiltinProgram kBuiltinPrograms[] = {
     {&GLProgram::SHADER_NAME_POSITION_TEXTURE_A8_COLOR, &ccPositionTextureA8Color_vert, &ccPositionTextureA8Color_frag,
      ""},
     {&GLProgram::SHADER_NAME_POSITION_U_COLOR, &ccPosition_uColor_vert, &ccPosition_uColor_frag, ""},
+    {&GLProgram::SHADER_NAME_POSITION_GRAYSCALE, &ccPositionTextureColor_noMVP_vert, &ccUIGrayScale_frag, ""},
 };
 } // namespace
 

@@ -48,6 +48,21 @@ void main()
 }
 )";
 
+// Grey by luminance; alpha (and premultiplication) kept.
+const char* ccUIGrayScale_frag = R"(
+precision mediump float;
+
+varying vec4 v_fragmentColor;
+varying vec2 v_texCoord;
+
+void main()
+{
+    vec4 c = texture2D(CC_Texture0, v_texCoord);
+    float grey = dot(c.rgb, vec3(0.299, 0.587, 0.114));
+    gl_FragColor = v_fragmentColor * vec4(grey, grey, grey, c.a);
+}
+)";
+
 const char* ccPositionTextureColorAlphaTest_frag = R"(
 precision lowp float;
 

@@ -332,6 +332,14 @@ void Scale9Sprite::updateQuads() {
     updateColor();
 }
 
+void Scale9Sprite::setState(State state) {
+    const char* programName = state == State::GRAY ? GLProgram::SHADER_NAME_POSITION_GRAYSCALE
+                                                   : GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP;
+    if (GLProgramState* programState = GLProgramState::getOrCreateWithGLProgramName(programName))
+        setGLProgramState(programState);
+    _state = state;
+}
+
 void Scale9Sprite::updateColor() {
     Color4B color(_displayedColor.r, _displayedColor.g, _displayedColor.b, _displayedOpacity);
     if (_opacityModifyRGB) {
