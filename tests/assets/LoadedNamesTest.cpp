@@ -307,4 +307,46 @@ TEST_F(LoadedNamesTest, FilesBesideThePackageMakeAnOfflineBuild) {
         EXPECT_NE(info.find(std::string("<key>") + key + "</key>"), std::string::npos) << key;
     EXPECT_TRUE(Bundle::instance().readBeside("KelnoPrefs.xml").empty()) << "the preferences are written at run time";
     EXPECT_FALSE(Bundle::instance().has("KelnoPrefs.xml"));
+    EXPECT_FALSE(Bundle::instance().has("Info.plist")) << "the identity belongs to the bundle, not the package";
+
+    // Ad positions: every position the code names is placed, and the support list sent to the
+    // server names them too.
+    const std::vector<std::string> positions = {
+        "banner", "splash", "pause", "pause_menu", "level_win", "level_fail", "choose_level", "tower_detail", "upgrade",
+        "rotary", "home_mfzs", "shop_mfzs", "pig_mfzs", "power_mfzs", "rotary_mfzs", "level_fail_mfzs",
+        "strong_mfzs", "store_mfzs", "store_pig_mfzb", "store_king_mfzs", "king_gift", "pricess_gift",
+        "unlock_hero_gift"};
+    tinyxml2::XMLDocument ads;
+    const std::string adText = Bundle::instance().readBeside("ConfigAD.xml");
+    ASSERT_EQ(ads.Parse(adText.c_str(), adText.size()), tinyxml2::XML_SUCCESS);
+    const tinyxml2::XMLElement* adRoot = ads.RootElement();
+    ASSERT_TRUE(adRoot && adRoot->FirstChildElement("adsources") && adRoot->FirstChildElement("adpositions"))
+        << "the ad configuration is read only with both sections";
+    std::set<std::string> agents;
+    for (auto* source = adRoot->FirstChildElement("adsources")->FirstChildElement("adsource"); source;
+         source = source->NextSiblingElement("adsource"))
+        if (source->Attribute("agent"))
+            agents.insert(source->Attribute("agent"));
+    std::set<std::string> placed;
+    for (auto* position = adRoot->FirstChildElement("adpositions")->FirstChildElement("adposition"); position;
+         position = position->NextSiblingElement("adposition")) {
+        ASSERT_TRUE(position->Attribute("name") && position->Attribute("agent"));
+        placed.insert(position->Attribute("name"));
+        EXPECT_TRUE(agents.count(position->Attribute("agent")))
+            << position->Attribute("name") << " names an agent without a source";
+    }
+    tinyxml2::XMLDocument kelno;
+    const std::string kelnoText = Bundle::instance().readBeside("ConfigKelno.xml");
+    ASSERT_EQ(kelno.Parse(kelnoText.c_str(), kelnoText.size()), tinyxml2::XML_SUCCESS);
+    const tinyxml2::XMLElement* support =
+        kelno.FirstChildElement("ConfigKelno") ? kelno.FirstChildElement("ConfigKelno")->FirstChildElement("SupportAdPositions")
+                                               : nullptr;
+    ASSERT_TRUE(support && support->GetText());
+    std::set<std::string> supported;
+    for (const std::string& name : assettest::splitText(support->GetText(), ','))
+        supported.insert(name);
+    for (const std::string& position : positions) {
+        EXPECT_TRUE(placed.count(position)) << position;
+        EXPECT_TRUE(supported.count(position)) << position;
+    }
 }
