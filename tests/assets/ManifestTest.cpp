@@ -457,8 +457,31 @@ Extent shownExtent(const json& doc, const std::string& move) {
 
 } // namespace
 
+// The box of the bones shown in the setup pose: the armature's content size.
+Extent setupExtent(const json& doc) {
+    json pose = json::object();
+    pose["name"] = "setup";
+    pose["mov_bone_data"] = json::array();
+    for (const json& bone : doc["armature_data"][0]["bone_data"])
+        pose["mov_bone_data"].push_back({{"name", bone["name"]}, {"frame_data", {{{"dI", bone["dI"]}}}}});
+    json single = doc;
+    single["animation_data"][0]["mov_data"] = json::array({pose});
+    return shownExtent(single, "setup");
+}
+
 // Sizes the code measures by: it scales or places these pictures with fixed numbers.
 TEST_F(ManifestTest, PicturesTheCodeMeasuresHaveTheirSizes) {
+    // A monster's hit rectangle is its content size less 20 in height.
+    for (const std::string m : {"bianfu", "mao", "mianyang", "monster", "niutou", "she", "pangxie", "qipaoguai", "woniu",
+                                "emo", "feie", "yuguai", "tunyunguai", "languai", "lvguai", "hongguai", "hema",
+                                "shuangtoulong", "stone_boss"}) {
+        const Extent body = setupExtent(readJson("animation/monsters/" + m + "/" + m + ".ExportJson"));
+        EXPECT_GT(body.width(), 20) << m;
+        EXPECT_GT(body.height() - 20, 20) << m << " leaves almost no hit rectangle";
+    }
+    const Extent princess = setupExtent(readJson("animation/princess/princess.ExportJson"));
+    EXPECT_TRUE(princess.width() > 20 && princess.height() > 20) << "the escorted character has no size";
+
     auto tower = [](const std::string& name) {
         return readJson("animation/nomaltower/" + name + "/" + name + ".ExportJson");
     };
