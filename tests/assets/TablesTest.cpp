@@ -240,6 +240,17 @@ TEST_F(TablesTest, TowerRowsFitTheRingsAndTheHeroBar) {
             EXPECT_GE(time, type == 11 || type == 14 ? 1 : 2) << "hero " << type;
         }
     }
+    // The hero and new-tower screens draw these ratios as bar widths.
+    for (const auto& [type, row] : towers) {
+        const std::vector<double> damage = numberList(row[5]), interval = numberList(row[6]);
+        if (type >= 11) {
+            EXPECT_LE(damage.back() / 300, 1) << "hero " << type << " attack bar";
+            EXPECT_LE(1000 / interval.front() * 20 / 50, 1) << "hero " << type << " speed bar";
+        } else {
+            EXPECT_LE(damage.back() / 200 / interval.back() * 1000, 1) << "type " << type << " attack bar";
+            EXPECT_LE(1 / (interval.front() / 1000) / 5, 1) << "type " << type << " speed bar";
+        }
+    }
     // Fractions: the water and frost slow factors and the glove's stun chance.
     for (const auto& [type, column] : std::vector<std::pair<int, int>>{{2, 9}, {6, 9}, {13, 9}})
         for (double fraction : numberList(towers[type][column]))
