@@ -195,6 +195,7 @@ TEST_F(MapsTest, EveryMapIsAValidLevelOfItsMode) {
         int start1x = -1, start1y = -1, start2x = -1, start2y = -1, endx = -1, endy = -1;
         bool boss = false;
         int bossx = -1, bossy = -1;
+        std::set<int> presetHeroes;
         for (const MapObject& o : objects) {
             if (o.name == "start" || o.name == "start1") {
                 start1x = o.column;
@@ -244,6 +245,13 @@ TEST_F(MapsTest, EveryMapIsAValidLevelOfItsMode) {
                 EXPECT_TRUE(type >= 1 && towerTypes.count(type)) << "preset tower of unknown type " << type;
                 heroPresets += type >= 11;
                 EXPECT_FALSE(isRoad(o.column, o.row));
+                if (type >= 11) {
+                    // One button per hero: a second preset of the same hero would share it.
+                    EXPECT_TRUE(presetHeroes.insert(type).second) << "hero " << type << " preset twice";
+                    const int energy =
+                        o.properties.count("tower_exp") ? std::atoi(o.properties.at("tower_exp").c_str()) : 0;
+                    EXPECT_TRUE(energy >= 0 && energy <= 100) << "hero start energy " << energy;
+                }
             } else if (o.name == "barrierTower") {
                 ++hiddenTowers;
                 int type = std::atoi(o.properties.at("tower_id").c_str());
