@@ -333,6 +333,16 @@ TEST(Widget, BarsSlidersAndTextsHaveTheirSizes) {
     EXPECT_EQ(atlas->getContentSize(), Size(30, 20));
     atlas->setString("/1234");
     EXPECT_EQ(atlas->getContentSize(), Size(50, 20));
+    // Given a size of its own, the characters stretch to it and stay centred.
+    atlas->ignoreContentAdaptWithSize(false);
+    atlas->setContentSize(Size(100, 40));
+    EXPECT_FLOAT_EQ(atlas->getVirtualRenderer()->getScaleX(), 2.0f);
+    EXPECT_FLOAT_EQ(atlas->getVirtualRenderer()->getScaleY(), 2.0f);
+    EXPECT_EQ(atlas->getVirtualRenderer()->getPosition(), Vec2(50, 20));
+    atlas->ignoreContentAdaptWithSize(true);
+    EXPECT_EQ(atlas->getContentSize(), Size(50, 20));
+    EXPECT_FLOAT_EQ(atlas->getVirtualRenderer()->getScaleX(), 1.0f);
+    EXPECT_EQ(atlas->getVirtualRenderer()->getPosition(), Vec2(25, 10));
 
     Text* text = Text::create("Hello", "Arial", 20);
     const Size one = text->getContentSize();

@@ -138,6 +138,14 @@ void fitPicture(Node* sprite, const Size& size) {
     sprite->setScaleY(size.height / picture.height);
 }
 
+void fitRendererToWidget(Node* renderer, const Size& size, bool ignoreSize) {
+    if (ignoreSize)
+        renderer->setScale(1.0f);
+    else
+        fitPicture(renderer, size);
+    renderer->setPosition(size.width / 2, size.height / 2);
+}
+
 PictureRegion regionOf(Sprite* sprite) {
     PictureRegion region;
     region.rect = sprite->getTextureRect();

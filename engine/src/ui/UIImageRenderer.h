@@ -59,6 +59,9 @@ void sizePicture(PictureSprite* sprite, const Size& size, bool scale9, bool igno
 /** Loads the picture into sprite; false (sprite emptied, log line) when it cannot be found. */
 bool loadPicture(Sprite* sprite, const std::string& fileName, Widget::TextureResType type);
 
+/** A label's renderer: its own size when the widget ignores size, else stretched to size; centred in it. */
+void fitRendererToWidget(Node* renderer, const Size& size, bool ignoreSize);
+
 /** Scales sprite so that its content fills size (scale 1 when size or the picture is empty). */
 void fitPicture(Node* sprite, const Size& size);
 

@@ -91,13 +91,8 @@ void TextAtlas::onSizeChanged() {
 }
 
 void TextAtlas::labelAtlasScaleChangedWithSize() {
-    if (!_labelAtlasRenderer)
-        return;
-    if (_ignoreSize)
-        _labelAtlasRenderer->setScale(1.0f);
-    else
-        detail::fitPicture(_labelAtlasRenderer, _contentSize);
-    _labelAtlasRenderer->setPosition(_contentSize.width / 2, _contentSize.height / 2);
+    if (_labelAtlasRenderer)
+        detail::fitRendererToWidget(_labelAtlasRenderer, _contentSize, _ignoreSize);
 }
 
 Widget* TextAtlas::createCloneInstance() {

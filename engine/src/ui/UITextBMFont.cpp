@@ -88,13 +88,8 @@ void TextBMFont::onSizeChanged() {
 }
 
 void TextBMFont::labelBMFontScaleChangedWithSize() {
-    if (!_labelBMFontRenderer)
-        return;
-    if (_ignoreSize)
-        _labelBMFontRenderer->setScale(1.0f);
-    else
-        detail::fitPicture(_labelBMFontRenderer, _contentSize);
-    _labelBMFontRenderer->setPosition(_contentSize.width / 2, _contentSize.height / 2);
+    if (_labelBMFontRenderer)
+        detail::fitRendererToWidget(_labelBMFontRenderer, _contentSize, _ignoreSize);
 }
 
 Widget* TextBMFont::createCloneInstance() {
