@@ -126,6 +126,27 @@ TEST_F(Scale9Test, WithoutSlicingTheFrameStretchesWhole) {
     EXPECT_FLOAT_EQ(boundsOf(box->getQuads()[0]).maxX, 64);
 }
 
+TEST_F(Scale9Test, WithoutSlicingATrimmedFrameSitsAtItsOffsetLikeASprite) {
+    Sprite* sprite = Sprite::createWithSpriteFrameName("trim_blue.png");
+    Scale9Sprite* box = Scale9Sprite::createWithSpriteFrameName("trim_blue.png");
+    ASSERT_NE(sprite, nullptr);
+    ASSERT_NE(box, nullptr);
+    box->setScale9Enabled(false);
+    EXPECT_EQ(box->getContentSize(), sprite->getContentSize()); // the original 48 x 48
+    ASSERT_EQ(box->getQuads().size(), 1u);
+    Bounds own = boundsOf(box->getQuads()[0]);
+    Bounds drawn = boundsOf(sprite->getQuad());
+    EXPECT_FLOAT_EQ(own.minX, drawn.minX);
+    EXPECT_FLOAT_EQ(own.maxX, drawn.maxX);
+    EXPECT_FLOAT_EQ(own.minY, drawn.minY);
+    EXPECT_FLOAT_EQ(own.maxY, drawn.maxY);
+    // Stretched to twice the size, the trimmed part and its place stretch with it.
+    box->setContentSize(Size(96, 96));
+    Bounds twice = boundsOf(box->getQuads()[0]);
+    EXPECT_FLOAT_EQ(twice.minX, 2 * drawn.minX);
+    EXPECT_FLOAT_EQ(twice.maxY, 2 * drawn.maxY);
+}
+
 TEST_F(GLDrawTest, Scale9SpriteFillsItsSize) {
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sheet_format2.plist");
     Scale9Sprite* box = Scale9Sprite::createWithSpriteFrameName("solid_red.png", Rect(4, 4, 24, 24));

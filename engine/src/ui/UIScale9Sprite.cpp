@@ -294,14 +294,24 @@ void Scale9Sprite::updateQuads() {
         dstY[2] = bottom * scaleY;
         dstY[3] = 0;
     } else {
+        // Whole, like a sprite: a trimmed frame sits at its offset inside its original box, and the
+        // box is stretched to the content size.
+        Size original = _spriteFrame->getOriginalSize();
+        if (original.width <= 0 || original.height <= 0)
+            original = frameSize;
+        const float scaleX = width / original.width;
+        const float scaleY = height / original.height;
+        const Vec2 offset = _spriteFrame->getOffset();
+        const float left = ((original.width - frameSize.width) / 2 + offset.x) * scaleX;
+        const float bottom = ((original.height - frameSize.height) / 2 + offset.y) * scaleY;
         srcU[0] = srcU[1] = 0;
         srcU[2] = srcU[3] = frameSize.width;
         srcV[0] = srcV[1] = 0;
         srcV[2] = srcV[3] = frameSize.height;
-        dstX[0] = dstX[1] = 0;
-        dstX[2] = dstX[3] = width;
-        dstY[0] = dstY[1] = height;
-        dstY[2] = dstY[3] = 0;
+        dstX[0] = dstX[1] = left;
+        dstX[2] = dstX[3] = left + frameSize.width * scaleX;
+        dstY[0] = dstY[1] = bottom + frameSize.height * scaleY;
+        dstY[2] = dstY[3] = bottom;
     }
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
