@@ -152,6 +152,7 @@ TEST_F(TablesTest, WaveFilesNameKnownMonstersWithAScaleAndIntervalPerGroup) {
     auto monsters = byId(table("Config/Monster.csv"));
     Table levels = table("Config/GameLevel.csv");
     std::set<int> kindsInWaves;
+    bool giftKeys = false, giftDiamonds = false;
     for (size_t l = 1; l < levels.size(); ++l) {
         const std::string member = "Config/" + levels[l][7];
         const int mode = std::atoi(levels[l][1].c_str());
@@ -189,6 +190,8 @@ TEST_F(TablesTest, WaveFilesNameKnownMonstersWithAScaleAndIntervalPerGroup) {
                 weights.resize(2, 0.0);
                 EXPECT_TRUE(weights[0] >= 0 && weights[1] >= 0 && weights[0] + weights[1] <= 1)
                     << member << " row " << r << " weights " << row[7];
+                giftKeys = giftKeys || weights[0] > 0;
+                giftDiamonds = giftDiamonds || weights[1] > 0;
             }
         }
         EXPECT_TRUE(route1.count(1)) << member << " has no wave 1 on route 1";
@@ -207,6 +210,7 @@ TEST_F(TablesTest, WaveFilesNameKnownMonstersWithAScaleAndIntervalPerGroup) {
     }
     EXPECT_TRUE(kindsInWaves.count(3)) << "no level sends a large monster";
     EXPECT_TRUE(kindsInWaves.count(4)) << "no level sends a three-stage monster";
+    EXPECT_TRUE(giftKeys && giftDiamonds) << "gift boxes never give a key or a diamond";
 }
 
 TEST_F(TablesTest, TowerRowsFitTheRingsAndTheHeroBar) {
