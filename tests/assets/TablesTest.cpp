@@ -77,8 +77,14 @@ TEST_F(TablesTest, EveryTableHasItsColumnsAndNoQuotes) {
         EXPECT_NE(text.compare(0, 3, "\xEF\xBB\xBF"), 0) << member << " starts with a byte order mark";
         Table rows = parseCsv(text);
         ASSERT_GE(rows.size(), 2u) << member << " has no data rows";
-        for (size_t r = 1; r < rows.size(); ++r)
+        std::set<int> ids;
+        for (size_t r = 1; r < rows.size(); ++r) {
             EXPECT_EQ(rows[r].size(), count) << member << " row " << r;
+            // Lookups answer the first row of an id: a second one would never be read.
+            if (member != "Config/LevelReward.csv") {
+                EXPECT_TRUE(ids.insert(std::atoi(rows[r][0].c_str())).second) << member << " repeats id " << rows[r][0];
+            }
+        }
     }
 }
 
@@ -163,7 +169,10 @@ TEST_F(TablesTest, WaveFilesNameKnownMonstersWithAScaleAndIntervalPerGroup) {
             const auto& row = waves[r];
             ASSERT_GE(row.size(), 7u) << member << " row " << r;
             int wave = std::atoi(row[0].c_str());
-            (row[6] == "1" ? route1 : route2).insert(wave);
+            // The first row of a wave on a route wins: a second one never spawns.
+            const bool firstRoute = row[6].empty() || std::atoi(row[6].c_str()) == 1; // empty reads as 1
+            EXPECT_TRUE((firstRoute ? route1 : route2).insert(wave).second)
+                << member << " repeats wave " << wave << " on route " << row[6];
             std::vector<int> groups = groupIds(row[1]);
             ASSERT_FALSE(groups.empty()) << member << " row " << r;
             for (int id : groups) {
