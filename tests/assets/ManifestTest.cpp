@@ -481,6 +481,18 @@ TEST_F(ManifestTest, PicturesTheCodeMeasuresHaveTheirSizes) {
     }
     const Extent princess = setupExtent(readJson("animation/princess/princess.ExportJson"));
     EXPECT_TRUE(princess.width() > 20 && princess.height() > 20) << "the escorted character has no size";
+    // Every part picture has a size, so whatever a setup pose shows counts towards the content size.
+    int armatures = 0;
+    for (const std::string& name : Bundle::instance().members()) {
+        if (name.size() < 11 || name.compare(name.size() - 11, 11, ".ExportJson") != 0)
+            continue;
+        ++armatures;
+        const json doc = readJson(name);
+        ASSERT_FALSE(doc.is_discarded()) << name;
+        for (const json& t : doc["texture_data"])
+            EXPECT_TRUE(t["width"].get<double>() > 0 && t["height"].get<double>() > 0) << name << " " << t["name"];
+    }
+    EXPECT_GE(armatures, 52);
 
     auto tower = [](const std::string& name) {
         return readJson("animation/nomaltower/" + name + "/" + name + ".ExportJson");
