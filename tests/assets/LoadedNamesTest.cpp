@@ -18,8 +18,10 @@ using assettest::Bundle;
 
 namespace {
 
-// Frame name -> its "sourceSize" text, from a sprite-sheet property list of the package.
-std::map<std::string, std::string> sheetFrames(const std::string& member, std::string* texture = nullptr) {
+// Frame name -> its "sourceSize" text, from a sprite-sheet property list of the package; a frame that
+// lacks one of the fields the sheet reader takes gets an empty size.
+std::map<std::string, std::string> sheetFrames(const std::string& member, std::string* texture = nullptr,
+                                               std::string* format = nullptr) {
     std::map<std::string, std::string> frames;
     tinyxml2::XMLDocument doc;
     const std::string text = Bundle::instance().read(member);
@@ -32,16 +34,26 @@ std::map<std::string, std::string> sheetFrames(const std::string& member, std::s
         if (name == "frames" && value) {
             for (auto* f = value->FirstChildElement("key"); f; f = f->NextSiblingElement("key")) {
                 std::string size;
+                std::set<std::string> keys;
                 const tinyxml2::XMLElement* fields = f->NextSiblingElement("dict");
-                for (auto* k = fields ? fields->FirstChildElement("key") : nullptr; k; k = k->NextSiblingElement("key"))
+                for (auto* k = fields ? fields->FirstChildElement("key") : nullptr; k; k = k->NextSiblingElement("key")) {
+                    keys.insert(k->GetText() ? k->GetText() : "");
                     if (k->GetText() && std::strcmp(k->GetText(), "sourceSize") == 0 && k->NextSiblingElement())
                         size = k->NextSiblingElement()->GetText() ? k->NextSiblingElement()->GetText() : "";
+                }
+                for (const char* field : {"frame", "offset", "rotated", "sourceColorRect", "sourceSize"})
+                    if (!keys.count(field))
+                        size.clear();
                 frames[f->GetText() ? f->GetText() : ""] = size;
             }
-        } else if (name == "metadata" && value && texture) {
-            for (auto* m = value->FirstChildElement("key"); m; m = m->NextSiblingElement("key"))
-                if (m->GetText() && std::strcmp(m->GetText(), "textureFileName") == 0 && m->NextSiblingElement())
-                    *texture = m->NextSiblingElement()->GetText() ? m->NextSiblingElement()->GetText() : "";
+        } else if (name == "metadata" && value) {
+            for (auto* m = value->FirstChildElement("key"); m; m = m->NextSiblingElement("key")) {
+                const char* text = m->NextSiblingElement() ? m->NextSiblingElement()->GetText() : nullptr;
+                if (texture && m->GetText() && std::strcmp(m->GetText(), "textureFileName") == 0)
+                    *texture = text ? text : "";
+                if (format && m->GetText() && std::strcmp(m->GetText(), "format") == 0)
+                    *format = text ? text : "";
+            }
         }
     }
     return frames;
@@ -101,11 +113,16 @@ protected:
 } // namespace
 
 TEST_F(LoadedNamesTest, BattleFramesAreInTheSheetsLoadedBeforeTheMap) {
-    std::string gameTexture, itemsTexture;
-    const auto game = sheetFrames("images/gamelayer/gamelayer.plist", &gameTexture);
-    const auto items = sheetFrames("images/themes/items/Items02-hd.plist", &itemsTexture);
+    std::string gameTexture, itemsTexture, gameFormat, itemsFormat;
+    const auto game = sheetFrames("images/gamelayer/gamelayer.plist", &gameTexture, &gameFormat);
+    const auto items = sheetFrames("images/themes/items/Items02-hd.plist", &itemsTexture, &itemsFormat);
     EXPECT_EQ(gameTexture, "gamelayer.png");
     EXPECT_EQ(itemsTexture, "Items02-hd.png");
+    EXPECT_EQ(gameFormat, "2");
+    EXPECT_EQ(itemsFormat, "2");
+    for (const auto* sheet : {&game, &items})
+        for (const auto& [frame, size] : *sheet)
+            EXPECT_FALSE(size.empty()) << frame << " lacks a field of the sheet format";
     EXPECT_TRUE(Bundle::instance().has("images/gamelayer/gamelayer.png"));
     EXPECT_TRUE(Bundle::instance().has("images/themes/items/Items02-hd.png"));
 
