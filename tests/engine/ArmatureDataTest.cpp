@@ -4,11 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <map>
-#include <sstream>
-
 #include "ArmatureTestSupport.h"
+#include "PackageFilesSupport.h"
 
 USING_NS_CC;
 using namespace cocostudio;
@@ -309,41 +306,6 @@ TEST(ArmatureData, AsyncAddsLoadInLaterFramesAndReportProgress) {
         world.harness.step();
     EXPECT_EQ(percents, (std::vector<float>{0.5f, 1.0f}));
 }
-
-namespace {
-
-/** Serves files under bare package names, as the game's package layer does. */
-class PackageFiles : public FileUtils {
-public:
-    std::map<std::string, std::string> files;
-    std::vector<std::string> reads;
-
-    void addFromDisk(const std::string& name, const std::string& diskPath) {
-        std::ifstream in(diskPath, std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        files[name] = bytes.str();
-    }
-    Status getContents(const std::string& filename, ResizableBuffer* buffer) override {
-        reads.push_back(filename);
-        auto it = files.find(filename);
-        if (it == files.end())
-            return Status::NotExists;
-        buffer->resize(it->second.size());
-        std::copy(it->second.begin(), it->second.end(), static_cast<char*>(buffer->buffer()));
-        return Status::OK;
-    }
-    std::string fullPathForFilename(const std::string& filename) const override {
-        return files.count(filename) ? filename : std::string();
-    }
-    bool isFileExist(const std::string& filename) const override { return files.count(filename) > 0; }
-    long getFileSize(const std::string& filename) override {
-        auto it = files.find(filename);
-        return it == files.end() ? -1 : static_cast<long>(it->second.size());
-    }
-};
-
-} // namespace
 
 TEST(ArmatureData, NamesInsideTheFileResolveToBarePackageNames) {
     ArmatureWorld world;

@@ -4,10 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <map>
-#include <sstream>
-
+#include "PackageFilesSupport.h"
 #include "cocos2d.h"
 
 USING_NS_CC;
@@ -256,38 +253,6 @@ TEST(TMX, BadFilesGiveNullOrEmptyLayersNeverACrash) {
     ASSERT_NE(noImage->getLayer("L")->getTileAt(Vec2(0, 0)), nullptr);
     EXPECT_EQ(noImage->getLayer("L")->getTileAt(Vec2(0, 0))->getContentSize(), Size(70, 70));
 }
-
-namespace {
-
-/** Answers bare package names only, as the game's package layer does. */
-class PackageFiles : public FileUtils {
-public:
-    std::map<std::string, std::string> files;
-    void addFromDisk(const std::string& name, const std::string& diskPath) {
-        std::ifstream in(diskPath, std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        files[name] = bytes.str();
-    }
-    Status getContents(const std::string& filename, ResizableBuffer* buffer) override {
-        auto it = files.find(filename);
-        if (it == files.end())
-            return Status::NotExists;
-        buffer->resize(it->second.size());
-        std::copy(it->second.begin(), it->second.end(), static_cast<char*>(buffer->buffer()));
-        return Status::OK;
-    }
-    std::string fullPathForFilename(const std::string& filename) const override {
-        return files.count(filename) ? filename : std::string();
-    }
-    bool isFileExist(const std::string& filename) const override { return files.count(filename) > 0; }
-    long getFileSize(const std::string& filename) override {
-        auto it = files.find(filename);
-        return it == files.end() ? -1 : static_cast<long>(it->second.size());
-    }
-};
-
-} // namespace
 
 TEST(TMX, TilesetNamesResolveAgainstTheMapsFolderAsBareNames) {
     TMXWorld world;
