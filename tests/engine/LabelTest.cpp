@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include <fontconfig/fontconfig.h>
 
@@ -243,24 +244,41 @@ TEST(LabelMetricsTest, SizesAreTheSameHeadlessAndWithAWindow) {
 }
 
 TEST_F(LabelGLTest, ChineseTextIsDrawnInItsColourWithAShadow) {
-    LayerColor* background = LayerColor::create(Color4B(0, 0, 0, 255));
-    Label* label = Label::createWithSystemFont(kChinese, "黑体", 25);
-    label->setTextColor(Color4B(255, 255, 0, 255));
-    label->enableShadow(Color4B(255, 0, 0, 255), Size(3, -3));
-    label->setPosition(80, 60);
-    Scene* scene = Scene::create();
-    scene->addChild(background);
-    scene->addChild(label);
-    Image* frame = renderFrame(scene);
-    ASSERT_NE(frame, nullptr);
-    Rect box = label->getBoundingBox();
-    Rect area(box.origin.x - 4, box.origin.y - 4, box.size.width + 8, box.size.height + 8);
-    int yellow = countPixels(frame, area, [](const Color4B& c) { return c.r > 200 && c.g > 200 && c.b < 60; });
-    int red = countPixels(frame, area, [](const Color4B& c) { return c.r > 200 && c.g < 60 && c.b < 60; });
-    EXPECT_GT(yellow, 150);
-    EXPECT_GT(red, 30);
-    int outside = countPixels(frame, Rect(0, 0, 30, 30), [](const Color4B& c) { return c.r + c.g + c.b > 0; });
-    EXPECT_EQ(outside, 0);
+    struct Case {
+        const char* what;
+        Color4B text;
+        Color4B shadow;
+    } cases[] = {
+        {"yellow on red", Color4B(255, 255, 0, 255), Color4B(255, 0, 0, 255)},
+        // The shadow keeps its own colour whatever the text's colour (not their product).
+        {"blue on red", Color4B(0, 0, 255, 255), Color4B(255, 0, 0, 255)},
+        {"black on white", Color4B(0, 0, 0, 255), Color4B(255, 255, 255, 255)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LayerColor* background = LayerColor::create(Color4B(0, 0, 80, 255));
+        Label* label = Label::createWithSystemFont(kChinese, "黑体", 25);
+        label->setTextColor(c.text);
+        label->enableShadow(c.shadow, Size(3, -3));
+        label->setPosition(80, 60);
+        Scene* scene = Scene::create();
+        scene->addChild(background);
+        scene->addChild(label);
+        Image* frame = renderFrame(scene);
+        ASSERT_NE(frame, nullptr);
+        Rect box = label->getBoundingBox();
+        Rect area(box.origin.x - 4, box.origin.y - 4, box.size.width + 8, box.size.height + 8);
+        auto near = [](const Color4B& a, const Color4B& b) {
+            return std::abs(a.r - b.r) < 40 && std::abs(a.g - b.g) < 40 && std::abs(a.b - b.b) < 40;
+        };
+        int inTextColour = countPixels(frame, area, [&](const Color4B& p) { return near(p, c.text); });
+        int inShadowColour = countPixels(frame, area, [&](const Color4B& p) { return near(p, c.shadow); });
+        EXPECT_GT(inTextColour, 150);
+        EXPECT_GT(inShadowColour, 30);
+        int outside =
+            countPixels(frame, Rect(0, 0, 30, 30), [](const Color4B& p) { return p.r + p.g > 0 || p.b != 80; });
+        EXPECT_EQ(outside, 0);
+    }
 }
 
 TEST_F(LabelGLTest, AlignmentPlacesTheTextInsideItsBox) {

@@ -22,6 +22,9 @@ namespace cocos2d {
 class Texture2D;
 
 struct LabelTextLayout;
+namespace font {
+struct RasterOptions;
+}
 
 struct TTFConfig {
     std::string fontFilePath;
@@ -163,6 +166,8 @@ protected:
     void layoutText();
     void layoutCells();
     void rasterize();
+    /** The laid-out text drawn into a new texture (null when it cannot be made). */
+    Texture2D* rasterTexture(const font::RasterOptions& options, int width, int height);
     void updateQuadColors();
     void buildTextQuad(float width, float height);
     void addCellQuad(float x, float yTop, float width, float height, const Rect& texRect);
@@ -217,6 +222,7 @@ protected:
 
     // Drawing
     Texture2D* _textTexture;
+    Texture2D* _shadowTexture; // the text's coverage in white, tinted by the shadow colour
     std::vector<V3F_C4B_T2F_Quad> _quads;
     std::vector<V3F_C4B_T2F_Quad> _shadowQuads;
     QuadCommand _quadCommand;

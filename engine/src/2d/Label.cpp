@@ -32,7 +32,7 @@ Label::Label(TextHAlignment hAlignment, TextVAlignment vAlignment)
       _clipEnabled(false), _overflow(Overflow::NONE), _textColor(Color4B::WHITE), _shadowEnabled(false),
       _shadowColor(Color4B::BLACK), _outlineSize(0), _outlineColor(Color4B::BLACK), _textLayout(new LabelTextLayout()),
       _contentDirty(true), _rasterDirty(true), _lineCount(0), _fontLineHeight(0), _atlasTexture(nullptr), _itemWidth(0),
-      _itemHeight(0), _startChar(0), _bmLineHeight(0), _textTexture(nullptr),
+      _itemHeight(0), _startChar(0), _bmLineHeight(0), _textTexture(nullptr), _shadowTexture(nullptr),
       _blendFunc(BlendFunc::ALPHA_PREMULTIPLIED), _isOpacityModifyRGB(true), _blendFuncSet(false) {
     Node::init();
     setAnchorPoint(Vec2(0.5f, 0.5f));
@@ -43,6 +43,7 @@ Label::Label(TextHAlignment hAlignment, TextVAlignment vAlignment)
 Label::~Label() {
     CC_SAFE_RELEASE(_atlasTexture);
     CC_SAFE_RELEASE(_textTexture);
+    CC_SAFE_RELEASE(_shadowTexture);
 }
 
 Label* Label::create() {
@@ -370,6 +371,7 @@ void Label::enableShadow(const Color4B& shadowColor, const Size& offset, int blu
     _shadowEnabled = true;
     _shadowColor = shadowColor;
     _shadowOffset = offset;
+    _rasterDirty = true; // text labels rasterise their shadow's shape
     updateQuadColors();
 }
 
@@ -678,21 +680,35 @@ void Label::rasterize() {
     options.outlineColor = _outlineColor;
     options.hAlignment = _hAlignment;
     options.vAlignment = _vAlignment;
+    Texture2D* texture = rasterTexture(options, width, height);
+    if (!texture)
+        return;
+    CC_SAFE_RELEASE(_textTexture);
+    _textTexture = texture;
+    CC_SAFE_RELEASE_NULL(_shadowTexture);
+    if (_shadowEnabled) {
+        // The shadow has the text's shape in the shadow colour, whatever colours the text itself has.
+        options.textColor = Color4B::WHITE;
+        options.outlineColor = Color4B::WHITE;
+        _shadowTexture = rasterTexture(options, width, height);
+    }
+    if (!_blendFuncSet)
+        _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
+    _isOpacityModifyRGB = true;
+    buildTextQuad(size.width, size.height);
+}
+
+Texture2D* Label::rasterTexture(const font::RasterOptions& options, int width, int height) {
     std::vector<unsigned char> pixels =
         font::rasterize(_textLayout->chain, _textLayout->layout, _textLayout->fontSize, width, height, options);
     auto* texture = new (std::nothrow) Texture2D();
     if (!texture->initWithData(pixels.data(), static_cast<ssize_t>(pixels.size()), Texture2D::PixelFormat::RGBA8888,
                                width, height, Size(static_cast<float>(width), static_cast<float>(height)))) {
         delete texture;
-        return;
+        return nullptr;
     }
     texture->setPremultipliedAlpha(true);
-    CC_SAFE_RELEASE(_textTexture);
-    _textTexture = texture;
-    if (!_blendFuncSet)
-        _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
-    _isOpacityModifyRGB = true;
-    buildTextQuad(size.width, size.height);
+    return texture;
 }
 
 void Label::updateQuadColors() {
@@ -754,7 +770,8 @@ void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     if (_quads.empty() || !texture)
         return;
     if (_shadowEnabled) {
-        _shadowCommand.init(_globalZOrder, texture, getGLProgramState(), _blendFunc, _shadowQuads.data(),
+        Texture2D* shadowTexture = textKind && _shadowTexture ? _shadowTexture : texture;
+        _shadowCommand.init(_globalZOrder, shadowTexture, getGLProgramState(), _blendFunc, _shadowQuads.data(),
                             static_cast<ssize_t>(_shadowQuads.size()), transform, flags);
         renderer->addCommand(&_shadowCommand);
     }
