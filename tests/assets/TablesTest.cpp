@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <regex>
 #include <set>
 
 using assettest::Bundle;
@@ -86,6 +87,52 @@ TEST_F(TablesTest, EveryTableHasItsColumnsAndNoQuotes) {
             }
         }
     }
+}
+
+// Each cell holds what its reader converts: atoi and atof read "12abc" as 12 and "" as 0 without a
+// word, so a typo in a number would go unnoticed. Letters: i int, f float, I int list, F float list,
+// c count list, t text, and a lower-case "o" before a letter lets the cell be empty.
+TEST_F(TablesTest, CellsHoldTheTypesTheirReadersConvert) {
+    const std::regex integer("-?[0-9]+"), real("-?[0-9]+(\\.[0-9]+)?"), integers("-?[0-9]+(\\|-?[0-9]+)*"),
+        reals("-?[0-9]+(\\.[0-9]+)?(\\|-?[0-9]+(\\.[0-9]+)?)*"), counts("[0-9]+(_[0-9]+)?(\\|[0-9]+(_[0-9]+)?)*");
+    auto fits = [&](const std::string& cell, char type) {
+        switch (type) {
+        case 'i': return std::regex_match(cell, integer);
+        case 'f': return std::regex_match(cell, real);
+        case 'I': return std::regex_match(cell, integers);
+        case 'F': return std::regex_match(cell, reals);
+        case 'c': return std::regex_match(cell, counts);
+        default: return true;
+        }
+    };
+    auto check = [&](const std::string& member, const std::string& types) {
+        Table rows = table(member);
+        for (size_t r = 1; r < rows.size(); ++r) {
+            size_t column = 0;
+            for (size_t t = 0; t < types.size() && column < rows[r].size(); ++t, ++column) {
+                const bool optional = types[t] == 'o';
+                if (optional)
+                    ++t;
+                const std::string& cell = rows[r][column];
+                if (optional && cell.empty())
+                    continue;
+                EXPECT_TRUE(fits(cell, types[t])) << member << " row " << r << " column " << column << ": \"" << cell
+                                                  << "\" is not of type " << types[t];
+            }
+        }
+    };
+    check("Config/Monster.csv", "ittitffiii");
+    check("Config/GameLevel.csv", "iiiIIittfiofoFoioFoF");
+    check("Config/Tower.csv", "itttIFIFIFFFiiiiiff");
+    check("Config/Barrier.csv", "itiiii");
+    check("Config/TowerUpgrade.csv", "ittFFIffI");
+    check("Config/GameConfig_ios.csv", "FiIIIiiIIIIIFIIiII");
+    check("Config/LoginAward.csv", "iii");
+    check("Config/LotteryConfig.csv", "ifti");
+    check("Config/LevelReward.csv", "tiiiii");
+    Table levels = table("Config/GameLevel.csv");
+    for (size_t l = 1; l < levels.size(); ++l)
+        check("Config/" + levels[l][7], "iciFoFofoioF");
 }
 
 TEST_F(TablesTest, MonstersUseKnownArmaturesAndTheIdsTheCodeCreates) {
