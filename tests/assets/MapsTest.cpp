@@ -320,11 +320,35 @@ TEST_F(MapsTest, EveryMapIsAValidLevelOfItsMode) {
         std::vector<int> starts{grid.firstStart()};
         if (start2x >= 0)
             starts.push_back(grid.secondStart());
+        std::vector<std::vector<int>> walks;
         for (int start : starts) {
             std::vector<int> walked = grid.walk(start);
             EXPECT_EQ(walked.back(), grid.endCell()) << "monsters from start cell " << RouteGrid::columnOf(start) << ","
                                                      << RouteGrid::rowOf(start) << " never reach the end";
             EXPECT_GE(walked.size(), 12u) << "a road this short leaves no room to defend";
+            walks.push_back(walked);
+        }
+        // A drop group sets its monsters down one cell after another along the road from its cell; it
+        // must lie on a route, and none of them may land on a crossing, where a monster without a
+        // cell behind it cannot tell which way is straight on.
+        for (const MapObject& o : objects) {
+            if (o.name != "dropMonster")
+                continue;
+            const int cell = RouteGrid::index(o.column, o.row);
+            bool onRoute = false;
+            for (const std::vector<int>& walked : walks) {
+                auto at = std::find(walked.begin(), walked.end(), cell);
+                if (at == walked.end())
+                    continue;
+                onRoute = true;
+                const int count = std::atoi(o.properties.at("dropMonsterCounts").c_str());
+                for (int n = 0; n < count && at + n != walked.end(); ++n) {
+                    const int landing = *(at + n);
+                    EXPECT_NE(path[RouteGrid::rowOf(landing) * 13 + RouteGrid::columnOf(landing)], 13)
+                        << "drop group at " << o.column << "," << o.row << " lands a monster on a crossing";
+                }
+            }
+            EXPECT_TRUE(onRoute) << "drop group at " << o.column << "," << o.row << " is on no route";
         }
         modes.insert(level.mode);
     }
