@@ -265,8 +265,14 @@ TEST_F(MapsTest, EveryMapIsAValidLevelOfItsMode) {
         }
         ASSERT_GE(start1x, 0) << "no start";
         ASSERT_GE(endx, 0) << "no end";
-        for (auto [x, y] : {std::pair<int, int>{start1x, start1y}, {endx, endy}})
+        for (auto [x, y] : {std::pair<int, int>{start1x, start1y}, {endx, endy}}) {
             EXPECT_FALSE(y == 6 && (x == 0 || x == 12)) << "the bottom corners refuse taps";
+            // Starts lead out along their road piece; the end's piece turns the standing character.
+            EXPECT_TRUE(isRoad(x, y)) << "start or end off the road at " << x << "," << y;
+        }
+        if (start2x >= 0) {
+            EXPECT_TRUE(isRoad(start2x, start2y)) << "second start off the road";
+        }
         const int endState = RouteGrid::roadStateOfGid(path[endy * 13 + endx]);
         (endState == 4 ? facingLeft : facingRight) += level.mode != 2;
 
