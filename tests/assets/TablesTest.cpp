@@ -274,6 +274,7 @@ TEST_F(TablesTest, TowerRowsFitTheRingsAndTheHeroBar) {
     auto towers = byId(rows);
     for (int type : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15})
         ASSERT_TRUE(towers.count(type)) << "tower row " << type;
+    EXPECT_FALSE(towers.count(10)) << "type 10 has no armature, icon or hero slot";
     std::vector<int> heroOrder;
     for (size_t r = 1; r < rows.size(); ++r)
         if (rows[r][12] == "1")
