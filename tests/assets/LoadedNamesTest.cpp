@@ -293,6 +293,8 @@ TEST_F(LoadedNamesTest, FilesBesideThePackageMakeAnOfflineBuild) {
     ASSERT_TRUE(response);
     ASSERT_TRUE(response->FirstChildElement("Debug"));
     EXPECT_STREQ(response->FirstChildElement("Debug")->GetText(), "1");
+    const tinyxml2::XMLElement* result = response->FirstChildElement("resultCode");
+    EXPECT_TRUE(!result || std::atoi(result->GetText() ? result->GetText() : "0") == 0) << "a reply the game rejects";
     const tinyxml2::XMLElement* bonus = response->FirstChildElement("bonus");
     EXPECT_TRUE(!bonus || !bonus->GetText()) << "a bonus address turns the score upload on";
 
@@ -339,11 +341,18 @@ TEST_F(LoadedNamesTest, FilesBesideThePackageMakeAnOfflineBuild) {
     const tinyxml2::XMLElement* adRoot = ads.RootElement();
     ASSERT_TRUE(adRoot && adRoot->FirstChildElement("adsources") && adRoot->FirstChildElement("adpositions"))
         << "the ad configuration is read only with both sections";
-    std::set<std::string> agents;
+    std::map<std::string, std::set<std::string>> agents; // agent -> the placement types it serves
     for (auto* source = adRoot->FirstChildElement("adsources")->FirstChildElement("adsource"); source;
-         source = source->NextSiblingElement("adsource"))
-        if (source->Attribute("agent"))
-            agents.insert(source->Attribute("agent"));
+         source = source->NextSiblingElement("adsource")) {
+        ASSERT_TRUE(source->Attribute("agent"));
+        std::set<std::string>& types = agents[source->Attribute("agent")];
+        for (auto* placement = source->FirstChildElement("placement"); placement;
+             placement = placement->NextSiblingElement("placement")) {
+            const std::string type = placement->Attribute("type") ? placement->Attribute("type") : "";
+            EXPECT_TRUE(type == "banner" || type == "plaque" || type == "video" || type == "splash") << type;
+            types.insert(type);
+        }
+    }
     std::set<std::string> placed;
     for (auto* position = adRoot->FirstChildElement("adpositions")->FirstChildElement("adposition"); position;
          position = position->NextSiblingElement("adposition")) {
@@ -351,6 +360,9 @@ TEST_F(LoadedNamesTest, FilesBesideThePackageMakeAnOfflineBuild) {
         placed.insert(position->Attribute("name"));
         EXPECT_TRUE(agents.count(position->Attribute("agent")))
             << position->Attribute("name") << " names an agent without a source";
+        EXPECT_TRUE(position->Attribute("type") &&
+                    agents[position->Attribute("agent")].count(position->Attribute("type")))
+            << position->Attribute("name") << ": its agent has no placement of its type";
     }
     tinyxml2::XMLDocument kelno;
     const std::string kelnoText = Bundle::instance().readBeside("ConfigKelno.xml");
