@@ -31,6 +31,20 @@ public:
     float lastUpdateDt = 0;
 };
 
+/** A once-timer that arms itself again inside its own callback, as a breathing loop does. */
+class RearmingNode : public Node {
+public:
+    CREATE_FUNC(RearmingNode);
+    void breathe(float) {
+        ++calls;
+        if (unscheduleFirst)
+            unschedule(CC_SCHEDULE_SELECTOR(RearmingNode::breathe));
+        scheduleOnce(CC_SCHEDULE_SELECTOR(RearmingNode::breathe), 0.25f);
+    }
+    int calls = 0;
+    bool unscheduleFirst = true;
+};
+
 struct Running : RunningScene {
     TimerNode* addTimerNode() {
         auto node = TimerNode::create();
@@ -151,6 +165,27 @@ TEST(Scheduler, SchedulingALiveSelectorAgainOnlyChangesItsInterval) {
     node->schedule(CC_SCHEDULE_SELECTOR(TimerNode::tick), 0.25f);
     run.harness.step(kDt16); // the clock kept its 4/16 and now owes one interval
     EXPECT_EQ(node->calls, 1);
+}
+
+// Unscheduled and armed again inside its own callback, a once-timer starts a new clock in that same
+// pass and fires one delay later, every time. Armed again without the unschedule, the live timer
+// only takes the new interval and still ends after its one call.
+TEST(Scheduler, OnceTimerArmedAgainInsideItsOwnCallback) {
+    Running run;
+    auto looping = RearmingNode::create();
+    auto stopping = RearmingNode::create();
+    stopping->unscheduleFirst = false;
+    for (auto node : {looping, stopping}) {
+        run.scene->addChild(node);
+        node->scheduleOnce(CC_SCHEDULE_SELECTOR(RearmingNode::breathe), 0.25f);
+    }
+    run.harness.runFrames(1 + 3 * 4, kDt16); // clock start, then three delays of four frames
+    EXPECT_EQ(looping->calls, 3);
+    EXPECT_EQ(stopping->calls, 1);
+    EXPECT_FALSE(stopping->isScheduled(CC_SCHEDULE_SELECTOR(RearmingNode::breathe)));
+    run.harness.runFrames(8, kDt16);
+    EXPECT_EQ(looping->calls, 5);
+    EXPECT_EQ(stopping->calls, 1);
 }
 
 TEST(Scheduler, TimersOfANodeOutsideTheSceneWaitUntilItEnters) {
