@@ -83,6 +83,28 @@ TEST_F(RenderBatchTest, ADifferentTextureProgramOrBlendStartsANewCall) {
     EXPECT_EQ(drawCallsOf(scene), 5);
 }
 
+TEST_F(RenderBatchTest, StatesOfOneProgramBatchUnlessTheySetUniformsOfTheirOwn) {
+    GLProgram* program = GLProgram::createWithByteArrays(ccPositionTextureColor_vert, ccPositionTextureColor_frag);
+    ASSERT_NE(program, nullptr);
+    auto spriteWithOwnState = [&](float x) {
+        Sprite* sprite = sheetSprite("solid_red.png", x, 50);
+        sprite->setGLProgramState(GLProgramState::create(program));
+        return sprite;
+    };
+    Scene* plain = Scene::create();
+    plain->addChild(spriteWithOwnState(50));
+    plain->addChild(spriteWithOwnState(90));
+    EXPECT_EQ(drawCallsOf(plain), 1);
+
+    Scene* tinted = Scene::create();
+    tinted->addChild(spriteWithOwnState(50));
+    Sprite* withUniform = spriteWithOwnState(90);
+    withUniform->getGLProgramState()->setUniformFloat("u_amount", 0.5f);
+    tinted->addChild(withUniform);
+    tinted->addChild(spriteWithOwnState(130));
+    EXPECT_EQ(drawCallsOf(tinted), 3);
+}
+
 TEST_F(RenderBatchTest, HiddenAndOffscreenSpritesAreNotDrawn) {
     Scene* scene = Scene::create();
     Sprite* hidden = sheetSprite("solid_red.png", 50, 50);

@@ -30,10 +30,13 @@ public:
     void init(float globalOrder, GLuint textureID, GLProgramState* glProgramState, BlendFunc blendType,
               const Triangles& triangles, const Mat4& mv, uint32_t flags);
 
-    /** Whether both draw with the same texture, program state and blend function. */
+    /**
+     * Whether both draw with the same texture, blend function and program: one program state, or
+     * two states of one program that set no uniforms of their own (they draw alike).
+     */
     bool sameMaterial(const TrianglesCommand& other) const {
-        return _texture == other._texture && _textureID == other._textureID &&
-               _glProgramState == other._glProgramState && _blendType == other._blendType;
+        return _texture == other._texture && _textureID == other._textureID && _blendType == other._blendType &&
+               sameProgramState(other);
     }
     /** A hash of the material (0 for commands that are not batched). */
     uint32_t getMaterialID() const;
@@ -52,6 +55,8 @@ public:
     const Mat4& getModelView() const { return _mv; }
 
 protected:
+    bool sameProgramState(const TrianglesCommand& other) const;
+
     Texture2D* _texture;
     GLuint _textureID;
     GLProgramState* _glProgramState;

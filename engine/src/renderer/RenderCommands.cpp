@@ -53,6 +53,15 @@ void TrianglesCommand::init(float globalOrder, GLuint textureID, GLProgramState*
     _textureID = textureID;
 }
 
+bool TrianglesCommand::sameProgramState(const TrianglesCommand& other) const {
+    if (_glProgramState == other._glProgramState)
+        return true;
+    if (!_glProgramState || !other._glProgramState)
+        return false;
+    return _glProgramState->getGLProgram() == other._glProgramState->getGLProgram() &&
+           _glProgramState->getUniformCount() == 0 && other._glProgramState->getUniformCount() == 0;
+}
+
 uint32_t TrianglesCommand::getMaterialID() const {
     // FNV-1a over the material's parts.
     uint32_t hash = 2166136261u;
@@ -64,7 +73,10 @@ uint32_t TrianglesCommand::getMaterialID() const {
     };
     mix(reinterpret_cast<uintptr_t>(_texture));
     mix(_textureID);
-    mix(reinterpret_cast<uintptr_t>(_glProgramState));
+    // States of one program without uniforms of their own batch together, so they hash alike.
+    bool ownUniforms = _glProgramState && _glProgramState->getUniformCount() > 0;
+    mix(ownUniforms ? reinterpret_cast<uintptr_t>(_glProgramState)
+                    : reinterpret_cast<uintptr_t>(_glProgramState ? _glProgramState->getGLProgram() : nullptr));
     mix(_blendType.src);
     mix(_blendType.dst);
     return hash == 0 ? 1 : hash;
