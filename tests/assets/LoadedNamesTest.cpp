@@ -36,7 +36,8 @@ std::map<std::string, std::string> sheetFrames(const std::string& member, std::s
                 std::string size;
                 std::set<std::string> keys;
                 const tinyxml2::XMLElement* fields = f->NextSiblingElement("dict");
-                for (auto* k = fields ? fields->FirstChildElement("key") : nullptr; k; k = k->NextSiblingElement("key")) {
+                for (auto* k = fields ? fields->FirstChildElement("key") : nullptr; k;
+                     k = k->NextSiblingElement("key")) {
                     keys.insert(k->GetText() ? k->GetText() : "");
                     if (k->GetText() && std::strcmp(k->GetText(), "sourceSize") == 0 && k->NextSiblingElement())
                         size = k->NextSiblingElement()->GetText() ? k->NextSiblingElement()->GetText() : "";
@@ -140,10 +141,9 @@ TEST_F(LoadedNamesTest, BattleFramesAreInTheSheetsLoadedBeforeTheMap) {
         "game_king_bar.png", "gamelayer_hero_bar.png", "gamelayer_hero_bar2.png", "game_hero_selected.png",
         "game_gold_low.png", "game_gold_much.png", "gamelayer_final.png",
         // map, cells, battle objects and rings
-        "game_select.png", "game_select1.png", "gamelayer_cb.png", "game_grade.png", "game_grade1.png",
-        "forbidden.png", "game_gold_bar.png", "game_select_item.png", "game_monster_bloodbarb.png",
-        "game_small_life_bar.png", "game_smalllife.png", "game_range.png", "game_gradeLevel.png", "upgrade_max.png",
-        "game_remove.png",
+        "game_select.png", "game_select1.png", "gamelayer_cb.png", "game_grade.png", "game_grade1.png", "forbidden.png",
+        "game_gold_bar.png", "game_select_item.png", "game_monster_bloodbarb.png", "game_small_life_bar.png",
+        "game_smalllife.png", "game_range.png", "game_gradeLevel.png", "upgrade_max.png", "game_remove.png",
         // the death and barrier puff starts from the first frame of "air0"
         "air01.png"};
     for (int hero = 0; hero <= 5; ++hero)
@@ -160,15 +160,22 @@ TEST_F(LoadedNamesTest, BattleFramesAreInTheSheetsLoadedBeforeTheMap) {
 }
 
 TEST_F(LoadedNamesTest, LoosePicturesAndCharacterMapsFitTheirReaders) {
-    const std::vector<std::string> pictures = {
-        "images/gamelayer/game_monster_bloodbar.png",  "images/gamelayer/gamelayer_boss_2.png",
-        "images/gamelayer/gamelayer_slide_bg.png",     "images/gamelayer/gamelayer_protege_head.png",
-        "images/gamelayer/gamelayer_process_value.9.png", "images/gamelayer/game_plane.png",
-        "images/gamelayer/princess_meme.png",          "images/gamelayer/princess_xinku.png",
-        "images/gamelayer/game_gift.png",              "images/gamelayer/game_gift_shadow.png",
-        "images/themes/theme1/box1.png",               "images/themes/theme1/box2.png",
-        "images/themes/theme1/box3.png",               "images/chooselayer/choose_level_buttom.png",
-        "images/toast.png",                            "images/star.png"};
+    const std::vector<std::string> pictures = {"images/gamelayer/game_monster_bloodbar.png",
+                                               "images/gamelayer/gamelayer_boss_2.png",
+                                               "images/gamelayer/gamelayer_slide_bg.png",
+                                               "images/gamelayer/gamelayer_protege_head.png",
+                                               "images/gamelayer/gamelayer_process_value.9.png",
+                                               "images/gamelayer/game_plane.png",
+                                               "images/gamelayer/princess_meme.png",
+                                               "images/gamelayer/princess_xinku.png",
+                                               "images/gamelayer/game_gift.png",
+                                               "images/gamelayer/game_gift_shadow.png",
+                                               "images/themes/theme1/box1.png",
+                                               "images/themes/theme1/box2.png",
+                                               "images/themes/theme1/box3.png",
+                                               "images/chooselayer/choose_level_buttom.png",
+                                               "images/toast.png",
+                                               "images/star.png"};
     for (const std::string& member : pictures) {
         const Picture picture = decodePng(Bundle::instance().read(member));
         EXPECT_TRUE(picture.width > 0 && picture.height > 0) << member << " is missing or not a PNG";
@@ -203,13 +210,12 @@ TEST_F(LoadedNamesTest, LoosePicturesAndCharacterMapsFitTheirReaders) {
         int glyphs;
         std::vector<std::pair<int, int>> cells;
     };
-    const std::vector<Font> fonts = {
-        {"fonts/font_gold.png", 11, {{15, 31}, {15, 32}, {0, 0}}},  // "/" and 0-9
-        {"fonts/font_gold1.png", 12, {{0, 0}, {0, 12}}},            // ".", "/" and 0-9
-        {"fonts/font_level.png", 11, {{20, 35}}},
-        {"fonts/font_key.png", 11, {{15, 25}}},
-        {"fonts/reward_time_font.png", 10, {{18, 25}}},             // 0-9
-        {"fonts/reward_time_font2.png", 10, {{18, 25}}}};
+    const std::vector<Font> fonts = {{"fonts/font_gold.png", 11, {{15, 31}, {15, 32}, {0, 0}}}, // "/" and 0-9
+                                     {"fonts/font_gold1.png", 12, {{0, 0}, {0, 12}}},           // ".", "/" and 0-9
+                                     {"fonts/font_level.png", 11, {{20, 35}}},
+                                     {"fonts/font_key.png", 11, {{15, 25}}},
+                                     {"fonts/reward_time_font.png", 10, {{18, 25}}}, // 0-9
+                                     {"fonts/reward_time_font2.png", 10, {{18, 25}}}};
     for (const Font& font : fonts) {
         const Picture picture = decodePng(Bundle::instance().read(font.member));
         ASSERT_GT(picture.width, 0) << font.member;
@@ -225,10 +231,12 @@ TEST_F(LoadedNamesTest, LoosePicturesAndCharacterMapsFitTheirReaders) {
 
 TEST_F(LoadedNamesTest, EverySoundIsAnMp3UnderItsExactName) {
     std::vector<std::string> sounds;
-    for (const char* name : {"Bg1", "Bg2", "Win", "CountDown", "Go", "Finalwave", "ShootSelect", "SelectedFault",
-                             "TowerBulid", "TowerUpdata", "TowerSell", "TowerDeselect", "Gold", "Strong",
-                             "BarrierDestroy", "Clear", "Airborne", "KingShow", "KingSkill", "BossChange", "Target",
-                             "Balloon", "Crash", "Box", "Monkey", "shockWood", "Energy", "Transformation"})
+    for (const char* name : {"Bg1",       "Bg2",           "Win",           "CountDown",  "Go",
+                             "Finalwave", "ShootSelect",   "SelectedFault", "TowerBulid", "TowerUpdata",
+                             "TowerSell", "TowerDeselect", "Gold",          "Strong",     "BarrierDestroy",
+                             "Clear",     "Airborne",      "KingShow",      "KingSkill",  "BossChange",
+                             "Target",    "Balloon",       "Crash",         "Box",        "Monkey",
+                             "shockWood", "Energy",        "Transformation"})
         sounds.push_back(std::string("sound/mp3/battle/") + name + ".mp3");
     for (const char* name :
          {"Pin", "Water", "Bell", "Magnet", "PBoomerang", "Glove", "Rocket1", "Rocket2", "Air", "Bulb"})
@@ -315,14 +323,14 @@ TEST_F(LoadedNamesTest, FilesBesideThePackageMakeAnOfflineBuild) {
         EXPECT_TRUE(prices.emplace(std::atoi(id->GetText()), std::atoi(price->GetText())).second)
             << "pay id " << id->GetText() << " twice";
     }
-    for (int id : {1, 2, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15, 19, 20, 21, 22, 23, 24, 25, 26, 29, 30, 31, 32, 33, 34,
-                   35, 60})
+    for (int id :
+         {1, 2, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15, 19, 20, 21, 22, 23, 24, 25, 26, 29, 30, 31, 32, 33, 34, 35, 60})
         EXPECT_GT(prices[id], 0) << "pay id " << id << " has no price";
 
     // The bundle's identity.
     const std::string info = Bundle::instance().readBeside("Info.plist");
-    for (const char* key : {"CFBundleIdentifier", "CFBundleVersion", "CFBundleName", "WeChatOpenID", "WeChatSecret",
-                            "AppDownloadURL"})
+    for (const char* key :
+         {"CFBundleIdentifier", "CFBundleVersion", "CFBundleName", "WeChatOpenID", "WeChatSecret", "AppDownloadURL"})
         EXPECT_NE(info.find(std::string("<key>") + key + "</key>"), std::string::npos) << key;
     EXPECT_TRUE(Bundle::instance().readBeside("KelnoPrefs.xml").empty()) << "the preferences are written at run time";
     EXPECT_FALSE(Bundle::instance().has("KelnoPrefs.xml"));
@@ -331,10 +339,10 @@ TEST_F(LoadedNamesTest, FilesBesideThePackageMakeAnOfflineBuild) {
     // Ad positions: every position the code names is placed, and the support list sent to the
     // server names them too.
     const std::vector<std::string> positions = {
-        "banner", "splash", "pause", "pause_menu", "level_win", "level_fail", "choose_level", "tower_detail", "upgrade",
-        "rotary", "home_mfzs", "shop_mfzs", "pig_mfzs", "power_mfzs", "rotary_mfzs", "level_fail_mfzs",
-        "strong_mfzs", "store_mfzs", "store_pig_mfzb", "store_king_mfzs", "king_gift", "pricess_gift",
-        "unlock_hero_gift"};
+        "banner",         "splash",          "pause",       "pause_menu",      "level_win",       "level_fail",
+        "choose_level",   "tower_detail",    "upgrade",     "rotary",          "home_mfzs",       "shop_mfzs",
+        "pig_mfzs",       "power_mfzs",      "rotary_mfzs", "level_fail_mfzs", "strong_mfzs",     "store_mfzs",
+        "store_pig_mfzb", "store_king_mfzs", "king_gift",   "pricess_gift",    "unlock_hero_gift"};
     tinyxml2::XMLDocument ads;
     const std::string adText = Bundle::instance().readBeside("ConfigAD.xml");
     ASSERT_EQ(ads.Parse(adText.c_str(), adText.size()), tinyxml2::XML_SUCCESS);
@@ -368,8 +376,9 @@ TEST_F(LoadedNamesTest, FilesBesideThePackageMakeAnOfflineBuild) {
     const std::string kelnoText = Bundle::instance().readBeside("ConfigKelno.xml");
     ASSERT_EQ(kelno.Parse(kelnoText.c_str(), kelnoText.size()), tinyxml2::XML_SUCCESS);
     const tinyxml2::XMLElement* support =
-        kelno.FirstChildElement("ConfigKelno") ? kelno.FirstChildElement("ConfigKelno")->FirstChildElement("SupportAdPositions")
-                                               : nullptr;
+        kelno.FirstChildElement("ConfigKelno")
+            ? kelno.FirstChildElement("ConfigKelno")->FirstChildElement("SupportAdPositions")
+            : nullptr;
     ASSERT_TRUE(support && support->GetText());
     std::set<std::string> supported;
     for (const std::string& name : assettest::splitText(support->GetText(), ','))
