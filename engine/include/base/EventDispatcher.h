@@ -70,6 +70,7 @@ private:
     void collectNodesForTarget(Node* target, bool recursive, std::vector<Node*>& out);
     /** Calls action for target (and with recursive its descendants) where listeners are attached. */
     void forEachNodeWithListeners(Node* target, bool recursive, const std::function<void(Node*)>& action);
+    void removeListenersWhere(const std::function<bool(const EventListener*)>& matches);
     void setPausedForTarget(Node* target, bool recursive, bool paused);
 
     std::vector<EventListener*> _listeners;        // registered, each retained

@@ -157,18 +157,24 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
     removeListenerNow(listener);
 }
 
-void EventDispatcher::removeEventListenersForType(EventListener::Type listenerType) {
+// Collected first: removing a listener changes the lists being walked. Listeners already removed (still
+// in the list until it is compacted) are left alone; those waiting to be added are removed too.
+void EventDispatcher::removeListenersWhere(const std::function<bool(const EventListener*)>& matches) {
     std::vector<EventListener*> matching;
     for (auto* listener : _listeners) {
-        if (listener->isRegistered() && listener->getType() == listenerType)
+        if (listener->isRegistered() && matches(listener))
             matching.push_back(listener);
     }
     for (auto* listener : _toAddedListeners) {
-        if (listener->getType() == listenerType)
+        if (matches(listener))
             matching.push_back(listener);
     }
     for (auto* listener : matching)
         removeEventListener(listener);
+}
+
+void EventDispatcher::removeEventListenersForType(EventListener::Type listenerType) {
+    removeListenersWhere([listenerType](const EventListener* listener) { return listener->getType() == listenerType; });
 }
 
 void EventDispatcher::collectNodesForTarget(Node* target, bool recursive, std::vector<Node*>& out) {
@@ -200,43 +206,17 @@ void EventDispatcher::removeEventListenersForTarget(Node* target, bool recursive
     if (target == nullptr)
         return;
     forEachNodeWithListeners(target, recursive, [this](Node* node) {
-        std::vector<EventListener*> matching;
-        for (auto* listener : _listeners) {
-            if (listener->isRegistered() && listener->getAssociatedNode() == node)
-                matching.push_back(listener);
-        }
-        for (auto* listener : _toAddedListeners) {
-            if (listener->getAssociatedNode() == node)
-                matching.push_back(listener);
-        }
-        for (auto* listener : matching)
-            removeEventListener(listener);
+        removeListenersWhere([node](const EventListener* listener) { return listener->getAssociatedNode() == node; });
     });
 }
 
 void EventDispatcher::removeCustomEventListeners(const std::string& customEventName) {
-    std::vector<EventListener*> matching;
-    for (auto* listener : _listeners) {
-        if (listener->isRegistered() && listener->getListenerID() == customEventName)
-            matching.push_back(listener);
-    }
-    for (auto* listener : _toAddedListeners) {
-        if (listener->getListenerID() == customEventName)
-            matching.push_back(listener);
-    }
-    for (auto* listener : matching)
-        removeEventListener(listener);
+    removeListenersWhere(
+        [&customEventName](const EventListener* listener) { return listener->getListenerID() == customEventName; });
 }
 
 void EventDispatcher::removeAllEventListeners() {
-    std::vector<EventListener*> all;
-    for (auto* listener : _listeners) {
-        if (listener->isRegistered())
-            all.push_back(listener);
-    }
-    all.insert(all.end(), _toAddedListeners.begin(), _toAddedListeners.end());
-    for (auto* listener : all)
-        removeEventListener(listener);
+    removeListenersWhere([](const EventListener*) { return true; });
     if (_inDispatch == 0) {
         dropRemovedListeners();
         _nodeListenerCount.clear();
