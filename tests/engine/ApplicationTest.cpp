@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "cocos2d.h"
 
 USING_NS_CC;
@@ -67,6 +69,9 @@ TEST(Application, DirectorEndStopsTheLoop) {
             return true;
         }
     } app;
+    const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(app.run(), 0);
     EXPECT_FALSE(Director::isCreated());
+    // With no frame limit the headless frames are paced: the 0.05 s of game time took at least as long.
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(45));
 }

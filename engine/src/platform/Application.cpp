@@ -58,11 +58,13 @@ int Application::run() {
     auto last = Clock::now();
     unsigned long frames = 0;
     bool directorEnded = false;
+    // Headless frames take the animation interval as dt. With a frame limit (tests, measurements) they
+    // follow each other at once; without one somebody is playing without a display, and the frames are
+    // paced like a window's so that the run neither holds a core nor runs ahead of the wall clock.
+    const bool headless = glview->isHeadless();
+    const bool paced = !headless || _frameLimit == 0;
     while (!glview->windowShouldClose()) {
-        if (glview->isHeadless()) {
-            // No display to pace: frames follow each other with the animation interval as dt.
-            director->mainLoop(director->getAnimationInterval());
-        } else {
+        if (paced) {
             auto now = Clock::now();
             auto interval = std::chrono::nanoseconds(_animationInterval);
             if (now - last < interval) {
@@ -70,8 +72,11 @@ int Application::run() {
                 continue;
             }
             last = now;
-            director->mainLoop();
         }
+        if (headless)
+            director->mainLoop(director->getAnimationInterval());
+        else
+            director->mainLoop();
         if (!Director::isCreated()) {
             directorEnded = true;
             break;
