@@ -60,6 +60,8 @@ public:
                                  const Size& originalSize);
 
 protected:
+    void setGeometry(const Rect& rect, bool rotated, const Vec2& offset, const Size& originalSize);
+
     Vec2 _offset;
     Vec2 _anchorPoint;
     Size _originalSize;

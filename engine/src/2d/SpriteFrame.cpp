@@ -66,9 +66,8 @@ bool SpriteFrame::initWithTextureFilename(const std::string& filename, const Rec
     return initWithTextureFilename(filename, rect, false, Vec2::ZERO, rect.size);
 }
 
-bool SpriteFrame::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
-                                  const Size& originalSize) {
-    setTexture(texture);
+// Points and pixels are the same here: the engine runs at a content scale of 1.
+void SpriteFrame::setGeometry(const Rect& rect, bool rotated, const Vec2& offset, const Size& originalSize) {
     _rectInPixels = rect;
     _rect = rect;
     _offsetInPixels = offset;
@@ -76,6 +75,12 @@ bool SpriteFrame::initWithTexture(Texture2D* texture, const Rect& rect, bool rot
     _originalSizeInPixels = originalSize;
     _originalSize = originalSize;
     _rotated = rotated;
+}
+
+bool SpriteFrame::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
+                                  const Size& originalSize) {
+    setTexture(texture);
+    setGeometry(rect, rotated, offset, originalSize);
     return true;
 }
 
@@ -83,13 +88,7 @@ bool SpriteFrame::initWithTextureFilename(const std::string& filename, const Rec
                                           const Vec2& offset, const Size& originalSize) {
     CC_SAFE_RELEASE_NULL(_texture);
     _textureFilename = filename;
-    _rectInPixels = rect;
-    _rect = rect;
-    _offsetInPixels = offset;
-    _offset = offset;
-    _originalSizeInPixels = originalSize;
-    _originalSize = originalSize;
-    _rotated = rotated;
+    setGeometry(rect, rotated, offset, originalSize);
     return true;
 }
 
