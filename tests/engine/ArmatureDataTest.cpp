@@ -180,12 +180,12 @@ TEST(ArmatureData, RemovingAFileWhileItsArmaturesLiveKeepsThemWorking) {
     Armature* shown = world.make("coin", "a:");
     shown->getAnimation()->play("spin");
     world.harness.step(1.0f / 60);
-    EXPECT_EQ(world.take(), (std::vector<std::string>{"a:START spin", "a:face:flip@0"}));
+    EXPECT_EQ(world.take(), (std::vector<std::string>{"a:face:flip@0", "a:START spin"}));
 
     manager()->removeArmatureFileInfo(kCoinFile); // as a pickup's exit does while others show
     EXPECT_EQ(manager()->getArmatureData("coin"), nullptr);
     world.harness.step(4.0f / 60);
-    EXPECT_EQ(world.take(), (std::vector<std::string>{"a:LOOP spin", "a:face:flip@0"}));
+    EXPECT_EQ(world.take(), (std::vector<std::string>{"a:face:flip@0", "a:LOOP spin"}));
 
     // While one lives, another of the same name can still be made, pictures included.
     Armature* second = world.make("coin", "b:");
@@ -202,7 +202,7 @@ TEST(ArmatureData, RemovingAFileWhileItsArmaturesLiveKeepsThemWorking) {
     for (const std::string& e : world.take())
         if (e.rfind("b:", 0) == 0)
             second_events.push_back(e);
-    EXPECT_EQ(second_events, (std::vector<std::string>{"b:START gone", "b:face:bye@2", "b:COMPLETE gone"}));
+    EXPECT_EQ(second_events, (std::vector<std::string>{"b:face:bye@2", "b:START gone", "b:COMPLETE gone"}));
 
     // When the last one goes, the name is unknown again.
     shown->removeFromParent();

@@ -1,5 +1,6 @@
 // Frame and movement events of armatures: timing against the scheduler, several keyframes in one
-// update, loop wraps, hidden armatures, speed, restarts and callbacks that change the armature.
+// update (an update's frame events go out before its movement events), loop wraps, hidden
+// armatures, speed, restarts and callbacks that change the armature.
 
 #include <gtest/gtest.h>
 
@@ -57,7 +58,7 @@ TEST(ArmatureEvents, OneUpdateSpanningSeveralKeyframesFiresEachInOrder) {
     hero->getAnimation()->play("attack", 0); // no blend-in
 
     world.harness.step(framesToSeconds(13));
-    EXPECT_EQ(world.take(), (Log{"START attack", "arm:shoot@8", "arm:shootPoint@12"}));
+    EXPECT_EQ(world.take(), (Log{"arm:shoot@8", "arm:shootPoint@12", "START attack"}));
     world.harness.step(framesToSeconds(40));
     EXPECT_EQ(world.take(), (Log{"body:attackover@24", "COMPLETE attack"}));
     world.harness.step(framesToSeconds(40));
@@ -71,11 +72,12 @@ TEST(ArmatureEvents, LoopWrapsInsideOneUpdateKeepEveryEventAndLoopInOrder) {
     hero->getAnimation()->play("idle"); // 30 frames a loop: step@0, mid@15 (at 15.5), tick@29 (at 30)
 
     world.harness.step(framesToSeconds(75)); // two and a half loops
-    Log loop = {"body:step@0", "arm:mid@15", "body:tick@29", "LOOP idle"};
-    Log expected = {"START idle"};
+    Log loop = {"body:step@0", "arm:mid@15", "body:tick@29"};
+    Log expected;
     expected.insert(expected.end(), loop.begin(), loop.end());
     expected.insert(expected.end(), loop.begin(), loop.end());
     expected.push_back("body:step@0");
+    expected.insert(expected.end(), {"START idle", "LOOP idle", "LOOP idle"});
     EXPECT_EQ(world.take(), expected);
 
     world.harness.step(framesToSeconds(1)); // the third loop's "mid" lies at 75.5
@@ -89,14 +91,27 @@ TEST(ArmatureEvents, EveryEventOnceAcrossRandomFrameTimes) {
     hero->getAnimation()->play("idle");
     std::mt19937 random(7);
     std::uniform_real_distribution<float> dt(0.0f, 0.3f); // up to 18 frames, often across a wrap
-    for (int i = 0; i < 2000; ++i)
+    Log keyframes;
+    Log movements;
+    for (int i = 0; i < 2000; ++i) {
         world.harness.step(dt(random));
-    Log log = world.take();
-    ASSERT_GT(log.size(), 100u);
-    const Log cycle = {"body:step@0", "arm:mid@15", "body:tick@29", "LOOP idle"};
-    ASSERT_EQ(log[0], "START idle");
-    for (size_t i = 1; i < log.size(); ++i)
-        ASSERT_EQ(log[i], cycle[(i - 1) % cycle.size()]) << "at event " << i;
+        bool movementSeen = false;
+        for (const std::string& event : world.take()) {
+            const bool isMovement = event.find(':') == std::string::npos;
+            ASSERT_FALSE(movementSeen && !isMovement) << "a keyframe after a movement event in update " << i;
+            movementSeen = movementSeen || isMovement;
+            (isMovement ? movements : keyframes).push_back(event);
+        }
+    }
+    ASSERT_GT(keyframes.size(), 100u);
+    const Log cycle = {"body:step@0", "arm:mid@15", "body:tick@29"};
+    for (size_t i = 0; i < keyframes.size(); ++i)
+        ASSERT_EQ(keyframes[i], cycle[i % cycle.size()]) << "at keyframe " << i;
+    ASSERT_EQ(movements.front(), "START idle");
+    // Every loop that ends passes its last keyframe ("tick" lies on the loop's end).
+    EXPECT_EQ(std::count(movements.begin(), movements.end(), "LOOP idle"),
+              std::count(keyframes.begin(), keyframes.end(), "body:tick@29"));
+    EXPECT_EQ(std::count(movements.begin(), movements.end(), "START idle"), 1);
 }
 
 TEST(ArmatureEvents, LastFrameEventOfAOneFrameMovementAndOlderFilesWithDurations) {
@@ -105,14 +120,14 @@ TEST(ArmatureEvents, LastFrameEventOfAOneFrameMovementAndOlderFilesWithDurations
     Armature* hero = world.make("hero");
     hero->getAnimation()->play("oneframe"); // one keyframe, one frame long
     world.harness.step(kDt64);
-    EXPECT_EQ(world.take(), (Log{"START oneframe", "body:only@0"}));
+    EXPECT_EQ(world.take(), (Log{"body:only@0", "START oneframe"}));
     world.harness.step(kDt64);
     EXPECT_EQ(world.take(), (Log{"COMPLETE oneframe"}));
 
     // Keyframes given by durations (4, 4, 1) lie on frames 0, 4 and 8.
     hero->getAnimation()->play("oldstyle");
     world.harness.step(framesToSeconds(5));
-    EXPECT_EQ(world.take(), (Log{"START oldstyle", "body:first@0", "body:second@4"}));
+    EXPECT_EQ(world.take(), (Log{"body:first@0", "body:second@4", "START oldstyle"}));
     world.harness.step(framesToSeconds(5));
     EXPECT_EQ(world.take(), (Log{"body:third@8", "COMPLETE oldstyle"}));
 }
@@ -152,7 +167,7 @@ TEST(ArmatureEvents, NothingAdvancesOutsideTheRunningScene) {
 
     world.scene->addChild(hero);
     world.harness.step(framesToSeconds(9));
-    EXPECT_EQ(world.take(), (Log{"START attack", "arm:shoot@8"}));
+    EXPECT_EQ(world.take(), (Log{"arm:shoot@8", "START attack"}));
     hero->removeFromParentAndCleanup(false);
     world.harness.runFrames(60);
     EXPECT_TRUE(world.take().empty());
@@ -199,10 +214,10 @@ TEST(ArmatureEvents, PlayingTheCurrentMovementRestartsIt) {
     Armature* hero = world.make("hero");
     hero->getAnimation()->play("attack", 0);
     world.harness.step(framesToSeconds(10));
-    EXPECT_EQ(world.take(), (Log{"START attack", "arm:shoot@8"}));
+    EXPECT_EQ(world.take(), (Log{"arm:shoot@8", "START attack"}));
     hero->getAnimation()->play("attack", 0);
     world.harness.step(framesToSeconds(10));
-    EXPECT_EQ(world.take(), (Log{"START attack", "arm:shoot@8"}));
+    EXPECT_EQ(world.take(), (Log{"arm:shoot@8", "START attack"}));
 }
 
 TEST(ArmatureEvents, LoopArgumentOverridesTheDataAndDataDecidesWithMinusOne) {
@@ -243,13 +258,13 @@ TEST(ArmatureEvents, CallbacksMayPlayMovementsOnTheirOwnArmature) {
     });
     hero->getAnimation()->play("attack", 0);
     world.harness.step(framesToSeconds(10)); // "shoot" replays the movement
-    EXPECT_EQ(world.take(), (Log{"START attack", "arm:shoot"}));
+    EXPECT_EQ(world.take(), (Log{"arm:shoot", "START attack"}));
     world.harness.step(framesToSeconds(10)); // the replay from its start
-    EXPECT_EQ(world.take(), (Log{"START attack", "arm:shoot"}));
+    EXPECT_EQ(world.take(), (Log{"arm:shoot", "START attack"}));
     world.harness.step(framesToSeconds(40)); // its end plays "idle"
     EXPECT_EQ(world.take(), (Log{"arm:shootPoint", "body:attackover", "COMPLETE attack"}));
     world.harness.step(framesToSeconds(1));
-    EXPECT_EQ(world.take(), (Log{"START idle", "body:step"}));
+    EXPECT_EQ(world.take(), (Log{"body:step", "START idle"}));
     EXPECT_EQ(hero->getAnimation()->getCurrentMovementID(), "idle");
 }
 
@@ -273,11 +288,11 @@ TEST(ArmatureEvents, ACallbackRemovingTheArmatureEndsItsEventsSafely) {
         seen.push_back(movementEventText(type, ""));
     });
     hero->getAnimation()->play("attack", 0);
-    world.harness.step(framesToSeconds(30)); // START, shoot, shootPoint, attackover, COMPLETE due
-    EXPECT_EQ(seen, (std::vector<std::string>{"START ", "shoot"}));
+    world.harness.step(framesToSeconds(30)); // shoot, shootPoint, attackover, START, COMPLETE due
+    EXPECT_EQ(seen, (std::vector<std::string>{"shoot"}));
     EXPECT_EQ(ownerGone, 1);
     world.harness.runFrames(5);
-    EXPECT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen.size(), 1u);
 }
 
 TEST(ArmatureEvents, PauseHoldsThePositionAndResumeGoesOn) {

@@ -380,19 +380,26 @@ void ArmatureAnimation::dispatchEvents() {
     if (armature)
         armature->retain();
     const bool wasRunning = armature && armature->isRunning();
-    for (const QueuedEvent& e : events) {
-        if (wasRunning && !armature->isRunning())
-            break; // removed from the scene by an earlier callback: its owner may be gone
-        if (e.isFrameEvent) {
-            if (_ignoreFrameEvent)
+    // An update's frame events all go out before its movement events: a movement event may end
+    // the armature's owner (a START that closes a countdown), and the keyframes passed in the same
+    // update must still be heard.
+    for (const bool framePass : {true, false}) {
+        for (const QueuedEvent& e : events) {
+            if (e.isFrameEvent != framePass)
                 continue;
-            auto listener = _frameEventListener;
-            if (listener)
-                listener(e.bone, e.name, e.originFrameIndex, e.currentFrameIndex);
-        } else {
-            auto listener = _movementEventListener;
-            if (listener)
-                listener(armature, e.type, e.movementID);
+            if (wasRunning && !armature->isRunning())
+                break; // removed from the scene by an earlier callback: its owner may be gone
+            if (e.isFrameEvent) {
+                if (_ignoreFrameEvent)
+                    continue;
+                auto listener = _frameEventListener;
+                if (listener)
+                    listener(e.bone, e.name, e.originFrameIndex, e.currentFrameIndex);
+            } else {
+                auto listener = _movementEventListener;
+                if (listener)
+                    listener(armature, e.type, e.movementID);
+            }
         }
     }
     for (const QueuedEvent& e : events)
