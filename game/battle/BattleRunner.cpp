@@ -19,6 +19,7 @@
 #include "cocostudio/CocoStudio.h"
 #include "platform/HeadlessHarness.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -169,14 +170,43 @@ bool BattleRunner::start() {
     }
     // The towers and the map enter the running scene in the next frame; taps need their listeners.
     _harness->step(FRAME_SECONDS);
-    for (const TapOrder& tap : _options.taps) {
-        if (_map->getTile(tap.x, tap.y) == nullptr) {
-            _error = "tap outside the map: " + std::to_string(tap.x) + "," + std::to_string(tap.y);
+    return performDueActions();
+}
+
+bool BattleRunner::performDueActions() {
+    while (_nextAction < _options.actions.size() && _options.actions[_nextAction].step <= _steps) {
+        if (!perform(_options.actions[_nextAction])) {
             return false;
         }
-        _harness->tap(MapLayer::cellCentre(tap.x, tap.y) + _map->getScreenOffset());
+        ++_nextAction;
     }
     return true;
+}
+
+bool BattleRunner::perform(const PlayerAction& action) {
+    Zy_Utils* utils = Zy_Utils::getInstance();
+    switch (action.kind) {
+    case PlayerAction::TAP:
+        if (_map->getTile(action.x, action.y) == nullptr) {
+            _error = "tap outside the map: " + std::to_string(action.x) + "," + std::to_string(action.y);
+            return false;
+        }
+        _harness->tap(MapLayer::cellCentre(action.x, action.y) + _map->getScreenOffset());
+        return true;
+    case PlayerAction::SPEED:
+        utils->setGameSpeed(static_cast<float>(action.x));
+        return true;
+    case PlayerAction::PAUSE:
+        utils->setUnlockPause(1);
+        return true;
+    case PlayerAction::RESUME:
+        utils->setUnlockPause(0);
+        return true;
+    case PlayerAction::KING:
+        GameManager::getInstance()->killAll();
+        return true;
+    }
+    return false;
 }
 
 bool BattleRunner::placeTower(const TowerOrder& order) {
@@ -204,6 +234,9 @@ void BattleRunner::frame() {
 }
 
 int BattleRunner::step() {
+    if (_steps > 0 && !performDueActions()) {
+        return 0;
+    }
     _harness->step(FRAME_SECONDS);
     GameManager* manager = GameManager::getInstance();
     int result = manager->update();
@@ -317,12 +350,19 @@ bool BattleRunner::parseArguments(const std::vector<std::string>& args, BattleOp
             }
             options.towers.push_back(order);
         } else if (arg == "--tap") {
-            TapOrder tap;
-            if (!parseTap(value, tap)) {
+            PlayerAction tap;
+            if (!parseCell(value, tap.x, tap.y)) {
                 error = "bad tap \"" + value + "\" (X,Y)";
                 return false;
             }
-            options.taps.push_back(tap);
+            options.actions.push_back(tap);
+        } else if (arg == "--at") {
+            PlayerAction action;
+            if (!parseAction(value, action)) {
+                error = "bad action \"" + value + "\" (STEP:tap:X,Y, STEP:speed:1|2, STEP:pause, STEP:resume, STEP:king)";
+                return false;
+            }
+            options.actions.push_back(action);
         } else {
             error = "bad argument \"" + arg + " " + value + "\"";
             return false;
@@ -332,19 +372,60 @@ bool BattleRunner::parseArguments(const std::vector<std::string>& args, BattleOp
         error = "no --level";
         return false;
     }
+    std::stable_sort(options.actions.begin(), options.actions.end(),
+                     [](const PlayerAction& a, const PlayerAction& b) { return a.step < b.step; });
     return true;
 }
 
-bool BattleRunner::parseTap(const std::string& text, TapOrder& order) {
-    int x = 0;
-    int y = 0;
+bool BattleRunner::parseCell(const std::string& text, int& x, int& y) {
+    int column = 0;
+    int row = 0;
     char comma = 0;
     char extra = 0;
     std::istringstream in(text);
-    if (!(in >> x >> comma >> y) || comma != ',' || (in >> extra)) {
+    if (!(in >> column >> comma >> row) || comma != ',' || (in >> extra)) {
         return false;
     }
-    order = TapOrder{x, y};
+    x = column;
+    y = row;
+    return true;
+}
+
+bool BattleRunner::parseAction(const std::string& text, PlayerAction& action) {
+    const size_t colon = text.find(':');
+    long step = 0;
+    if (colon == std::string::npos || !parseNumber(text.substr(0, colon), 0, 100000000, step)) {
+        return false;
+    }
+    const std::string rest = text.substr(colon + 1);
+    const size_t split = rest.find_first_of(": ");
+    const std::string name = rest.substr(0, split);
+    const std::string value = split == std::string::npos ? std::string() : rest.substr(split + 1);
+    PlayerAction parsed;
+    parsed.step = static_cast<int>(step);
+    long number = 0;
+    if (name == "tap") {
+        parsed.kind = PlayerAction::TAP;
+        if (!parseCell(value, parsed.x, parsed.y)) {
+            return false;
+        }
+    } else if (name == "speed") {
+        parsed.kind = PlayerAction::SPEED;
+        if (!parseNumber(value, 1, 2, number)) {
+            return false;
+        }
+        parsed.x = static_cast<int>(number);
+    } else {
+        static const std::pair<const char*, PlayerAction::Kind> plain[] = {
+            {"pause", PlayerAction::PAUSE}, {"resume", PlayerAction::RESUME}, {"king", PlayerAction::KING}};
+        auto found = std::find_if(std::begin(plain), std::end(plain),
+                                  [&name](const auto& entry) { return name == entry.first; });
+        if (found == std::end(plain) || split != std::string::npos) {
+            return false;
+        }
+        parsed.kind = found->second;
+    }
+    action = parsed;
     return true;
 }
 

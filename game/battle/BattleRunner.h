@@ -29,9 +29,23 @@ struct TowerOrder {
     int level = 1;
 };
 
-// A tap of the player on the centre of cell (x, y) before the first step (it selects a monster, a
-// box on the road or a barrier standing there as the towers' target).
-struct TapOrder {
+// What the player does at a given battle step (battlesim's --at STEP:ACTION). Step 0 acts before
+// the first step; step n right after the n-th.
+struct PlayerAction {
+    enum Kind {
+        // A tap on the centre of cell (x, y): what stands there reacts as to a finger (a monster, a
+        // box on the road or a barrier becomes the towers' target; a free spot opens the build ring).
+        TAP,
+        // The speed button: x is 1 or 2.
+        SPEED,
+        // The pause and resume buttons of the title bar.
+        PAUSE,
+        RESUME,
+        // The king item's attack.
+        KING,
+    };
+    int step = 0;
+    Kind kind = TAP;
     int x = 0;
     int y = 0;
 };
@@ -43,7 +57,8 @@ struct BattleOptions {
     std::string writableDir;
     int level = 101;
     std::vector<TowerOrder> towers;
-    std::vector<TapOrder> taps;
+    // In the order given; those of one step act in that order.
+    std::vector<PlayerAction> actions;
     int maxSteps = 100000;
     unsigned int seed = 1;
     // Tests: a level row and wave tables in place of the bundle's (the map is still the row's).
@@ -86,10 +101,14 @@ public:
     // "TYPE@X,Y" or "TYPE@X,Y:LEVEL"; false for anything else.
     static bool parseTower(const std::string& text, TowerOrder& order);
     // "X,Y"; false for anything else.
-    static bool parseTap(const std::string& text, TapOrder& order);
+    static bool parseCell(const std::string& text, int& x, int& y);
+    // "STEP:ACTION", the action one of "tap:X,Y", "speed:1", "speed:2", "pause", "resume", "king" (a
+    // blank may stand for the colon between an action and its value); false for anything else.
+    static bool parseAction(const std::string& text, PlayerAction& action);
     // The battle simulator's options: --bundle DIR --level ID [--tower TYPE@X,Y[:LEVEL]]... [--tap X,Y]...
-    // [--max-steps N] [--seed N] [--trace]. False with a message for anything it does not understand;
-    // the bundle may be left out (the caller then gives it).
+    // [--at STEP:ACTION]... [--max-steps N] [--seed N] [--trace]; --tap X,Y is --at 0:tap:X,Y. False
+    // with a message for anything it does not understand; the bundle may be left out (the caller then
+    // gives it).
     static bool parseArguments(const std::vector<std::string>& args, BattleOptions& options, bool& trace,
                                std::string& error);
     // Every armature file the battle objects create armatures from.
@@ -99,6 +118,9 @@ private:
     bool mountBundle();
     void resetSingletons();
     bool placeTower(const TowerOrder& order);
+    // The actions due before the next step; false (with error()) when one cannot be done.
+    bool performDueActions();
+    bool perform(const PlayerAction& action);
 
     BattleOptions _options;
     std::string _ownWritable;
@@ -108,5 +130,6 @@ private:
     int _steps = 0;
     int _result = 0;
     int _timeLeft = 180000;
+    size_t _nextAction = 0;
     std::string _error;
 };

@@ -1,10 +1,12 @@
-// battlesim --bundle DIR --level ID [--tower TYPE@X,Y[:LEVEL]]... [--tap X,Y]... [--max-steps N] [--seed N]
-//           [--trace] [--screenshot FILE]
+// battlesim --bundle DIR --level ID [--tower TYPE@X,Y[:LEVEL]]... [--tap X,Y]... [--at STEP:ACTION]...
+//           [--max-steps N] [--seed N] [--trace] [--screenshot FILE]
 //
 // Builds the level's battle headless, places the towers on the given cells (column X from the left,
 // row Y from the top), taps the given cells once (which selects what stands there as the towers'
-// target, as the player does to wake a dormant boss or to break a box on the road), runs 31 ms battle
-// steps until the battle reports a result or the step limit is reached, and prints one final line:
+// target, as the player does to wake a dormant boss or to break a box on the road), does the
+// player's actions at their steps (--at STEP:tap:X,Y, STEP:speed:1|2, STEP:pause, STEP:resume,
+// STEP:king; --tap X,Y is --at 0:tap:X,Y), runs 31 ms battle steps until the battle reports a
+// result or the step limit is reached, and prints one final line:
 //   result=R steps=S wave=W/T gold=G monsters=M
 // R is the step's result (1 won, -1 the escorted character's life used up, -2 the boss reached it) or
 // 0 at the limit. --trace prints one line per step before it. --screenshot draws the battle as it
@@ -21,8 +23,9 @@
 namespace {
 
 void usage(std::ostream& out) {
-    out << "usage: battlesim --bundle DIR --level ID [--tower TYPE@X,Y[:LEVEL]]... [--tap X,Y]... [--max-steps N]"
-           " [--seed N] [--trace] [--screenshot FILE]\n";
+    out << "usage: battlesim --bundle DIR --level ID [--tower TYPE@X,Y[:LEVEL]]... [--tap X,Y]... [--at STEP:ACTION]..."
+           " [--max-steps N] [--seed N] [--trace] [--screenshot FILE]\n"
+           "  ACTION: tap:X,Y | speed:1 | speed:2 | pause | resume | king\n";
 }
 
 } // namespace

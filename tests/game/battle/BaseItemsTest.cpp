@@ -153,6 +153,15 @@ TEST(BattleRunnerTest, ArgumentsAreCheckedOneByOne) {
         {{"--level", "101", "--max-steps", "0"}, false},
         {{"--level", "101", "--max-steps"}, false},
         {{"--level", "101", "--speed", "2"}, false},
+        {{"--level", "101", "--at", "0:tap:3,2", "--at", "40:speed:2", "--at", "9:pause", "--at", "12:resume"}, true},
+        {{"--level", "101", "--at", "7:tap 3,2", "--at", "8:speed 1", "--at", "100:king"}, true},
+        {{"--level", "101", "--at", "tap:3,2"}, false},
+        {{"--level", "101", "--at", "-1:king"}, false},
+        {{"--level", "101", "--at", "5:speed:3"}, false},
+        {{"--level", "101", "--at", "5:speed"}, false},
+        {{"--level", "101", "--at", "5:pause:1"}, false},
+        {{"--level", "101", "--at", "5:tap:3"}, false},
+        {{"--level", "101", "--at", "5:jump"}, false},
     };
     for (const Case& c : cases) {
         BattleOptions options;
@@ -172,8 +181,27 @@ TEST(BattleRunnerTest, ArgumentsAreCheckedOneByOne) {
     EXPECT_EQ(options.towers[0].type, 7);
     EXPECT_EQ(options.towers[0].x, 4);
     EXPECT_EQ(options.towers[0].y, 4);
-    ASSERT_EQ(options.taps.size(), 1u);
+    ASSERT_EQ(options.actions.size(), 1u);
+    EXPECT_EQ(options.actions[0].kind, PlayerAction::TAP);
+    EXPECT_EQ(options.actions[0].step, 0) << "--tap acts before the first step";
     EXPECT_TRUE(trace);
+
+    // Actions act in step order, those of one step in the order given.
+    options = BattleOptions();
+    ASSERT_TRUE(BattleRunner::parseArguments(
+        {"--level", "101", "--at", "90:resume", "--at", "30:speed:2", "--at", "30:tap:6,0", "--at", "60:pause"},
+        options, trace, error));
+    ASSERT_EQ(options.actions.size(), 4u);
+    const PlayerAction::Kind kinds[] = {PlayerAction::SPEED, PlayerAction::TAP, PlayerAction::PAUSE,
+                                        PlayerAction::RESUME};
+    const int steps[] = {30, 30, 60, 90};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(options.actions[i].kind, kinds[i]) << i;
+        EXPECT_EQ(options.actions[i].step, steps[i]) << i;
+    }
+    EXPECT_EQ(options.actions[0].x, 2);
+    EXPECT_EQ(options.actions[1].x, 6);
+    EXPECT_EQ(options.actions[1].y, 0);
 }
 
 TEST(BattleRunnerTest, ABattleThatCannotBeBuiltSaysWhy) {
