@@ -1,5 +1,6 @@
 #pragma once
-// __String: the engine's reference-counted text object (user objects that carry a text).
+// __String: the engine's reference-counted text object (user objects that carry a text), and
+// StringUtils::format.
 
 #include <cstdarg>
 #include <string>
@@ -44,5 +45,10 @@ public:
 
     std::string _string;
 };
+
+namespace StringUtils {
+/** printf-style formatting into a std::string ("" when the format is refused). */
+std::string format(const char* format, ...) CC_FORMAT_PRINTF(1, 2);
+} // namespace StringUtils
 
 } // namespace cocos2d

@@ -34,6 +34,19 @@ bool __String::initWithFormatAndValist(const char* format, va_list ap) {
     return true;
 }
 
+namespace StringUtils {
+
+std::string format(const char* format, ...) {
+    __String text;
+    va_list ap;
+    va_start(ap, format);
+    text.initWithFormatAndValist(format, ap);
+    va_end(ap);
+    return text._string;
+}
+
+} // namespace StringUtils
+
 bool __String::initWithFormat(const char* format, ...) {
     va_list ap;
     va_start(ap, format);
