@@ -1,90 +1,506 @@
 #include "GuideLayer.h"
 
+#include "ConfigData.h"
+#include "GameLayer.h"
+#include "GuideData.h"
+#include "GuideOperate.h"
+#include "QuickMoveTo.h"
+#include "SoundIdMap.h"
+#include "SpriteHelpers.h"
+#include "StoryLine.h"
 #include "TwoPhaseCreate.h"
+#include "ZyButton.h"
+#include "Zy_Utils.h"
 
-#include "kelno/core/Log.h"
-
-#include <tinyxml2.h>
-
-#include <cstdlib>
-#include <cstring>
+#include <cmath>
 
 USING_NS_CC;
 
 namespace {
-const char* const GUIDE_FILE = "Config/guide.xml";
+
+constexpr int SPOTLIGHT_POINTS = 180;
+constexpr float HAND_SCALE = 0.7f;
+constexpr float PORTRAIT_SCALE = 1.428f;
+constexpr GLubyte BAR_READY_OPACITY = 200;
+constexpr int BUTTON_PICTURE_FIRST = 9;
+constexpr int BUTTON_PICTURE_LAST = 11;
+constexpr int TIP_BAR_PICTURE = 12;
+// Steps whose tap-close builds the battle's preset towers.
+constexpr int PRESET_TOWER_STEPS[] = {301, 401, 501, 801, 903, 1301};
+// The research tutorial's step 41 opens 42 only while tower 1's research is below this list's length.
+constexpr int CAPPED_STEP = 41;
+constexpr int CAPPED_STEP_TOWER = 1;
+
+// Sprite frames of the hint frame's picture compositions, drawn in this order.
+const std::vector<std::vector<const char*>>& compositions() {
+    static const std::vector<std::vector<const char*>> table = {
+        {},
+        {"guide_light.png", "gamelayer_hero1.png", "guide_plant.png", "guide_arrow.png", "guide_selected.png",
+         "guide_smog.png", "guide_mess_hero1.png"},
+        {"guide_selected1.png", "guide_tower_plant1.png", "guide_plant.png", "guide_arrow.png", "guide_selected.png",
+         "guide_smog.png", "guide_tower_plant2.png"},
+        {"guide_selected.png", "guide_tower_up1.png", "guide_tower_up.png", "guide_up.png", "guide_arrow.png",
+         "guide_selected.png", "guide_smog.png", "guide_tower_up2.png", "guide_sell.png", "guide_arrow.png",
+         "guide_tower_gold.png"},
+        {"guide_light.png", "guide_mess_hero1.png", "guide_change.png", "guide_arrow.png", "guide_selected.png",
+         "guide_mess_hero2.png"},
+        {"guide_barrier.png", "guide_destory.png", "guide_arrow.png", "guide_tower_gold.png"},
+        {"guide_barrier.png", "guide_destory.png", "guide_arrow.png", "guide_tower_gold.png"},
+        {"guide_convoy.png"},
+        {"guide_barrier.png", "guide_destory.png", "guide_arrow.png", "guide_smog.png", "normal_key.png"},
+        {"guide_selected1.png", "guide_tower_up1.png", "guide_font_destory2.png", "guide_arrow.png", "guide_light.png",
+         "guide_boss1.png", "guide_selected2.png"},
+        {"guide_selected1.png", "guide_tower_up1.png", "guide_font_beat.png", "guide_arrow.png", "guide_light.png",
+         "guide_boss2.png"},
+        {"guide_selected1.png", "guide_tower_up1.png", "guide_font_kill.png", "guide_arrow.png", "guide_light.png",
+         "guide_gift.png"},
+    };
+    return table;
 }
+
+// Where each hero's portrait stands beside the speech bar, and whether it faces the other way.
+struct PortraitPlace {
+    Vec2 position;
+    bool mirrored;
+};
+
+PortraitPlace portraitPlace(int heroId) {
+    switch (heroId) {
+    case 1:
+        return {Vec2(115, 175), false};
+    case 2:
+        return {Vec2(105, 210), true};
+    case 3:
+        return {Vec2(115, 210), false};
+    case 4:
+        return {Vec2(105, 210), false};
+    case 5:
+        return {Vec2(115, 210), false};
+    default:
+        return {Vec2::ZERO, false};
+    }
+}
+
+float windowWidth() {
+    return Director::getInstance()->getWinSize().width;
+}
+
+std::string messageFrame(const GuideBase& guide) {
+    return guide.getMessage() + ".png";
+}
+
+} // namespace
 
 GuideLayer* GuideLayer::create(int step) {
-    return createAutoreleasedWith<GuideLayer>([&](GuideLayer& layer) { return layer.initWithStep(step); });
+    Zy_Utils* utils = Zy_Utils::getInstance();
+    const bool pausedBefore = utils->isBattlePause();
+    GuideLayer* layer = createAutoreleased<GuideLayer>(step);
+    if (layer == nullptr) {
+        // A step the tutorial lacks must not hold the battle still for good.
+        utils->setBattlePause(pausedBefore);
+    }
+    return layer;
 }
 
-GuideLayer::GuideLayer() : m_step(0) {}
+GuideLayer::GuideLayer()
+    : m_touchActive(false), m_guide(nullptr), m_pointState(0), m_hand(nullptr), m_mask(nullptr), m_stencil(nullptr),
+      m_finished(false), m_hasHintFrame(false) {}
 
-bool GuideLayer::hasStep(int step) {
-    const std::string text = FileUtils::getInstance()->getStringFromFile(GUIDE_FILE);
-    if (text.empty()) {
-        return false;
-    }
-    tinyxml2::XMLDocument document;
-    if (document.Parse(text.c_str(), text.size()) != tinyxml2::XML_SUCCESS) {
-        kelno::logTag("GuideLayer", "%s does not parse", GUIDE_FILE);
-        return false;
-    }
-    const tinyxml2::XMLElement* root = document.FirstChildElement();
-    if (root == nullptr) {
-        return false;
-    }
-    for (const tinyxml2::XMLElement* group = root->FirstChildElement(); group != nullptr;
-         group = group->NextSiblingElement()) {
-        if (std::strcmp(group->Name(), "storyLines") != 0 && std::strcmp(group->Name(), "guideOperates") != 0) {
-            continue;
-        }
-        for (const tinyxml2::XMLElement* entry = group->FirstChildElement(); entry != nullptr;
-             entry = entry->NextSiblingElement()) {
-            const char* id = entry->Attribute("id");
-            if (id != nullptr && std::atoi(id) == step) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
+GuideLayer::~GuideLayer() = default;
 
-bool GuideLayer::initWithStep(int step) {
-    if (!Layer::init() || !hasStep(step)) {
+bool GuideLayer::init(int step) {
+    Zy_Utils::getInstance()->setBattlePause(true);
+    m_guide = GuideData::getInstance()->getGuide(step);
+    if (m_guide == nullptr || !Layer::init()) {
         return false;
     }
-    m_step = step;
+    m_finished = false;
+    m_touchActive = true;
+    m_callFuncAfterClose = nullptr;
+    m_hand = nullptr;
+    m_pointState = 0;
+
+    m_mask = LayerColor::create(Color4B(0, 0, 0, 0));
+    m_mask->setCascadeOpacityEnabled(true);
+    m_sounds = std::make_unique<SoundIdMap>();
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile(SHEET);
+    buildSpotlight();
+
+    if (m_guide->getGuideType() == GuideBase::TYPE_OPERATE) {
+        buildOperateStep();
+    } else {
+        const int heroId = static_cast<const StoryLine*>(m_guide)->getHeroId();
+        if (heroId != 0) {
+            buildSpeechBar(heroId);
+        } else {
+            buildNarratorBar();
+        }
+    }
+    setCascadeOpacityEnabled(true);
+    runEntry();
+    writeProgressOnBuild();
     return true;
 }
 
-void GuideLayer::setCallFuncAfterClose(std::function<void()> callback) {
+// An inverted clipping node: the mask shows everywhere but inside the stencil's circle, and
+// everywhere while the stencil is hidden.
+void GuideLayer::buildSpotlight() {
+    std::vector<Vec2> circle;
+    circle.reserve(SPOTLIGHT_POINTS);
+    for (int i = 0; i < SPOTLIGHT_POINTS; ++i) {
+        const float angle = static_cast<float>(i) * 2 * static_cast<float>(M_PI) / SPOTLIGHT_POINTS;
+        circle.emplace_back(SPOTLIGHT_RADIUS * std::cos(angle), SPOTLIGHT_RADIUS * std::sin(angle));
+    }
+    m_stencil = DrawNode::create();
+    m_stencil->drawSolidPoly(circle.data(), SPOTLIGHT_POINTS, Color4F::WHITE);
+    m_stencil->setPosition(Vec2(windowWidth() / 2, 320));
+    m_stencil->setVisible(false);
+
+    ClippingNode* clipping = ClippingNode::create(m_stencil);
+    clipping->setInverted(true);
+    clipping->addChild(m_mask);
+    addChild(clipping);
+}
+
+void GuideLayer::buildOperateStep() {
+    const auto* step = static_cast<const GuideOperate*>(m_guide);
+    m_points = step->getOperatePos();
+    if (!m_points.empty()) {
+        m_pointState = 1;
+        m_hand = cocostudio::Armature::create("UI_animation3");
+        if (m_hand != nullptr) {
+            m_hand->getAnimation()->play(step->getForceFlag() != 0 ? "hand" : "hand2");
+            m_hand->setPosition(m_points.front());
+            m_hand->setScale(HAND_SCALE);
+            addChild(m_hand, HAND_Z_ORDER);
+        }
+        m_stencil->setVisible(true);
+        m_stencil->setPosition(m_points.front());
+    }
+    if (!step->getPosition().isZero()) {
+        buildHintFrame();
+    } else if (step->getPicId() == TIP_BAR_PICTURE) {
+        buildTipBar();
+    }
+}
+
+void GuideLayer::buildHintFrame() {
+    const auto* step = static_cast<const GuideOperate*>(m_guide);
+    m_hasHintFrame = true;
+    const Vec2 anchor = step->getPosition();
+    Sprite* frame = addFrameSprite(this, "guide_frame1.png", Vec2(anchor.x + 47, anchor.y - 14));
+    frame->setCascadeOpacityEnabled(true);
+    const Size size = frame->getContentSize();
+    addFrameSprite(frame, "guide_line.png", Vec2(50, 465));
+    addFrameSprite(frame, "guide_line.png", Vec2(size.width - 46, 465));
+    addFrameSprite(frame, "guide_title.png", Vec2(size.width / 2 + 2, 397));
+    addComposition(frame, step->getPicId());
+    Sprite* messageTitle = addFrameSprite(frame, "guide_mess_title.png", Vec2::ZERO);
+    messageTitle->setPosition(Vec2(messageTitle->getContentSize().width / 2 + 80, 150));
+    if (!step->getMessage().empty()) {
+        addFrameSprite(frame, messageFrame(*step), Vec2(102, 120))->setAnchorPoint(Vec2(0, 1));
+    }
+    Sprite* teacher = addFrameSprite(frame, "guide_teacher.png", Vec2::ZERO, 2);
+    const Size teacherSize = teacher->getContentSize();
+    teacher->setPosition(Vec2(size.width - 0.2f * teacherSize.width, teacherSize.height / 2));
+
+    if (step->getPicId() >= BUTTON_PICTURE_FIRST && step->getPicId() <= BUTTON_PICTURE_LAST) {
+        if (ZyButton* button = ZyButton::createWithSpriteFrameName("guide_button.png", nullptr)) {
+            button->setPosition(Vec2(size.width / 2, 10));
+            button->setEffectType(ZySpriteButton::EFFECT_GREY);
+            button->setCallback(this, zybutton_selector(GuideLayer::onKnowButton));
+            frame->addChild(button, 2);
+            addFrameSprite(button, "guide_know.png", centreOf(button));
+        }
+        frame->setPositionX(windowWidth() / 2);
+        m_touchActive = false;
+    }
+}
+
+// The pictures stand side by side across the frame's picture area, in the table's order.
+void GuideLayer::addComposition(Node* frame, int picId) {
+    if (picId < 1 || picId >= static_cast<int>(compositions().size())) {
+        return;
+    }
+    const std::vector<const char*>& pictures = compositions()[static_cast<std::size_t>(picId)];
+    const float width = frame->getContentSize().width;
+    const float step = width / static_cast<float>(pictures.size() + 1);
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        addFrameSprite(frame, pictures[i], Vec2(step * static_cast<float>(i + 1), 280), 1);
+    }
+}
+
+void GuideLayer::buildTipBar() {
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile("images/tip.plist");
+    Sprite* bar = addFrameSprite(this, "tip_bg.png", Vec2(windowWidth() / 2, 640));
+    bar->setCascadeOpacityEnabled(true);
+    bar->setOpacity(0);
+    addFrameSprite(bar, "tip_icon.png", Vec2(-20, bar->getContentSize().height / 2));
+    if (!m_guide->getMessage().empty()) {
+        addFrameSprite(bar, messageFrame(*m_guide), centreOf(bar));
+    }
+    const float delay = m_guide->getDelayTime();
+    bar->runAction(Sequence::create(DelayTime::create(delay), FadeTo::create(0.2f, 255), nullptr));
+    bar->runAction(Sequence::create(DelayTime::create(delay), MoveBy::create(0.2f, Vec2(0, -123)), nullptr));
+}
+
+void GuideLayer::buildSpeechBar(int heroId) {
+    ui::Scale9Sprite* bar = frameScale9Sprite("guide_frame2.png", Size(500, 170));
+    bar->setPosition(Vec2(370, 170));
+    bar->setCascadeOpacityEnabled(true);
+    bar->setOpacity(0);
+    addChild(bar, 0, BAR_TAG);
+
+    const PortraitPlace place = portraitPlace(heroId);
+    Sprite* portrait =
+        addImageSprite(this, StringUtils::format("images/hero/guide_hero%d.png", heroId), place.position);
+    portrait->setScale(PORTRAIT_SCALE);
+    portrait->setFlippedX(place.mirrored);
+    portrait->setCascadeOpacityEnabled(true);
+    portrait->setOpacity(0);
+
+    const float delay = m_guide->getDelayTime();
+    portrait->runAction(Sequence::create(DelayTime::create(delay), FadeTo::create(0.2f, 255), nullptr));
+    bar->runAction(Sequence::create(DelayTime::create(delay + 0.1f), FadeTo::create(0.25f, 255), nullptr));
+    if (!m_guide->getMessage().empty()) {
+        addFrameSprite(bar, messageFrame(*m_guide), Vec2(110, 140))->setAnchorPoint(Vec2(0, 1));
+    }
+}
+
+void GuideLayer::buildNarratorBar() {
+    Sprite* bar = frameSprite("guide_frame_0.png");
+    bar->setPosition(Vec2(windowWidth() / 2, 0));
+    bar->setCascadeOpacityEnabled(true);
+    addChild(bar, 0, BAR_TAG);
+    addFrameSprite(bar, "guide_frame_0_point.png", Vec2(75, 80));
+    if (!m_guide->getMessage().empty()) {
+        addFrameSprite(bar, messageFrame(*m_guide), Vec2(85, 80))->setAnchorPoint(Vec2(0, 0.5f));
+    }
+}
+
+void GuideLayer::runEntry() {
+    const float delay = m_guide->getDelayTime();
+    if (m_guide->getGuideType() == GuideBase::TYPE_OPERATE) {
+        if (m_hasHintFrame) {
+            // The frame drops in from above; the hand and the mask come once it has landed.
+            showHand(false);
+            setPositionY(660);
+            m_touchActive = false;
+            runAction(Sequence::create(DelayTime::create(delay), CallFunc::create([this]() { setOpacity(255); }),
+                                       QuickMoveTo::create(0.26f, Vec2(0, -23)), QuickMoveTo::create(0.14f, Vec2(0, 8)),
+                                       QuickMoveTo::create(0.13f, Vec2(0, -4)), QuickMoveTo::create(0.1f, Vec2(0, 0)),
+                                       nullptr));
+            runAction(Sequence::create(DelayTime::create(delay + 0.6f), CallFunc::create([this]() { onReady(150); }),
+                                       nullptr));
+        } else if (m_guide->getForceFlag() != 0) {
+            showHand(false);
+            m_touchActive = false;
+            runAction(Sequence::create(DelayTime::create(delay + 0.2f), CallFunc::create([this]() { onReady(100); }),
+                                       nullptr));
+        } else {
+            // A pointer that does not hold the touch shows for 3 s and leaves by itself.
+            runAction(
+                Sequence::create(DelayTime::create(delay + 0.2f), DelayTime::create(3), RemoveSelf::create(), nullptr));
+        }
+        return;
+    }
+    if (static_cast<const StoryLine*>(m_guide)->getHeroId() != 0) {
+        setPositionX(-30);
+        runAction(Sequence::create(DelayTime::create(delay), MoveBy::create(0.2f, Vec2(30, 0)),
+                                   CallFunc::create([this]() { playStepVoice(); }), nullptr));
+        return;
+    }
+    m_mask->runAction(FadeTo::create(0.1f, 100));
+    m_mask->setScale(1.4f);
+    setPositionY(-120);
+    runAction(Sequence::create(DelayTime::create(delay), MoveBy::create(0.25f, Vec2(0, 250)), DelayTime::create(3),
+                               CallFunc::create([this]() { finishStep(); }), nullptr));
+}
+
+void GuideLayer::onReady(GLubyte maskOpacity) {
+    m_touchActive = true;
+    showHand(true);
+    m_mask->runAction(FadeTo::create(0.1f, maskOpacity));
+}
+
+void GuideLayer::showHand(bool shown) {
+    if (m_hand != nullptr) {
+        m_hand->setVisible(shown);
+    }
+}
+
+void GuideLayer::playStepVoice() {
+    m_mask->runAction(FadeTo::create(0.1f, 51));
+    // Played as a voice: silent while the voice switch is off.
+    m_sounds->playSound(StringUtils::format("sound/mp3/guide/%s.mp3", m_guide->getMessage().c_str()), true, 0, false);
+}
+
+void GuideLayer::writeProgressOnBuild() {
+    struct Progress {
+        int step;
+        const char* key;
+        int value;
+    };
+    static const Progress table[] = {{303, "k7", 2}, {307, "k7", 4}, {506, "k9", 3}, {508, "k9", 4}};
+    for (const Progress& entry : table) {
+        if (entry.step == m_guide->getId()) {
+            Zy_Utils::getInstance()->setIntegerForKey(entry.key, entry.value);
+        }
+    }
+}
+
+void GuideLayer::writeProgressOnExit() {
+    struct Progress {
+        int step;
+        const char* key;
+        int value;
+    };
+    static const Progress table[] = {{201, "k6", 2}, {105, "k5", 1}, {202, "k6", 4}, {416, "k8", 15}};
+    for (const Progress& entry : table) {
+        if (entry.step == m_guide->getId()) {
+            Zy_Utils::getInstance()->setIntegerForKey(entry.key, entry.value);
+        }
+    }
+}
+
+void GuideLayer::onEnter() {
+    Layer::onEnter();
+    if (m_guide->getForceFlag() != 0) {
+        addTouchListener(this, 0, true);
+    }
+}
+
+void GuideLayer::onExit() {
+    Layer::onExit();
+    stopAllActions();
+    m_sounds->stopAllSounds();
+    writeProgressOnExit();
+    if (m_guide->getForceFlag() != 0) {
+        removeTouchListener(this);
+    }
+}
+
+bool GuideLayer::isTouchActive() {
+    return m_touchActive;
+}
+
+void GuideLayer::setTouchActive(bool active) {
+    m_touchActive = active;
+}
+
+GuideLayer* GuideLayer::setCallFuncAfterClose(std::function<void()> callback) {
     if (callback) {
         m_callFuncAfterClose = std::move(callback);
     }
+    return this;
 }
 
-void GuideLayer::close() {
+// A speech bar takes taps only once it has nearly faded in.
+bool GuideLayer::isBarShowing() {
+    Node* bar = getChildByTag(BAR_TAG);
+    return bar == nullptr || bar->getOpacity() >= BAR_READY_OPACITY;
+}
+
+bool GuideLayer::onTouchBegan(Touch* touch, Event*) {
+    if (!m_touchActive || !isBarShowing() || m_pointState != 1) {
+        return true;
+    }
+    const Vec2 location = convertToNodeSpace(touch->getLocation());
+    if (location.distance(m_points.front()) >= TOUCH_RADIUS) {
+        return true;
+    }
+    m_points.erase(m_points.begin());
+    if (m_points.empty()) {
+        Zy_Utils::getInstance()->setBattlePause(false);
+        m_pointState = 0;
+        if (m_hand != nullptr) {
+            m_hand->removeFromParent();
+            m_hand = nullptr;
+        }
+        m_mask->setOpacity(0);
+        finishStep();
+    } else {
+        if (m_hand != nullptr) {
+            m_hand->setPosition(m_points.front());
+        }
+        m_stencil->setPosition(m_points.front());
+    }
+    // Not taken: the touch goes on to the control below, which the player really operates.
+    return false;
+}
+
+void GuideLayer::onTouchEnded(Touch*, Event*) {
+    if (!m_touchActive || !isBarShowing() || m_pointState != 0) {
+        return;
+    }
+    // Answered once: a second tap while the step leaves, or the narrator's wait running out, must
+    // not open the next step again.
+    m_touchActive = false;
+    m_finished = true;
+    Zy_Utils::getInstance()->setBattlePause(false);
+    if (m_guide->getNextGuide() != 0) {
+        const bool capped = m_guide->getId() == CAPPED_STEP &&
+                            Zy_Utils::getInstance()->getTowerLevel(CAPPED_STEP_TOWER) >=
+                                static_cast<int>(ConfigData::getInstance()->getGameConfig().list0.size());
+        if (!capped) {
+            openNextStep();
+        }
+    }
+    m_mask->setOpacity(0);
+    if (m_guide->getGuideType() == GuideBase::TYPE_OPERATE) {
+        runAction(Sequence::create(MoveTo::create(0.16f, Vec2(0, -15)), MoveTo::create(0.24f, Vec2(0, 597)),
+                                   RemoveSelf::create(), nullptr));
+        return;
+    }
+    bool buildsTowers = false;
+    for (int step : PRESET_TOWER_STEPS) {
+        buildsTowers = buildsTowers || step == m_guide->getId();
+    }
+    if (buildsTowers) {
+        runAction(Sequence::create(FadeTo::create(0.05f, 0), CallFunc::create([this]() {
+                                       if (auto* battle = dynamic_cast<GameLayer*>(getParent())) {
+                                           battle->buildPresetTowers();
+                                       }
+                                   }),
+                                   RemoveSelf::create(), nullptr));
+    } else {
+        runAction(Sequence::create(FadeTo::create(0.05f, 0), RemoveSelf::create(), nullptr));
+    }
+}
+
+void GuideLayer::onTouchMoved(Touch*, Event*) {}
+
+void GuideLayer::onTouchCancelled(Touch*, Event*) {}
+
+void GuideLayer::finishStep() {
+    if (m_finished) {
+        return;
+    }
+    m_finished = true;
+    if (m_guide->getNextGuide() != 0) {
+        openNextStep();
+        removeFromParent();
+        return;
+    }
+    runAction(Sequence::create(DelayTime::create(0.1f), RemoveSelf::create(), nullptr));
+}
+
+void GuideLayer::onKnowButton(ZyButton*) {
     if (m_callFuncAfterClose) {
+        // The callback may hold the last reference to what it captures; keep a copy while it runs.
         std::function<void()> callback = m_callFuncAfterClose;
         callback();
     }
+    Zy_Utils::getInstance()->setBattlePause(false);
     removeFromParent();
 }
 
-bool GuideLayer::onTouchBegan(Touch* touch, Event* event) {
-    return TouchListener::onTouchBegan(touch, event);
-}
-
-void GuideLayer::onTouchEnded(Touch* touch, Event* event) {
-    TouchListener::onTouchEnded(touch, event);
-}
-
-void GuideLayer::onTouchMoved(Touch* touch, Event* event) {
-    TouchListener::onTouchMoved(touch, event);
-}
-
-void GuideLayer::onTouchCancelled(Touch* touch, Event* event) {
-    TouchListener::onTouchCancelled(touch, event);
+void GuideLayer::openNextStep() {
+    Node* parent = getParent();
+    if (parent == nullptr) {
+        return;
+    }
+    if (GuideLayer* next = GuideLayer::create(m_guide->getId() + 1)) {
+        parent->addChild(next, getLocalZOrder(), getTag());
+    }
 }

@@ -1,36 +1,97 @@
-// The overlay of one tutorial step of "Config/guide.xml". create answers null when the step cannot
-// be opened (no such step, or no tutorial file), and the caller goes on without it.
+// The overlay of one tutorial step: a dark mask with a round spotlight over the point to touch and
+// a pointing hand, a hint frame with a fixed picture composition, a tip bar, a hero's speech bar
+// with portrait and voice, or the narrator's bar. Creating a step pauses the battle; answering it
+// (a tap, its last touch point, its button) lets the battle go on. A step whose record names a
+// next step opens step id + 1 itself, in the same parent with the same z order and tag, so a
+// search by tag finds the tutorial through a whole chain. Some steps write the tutorial's progress
+// keys, and closing certain story lines has the battle build its preset towers.
 #pragma once
 
 #include "TouchListener.h"
 
 #include "cocos2d.h"
+#include "cocostudio/CocoStudio.h"
 
 #include <functional>
+#include <memory>
+#include <vector>
+
+class GuideBase;
+class SoundIdMap;
+class ZyButton;
 
 class GuideLayer : public cocos2d::Layer, public TouchListener {
 public:
+    // Tag of the speech and narrator's bars: taps wait until the bar is nearly shown.
+    static constexpr int BAR_TAG = 111;
+    static constexpr int HAND_Z_ORDER = 3;
+    // A touch point is met by a touch closer than this.
+    static constexpr float TOUCH_RADIUS = 32;
+    static constexpr float SPOTLIGHT_RADIUS = 55;
+    static constexpr const char* SHEET = "images/newbieGuide/newbieGuide.plist";
+
+    // A new step layer, or null when the tutorial has no such step. The battle pause is set at once;
+    // a refused step leaves it as it was. The caller adds the layer; it removes itself.
     static GuideLayer* create(int step);
 
     GuideLayer();
-    virtual bool initWithStep(int step);
+    ~GuideLayer() override;
 
-    // Kept when not empty, and called when the overlay closes.
-    void setCallFuncAfterClose(std::function<void()> callback);
-    // Closes the overlay: the kept function runs, then the overlay removes itself.
-    void close();
-
-    int getStep() const { return m_step; }
-
+    void onEnter() override;
+    void onExit() override;
     bool onTouchBegan(cocos2d::Touch* touch, cocos2d::Event* event) override;
     void onTouchEnded(cocos2d::Touch* touch, cocos2d::Event* event) override;
+    // Moves and cancels change nothing.
     void onTouchMoved(cocos2d::Touch* touch, cocos2d::Event* event) override;
     void onTouchCancelled(cocos2d::Touch* touch, cocos2d::Event* event) override;
+    virtual bool init(int step);
+    virtual bool isTouchActive();
+    virtual void setTouchActive(bool active);
 
-    // Whether "Config/guide.xml" holds the step (a story line or an operate step with that id).
-    static bool hasStep(int step);
+    // Keeps a non-empty function as the close callback (run by the hint frame's button only).
+    GuideLayer* setCallFuncAfterClose(std::function<void()> callback);
+
+    // The step ends after its last touch point or the narrator's wait: the next step takes its place.
+    void finishStep();
+    // The hint frame's button (picIds 9 to 11).
+    void onKnowButton(ZyButton* button);
+    void playStepVoice();
+
+    const GuideBase* getGuide() const { return m_guide; }
+    int getPointState() const { return m_pointState; }
+    const std::vector<cocos2d::Vec2>& getPendingPoints() const { return m_points; }
+    cocostudio::Armature* getHand() const { return m_hand; }
+    cocos2d::LayerColor* getMask() const { return m_mask; }
+    cocos2d::DrawNode* getSpotlight() const { return m_stencil; }
 
 private:
-    int m_step;
+    using cocos2d::Layer::init;
+
+    void buildSpotlight();
+    void buildOperateStep();
+    void buildHintFrame();
+    void addComposition(cocos2d::Node* frame, int picId);
+    void buildTipBar();
+    void buildSpeechBar(int heroId);
+    void buildNarratorBar();
+    void runEntry();
+    void onReady(GLubyte maskOpacity);
+    void writeProgressOnBuild();
+    void writeProgressOnExit();
+    // Step id + 1 in this layer's parent, with this layer's z order and tag.
+    void openNextStep();
+    bool isBarShowing();
+    void showHand(bool shown);
+
+    bool m_touchActive;
+    const GuideBase* m_guide;
+    int m_pointState;
+    std::vector<cocos2d::Vec2> m_points;
+    cocostudio::Armature* m_hand;
+    cocos2d::LayerColor* m_mask;
+    cocos2d::DrawNode* m_stencil;
+    std::unique_ptr<SoundIdMap> m_sounds;
     std::function<void()> m_callFuncAfterClose;
+    bool m_finished;
+    bool m_hasHintFrame;
 };

@@ -2,6 +2,7 @@
 
 #include "ConfigData.h"
 #include "GameClock.h"
+#include "GuideData.h"
 #include "LayerManager.h"
 #include "MainLayer.h"
 #include "Zy_Utils.h"
@@ -52,6 +53,7 @@ std::string TempFolder::read(const std::string& relative) const {
 void FrameworkTest::resetGame() {
     Zy_Utils::destroyInstance();
     ConfigData::destroyInstance();
+    GuideData::destroyInstance();
     CocosDenshion::SimpleAudioEngine::end();
     cocostudio::ArmatureDataManager::destroyInstance();
     cocos2d::SpriteFrameCache::destroyInstance();
@@ -76,18 +78,35 @@ void FrameworkTest::SetUp() {
     resetGame();
     bundle = std::make_unique<TempFolder>();
     writable = std::make_unique<TempFolder>();
-    kelno::Platform::setBundlePath(bundle->path());
     kelno::Platform::setDocumentsPath(writable->path());
-    cocos2d::FileUtils* files = cocos2d::FileUtils::getInstance();
-    files->setWritablePath(writable->path());
-    files->setDefaultResourceRootPath(bundle->path() + "/");
-    kelno::EngineFileUtils::install();
-    cocos2d::FileUtils::getInstance()->setSearchPaths(cocos2d::FileUtils::getInstance()->getSearchPaths());
+    useOwnBundle();
 
     GameClock::setWallMicrosSource([this]() { return m_wallMicros; });
     GameClock::setBootMillisSource([this]() { return m_bootMillis; });
     kelno::tj::setSink([this](const kelno::tj::Record& record) { stats.push_back(record); });
     harness = std::make_unique<cocos2d::HeadlessHarness>();
+}
+
+void FrameworkTest::useOwnBundle() {
+    kelno::Platform::setBundlePath(bundle->path());
+    cocos2d::FileUtils* files = cocos2d::FileUtils::getInstance();
+    files->setWritablePath(writable->path());
+    files->setDefaultResourceRootPath(bundle->path() + "/");
+    kelno::EngineFileUtils::install();
+    cocos2d::FileUtils::getInstance()->setSearchPaths(cocos2d::FileUtils::getInstance()->getSearchPaths());
+}
+
+bool FrameworkTest::loadFromBuiltBundle(const std::function<void()>& load) {
+    if (!std::filesystem::exists(std::string(TDGAME_BUNDLE_DIR) + "/001.zpk")) {
+        return false;
+    }
+    useBuiltBundle();
+    load();
+    ZpFileCache::destroyInstance();
+    kelno::FileUtils::destroyInstance();
+    cocos2d::FileUtils::destroyInstance();
+    useOwnBundle();
+    return true;
 }
 
 void FrameworkTest::TearDown() {

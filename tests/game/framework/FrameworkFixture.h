@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,10 @@ protected:
     void useBuiltBundle();
     // Writes a file into the test's own bundle folder (only before useBuiltBundle).
     void bundleFile(const std::string& name, const std::string& content);
+    // Runs load (armatures, sprite sheets: what stays in the engine's caches) with the built resource
+    // set mounted, then reads from the test's own bundle folder again. False when the resource set
+    // has not been built (load does not run then).
+    bool loadFromBuiltBundle(const std::function<void()>& load);
 
     // A running empty scene, entered (one frame run).
     cocos2d::Scene* runEmptyScene();
@@ -67,6 +72,7 @@ protected:
 
 private:
     void resetGame();
+    void useOwnBundle();
     std::int64_t m_wallMicros = START_EPOCH_SECONDS * 1000000;
     std::int64_t m_bootMillis = 3600 * 1000;
 };

@@ -6,7 +6,6 @@
 #include "BuyPowerLayer.h"
 #include "ChooseLayer.h"
 #include "GameOverLayer.h"
-#include "GuideLayer.h"
 #include "LayerManager.h"
 #include "MainLayer.h"
 #include "MessageCenter.h"
@@ -159,30 +158,6 @@ TEST_F(ScreensTest, TheResultScreensWaysOut) {
     utils()->setCurLevel(101);
     EXPECT_EQ(GameOverLayer::create(0, "3-10")->onRetry(), 1);
     EXPECT_EQ(LayerManager::getInstance()->getLayerType(), 4);
-}
-
-TEST_F(ScreensTest, TheTutorialOverlayOpensOnlyStepsTheFileHas) {
-    cocos2d::Scene* scene = runEmptyScene();
-    EXPECT_EQ(GuideLayer::create(201), nullptr); // no tutorial file
-    bundleFile("Config/guide.xml", R"(<?xml version="1.0"?>
-<guides>
-  <storyLines><line id="201" message="g201" forceFlag="1"/></storyLines>
-  <other><line id="301"/></other>
-  <guideOperates><op id="905" picId="3"/></guideOperates>
-</guides>)");
-    GuideLayer* story = GuideLayer::create(201);
-    ASSERT_NE(story, nullptr);
-    EXPECT_NE(GuideLayer::create(905), nullptr);
-    EXPECT_EQ(GuideLayer::create(301), nullptr);
-    EXPECT_EQ(GuideLayer::create(1001), nullptr);
-
-    scene->addChild(story, 5, 1111);
-    int closed = 0;
-    story->setCallFuncAfterClose([&]() { ++closed; });
-    story->setCallFuncAfterClose(nullptr); // an empty function keeps the one set before
-    story->close();
-    EXPECT_EQ(closed, 1);
-    EXPECT_EQ(scene->getChildByTag(1111), nullptr);
 }
 
 // The before-battle dialog sits in the battle layer (z 5); the new-tower dialog it hands over to

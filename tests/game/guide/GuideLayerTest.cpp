@@ -1,0 +1,279 @@
+// One tutorial step over a screen: the battle pause, forced touch points that let the touch through
+// to the control below, story bars that wait until they show, the voice switch, chains that open the
+// next step in the same place, the hint frame's button and the progress keys.
+#include "framework/FrameworkFixture.h"
+
+#include "GuideData.h"
+#include "GuideLayer.h"
+#include "GuideTestSupport.h"
+#include "ZyButton.h"
+#include "Zy_Utils.h"
+
+#include "SimpleAudioEngine.h"
+#include "cocostudio/CocoStudio.h"
+
+#include <gtest/gtest.h>
+
+USING_NS_CC;
+
+namespace {
+
+const char* const GUIDE_XML = R"(<?xml version="1.0" encoding="UTF-8"?>
+<guide>
+  <guideOperates>
+    <o id="10" operatePos="100,100|300,100" nextGuide="1"/>
+    <o id="12" operatePos="400,200"/>
+    <o id="20" forceFlag="0" operatePos="500,300"/>
+    <o id="30" position="600,400" picId="9" message="m30" nextGuide="1"/>
+    <o id="303"/>
+    <o id="506"/>
+  </guideOperates>
+  <storyLines>
+    <s id="11" message="m11"/>
+    <s id="21" heroId="1" message="voice21"/>
+    <s id="31" message="m31"/>
+    <s id="41" heroId="3" nextGuide="1"/>
+    <s id="42"/>
+    <s id="50" nextGuide="1"/>
+    <s id="51" heroId="2"/>
+    <s id="201"/><s id="105"/><s id="202"/><s id="416"/><s id="307"/><s id="508"/>
+  </storyLines>
+</guide>)";
+
+class GuideLayerTest : public fwtest::FrameworkTest {
+protected:
+    void SetUp() override {
+        FrameworkTest::SetUp();
+        bundleFile("Config/guide.xml", GUIDE_XML);
+        utils = Zy_Utils::getInstance();
+        scene = runEmptyScene();
+        probe = guidetest::TouchProbe::create();
+        scene->addChild(probe, 0);
+        screen = Node::create();
+        scene->addChild(screen, 1);
+    }
+
+    // The step on the screen as the battle adds it (z 5, tag 1111).
+    GuideLayer* open(int step) {
+        GuideLayer* guide = GuideLayer::create(step);
+        if (guide != nullptr) {
+            screen->addChild(guide, 5, 1111);
+        }
+        return guide;
+    }
+
+    // The ids of the steps on the screen, each checked to stand at z 5 with tag 1111.
+    std::vector<int> stepsShown() {
+        std::vector<int> ids;
+        for (Node* child : screen->getChildren()) {
+            if (auto* guide = dynamic_cast<GuideLayer*>(child)) {
+                EXPECT_EQ(guide->getLocalZOrder(), 5);
+                EXPECT_EQ(guide->getTag(), 1111);
+                ids.push_back(guide->getGuide()->getId());
+            }
+        }
+        return ids;
+    }
+
+    Zy_Utils* utils = nullptr;
+    Scene* scene = nullptr;
+    guidetest::TouchProbe* probe = nullptr;
+    Node* screen = nullptr;
+};
+
+TEST_F(GuideLayerTest, CreatingAStepPausesTheBattleAndARefusedOneLeavesThePauseAsItWas) {
+    for (bool before : {false, true}) {
+        utils->setBattlePause(before);
+        EXPECT_EQ(GuideLayer::create(999), nullptr);
+        EXPECT_EQ(utils->isBattlePause(), before);
+    }
+    utils->setBattlePause(false);
+    GuideLayer* guide = GuideLayer::create(11);
+    ASSERT_NE(guide, nullptr);
+    EXPECT_TRUE(utils->isBattlePause());
+    EXPECT_EQ(guide->getParent(), nullptr) << "the caller adds the step";
+}
+
+TEST_F(GuideLayerTest, AForcedPointerLetsTouchesAtItsPointsThroughAndOpensTheNextStepAfterTheLast) {
+    const bool haveHand = loadFromBuiltBundle([]() {
+        cocostudio::ArmatureDataManager::getInstance()->addArmatureFileInfo(
+            "animation/UI_animation3/UI_animation3.ExportJson");
+    });
+    utils->setBattlePause(false);
+    GuideLayer* guide = open(10);
+    ASSERT_NE(guide, nullptr);
+    EXPECT_EQ(guide->getPointState(), 1);
+    EXPECT_TRUE(guide->getSpotlight()->isVisible());
+    EXPECT_EQ(guide->getSpotlight()->getPosition(), Vec2(100, 100));
+    if (haveHand) {
+        ASSERT_NE(guide->getHand(), nullptr);
+        EXPECT_EQ(guide->getHand()->getPosition(), Vec2(100, 100));
+        EXPECT_FALSE(guide->getHand()->isVisible()) << "the hand waits until the step is ready";
+    }
+
+    harness->step();
+    harness->tap(Vec2(100, 100));
+    EXPECT_EQ(probe->began, 0) << "before the step is ready every touch is held";
+    EXPECT_EQ(guide->getPendingPoints().size(), 2u);
+
+    runFor(0.35f);
+    EXPECT_EQ(guide->getMask()->getOpacity(), 100);
+    harness->tap(Vec2(132, 100));
+    EXPECT_EQ(probe->began, 0) << "32 points away is outside the point";
+    EXPECT_EQ(guide->getPendingPoints().size(), 2u);
+
+    harness->tap(Vec2(131, 100));
+    EXPECT_EQ(probe->began, 1) << "the player really operates the control below";
+    ASSERT_EQ(guide->getPendingPoints().size(), 1u);
+    EXPECT_EQ(guide->getSpotlight()->getPosition(), Vec2(300, 100));
+    if (haveHand) {
+        EXPECT_TRUE(guide->getHand()->isVisible());
+        EXPECT_EQ(guide->getHand()->getPosition(), Vec2(300, 100));
+    }
+    EXPECT_TRUE(utils->isBattlePause());
+
+    harness->tap(Vec2(300, 100));
+    EXPECT_EQ(probe->began, 2);
+    EXPECT_EQ(stepsShown(), std::vector<int>{11}) << "the next step takes its place at once";
+    EXPECT_TRUE(utils->isBattlePause()) << "and holds the battle in turn";
+
+    // The last point of a step without a next one lets the battle go on.
+    screen->removeAllChildren();
+    guide = open(12);
+    runFor(0.35f);
+    harness->tap(Vec2(400, 200));
+    EXPECT_FALSE(utils->isBattlePause());
+    EXPECT_EQ(probe->began, 3);
+    runFor(0.15f);
+    EXPECT_TRUE(stepsShown().empty());
+}
+
+TEST_F(GuideLayerTest, APointerThatDoesNotHoldTheTouchLeavesByItself) {
+    GuideLayer* guide = open(20);
+    ASSERT_NE(guide, nullptr);
+    runFrames(1);
+    harness->tap(Vec2(500, 300));
+    harness->tap(Vec2(10, 10));
+    EXPECT_EQ(probe->began, 2) << "a step without forceFlag never sees a touch";
+    runFor(3.1f);
+    EXPECT_EQ(stepsShown(), std::vector<int>{20});
+    runFor(0.2f);
+    EXPECT_TRUE(stepsShown().empty());
+    EXPECT_TRUE(utils->isBattlePause()) << "a step that closes by a delay leaves the pause to its caller";
+}
+
+TEST_F(GuideLayerTest, ASpeechBarTakesTapsOnceItShowsAndSpeaksThroughTheVoiceSwitch) {
+    for (int voices : {1, 0}) {
+        utils->setIntegerForKey("k4", voices);
+        CocosDenshion::SimpleAudioEngine::getInstance()->clearCallRecord();
+        GuideLayer* guide = open(21);
+        ASSERT_NE(guide, nullptr);
+        EXPECT_EQ(guide->getPositionX(), -30);
+        runFor(0.2f);
+        harness->tap(Vec2(600, 300));
+        EXPECT_EQ(stepsShown(), std::vector<int>{21}) << "the bar is still fading in";
+        EXPECT_TRUE(utils->isBattlePause());
+        EXPECT_EQ(probe->began, 0);
+
+        runFor(0.3f);
+        const std::vector<std::string> voice = {"sound/mp3/guide/voice21.mp3"};
+        EXPECT_EQ(guidetest::playedSounds(), voices ? voice : std::vector<std::string>{}) << "voices " << voices;
+        EXPECT_EQ(guide->getMask()->getOpacity(), 51);
+        harness->tap(Vec2(600, 300));
+        EXPECT_FALSE(utils->isBattlePause());
+        runFor(0.1f);
+        EXPECT_TRUE(stepsShown().empty());
+    }
+    // Effects keep their own switch.
+    EXPECT_NE(utils->playEffect("sound/mp3/main/Button.mp3", 1, false, 10, 3), -1);
+}
+
+TEST_F(GuideLayerTest, ANarratorBarOpensItsNextStepOnceWhetherTappedOrTimedOut) {
+    GuideLayer* guide = open(50);
+    ASSERT_NE(guide, nullptr);
+    EXPECT_FALSE(guide->getSpotlight()->isVisible()) << "a story line darkens the whole screen";
+    runFor(3.3f);
+    EXPECT_EQ(stepsShown(), std::vector<int>{51});
+
+    screen->removeAllChildren();
+    ASSERT_NE(open(50), nullptr);
+    // A tap just before the bar's wait runs out: the step leaves while its wait would end.
+    runFor(3.22f);
+    harness->tap(Vec2(600, 300));
+    runFor(0.2f);
+    EXPECT_EQ(stepsShown(), std::vector<int>{51});
+}
+
+TEST_F(GuideLayerTest, TheHintFrameButtonCallsTheCloseCallbackAndATapClosesItTheUsualWay) {
+    guidetest::addPlainFrame("guide_frame1.png", 500, 480);
+    guidetest::addPlainFrame("guide_button.png", 120, 50);
+    int closed = 0;
+    GuideLayer* guide = open(30);
+    ASSERT_NE(guide, nullptr);
+    guide->setCallFuncAfterClose([&closed]() { ++closed; });
+    guide->setCallFuncAfterClose(nullptr);
+    EXPECT_EQ(guide->getPositionY(), 660) << "the frame drops in from above";
+    EXPECT_FALSE(guide->isTouchActive());
+    runFor(0.7f);
+    EXPECT_EQ(guide->getPosition(), Vec2::ZERO);
+    EXPECT_TRUE(guide->isTouchActive());
+
+    ZyButton* button = guidetest::findDescendant<ZyButton>(guide);
+    ASSERT_NE(button, nullptr);
+    const Vec2 centre = button->convertToWorldSpace(Vec2(60, 25));
+    EXPECT_FLOAT_EQ(centre.x, 568) << "a frame with a button stands in the middle";
+    harness->tap(centre);
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(utils->isBattlePause());
+    EXPECT_TRUE(stepsShown().empty()) << "the button does not open the next step";
+
+    guide = open(30);
+    guide->setCallFuncAfterClose([&closed]() { ++closed; });
+    runFor(0.7f);
+    harness->tap(Vec2(50, 600));
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(stepsShown(), (std::vector<int>{30, 31}));
+    runFor(0.45f);
+    EXPECT_EQ(stepsShown(), std::vector<int>{31});
+}
+
+TEST_F(GuideLayerTest, Step41OpensStep42OnlyWhileTowerOneCanStillBeResearched) {
+    bundleFile("Config/GameConfig_ios.csv", "c0,c1,c2\n0.1|0.2,1,5|6\n");
+    struct Case {
+        int research;
+        std::vector<int> shownAfterTap;
+    };
+    const Case cases[] = {{1, {42}}, {2, {}}};
+    for (const Case& c : cases) {
+        screen->removeAllChildren();
+        utils->setTowerLevel(1, c.research);
+        ASSERT_NE(open(41), nullptr);
+        runFor(0.6f);
+        harness->tap(Vec2(600, 300));
+        runFor(0.1f);
+        EXPECT_EQ(stepsShown(), c.shownAfterTap) << "research level " << c.research;
+    }
+}
+
+TEST_F(GuideLayerTest, StepsWriteTheTutorialProgressKeys) {
+    struct Case {
+        int step;
+        const char* key;
+        int value;
+        bool onBuild; // else when the step leaves
+    };
+    const Case cases[] = {
+        {303, "k7", 2, true},  {307, "k7", 4, true},  {506, "k9", 3, true},  {508, "k9", 4, true},
+        {201, "k6", 2, false}, {105, "k5", 1, false}, {202, "k6", 4, false}, {416, "k8", 15, false},
+    };
+    for (const Case& c : cases) {
+        utils->setIntegerForKey(c.key, 0);
+        GuideLayer* guide = open(c.step);
+        ASSERT_NE(guide, nullptr);
+        EXPECT_EQ(utils->getIntegerForKey(c.key, 0), c.onBuild ? c.value : 0) << "step " << c.step << " built";
+        guide->removeFromParent();
+        EXPECT_EQ(utils->getIntegerForKey(c.key, 0), c.value) << "step " << c.step << " left";
+    }
+}
+
+} // namespace

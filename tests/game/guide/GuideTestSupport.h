@@ -1,0 +1,41 @@
+// Helpers of the tutorial and screen tests: plain sprite frames of a given size (so that buttons and
+// pictures have their sizes without the drawn resource set), a layer below that records the touches
+// that reach it, and the sounds played.
+#pragma once
+
+#include "cocos2d.h"
+
+#include <string>
+#include <vector>
+
+namespace guidetest {
+
+// A frame of width x height of one grey texture, under the name, in the sprite frame cache.
+void addPlainFrame(const std::string& name, int width, int height);
+
+// A full-screen layer that takes every touch that reaches it and counts them.
+class TouchProbe : public cocos2d::Layer {
+public:
+    CREATE_FUNC(TouchProbe);
+    bool init() override;
+    int began = 0;
+};
+
+// The first node of the class in a depth-first walk below the node (children in z order).
+template <typename T>
+T* findDescendant(cocos2d::Node* node) {
+    for (cocos2d::Node* child : node->getChildren()) {
+        if (auto* found = dynamic_cast<T*>(child)) {
+            return found;
+        }
+        if (T* below = findDescendant<T>(child)) {
+            return below;
+        }
+    }
+    return nullptr;
+}
+
+// The paths of the effects and voices played since the audio record was last cleared.
+std::vector<std::string> playedSounds();
+
+} // namespace guidetest
