@@ -10,6 +10,8 @@
 #include "GameLayer.h"
 #include "GameRandom.h"
 #include "GiftBox.h"
+#include "HeroBulletKrag.h"
+#include "HeroBulletTiger.h"
 #include "MapLayer.h"
 #include "Protege.h"
 
@@ -23,16 +25,16 @@ constexpr int CODE_KRAG = 14;
 constexpr int CODE_TIGER = 20;
 constexpr int HINT_DELAY_MS = 10000;
 
-// The hero bullets 14 and 20 carry a finished and an armed flag of their own; until those kinds
-// exist no bullet reports either.
+// The hero bullets 14 and 20 answer for themselves: the beam once it is spent, the tiger while it
+// is armed on its target.
 bool isSpentKrag(BaseBullet* bullet) {
-    (void)bullet;
-    return false;
+    auto* beam = dynamic_cast<HeroBulletKrag*>(bullet);
+    return beam != nullptr && beam->isFinished();
 }
 
 bool isArmedTiger(BaseBullet* bullet) {
-    (void)bullet;
-    return false;
+    auto* tiger = dynamic_cast<HeroBulletTiger*>(bullet);
+    return tiger != nullptr && tiger->isArmed();
 }
 
 // Whether the bullet hits the candidate this step. useQuad: the gift-box pass always tests the

@@ -10,6 +10,16 @@
 #include "BulletSoundWave.h"
 #include "BulletTank.h"
 #include "BulletWater.h"
+#include "HeroBulletBear.h"
+#include "HeroBulletCrane.h"
+#include "HeroBulletDeer.h"
+#include "HeroBulletKrag.h"
+#include "HeroBulletLune.h"
+#include "HeroBulletMinobor.h"
+#include "HeroBulletMonkey.h"
+#include "HeroBulletPig.h"
+#include "HeroBulletTiger.h"
+#include "HeroBulletTuku.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +29,6 @@ USING_NS_CC;
 namespace {
 
 // The class of a bullet code, constructed but not initialised; null for a code without a class.
-// The hero bullets (codes 11 to 15 and 20 to 24) join this table with their classes.
 BaseBullet* constructBulletOfCode(int code) {
     switch (code) {
     case BULLET_TANK:
@@ -42,6 +51,26 @@ BaseBullet* constructBulletOfCode(int code) {
         return new (std::nothrow) BulletLight();
     case BULLET_PLANE:
         return new (std::nothrow) BulletPlane();
+    case BULLET_HERO_PIG:
+        return new (std::nothrow) HeroBulletPig();
+    case BULLET_HERO_LUNE:
+        return new (std::nothrow) HeroBulletLune();
+    case BULLET_HERO_MINOBOR:
+        return new (std::nothrow) HeroBulletMinobor();
+    case BULLET_HERO_KRAG:
+        return new (std::nothrow) HeroBulletKrag();
+    case BULLET_HERO_TUKU:
+        return new (std::nothrow) HeroBulletTuku();
+    case BULLET_TIGER:
+        return new (std::nothrow) HeroBulletTiger();
+    case BULLET_CRANE:
+        return new (std::nothrow) HeroBulletCrane();
+    case BULLET_DEER:
+        return new (std::nothrow) HeroBulletDeer();
+    case BULLET_BEAR:
+        return new (std::nothrow) HeroBulletBear();
+    case BULLET_MONKEY:
+        return new (std::nothrow) HeroBulletMonkey();
     default:
         return nullptr;
     }
@@ -56,11 +85,7 @@ bool isOrdinaryCode(int code) {
 BaseBullet* BaseBullet::create(int code, int level, int damage, int variant) {
     BaseBullet* bullet = constructBulletOfCode(code);
     if (!bullet) {
-        if (code < BULLET_TANK || code > BULLET_MONKEY || code == 10 || (code >= 16 && code <= 19)) {
-            log("BaseBullet: no bullet has code %d", code);
-        } else {
-            log("BaseBullet: the bullet of code %d is not available", code);
-        }
+        log("BaseBullet: no bullet has code %d", code);
         return nullptr;
     }
     const bool ok =
@@ -267,4 +292,10 @@ void BaseBullet::takeHitRectFromArmature() {
     if (_armature) {
         setHitRect(_armature->getBoundingBox());
     }
+}
+
+void BaseBullet::initHomingView(const std::string& armature, float stepLength, bool loop) {
+    _baseSpeed = Vec2(stepLength, 0);
+    _armature = addArmature(armature, "bullet", loop);
+    takeHitRectFromArmature();
 }

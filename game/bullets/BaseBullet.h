@@ -93,6 +93,9 @@ public:
     virtual void start();
     virtual void stop();
     virtual bool isStarted();
+    // The tower that keeps this bullet has left the battle: a bullet that calls its tower back
+    // forgets it (and a plane lands for good).
+    virtual void leaveTower() {}
 
     int getCode() const { return _code; }
     int getVariant() const { return _variant; }
@@ -118,6 +121,9 @@ protected:
     cocostudio::Armature* addArmature(const std::string& name, const std::string& movement, bool loop);
     // The hit rectangle from the armature's bounding box; left as it is without an armature.
     void takeHitRectFromArmature();
+    // The look of a homing hero bullet: its armature playing "bullet", its step length and the
+    // armature's bounding box as its hit rectangle.
+    void initHomingView(const std::string& armature, float stepLength, bool loop);
 
     float _effectValue1;
     float _effectValue2;

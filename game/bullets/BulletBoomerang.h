@@ -34,6 +34,7 @@ public:
 
     void setLevel(int level);
     void setTower(BaseFort* tower) { _tower = tower; }
+    void leaveTower() override { _tower = nullptr; }
     // The throw distance of the next flight, in cells (70 points each).
     void setRange(float cells) { _range = cells * 70.0f; }
     // The point of the flight at the distance t along the long axis (from -axis/2 to +axis/2),

@@ -33,6 +33,7 @@ public:
     virtual void onRetracted();
 
     void setTower(BaseFort* tower) { _tower = tower; }
+    void leaveTower() override { _tower = nullptr; }
     // The level and the glove's scale (0.8, 0.9, 1.0).
     void setLevel(int level);
 

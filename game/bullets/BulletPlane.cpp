@@ -154,3 +154,8 @@ bool BulletPlane::getHitEnabled() {
 void BulletPlane::setHitEnabled(bool enabled) {
     _hitEnabled = enabled;
 }
+
+void BulletPlane::leaveTower() {
+    _tower = nullptr;
+    setActive(false);
+}

@@ -54,6 +54,7 @@ public:
     void setActive(bool active);
     // The owner, whose position is the centre of the orbit.
     void setTower(BaseFort* tower);
+    void leaveTower() override;
     void setOrbitRadius(float radius) { _orbitRadius = radius; }
 
     bool isActive() const { return _active; }

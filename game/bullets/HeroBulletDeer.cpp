@@ -1,0 +1,5 @@
+#include "HeroBulletDeer.h"
+
+void HeroBulletDeer::initView() {
+    initHomingView("nivadra", 25.0f, false);
+}

@@ -1,0 +1,5 @@
+#include "HeroBulletMinobor.h"
+
+void HeroBulletMinobor::initView() {
+    initHomingView("minobor", 20.0f, false);
+}
