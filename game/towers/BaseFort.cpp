@@ -5,8 +5,25 @@
 #include "ConfigData.h"
 #include "GameLayer.h"
 #include "GameManager.h"
+#include "HeroTowerKrag.h"
+#include "HeroTowerLune.h"
+#include "HeroTowerMinobor.h"
+#include "HeroTowerPig.h"
+#include "HeroTowerTuku.h"
 #include "LayerManager.h"
+#include "MapLayer.h"
 #include "MessageCenter.h"
+#include "TowerAudio.h"
+#include "TowerBoomerang.h"
+#include "TowerCannon.h"
+#include "TowerFist.h"
+#include "TowerGradeItem.h"
+#include "TowerLight.h"
+#include "TowerMagnet.h"
+#include "TowerNails.h"
+#include "TowerPlane.h"
+#include "TowerTank.h"
+#include "TowerWater.h"
 #include "TwoPhaseCreate.h"
 #include "Zy_Utils.h"
 
@@ -48,13 +65,41 @@ GameLayer* currentBattleLayer() {
 } // namespace
 
 BaseFort* BaseFort::create(int type, int mode) {
-    if (armatureNameOf(type).empty()) {
+    switch (type) {
+    case 0:
+        return createAutoreleased<TowerTank>(type, mode);
+    case 1:
+        return createAutoreleased<TowerNails>(type, mode);
+    case 2:
+        return createAutoreleased<TowerWater>(type, mode);
+    case 3:
+        return createAutoreleased<TowerAudio>(type, mode);
+    case 4:
+        return createAutoreleased<TowerMagnet>(type, mode);
+    case 5:
+        return createAutoreleased<TowerBoomerang>(type, mode);
+    case 6:
+        return createAutoreleased<TowerFist>(type, mode);
+    case 7:
+        return createAutoreleased<TowerCannon>(type, mode);
+    case 8:
+        return createAutoreleased<TowerLight>(type, mode);
+    case 9:
+        return createAutoreleased<TowerPlane>(type, mode);
+    case 11:
+        return createAutoreleased<HeroTowerPig>(type, mode);
+    case 12:
+        return createAutoreleased<HeroTowerLune>(type, mode);
+    case 13:
+        return createAutoreleased<HeroTowerMinobor>(type, mode);
+    case 14:
+        return createAutoreleased<HeroTowerKrag>(type, mode);
+    case 15:
+        return createAutoreleased<HeroTowerTuku>(type, mode);
+    default:
         log("BaseFort: no tower has type %d", type);
         return nullptr;
     }
-    // The tower kinds and heroes construct their own classes here once they exist; until then every
-    // type is the base tower with the type's armatures.
-    return createAutoreleased<BaseFort>(type, mode);
 }
 
 std::string BaseFort::armatureNameOf(int type) {
@@ -68,10 +113,6 @@ std::string BaseFort::armatureNameOf(int type) {
     return names[type];
 }
 
-bool BaseFort::firesShellsPerAttack(int type) {
-    return type == BULLET_TANK || type == BULLET_NAILS || type == BULLET_WATER || type == BULLET_CANNON;
-}
-
 BaseFort::BaseFort()
     : _mode(0), _hero(0), _state(FORT_STATE_CHARGING), _target(nullptr), _attackTimer(0), _level(0), _type(0),
       _breathVariant(false), _energy(0), _scale(0), _attackSpeed(0), _upgradeSign(nullptr), _heroSign(nullptr),
@@ -80,7 +121,10 @@ BaseFort::BaseFort()
     setKind(ITEM_KIND_TOWER);
 }
 
-BaseFort::~BaseFort() = default;
+BaseFort::~BaseFort() {
+    // A tower that never entered a scene still lets its bullets go.
+    releaseKeptBullets();
+}
 
 bool BaseFort::init(int type, int mode) {
     if (!Sprite::init()) {
@@ -144,6 +188,7 @@ bool BaseFort::init(int type, int mode) {
                 effect->getAnimation()->play("add_power");
             }
         }
+        onHeroInitialised();
         addEnergy(0);
     }
     return true;
@@ -252,7 +297,27 @@ void BaseFort::onEnter() {
 
 void BaseFort::onExit() {
     MessageCenter::getInstance()->removeDelegator(this);
+    releaseKeptBullets();
     BaseItems::onExit();
+}
+
+void BaseFort::keepBullet(BaseBullet* bullet) {
+    if (bullet) {
+        bullet->retain();
+        _keptBullets.push_back(bullet);
+    }
+}
+
+void BaseFort::releaseKeptBullets() {
+    std::vector<BaseBullet*> kept;
+    kept.swap(_keptBullets);
+    for (BaseBullet* bullet : kept) {
+        bullet->leaveTower();
+        GameManager::getInstance()->removeBullet(bullet);
+        // The battle list may still name the bullet until its next step applies the removal: it
+        // lives on to the end of the frame.
+        bullet->autorelease();
+    }
 }
 
 float BaseFort::getDamageOfLevel() const {
@@ -266,6 +331,15 @@ float BaseFort::getRangeOfLevel() const {
 }
 int BaseFort::getNextUpgradePrice() const {
     return levelEntry(_towerInfo.cost, _level + 1);
+}
+float BaseFort::getEffect1OfLevel() const {
+    return levelEntry(_towerInfo.effect1, _level);
+}
+float BaseFort::getEffect2OfLevel() const {
+    return levelEntry(_towerInfo.effect2, _level);
+}
+int BaseFort::getRefundOfLevel() const {
+    return levelEntry(_towerInfo.refund, _level);
 }
 
 Vec2 BaseFort::aimPointOf(BaseItems* target) {
@@ -293,31 +367,67 @@ void BaseFort::update(int ms) {
         playAction(second ? FORT_ACTION_BREATH2 : FORT_ACTION_BREATH);
         return;
     }
-    Vec2 from = getPosition();
-    if (isHero()) {
-        from.y += HERO_AIM_RAISE;
-    }
-    const float angle = BaseItems::getAngle(from, aimPointOf(_target));
-    if (fire(angle) == 0) {
+    if (fire(angleTo(_target)) == 0) {
         _attackTimer = 0;
     }
 }
 
-int BaseFort::fire(float /*angle*/) {
-    // The common start of an attack; the kinds that turn or aim add their own.
-    if (_mainArmature && playAction(FORT_ACTION_ATTACK)) {
-        showPedestal();
+float BaseFort::angleTo(BaseItems* target) {
+    Vec2 from = getPosition();
+    if (isHero()) {
+        from.y += HERO_AIM_RAISE;
     }
+    return BaseItems::getAngle(from, aimPointOf(target));
+}
+
+int BaseFort::fire(float /*angle*/) {
     return 0;
 }
 
-void BaseFort::shoot() {
-    if (firesShellsPerAttack(_type)) {
-        shootBullet(_type);
+void BaseFort::shoot() {}
+
+void BaseFort::turnTo(float angle, float muzzleDistance) {
+    float a = std::fmod(angle, 360.0f);
+    if (a < 0) {
+        a += 360.0f;
+    }
+    if (_mainArmature) {
+        _mainArmature->setRotation(180.0f - a);
+    }
+    _muzzleOffset = Vec2(muzzleDistance, 0).rotateByAngle(Vec2::ZERO, CC_DEGREES_TO_RADIANS(a));
+}
+
+void BaseFort::turnToTarget(float muzzleDistance) {
+    if (_target) {
+        turnTo(angleTo(_target), muzzleDistance);
     }
 }
 
-BaseBullet* BaseFort::shootBullet(int code) {
+void BaseFort::keepFacing(float muzzleDistance) {
+    const float rotation = _mainArmature ? _mainArmature->getRotation() : 180.0f;
+    turnTo(180.0f - rotation, muzzleDistance);
+}
+
+void BaseFort::turnAndAttack(float angle, float muzzleDistance) {
+    turnTo(angle, muzzleDistance);
+    if (_mainArmature && playAction(FORT_ACTION_ATTACK)) {
+        showPedestal();
+    }
+}
+
+void BaseFort::playSound(const char* file) {
+    Zy_Utils::getInstance()->playEffect(file, 1, false, 10, 3);
+}
+
+void BaseFort::launch(BaseBullet* bullet, const Vec2& offset, int zOrder) {
+    bullet->setPosition(getPosition() + offset);
+    if (zOrder != 0) {
+        bullet->setLocalZOrder(zOrder);
+    }
+    GameManager::getInstance()->addBullet(bullet);
+}
+
+BaseBullet* BaseFort::shootBullet(int code, const Vec2& offset, bool effectValues, int zOrder) {
     if (!_target || !_target->isAlive()) {
         return nullptr;
     }
@@ -326,12 +436,13 @@ BaseBullet* BaseFort::shootBullet(int code) {
     if (!bullet) {
         return nullptr;
     }
-    bullet->setPosition(getPosition() + _muzzleOffset);
-    bullet->setEffectValue1(levelEntry(_towerInfo.effect1, _level));
-    bullet->setEffectValue2(levelEntry(_towerInfo.effect2, _level));
+    bullet->setPosition(getPosition() + offset);
+    if (effectValues) {
+        bullet->setEffectValue1(getEffect1OfLevel());
+        bullet->setEffectValue2(getEffect2OfLevel());
+    }
     bullet->setTarget(_target);
-    bullet->setLocalZOrder(BaseBullet::BULLET_Z_ORDER);
-    GameManager::getInstance()->addBullet(bullet);
+    launch(bullet, offset, zOrder);
     return bullet;
 }
 
@@ -569,7 +680,7 @@ void BaseFort::addEnergy(float amount) {
     if (_energy >= FULL_ENERGY) {
         _energy = FULL_ENERGY;
         MessageCenter::getInstance()->postMessage(MSG_HERO_ENERGY_FULL);
-        Zy_Utils::getInstance()->playEffect("sound/mp3/battle/Energy.mp3", 1, false, 10, 3);
+        playSound("sound/mp3/battle/Energy.mp3");
         // A full bar readies the form the hero is in; a bar that fills again while the hero is
         // already ready keeps that state (a hero must not skip its change of form).
         if (_state == FORT_STATE_CHARGING || _state == FORT_STATE_FULL) {
@@ -590,4 +701,132 @@ void BaseFort::addEnergy(float amount) {
     if (GameLayer* layer = currentBattleLayer()) {
         layer->updateHeroEnergy(_type, _energy / FULL_ENERGY);
     }
+}
+
+void BaseFort::upgrade() {
+    if (_level >= 3) {
+        return;
+    }
+    ++_level;
+    _scale = _level == 2 ? 0.9f : 1.0f;
+    if (cocostudio::Armature* effect = cocostudio::Armature::create("tongyong")) {
+        addChild(effect, 5);
+        effect->getAnimation()->play(isHero() ? "leveup2" : "leveup1");
+    }
+    refreshUpgradeSign();
+    if (!isHero()) {
+        if (_mainArmature) {
+            const float facing = _mainArmature->getScaleX() > 0 ? 1.0f : -1.0f;
+            _mainArmature->setScale(_scale * facing, _scale);
+        }
+        if (_pedestal) {
+            _pedestal->setScale(_scale);
+        }
+    }
+    if (_mainArmature) {
+        // A tower in the middle of an attack finishes it; a breathing one grows up.
+        if (_currentAction == FORT_ACTION_BREATH || _currentAction == FORT_ACTION_GROW_UP) {
+            playAction(FORT_ACTION_GROW_UP);
+        }
+        computeAttackSpeed();
+    }
+}
+
+bool BaseFort::onTouchBegan(Touch* /*touch*/, Event* /*event*/) {
+    if (isHero()) {
+        return true;
+    }
+    playSound("sound/mp3/battle/ShootSelect.mp3");
+    if (getParent()) {
+        if (TowerGradeItem* ring = TowerGradeItem::create(this, 0)) {
+            getParent()->addChild(ring, TowerGradeItem::RING_Z_ORDER);
+        }
+    }
+    return true;
+}
+
+void BaseFort::sell() {
+    if (getParent()) {
+        if (cocostudio::Armature* puff = cocostudio::Armature::create("tongyong")) {
+            puff->setPosition(getPosition());
+            getParent()->addChild(puff, 5);
+            puff->getAnimation()->playWithIndex(0);
+        }
+    }
+    GameManager::getInstance()->removeTower(this);
+}
+
+void BaseFort::transform() {
+    beforeTransform();
+    _energy = 0;
+    refreshUpgradeSign();
+    _state = FORT_STATE_TRANSFORMING;
+    playSound("sound/mp3/battle/Transformation.mp3");
+    const std::string voice = "sound/mp3/hero/voice_exchange_" + std::to_string(_type) + ".mp3";
+    Zy_Utils::getInstance()->playVoice(voice.c_str(), false, 100, 1);
+    if (cocostudio::Armature* effect = cocostudio::Armature::create("bianshen_eff")) {
+        addChild(effect, 2);
+        bindArmatureEvents(effect, false);
+        effect->getAnimation()->play("Animation1");
+    }
+    if (Node* bonus = getChildByTag(BONUS_EFFECT_TAG)) {
+        bonus->setScale(1.2f);
+    }
+    if (isBattleScreenCurrent()) {
+        addEnergy(0);
+    }
+}
+
+void BaseFort::grow() {
+    _state = FORT_STATE_PARTNER;
+    _level = 2;
+    if (_mainArmature) {
+        _mainArmature->stopAllActions();
+        _mainArmature->getAnimation()->stop();
+        _mainArmature->setVisible(false);
+    }
+    refreshUpgradeSign();
+    const int partnerType = _type + 100;
+    const int research = Zy_Utils::getInstance()->getTowerLevel(partnerType);
+    if (research >= 1) {
+        const TowerUpgradeInfo upgrade = ConfigData::getInstance()->getTowerUpgradeInfo(partnerType);
+        _energyBonus = levelEntry(upgrade.energyBonus, research);
+        _researchBonus = levelEntry(upgrade.damageBonus, research);
+    }
+}
+
+void BaseFort::resetHero() {
+    _state = FORT_STATE_CHARGING;
+    _level = 1;
+}
+
+void BaseFort::releaseSkill() {
+    Zy_Utils* utils = Zy_Utils::getInstance();
+    utils->setSkillFreeze(utils->getSkillFreeze() + 1);
+    _state = FORT_STATE_PARTNER;
+    _energy = 0;
+    GameLayer* layer = currentBattleLayer();
+    MapLayer* map = GameManager::getInstance()->getMap();
+    if (layer && map) {
+        layer->updateHeroEnergy(_type, 0);
+        map->playHeroUltimate(0);
+    }
+    refreshUpgradeSign();
+    playAction(FORT_ACTION_MAX_SKILL);
+    setLocalZOrder(ULTIMATE_Z_ORDER);
+}
+
+void BaseFort::showTransformed() {
+    showPartnerForm();
+    breatheNow();
+}
+
+void BaseFort::showNormal() {
+    showHeroForm();
+    breatheNow();
+}
+
+void BaseFort::breatheNow() {
+    _currentAction = FORT_ACTION_NONE;
+    playAction(FORT_ACTION_BREATH);
 }

@@ -8,10 +8,14 @@
 // a preview on a screen (mode 0) it only breathes.
 //
 // Extension points for the tower kinds: initArmature (the kind's armatures; the base builds the
-// type's standard pedestal and main armature when a kind has not), fire (the attack start; the
-// base plays the attack movement), shoot (the bullet on the "shoot" frame event; the base fires the
-// one-bullet-per-attack pattern of the shell towers, types 0, 1, 2 and 7), update, onFrameEvent,
-// onMovementEvent, and reback (a reusable bullet is back at its tower).
+// type's standard pedestal and main armature when a kind has not), fire (the attack start; nothing
+// in the base), shoot (the bullet on the "shoot" frame event; nothing in the base), update,
+// upgrade, onFrameEvent, onMovementEvent, and reback (a reusable bullet is back at its tower).
+//
+// Reusable bullets (the ring, beams, boomerang, glove, planes, the tiger and the bear) are kept by
+// their tower (keepBullet): the tower holds a reference to each, and when it leaves the scene (sale
+// or the end of the battle) it takes them out of the battle and clears their way back to it, so no
+// bullet ever calls a sold or freed tower.
 #pragma once
 
 #include "BaseItems.h"
@@ -22,6 +26,7 @@
 #include "cocostudio/CocoStudio.h"
 
 #include <string>
+#include <vector>
 
 class BaseBullet;
 
@@ -61,6 +66,8 @@ public:
     static constexpr int BONUS_EFFECT_TAG = 888;
     static constexpr int FIRST_HERO_TYPE = 11;
     static constexpr int LAST_TYPE = 15;
+    // Local z order of a hero during its ultimate, above the darkening mask.
+    static constexpr int ULTIMATE_Z_ORDER = 158;
 
     // A new autoreleased tower of the type (0 to 9 ordinary, 11 to 15 heroes) in the mode (1 battle,
     // 0 preview), or null for a type without a tower (10, negative, above 15) or a failed start.
@@ -80,6 +87,10 @@ public:
     virtual void initArmature();
     // Called by a reusable bullet of this tower (boomerang, glove, plane) when it is back.
     virtual void reback();
+    // One level up (nothing at level 3): scale, effect, arrow, grow-up movement, attack speed.
+    virtual void upgrade();
+    // The tap on the tower's cell: an ordinary tower opens its upgrade ring; a hero does nothing.
+    bool onTouchBegan(cocos2d::Touch* touch, cocos2d::Event* event) override;
     // One battle step of ms milliseconds: the attack cycle.
     virtual void update(int ms);
     // The bullet of the attack, on the "shoot" and "shootPoint" frame events.
@@ -97,6 +108,13 @@ public:
     // Hero energy, 0 to 100: amount times (1 + the research's energy bonus); a full bar is announced
     // (message 3) and readies the hero (state 1, or 4 in the partner form).
     virtual void addEnergy(float amount);
+    // The hero's change of form (state 1): energy 0, state 2, the change effect whose "turn" event
+    // grows the hero into its partner form.
+    virtual void transform();
+    // The partner form: state 3, level 2, the hero armature hidden, the second form's research.
+    virtual void grow();
+    // Back to the first form's state 0 at level 1.
+    virtual void resetHero();
     // The scheduled end of a hero's breathing pause: it turns to face left and breathes on.
     virtual void breathLoop(float dt);
     // Empty in the base: the hero kinds make their partner or hero armature the main one.
@@ -106,8 +124,17 @@ public:
     virtual void setState(int state);
     virtual cocos2d::Vec2 getCell();
     virtual void setCell(const cocos2d::Vec2& cell);
+    // The hero's ultimate (state 4): the battle freezes, the map darkens and the hero plays its
+    // "MaxSkill" movement, whose "BlackEnd" event runs the skill and lifts the freeze.
+    virtual void releaseSkill();
     // For towers placed from the map file: breathing at once instead of the build movement.
     virtual void skipBuildAnimation(bool skip);
+
+    // The sale: a puff where the tower stands, and the tower leaves the battle at the next step.
+    void sell();
+    // The hero screens' previews: the partner (or hero) form, breathing.
+    void showTransformed();
+    void showNormal();
 
     void onEnter() override;
     void onExit() override;
@@ -156,8 +183,40 @@ public:
 
     // The point the tower aims at on a target: a monster's aim point, any other item's position.
     static cocos2d::Vec2 aimPointOf(BaseItems* target);
+    // Per-level entries of the two kind-value lists (Tower.csv columns 9 and 10).
+    float getEffect1OfLevel() const;
+    float getEffect2OfLevel() const;
+    // The refund of a sale at the current level.
+    int getRefundOfLevel() const;
+    // The bullets this tower keeps for its life.
+    const std::vector<BaseBullet*>& getKeptBullets() const { return _keptBullets; }
 
 protected:
+    // The empty hooks of a hero's start and of the moment before its change of form.
+    virtual void onHeroInitialised() {}
+    virtual void beforeTransform() {}
+    // Turns the main armature to the aim angle (degrees): rotation 180 - a with a in [0, 360), the
+    // art facing left at rotation 0; the muzzle offset becomes (distance, 0) turned by a.
+    void turnTo(float angle, float muzzleDistance);
+    // Turns to the current target's aim point (nothing without a target).
+    void turnToTarget(float muzzleDistance);
+    // The muzzle offset for the armature's current rotation at a new distance.
+    void keepFacing(float muzzleDistance);
+    // The attack start of the turning kinds: turn to the angle, play the attack movement and show
+    // the pedestal.
+    void turnAndAttack(float angle, float muzzleDistance);
+    // The aim angle from the tower's point to the target (heroes aim from 2 points higher).
+    float angleTo(BaseItems* target);
+    // Plays a tower sound with the battle's effect settings.
+    static void playSound(const char* file);
+    // Places a bullet at the tower (plus the offset) at z 154 and hands it to the battle manager.
+    void launch(BaseBullet* bullet, const cocos2d::Vec2& offset, int zOrder);
+    // A reusable bullet: the tower holds it until it leaves the scene.
+    void keepBullet(BaseBullet* bullet);
+    // Leaving the scene: every kept bullet forgets this tower, leaves the battle and is let go.
+    void releaseKeptBullets();
+    // Breathing from now on, whatever played before.
+    void breatheNow();
     // The pedestal (movement "Dizuo", z 0) and the main armature (z 1) from the kind's armature
     // file; in battle the main armature's frame events come here, the build movement plays and the
     // pedestal hides. Both take the tower's scale.
@@ -168,11 +227,9 @@ protected:
     bool computeAttackSpeed(const char* movement = nullptr);
     // The one-bullet-per-attack pattern: while the target is alive, a bullet of the code with the
     // level's damage (truncated) and the strength tier as variant, at the tower's position plus the
-    // muzzle offset, aimed at the target, at z 154, handed to the battle manager. Null when no
-    // bullet was made.
-    BaseBullet* shootBullet(int code);
-    // Whether the type fires a new bullet at each attack (the shell towers 0, 1, 2 and 7).
-    static bool firesShellsPerAttack(int type);
+    // offset, with the level's kind values when asked, aimed at the target, at the z order (0 lets
+    // the battle manager choose), handed to the battle manager. Null when no bullet was made.
+    BaseBullet* shootBullet(int code, const cocos2d::Vec2& offset, bool effectValues, int zOrder);
     void bindArmatureEvents(cocostudio::Armature* armature, bool movementEvents);
     void showPedestal();
     // The movement name of an action kind for this tower: a hero's variant number, an ordinary
@@ -206,6 +263,7 @@ protected:
     bool _maxSkill;
     int _strengthTier;
     bool _builtAtOnce;
+    std::vector<BaseBullet*> _keptBullets;
 };
 
 template <typename T>

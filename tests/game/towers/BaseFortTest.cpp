@@ -1,6 +1,6 @@
 // The tower base on its own: the factory by type, the start from the tower row (research bonus,
 // attack speed, hit rectangle), the action movements and their names by strength tier, the frame
-// and movement events, the bullet of the shell towers, the upgrade arrow and hero energy.
+// and movement events, the empty attack of the base, the upgrade arrow and hero energy.
 #include "BattleObjectFixture.h"
 
 #include "BaseBullet.h"
@@ -184,43 +184,14 @@ TEST_F(BaseFortTest, WithoutATargetTheTimerRunsOnAndTheTowerBreathes) {
     EXPECT_EQ(tower->getCurrentAction(), FORT_ACTION_BREATH);
 }
 
-TEST_F(BaseFortTest, TheShootEventMakesTheShellOfTheLevelForALiveTarget) {
-    Zy_Utils::getInstance()->setTowerLevel(2, 4); // strength tier 1
-    ProbeFort* tower = place(ProbeFort::create(2, FORT_MODE_BATTLE), Vec2(300, 200));
-    TestTarget* target = place(TestTarget::create(Vec2::ZERO), Vec2(350, 200));
+TEST_F(BaseFortTest, TheBaseStartsNoAttackAndMakesNoBullet) {
+    ProbeFort* tower = place(ProbeFort::createBare(), Vec2(300, 200));
+    TestTarget* target = place(TestTarget::create(Vec2::ZERO), Vec2(330, 200));
     tower->setTarget(target);
-    ASSERT_EQ(tower->getTarget(), target);
-    tower->onFrameEvent(nullptr, "shoot", 8, 8);
-    const auto& pending = GameManager::getInstance()->getPendingBullets();
-    ASSERT_EQ(pending.size(), 1u);
-    BaseBullet* bullet = pending[0];
-    const TowerInfo& row = tower->_towerInfo;
-    EXPECT_EQ(bullet->getCode(), BULLET_WATER);
-    EXPECT_EQ(bullet->getLevel(), 1);
-    EXPECT_EQ(bullet->getDamage(), static_cast<int>(row.damage[0]));
-    EXPECT_EQ(bullet->getVariant(), 1);
-    EXPECT_FLOAT_EQ(bullet->getEffectValue1(), row.effect1[0]);
-    EXPECT_FLOAT_EQ(bullet->getEffectValue2(), row.effect2[0]);
-    EXPECT_EQ(bullet->getTarget(), target);
-    EXPECT_EQ(bullet->getPosition(), Vec2(300, 200));
-    EXPECT_EQ(bullet->getLocalZOrder(), BaseBullet::BULLET_Z_ORDER);
-
-    tower->onFrameEvent(nullptr, "shootPoint", 8, 8);
-    EXPECT_EQ(GameManager::getInstance()->getPendingBullets().size(), 2u);
-    target->setAlive(false);
-    tower->onFrameEvent(nullptr, "shoot", 8, 8);
-    EXPECT_EQ(GameManager::getInstance()->getPendingBullets().size(), 2u);
-}
-
-TEST_F(BaseFortTest, TowersWithReusableBulletsMakeNoShellOfTheirOwn) {
-    for (int type : {3, 4, 5, 6, 8, 9, 11}) {
-        GameManager::getInstance()->reset();
-        BaseFort* tower = place(BaseFort::create(type, FORT_MODE_BATTLE), Vec2(300, 200));
-        TestTarget* target = place(TestTarget::create(Vec2::ZERO), Vec2(330, 200));
-        tower->setTarget(target);
-        tower->shoot();
-        EXPECT_TRUE(GameManager::getInstance()->getPendingBullets().empty()) << "type " << type;
-    }
+    EXPECT_EQ(tower->BaseFort::fire(0), 0);
+    tower->BaseFort::shoot();
+    EXPECT_TRUE(GameManager::getInstance()->getPendingBullets().empty());
+    EXPECT_EQ(tower->getCurrentAction(), FORT_ACTION_NONE);
 }
 
 TEST_F(BaseFortTest, ATargetIsTakenOnlyInRange) {

@@ -37,14 +37,16 @@ public:
     static ProbeFort* createBare();
 
     void reback() override { ++rebacks; }
-    // Counts the attack starts and answers "cannot attack now" to the first refusals of them.
-    int fire(float angle) override {
+    // Counts the attack starts and answers "cannot attack now" to the first refusals of them;
+    // otherwise it plays the attack movement as a kind does.
+    int fire(float /*angle*/) override {
         ++fires;
         if (refusals > 0) {
             --refusals;
             return 1;
         }
-        return BaseFort::fire(angle);
+        playAction(FORT_ACTION_ATTACK);
+        return 0;
     }
 
     int rebacks = 0;

@@ -1,0 +1,70 @@
+// The upgrade ring: shown over an ordinary tower the player tapped, with the tower's range drawn
+// around it, the upgrade button with the next level's price (greyed while the battle gold cannot
+// pay it, "max" at level 3) and the sale button with the refund. A press that is released on its
+// button upgrades or sells and closes the ring; a touch on nothing closes it; a touch on a greyed
+// button leaves it open. While the tutorial was open when the ring was made, upgrades are free.
+//
+// Button tags share one integer space: the upgrade button's tag is the next price (negated while
+// unaffordable, 0 at level 3), the sale button's 1000 + the refund, the range circle's 9999.
+//
+// A ring made for a hero tower (hero flag 1) offers the hero's change of form instead: it
+// transforms the hero at once when the change of form is owned, else it opens the unlock dialog.
+#pragma once
+
+#include "MessageDelegator.h"
+#include "TouchListener.h"
+
+#include "cocos2d.h"
+
+class BaseFort;
+
+class TowerGradeItem : public cocos2d::Sprite, public TouchListener, public MessageDelegator {
+public:
+    static constexpr int RING_Z_ORDER = 158;
+    static constexpr int RANGE_TAG = 9999;
+    static constexpr int SALE_TAG_BASE = 1000;
+    // The hero ring's change-of-form button.
+    static constexpr int CHANGE_TAG = 9998;
+    // The range picture's radius at scale 1.
+    static constexpr float RANGE_ART_RADIUS = 105.0f;
+
+    static TowerGradeItem* create(BaseFort* tower, int heroFlag);
+
+    TowerGradeItem();
+    ~TowerGradeItem() override;
+    virtual bool init(BaseFort* tower, int heroFlag);
+
+    void onMessage(int id) override;
+    bool onTouchBegan(cocos2d::Touch* touch, cocos2d::Event* event) override;
+    void onTouchEnded(cocos2d::Touch* touch, cocos2d::Event* event) override;
+    void onTouchMoved(cocos2d::Touch* touch, cocos2d::Event* event) override;
+    void onTouchCancelled(cocos2d::Touch* touch, cocos2d::Event* event) override;
+    void onEnter() override;
+    void onExit() override;
+
+    // The click on a button by its tag: upgrade, sale, or nothing; the hero ring's change of form.
+    void onItemClicked(cocos2d::Node* button);
+    // The upgrade button's tag by the battle gold: its look follows.
+    void refresh();
+
+    BaseFort* getTower() const { return _tower; }
+    int getRange() const { return _range; }
+    int getTouchResult() const { return _touchResult; }
+    cocos2d::Node* getPressedButton() const { return _pressedButton; }
+    // The upgrade button's tag for the current gold and level (0 at level 3).
+    int upgradeTag() const;
+
+private:
+    // Where a button stands: beside the tower in the top and bottom rows, else above or below.
+    cocos2d::Vec2 buttonPlace(bool upgrade) const;
+    void addUpgradeButton();
+    void addSaleButton();
+    void addChangeButton();
+
+    BaseFort* _tower;
+    int _range;
+    bool _tutorial;
+    int _heroFlag;
+    cocos2d::Node* _pressedButton;
+    int _touchResult;
+};
