@@ -6,6 +6,8 @@
 #include "GameManager.h"
 #include "LayerManager.h"
 #include "MapLayer.h"
+#include "TowerCreateItem.h"
+#include "TowerGradeItem.h"
 #include "Zy_Utils.h"
 
 #include "kelno/core/EngineFileUtils.h"
@@ -175,56 +177,150 @@ bool BattleRunner::start() {
 
 bool BattleRunner::performDueActions() {
     while (_nextAction < _options.actions.size() && _options.actions[_nextAction].step <= _steps) {
-        if (!perform(_options.actions[_nextAction])) {
+        const int done = perform(_options.actions[_nextAction]);
+        if (done < 0) {
             return false;
+        }
+        if (done == 0) {
+            return true;
         }
         ++_nextAction;
     }
     return true;
 }
 
-bool BattleRunner::perform(const PlayerAction& action) {
+bool BattleRunner::refuse(const std::string& message) {
+    _error = message;
+    _refused = true;
+    return false;
+}
+
+int BattleRunner::perform(const PlayerAction& action) {
     Zy_Utils* utils = Zy_Utils::getInstance();
     switch (action.kind) {
     case PlayerAction::TAP:
         if (_map->getTile(action.x, action.y) == nullptr) {
             _error = "tap outside the map: " + std::to_string(action.x) + "," + std::to_string(action.y);
-            return false;
+            return -1;
         }
         _harness->tap(MapLayer::cellCentre(action.x, action.y) + _map->getScreenOffset());
-        return true;
+        return 1;
     case PlayerAction::SPEED:
         utils->setGameSpeed(static_cast<float>(action.x));
-        return true;
+        return 1;
     case PlayerAction::PAUSE:
         utils->setUnlockPause(1);
-        return true;
+        return 1;
     case PlayerAction::RESUME:
         utils->setUnlockPause(0);
-        return true;
+        return 1;
     case PlayerAction::KING:
         GameManager::getInstance()->killAll();
-        return true;
+        return 1;
+    case PlayerAction::UPGRADE:
+    case PlayerAction::SELL:
+    case PlayerAction::BUILD:
+        if (utils->getBattleGold() < priceOf(action)) {
+            return 0;
+        }
+        if (action.kind == PlayerAction::BUILD) {
+            return placeTower(TowerOrder{action.type, action.x, action.y, 1}) ? 1 : -1;
+        }
+        return useUpgradeRing(action) ? 1 : -1;
+    case PlayerAction::ULTIMATE: {
+        BaseFort* hero = GameManager::getInstance()->findHeroTower(action.x);
+        if (hero == nullptr) {
+            refuse("no hero " + std::to_string(action.x) + " on the map");
+            return -1;
+        }
+        if (hero->getState() == FORT_STATE_FULL) {
+            hero->transform();
+            return 1;
+        }
+        if (hero->getState() == FORT_STATE_PARTNER_FULL) {
+            hero->releaseSkill();
+            return 1;
+        }
+        return 0;
     }
-    return false;
+    }
+    return -1;
+}
+
+int BattleRunner::priceOf(const PlayerAction& action) const {
+    if (action.kind == PlayerAction::BUILD) {
+        const TowerInfo row = ConfigData::getInstance()->getTowerInfo(action.type);
+        return row.cost.empty() ? 0 : row.cost.front();
+    }
+    if (action.kind != PlayerAction::UPGRADE) {
+        return 0;
+    }
+    TiledDate* tile = _map->getTile(action.x, action.y);
+    auto* tower = tile != nullptr ? dynamic_cast<BaseFort*>(tile->getOccupant()) : nullptr;
+    return tower != nullptr && tower->getLevel() < 3 ? tower->getNextUpgradePrice() : 0;
+}
+
+bool BattleRunner::useUpgradeRing(const PlayerAction& action) {
+    const std::string cell = std::to_string(action.x) + "," + std::to_string(action.y);
+    TiledDate* tile = _map->getTile(action.x, action.y);
+    auto* tower = tile != nullptr ? dynamic_cast<BaseFort*>(tile->getOccupant()) : nullptr;
+    if (tower == nullptr || tower->isHero()) {
+        return refuse("no tower with an upgrade ring on cell " + cell);
+    }
+    TowerGradeItem* ring = TowerGradeItem::create(tower, 0);
+    if (ring == nullptr) {
+        return refuse("the upgrade ring of cell " + cell + " cannot be opened");
+    }
+    if (action.kind == PlayerAction::SELL) {
+        return ring->clickSale() || refuse("the tower on cell " + cell + " cannot be sold");
+    }
+    if (tower->getLevel() >= 3) {
+        return refuse("the tower on cell " + cell + " is at level 3");
+    }
+    const int price = tower->getNextUpgradePrice();
+    const int gold = Zy_Utils::getInstance()->getBattleGold();
+    return ring->clickUpgrade() || refuse("the upgrade of the tower on cell " + cell + " costs " +
+                                          std::to_string(price) + " gold, the battle has " + std::to_string(gold));
 }
 
 bool BattleRunner::placeTower(const TowerOrder& order) {
+    const std::string cellName = std::to_string(order.x) + "," + std::to_string(order.y);
     TiledDate* cell = _map->getTile(order.x, order.y);
     if (cell == nullptr || cell->getKind() != TILE_KIND_FREE) {
-        _error = "cell " + std::to_string(order.x) + "," + std::to_string(order.y) + " is not a free tower spot";
+        _error = "cell " + cellName + " is not a free tower spot";
         return false;
     }
-    BaseFort* tower =
-        _map->buildTower(Vec2(static_cast<float>(order.x), static_cast<float>(order.y)), order.type, 0, 1);
-    if (tower == nullptr) {
-        _error = "no tower of type " + std::to_string(order.type);
-        return false;
+    if (!BaseFort::isBuildable(order.type)) {
+        return refuse("no tower of type " + std::to_string(order.type) + " can be built");
     }
-    if (order.level > 1) {
-        // Tower upgrades come with the upgrade ring; until then a scenario places level-1 towers only.
-        _error = "tower levels above 1 are not available yet";
-        return false;
+    const TowerInfo row = ConfigData::getInstance()->getTowerInfo(order.type);
+    const int price = row.cost.empty() ? 0 : row.cost.front();
+    const int gold = Zy_Utils::getInstance()->getBattleGold();
+    if (gold < price) {
+        return refuse("tower " + std::to_string(order.type) + " on cell " + cellName + " costs " +
+                      std::to_string(price) + " gold, the battle has " + std::to_string(gold));
+    }
+    // Built as the player builds: an ordinary tower through the build ring of the spot, a hero
+    // placed by its type; both paid from the battle gold.
+    _map->setSelectedTile(cell);
+    if (BaseFort::isHeroType(order.type)) {
+        _map->buildTowerOnSelectedTile(order.type, 1, 0);
+    } else {
+        TowerCreateItem* ring = TowerCreateItem::create(_map);
+        if (ring == nullptr || !ring->chooseTower(order.type)) {
+            // A type the level does not offer is built the same way, at its price.
+            _map->buildTowerOnSelectedTile(order.type, 1, 0);
+        }
+    }
+    _map->setSelectedTile(nullptr);
+    for (int level = 1; level < order.level; ++level) {
+        PlayerAction upgrade;
+        upgrade.kind = PlayerAction::UPGRADE;
+        upgrade.x = order.x;
+        upgrade.y = order.y;
+        if (!useUpgradeRing(upgrade)) {
+            return false;
+        }
     }
     return true;
 }
@@ -234,7 +330,7 @@ void BattleRunner::frame() {
 }
 
 int BattleRunner::step() {
-    if (_steps > 0 && !performDueActions()) {
+    if (!_error.empty() || (_steps > 0 && !performDueActions())) {
         return 0;
     }
     _harness->step(FRAME_SECONDS);
@@ -259,7 +355,7 @@ int BattleRunner::step() {
 }
 
 int BattleRunner::run(const std::function<void(int step, int result)>& trace) {
-    while (_steps < _options.maxSteps) {
+    while (_steps < _options.maxSteps && _error.empty()) {
         const int result = step();
         if (trace) {
             trace(_steps, result);
@@ -359,7 +455,9 @@ bool BattleRunner::parseArguments(const std::vector<std::string>& args, BattleOp
         } else if (arg == "--at") {
             PlayerAction action;
             if (!parseAction(value, action)) {
-                error = "bad action \"" + value + "\" (STEP:tap:X,Y, STEP:speed:1|2, STEP:pause, STEP:resume, STEP:king)";
+                error = "bad action \"" + value +
+                        "\" (STEP:tap:X,Y, STEP:speed:1|2, STEP:pause, STEP:resume, STEP:king, STEP:upgrade:X,Y, "
+                        "STEP:sell:X,Y, STEP:build:TYPE@X,Y, STEP:ultimate:H)";
                 return false;
             }
             options.actions.push_back(action);
@@ -404,11 +502,26 @@ bool BattleRunner::parseAction(const std::string& text, PlayerAction& action) {
     PlayerAction parsed;
     parsed.step = static_cast<int>(step);
     long number = 0;
-    if (name == "tap") {
-        parsed.kind = PlayerAction::TAP;
+    if (name == "tap" || name == "upgrade" || name == "sell") {
+        parsed.kind = name == "tap" ? PlayerAction::TAP : name == "upgrade" ? PlayerAction::UPGRADE : PlayerAction::SELL;
         if (!parseCell(value, parsed.x, parsed.y)) {
             return false;
         }
+    } else if (name == "build") {
+        TowerOrder order;
+        if (!parseTower(value, order) || order.level != 1) {
+            return false;
+        }
+        parsed.kind = PlayerAction::BUILD;
+        parsed.type = order.type;
+        parsed.x = order.x;
+        parsed.y = order.y;
+    } else if (name == "ultimate") {
+        parsed.kind = PlayerAction::ULTIMATE;
+        if (!parseNumber(value, BaseFort::FIRST_HERO_TYPE, BaseFort::LAST_TYPE, number)) {
+            return false;
+        }
+        parsed.x = static_cast<int>(number);
     } else if (name == "speed") {
         parsed.kind = PlayerAction::SPEED;
         if (!parseNumber(value, 1, 2, number)) {

@@ -43,11 +43,24 @@ struct PlayerAction {
         RESUME,
         // The king item's attack.
         KING,
+        // The upgrade ring's buttons on the tower of cell (x, y): upgrade (paid from the battle
+        // gold; it waits for the gold, later actions behind it) and sale (refunded).
+        UPGRADE,
+        SELL,
+        // A tower of the type on the free spot (x, y), built as --tower builds it once the battle
+        // gold pays for it (it waits for the gold, later actions behind it).
+        BUILD,
+        // The hero button of hero type x: the change of form when the bar is first full, the
+        // ultimate when it is full again. It waits for the hero to be ready (later actions wait
+        // behind it).
+        ULTIMATE,
     };
     int step = 0;
     Kind kind = TAP;
     int x = 0;
     int y = 0;
+    // The tower type of BUILD.
+    int type = 0;
 };
 
 struct BattleOptions {
@@ -95,6 +108,9 @@ public:
     int getResult() const { return _result; }
     int getAliveMonsters() const;
     const std::string& error() const { return _error; }
+    // Whether the error is a refused order of the player (a tower the gold cannot pay, a type
+    // without a tower), not a battle that cannot be built.
+    bool isRefusal() const { return _refused; }
     MapLayer* getMap() const { return _map; }
     const BattleOptions& options() const { return _options; }
 
@@ -102,8 +118,9 @@ public:
     static bool parseTower(const std::string& text, TowerOrder& order);
     // "X,Y"; false for anything else.
     static bool parseCell(const std::string& text, int& x, int& y);
-    // "STEP:ACTION", the action one of "tap:X,Y", "speed:1", "speed:2", "pause", "resume", "king" (a
-    // blank may stand for the colon between an action and its value); false for anything else.
+    // "STEP:ACTION", the action one of "tap:X,Y", "speed:1", "speed:2", "pause", "resume", "king",
+    // "upgrade:X,Y", "sell:X,Y", "build:TYPE@X,Y", "ultimate:H" (a blank may stand for the colon between an action and
+    // its value); false for anything else.
     static bool parseAction(const std::string& text, PlayerAction& action);
     // The battle simulator's options: --bundle DIR --level ID [--tower TYPE@X,Y[:LEVEL]]... [--tap X,Y]...
     // [--at STEP:ACTION]... [--max-steps N] [--seed N] [--trace]; --tap X,Y is --at 0:tap:X,Y. False
@@ -120,7 +137,13 @@ private:
     bool placeTower(const TowerOrder& order);
     // The actions due before the next step; false (with error()) when one cannot be done.
     bool performDueActions();
-    bool perform(const PlayerAction& action);
+    // 1 done, 0 waiting (the action is tried again before the next step), -1 failed.
+    int perform(const PlayerAction& action);
+    // The player's upgrade or sale through the upgrade ring of the tower on the cell.
+    bool useUpgradeRing(const PlayerAction& action);
+    bool refuse(const std::string& message);
+    // The price of the next step of a build or an upgrade; 0 when there is nothing to pay.
+    int priceOf(const PlayerAction& action) const;
 
     BattleOptions _options;
     std::string _ownWritable;
@@ -132,4 +155,5 @@ private:
     int _timeLeft = 180000;
     size_t _nextAction = 0;
     std::string _error;
+    bool _refused = false;
 };

@@ -10,6 +10,7 @@
 #include "Protege.h"
 #include "TiledItem.h"
 #include "TiledObject.h"
+#include "TowerCreateItem.h"
 #include "Zy_Utils.h"
 
 #include <algorithm>
@@ -516,6 +517,10 @@ BaseFort* MapLayer::buildTower(const Vec2& cellPosition, int type, int pay, int 
 
 void MapLayer::addPresetTower(TiledObject* object, int preset) {
     const int type = object->getTowerType();
+    if (!BaseFort::isBuildable(type)) {
+        log("MapLayer: the map's tower of type %d is left out", type);
+        return;
+    }
     BaseFort* tower = buildTower(Vec2(static_cast<float>(object->getColumn()), static_cast<float>(object->getRow())),
                                  type, 0, preset);
     if (type >= 11) {
@@ -552,6 +557,9 @@ void MapLayer::removeTower(BaseFort* tower) {
         }
     }
     if (Node* sign = tower->getUpgradeSign()) {
+        sign->removeFromParent();
+    }
+    if (Node* sign = tower->getHeroSign()) {
         sign->removeFromParent();
     }
     tower->removeFromParent();
@@ -662,8 +670,20 @@ void MapLayer::showForbidden(const Vec2& point) {
 }
 
 void MapLayer::showBuildRing(TiledDate* cell) {
-    // The build ring belongs to the towers' rings; until it exists a free spot only shows its mark.
-    (void)cell;
+    TowerCreateItem* ring = TowerCreateItem::create(this);
+    if (ring == nullptr || cell == nullptr) {
+        return;
+    }
+    const float width = ring->getSize().width;
+    const Vec2 place = cell->getPosition();
+    float x = (place.x + 0.5f) * 70 - width / 2;
+    x = std::max(0.0f, std::min(x, 910 - width));
+    float y = (7 - place.y) * 70;
+    if (place.y == 0) {
+        y -= 140;
+    }
+    ring->setPosition(Vec2(x, y));
+    addChild(ring, 158, RING_TAG);
 }
 
 void MapLayer::buildTowerOnSelectedTile(int type, int pay, int preset) {

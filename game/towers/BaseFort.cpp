@@ -113,6 +113,19 @@ std::string BaseFort::armatureNameOf(int type) {
     return names[type];
 }
 
+bool BaseFort::isBuildable(int type) {
+    const std::string name = armatureNameOf(type);
+    if (name.empty()) {
+        log("BaseFort: no tower has type %d", type);
+        return false;
+    }
+    if (!cocostudio::ArmatureDataManager::getInstance()->getArmatureData(name)) {
+        log("BaseFort: tower type %d has no armature \"%s\"", type, name.c_str());
+        return false;
+    }
+    return true;
+}
+
 BaseFort::BaseFort()
     : _mode(0), _hero(0), _state(FORT_STATE_CHARGING), _target(nullptr), _attackTimer(0), _level(0), _type(0),
       _breathVariant(false), _energy(0), _scale(0), _attackSpeed(0), _upgradeSign(nullptr), _heroSign(nullptr),

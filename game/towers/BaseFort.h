@@ -75,6 +75,9 @@ public:
     // The armature file name of a type ("dingzi" for type 1); empty for a type without a tower.
     static std::string armatureNameOf(int type);
     static bool isHeroType(int type) { return type >= FIRST_HERO_TYPE && type <= LAST_TYPE; }
+    // Whether a tower of the type can stand in a battle: it has a kind and its armature is loaded.
+    // False with a log line naming what is missing.
+    static bool isBuildable(int type);
 
     BaseFort();
     ~BaseFort() override;

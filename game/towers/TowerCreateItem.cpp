@@ -62,7 +62,8 @@ bool TowerCreateItem::init(MapLayer* map, int arg) {
         _buttons.push_back(button);
         _buttonStates.push_back(1);
     }
-    setContentSize(_size);
+    // The size is the ring's own number: the node keeps no content size, so its position is the
+    // bottom left of the first slot.
     _dirty = false;
     refresh();
     schedule(CC_SCHEDULE_SELECTOR(TowerCreateItem::checkDirty), DIRTY_CHECK_INTERVAL);
@@ -127,28 +128,42 @@ bool TowerCreateItem::onTouchBegan(Touch* touch, Event* /*event*/) {
     }
     _touchResult = 0;
     const Vec2 point = convertToNodeSpace(touch->getLocation());
-    Zy_Utils* utils = Zy_Utils::getInstance();
     for (size_t i = 0; i < _buttons.size(); ++i) {
-        if (!_buttons[i]->getBoundingBox().containsPoint(point)) {
-            continue;
+        if (_buttons[i]->getBoundingBox().containsPoint(point)) {
+            choose(i);
+            break;
         }
-        if (_buttonStates[i] == 0) {
-            _touchResult = RESULT_GREYED;
-            return true;
-        }
-        _touchResult = RESULT_BUILT;
-        _mode = MODE_CHOSEN;
-        if (_map) {
-            _map->buildTowerOnSelectedTile(_buttons[i]->getTag(), _tutorial ? 0 : 1, 0);
-        }
-        utils->playEffect("sound/mp3/battle/TowerBulid.mp3", 1, false, 10, 3);
-        break;
     }
-    utils->playEffect("sound/mp3/battle/TowerDeselect.mp3", 1, false, 10, 3);
-    if (_map) {
-        _map->hideTowerSelection(false);
+    if (_touchResult != RESULT_GREYED) {
+        Zy_Utils::getInstance()->playEffect("sound/mp3/battle/TowerDeselect.mp3", 1, false, 10, 3);
+        if (_map) {
+            _map->hideTowerSelection(false);
+        }
     }
     return true;
+}
+
+void TowerCreateItem::choose(size_t button) {
+    if (_buttonStates[button] == 0) {
+        _touchResult = RESULT_GREYED;
+        return;
+    }
+    _touchResult = RESULT_BUILT;
+    _mode = MODE_CHOSEN;
+    if (_map) {
+        _map->buildTowerOnSelectedTile(_buttons[button]->getTag(), _tutorial ? 0 : 1, 0);
+    }
+    Zy_Utils::getInstance()->playEffect("sound/mp3/battle/TowerBulid.mp3", 1, false, 10, 3);
+}
+
+bool TowerCreateItem::chooseTower(int type) {
+    for (size_t i = 0; i < _buttons.size(); ++i) {
+        if (_buttons[i]->getTag() == type) {
+            choose(i);
+            return _touchResult == RESULT_BUILT;
+        }
+    }
+    return false;
 }
 
 void TowerCreateItem::onTouchEnded(Touch* /*touch*/, Event* /*event*/) {

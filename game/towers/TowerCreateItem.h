@@ -41,9 +41,15 @@ public:
     bool isTutorial() const { return _tutorial; }
     // Greys and ungreys the buttons by the battle gold.
     void refresh();
+    // The choice of a button by its tower type, as a touch on it: an affordable one builds the
+    // tower on the map's selected spot (charged unless in the tutorial); false for a greyed button
+    // or a type the ring does not offer.
+    bool chooseTower(int type);
 
 private:
     void checkDirty(float dt);
+    // The choice of the button at the index: builds, or marks the touch as on a greyed button.
+    void choose(size_t button);
     int buildPriceOf(int type) const;
 
     bool _tutorial;

@@ -243,3 +243,28 @@ void TowerGradeItem::onItemClicked(Node* button) {
     }
     removeFromParent();
 }
+
+bool TowerGradeItem::clickUpgrade() {
+    for (Node* child : getChildren()) {
+        const int tag = child->getTag();
+        if (tag != RANGE_TAG && tag <= SALE_TAG_BASE && tag != CHANGE_TAG) {
+            if (tag < 1) {
+                return false;
+            }
+            onItemClicked(child);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TowerGradeItem::clickSale() {
+    for (Node* child : getChildren()) {
+        const int tag = child->getTag();
+        if (tag > SALE_TAG_BASE && tag != RANGE_TAG && tag != CHANGE_TAG) {
+            onItemClicked(child);
+            return true;
+        }
+    }
+    return false;
+}

@@ -46,6 +46,10 @@ public:
     void onItemClicked(cocos2d::Node* button);
     // The upgrade button's tag by the battle gold: its look follows.
     void refresh();
+    // A click on the upgrade (or sale) button, as a press released on it; false when the button
+    // does nothing (greyed, level 3) or is missing.
+    bool clickUpgrade();
+    bool clickSale();
 
     BaseFort* getTower() const { return _tower; }
     int getRange() const { return _range; }

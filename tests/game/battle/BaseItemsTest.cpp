@@ -233,7 +233,7 @@ TEST(BattleRunnerTest, ABattleThatCannotBeBuiltSaysWhy) {
 TEST(BattleRunnerTest, TowersGoOnlyOnFreeSpots) {
     REQUIRE_BUNDLE();
     for (const TowerOrder& order :
-         {TowerOrder{1, 1, 1, 1}, TowerOrder{1, 20, 2, 1}, TowerOrder{10, 3, 2, 1}, TowerOrder{1, 3, 2, 2}}) {
+         {TowerOrder{1, 1, 1, 1}, TowerOrder{1, 20, 2, 1}, TowerOrder{10, 3, 2, 1}, TowerOrder{0, 3, 2, 1}}) {
         BattleOptions options;
         options.bundleDir = battletest::bundleDir();
         options.level = 101;
