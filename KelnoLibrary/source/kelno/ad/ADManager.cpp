@@ -59,6 +59,11 @@ void ADManager::openAd(const std::string& position) {
     kelno::logTag("ADLog", "openAd %s: no ad network in this build", position.c_str());
 }
 
+void ADManager::openAd(const std::string& position, int width, int height, int x, int y) {
+    kelno::logTag("ADLog", "openAd %s %dx%d at (%d, %d): no ad network in this build", position.c_str(), width, height,
+                  x, y);
+}
+
 void ADManager::openAd(const std::string& position, int, AdResultCallback callback) {
     if (position == "banner" || !callback) {
         openAd(position);

@@ -21,6 +21,8 @@ public:
     static void setAdListener(AdListener listener);
     static bool isAdReady(const std::string& position);
     static void openAd(const std::string& position);
+    // A banner of that size in points at (x, y); -1 leaves a value to the ad system (y -1: the bottom edge).
+    static void openAd(const std::string& position, int width, int height, int x, int y);
     static void openAd(const std::string& position, int flag, AdResultCallback callback);
     static void closeAd(const std::string& position);
 };
