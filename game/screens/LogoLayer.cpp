@@ -1,8 +1,15 @@
 #include "LogoLayer.h"
 
+#include "GameClock.h"
 #include "LayerManager.h"
+#include "ScreenHelpers.h"
+
+#include "kelno/ad/ADManager.h"
 
 #include "cocostudio/CocoStudio.h"
+
+#include <algorithm>
+#include <cstdlib>
 
 USING_NS_CC;
 
@@ -44,9 +51,22 @@ bool LogoLayer::init() {
     if (!Layer::init()) {
         return false;
     }
+    std::srand(static_cast<unsigned>(GameClock::getEpochSeconds()));
+
+    Sprite* logo = screens::fileSprite("images/logo.png");
+    const Size visible = Director::getInstance()->getVisibleSize();
+    const Size image = logo->getContentSize();
+    if (image.width > 0 && image.height > 0) {
+        // Covers the screen whatever its shape.
+        logo->setScale(std::max(visible.width / image.width, visible.height / image.height));
+    }
+    logo->setPosition(Vec2(visible.width / 2, visible.height / 2));
+    addChild(logo);
+
     m_preloadList.assign(std::begin(PRELOAD_FILES), std::end(PRELOAD_FILES));
     m_preloadIndex = 0;
     schedule(CC_SCHEDULE_SELECTOR(LogoLayer::onPreloadTick), PRELOAD_INTERVAL);
+    kelno::ad::ADManager::openAd("splash");
     return true;
 }
 

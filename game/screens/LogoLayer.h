@@ -1,5 +1,6 @@
-// Screen 0, the first screen after start-up: loads the armature files that the menus and the
-// battle share, one per tick, then moves on to the main menu by itself.
+// Screen 0, the first screen after start-up: the logo over the whole screen and the splash ad,
+// while the armature files that the menus and the battle share load one per tick; on the tick
+// after the last file it moves on to the main menu by itself.
 #pragma once
 
 #include "cocos2d.h"

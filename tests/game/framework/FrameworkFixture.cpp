@@ -1,5 +1,6 @@
 #include "FrameworkFixture.h"
 
+#include "ChooseLayer.h"
 #include "ConfigData.h"
 #include "GameClock.h"
 #include "GuideData.h"
@@ -59,6 +60,7 @@ void FrameworkTest::resetGame() {
     cocos2d::SpriteFrameCache::destroyInstance();
     LayerManager::getInstance()->reset();
     MainLayer::resetFirstDisplay();
+    ChooseLayer::resetFirstEntry();
     kelno::pay::PayManager::reset();
     kelno::MMChnlManager::destroyInstance();
     kelno::setMainThreadRunner(nullptr);

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 const char* const LEVELS = "h\n"
@@ -67,8 +69,10 @@ TEST_F(LayerManagerTest, EachScreenIdBuildsItsLayerInANewScene) {
         EXPECT_EQ(layer->getLocalZOrder(), 1);
         const std::vector<kelno::tj::Record> events = statsOf("event");
         if (c.event != nullptr) {
-            ASSERT_EQ(events.size(), 1u) << c.id;
-            EXPECT_EQ(events[0].id, c.event);
+            // The screens send events of their own besides the switcher's one.
+            const auto sent = std::count_if(events.begin(), events.end(),
+                                            [&](const kelno::tj::Record& record) { return record.id == c.event; });
+            EXPECT_EQ(sent, 1) << c.id;
         } else {
             EXPECT_TRUE(events.empty()) << c.id;
         }

@@ -1,5 +1,5 @@
-// What the framework asks of the screens, the shop and the tutorial: the power refill countdown,
-// the main menu's agreement and first display, the result screen's ways out, the tutorial overlay.
+// What the framework asks of the screens, the shop and the tutorial: the power refill clock, the
+// result screen's ways out, the tutorial overlay.
 #include "FrameworkFixture.h"
 
 #include "BeforeGameLayer.h"
@@ -62,22 +62,6 @@ TEST_F(ScreensTest, UnlimitedPowerNeverRefills) {
     EXPECT_EQ(utils()->getPower(), 1);
 }
 
-TEST_F(ScreensTest, TheLevelChoiceTicksItsCountdownEverySecond) {
-    runEmptyScene();
-    utils()->setIntegerForKey("k18", 2);
-    utils()->setIntegerForKey("k28", 3600);
-    setBootSeconds(3600);
-    ASSERT_EQ(LayerManager::getInstance()->changeLayer(3, -1), 1);
-    runFrames(1);
-    auto* choose = dynamic_cast<ChooseLayer*>(LayerManager::getInstance()->getCurrentLayer());
-    ASSERT_NE(choose, nullptr);
-    EXPECT_TRUE(choose->isPowerCountdownShown());
-    setBootSeconds(3600 + 905);
-    runFor(1.05f);
-    EXPECT_EQ(utils()->getPower(), 3);
-    EXPECT_EQ(choose->getPowerCountdownText(), "00:14:55");
-}
-
 TEST_F(ScreensTest, ThePowerShopStopsTheClockOncePowerIsFull) {
     cocos2d::Scene* scene = runEmptyScene();
     BuyPowerLayer* shop = BuyPowerLayer::create();
@@ -90,39 +74,6 @@ TEST_F(ScreensTest, ThePowerShopStopsTheClockOncePowerIsFull) {
     utils()->setIntegerForKey("k18", 5);
     MessageCenter::getInstance()->postMessage(MSG_POWER);
     EXPECT_EQ(utils()->getIntegerForKey("k28", -1), 0);
-}
-
-TEST_F(ScreensTest, TheMainMenuStartsOnlyWithTheAgreementAccepted) {
-    runEmptyScene();
-    ASSERT_EQ(LayerManager::getInstance()->changeLayer(1, -1), 1);
-    runFrames(1);
-    auto* menu = dynamic_cast<MainLayer*>(LayerManager::getInstance()->getCurrentLayer());
-    ASSERT_NE(menu, nullptr);
-    menu->onAgreeToggled(false);
-    EXPECT_EQ(utils()->getIntegerForKey("agree", -1), 0);
-    EXPECT_EQ(menu->onStartPressed(), 0);
-    EXPECT_EQ(LayerManager::getInstance()->getLayerType(), 1);
-    menu->onAgreeToggled(true);
-    EXPECT_EQ(utils()->getIntegerForKey("agree", -1), 1);
-    EXPECT_EQ(menu->onStartPressed(), 1);
-    EXPECT_EQ(utils()->getIntegerForKey("agree", -1), 2);
-    EXPECT_EQ(LayerManager::getInstance()->getLayerType(), 3);
-}
-
-TEST_F(ScreensTest, TheMainMenuMarksTheDaysOffersOnItsFirstDisplayOnly) {
-    runEmptyScene();
-    utils()->setIntegerForKey("k13", 1);
-    utils()->setIntegerForKey("k31", 20260313);
-    utils()->setIntegerForKey("k11", 20260314); // the login award was taken today
-    ASSERT_EQ(LayerManager::getInstance()->changeLayer(1, -1), 1);
-    runFrames(1);
-    EXPECT_EQ(utils()->getIntegerForKey("k13", -1), 0);
-    EXPECT_TRUE(utils()->isFreeLottery());
-    EXPECT_FALSE(utils()->isLoginAward());
-    utils()->setFreeLottery(false);
-    ASSERT_EQ(LayerManager::getInstance()->changeLayer(1, -1), 1);
-    runFrames(1);
-    EXPECT_FALSE(utils()->isFreeLottery());
 }
 
 TEST_F(ScreensTest, TheResultScreensWaysOut) {

@@ -1,0 +1,260 @@
+// The level choice screen: entry by argument, the content half a second later, the power bar with
+// its refill, the buttons that stay dead until the chapter pages are ready, the locked hero and
+// research buttons, the gift boxes, the hand hint and the way back to the main menu.
+#include "ScreenFixture.h"
+
+#include "BuyPowerLayer.h"
+#include "ChooseLayer.h"
+#include "GameLevelLayer.h"
+#include "HeroDetailLayer.h"
+#include "LayerManager.h"
+#include "LoadingLayer.h"
+#include "MainLayer.h"
+#include "MessageCenter.h"
+#include "ShadeLayer.h"
+#include "ShopLayer.h"
+#include "ZyButton.h"
+#include "TimeLimitGiftLayer.h"
+#include "Zy_Utils.h"
+
+#include "kelno/pay/PayManager.h"
+
+#include <algorithm>
+
+USING_NS_CC;
+
+namespace {
+
+using screentest::ScreenTest;
+
+class ChooseLayerTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        standInFrames({"choose_but1.png", "choose_but2.png", "choose_but3.png", "choose_back.png",
+                       "choose_navigation.png", "choose_lottery.png", "choose_level_reward.png", "choose_video_btn.png",
+                       "choose_presentbox0.png", "choose_presentbox2.png", "choose_presentbox3.png"},
+                      60, 60);
+        standInFrame("hole_power.png", 180, 50);
+        standInFrame("choose_cirrus.png", 300, 90);
+        // Back from a battle: no entry zoom, no tutorial, no gift offer.
+        utils()->setIntegerForKey("k13", 1);
+        runEmptyScene();
+    }
+    Zy_Utils* utils() { return Zy_Utils::getInstance(); }
+    ChooseLayer* enterChoice(int arg, float seconds = 0.7f) {
+        enterScreen(LayerManager::SCREEN_CHOOSE, arg);
+        runFor(seconds);
+        return currentScreen<ChooseLayer>();
+    }
+    void setPrices(const std::vector<int>& payIds) {
+        std::string fees = "<data><appid>a</appid>";
+        for (int id : payIds) {
+            fees += "<feeinfo><ID>" + std::to_string(id) + "</ID><price>600</price><code>c</code><desc>d</desc></feeinfo>";
+        }
+        bundleFile("feedata_apple.xml", fees + "</data>");
+        kelno::pay::PayManager::reset();
+        kelno::pay::PayManager::init();
+    }
+};
+
+TEST_F(ChooseLayerTest, AWinningEntryShadesTheScreenUntilTheAfterWinAnimation) {
+    for (int arg : {-1, 0, 1}) {
+        utils()->setCurLevel(103);
+        ASSERT_EQ(LayerManager::getInstance()->changeLayer(LayerManager::SCREEN_CHOOSE, arg), 1);
+        ChooseLayer* screen = currentScreen<ChooseLayer>();
+        Node* shade = screen->getChildByTag(ChooseLayer::TAG_SHADE);
+        EXPECT_EQ(shade != nullptr, arg >= 0) << arg;
+        if (shade != nullptr) {
+            EXPECT_NE(dynamic_cast<ShadeLayer*>(shade), nullptr);
+            EXPECT_EQ(shade->getLocalZOrder(), ChooseLayer::SHADE_Z);
+        }
+        runFrames(1);
+    }
+}
+
+TEST_F(ChooseLayerTest, TheContentReplacesTheLoadingCoverHalfASecondAfterEntry) {
+    ChooseLayer* screen = enterChoice(-1, 0.45f);
+    EXPECT_NE(fwtest::findChild<LoadingLayer>(screen), nullptr);
+    EXPECT_EQ(screen->getLevelLayer(), nullptr);
+    runFor(0.1f);
+    EXPECT_EQ(fwtest::findChild<LoadingLayer>(screen), nullptr);
+    ASSERT_NE(screen->getLevelLayer(), nullptr);
+    for (int tag : {ChooseLayer::TAG_HERO, ChooseLayer::TAG_RESEARCH, ChooseLayer::TAG_SHOP, ChooseLayer::TAG_BACK,
+                    ChooseLayer::TAG_POWER_BAR, ChooseLayer::TAG_LEFT_ARROW, ChooseLayer::TAG_RIGHT_ARROW,
+                    ChooseLayer::TAG_LEVEL_REWARD}) {
+        EXPECT_NE(screen->getChildByTag(tag), nullptr) << tag;
+    }
+    EXPECT_EQ(screen->getChildByTag(ChooseLayer::TAG_BACK)->getPosition(), Vec2(38, 600));
+    EXPECT_EQ(screen->getChildByTag(ChooseLayer::TAG_RIGHT_ARROW)->getPosition(), Vec2(1136 - 40, 301));
+    EXPECT_EQ(screen->getChildByTag(ChooseLayer::TAG_LEFT_ARROW)->getScaleX(), -1);
+}
+
+TEST_F(ChooseLayerTest, PowerRefillsOnEntryByWholePeriodsOfUptime) {
+    struct Case {
+        int power;
+        int secondsAgo;
+        int expectedPower;
+        int expectedStartShift; // -1: the clock stopped (0)
+    };
+    const Case cases[] = {{2, 1000, 3, 900}, {2, 2000, 4, 1800}, {3, 2000, 5, -1}, {2, 500, 2, 0}};
+    for (const Case& c : cases) {
+        const int now = 100000;
+        const int start = now - c.secondsAgo;
+        utils()->setIntegerForKey("k18", c.power);
+        utils()->setIntegerForKey("k28", start);
+        setBootSeconds(now);
+        ASSERT_EQ(LayerManager::getInstance()->changeLayer(LayerManager::SCREEN_CHOOSE, -1), 1);
+        EXPECT_EQ(utils()->getPower(), c.expectedPower) << c.power << " " << c.secondsAgo;
+        EXPECT_EQ(utils()->getIntegerForKey("k28", -1), c.expectedStartShift < 0 ? 0 : start + c.expectedStartShift)
+            << c.power << " " << c.secondsAgo;
+        runFrames(1);
+    }
+}
+
+TEST_F(ChooseLayerTest, TheCountdownShowsTheTimeToTheNextPointAndStopsAtFive) {
+    setBootSeconds(50000);
+    utils()->setIntegerForKey("k18", 3);
+    utils()->setIntegerForKey("k28", 50000);
+    ChooseLayer* screen = enterChoice(-1, 0.55f);
+    ASSERT_TRUE(screen->isPowerCountdownShown());
+    EXPECT_EQ(screen->getPowerCountdownText(), "00:15:00");
+    setBootSeconds(50000 + 899);
+    runFor(1.05f);
+    EXPECT_EQ(screen->getPowerCountdownText(), "00:00:01");
+    setBootSeconds(50000 + 1800);
+    runFor(1.05f);
+    EXPECT_EQ(utils()->getPower(), 5);
+    EXPECT_FALSE(screen->isPowerCountdownShown());
+    EXPECT_EQ(utils()->getIntegerForKey("k28", -1), 0);
+}
+
+TEST_F(ChooseLayerTest, ThePowerBarFollowsThePowerMessageAfterThePosterReturns) {
+    utils()->setIntegerForKey("k18", 6);
+    ChooseLayer* screen = enterChoice(-1);
+    Node* bar = screen->getChildByTag(ChooseLayer::TAG_POWER_BAR);
+    auto* count = dynamic_cast<Label*>(bar->getChildByTag(ChooseLayer::TAG_POWER_COUNT));
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->getString(), "6");
+    EXPECT_FALSE(screen->isPowerCountdownShown());
+    utils()->addPower(-3);
+    EXPECT_EQ(count->getString(), "6");
+    runFrames(1);
+    EXPECT_EQ(count->getString(), "3");
+    EXPECT_TRUE(screen->isPowerCountdownShown());
+
+    // Unlimited power: no "+", a dead bar and the infinity sign in place of the count.
+    utils()->setIntegerForKey("k20", 1);
+    MessageCenter::getInstance()->postMessage(MSG_POWER);
+    runFrames(1);
+    EXPECT_EQ(bar->getChildByTag(ChooseLayer::TAG_POWER_COUNT), nullptr);
+    EXPECT_EQ(bar->getChildByTag(ChooseLayer::TAG_POWER_PLUS), nullptr);
+    EXPECT_FALSE(static_cast<ZyButton*>(bar)->isTouchEnabled());
+    EXPECT_FALSE(screen->isPowerCountdownShown());
+}
+
+TEST_F(ChooseLayerTest, ButtonsAreDeadUntilTheChapterPagesAreReady) {
+    ChooseLayer* screen = enterChoice(-1, 0.55f);
+    ASSERT_FALSE(screen->isTouchReady());
+    const std::size_t sounds = effectsPlayed().size();
+    tapNode(screen->getChildByTag(ChooseLayer::TAG_SHOP));
+    EXPECT_EQ(fwtest::findChild<ShopLayer>(screen), nullptr);
+    EXPECT_EQ(effectsPlayed().size(), sounds);
+    runFor(0.15f);
+    ASSERT_TRUE(screen->isTouchReady());
+    tapNode(screen->getChildByTag(ChooseLayer::TAG_SHOP));
+    int z = 0;
+    ShopLayer* shop = fwtest::findChild<ShopLayer>(screen, &z);
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(z, ChooseLayer::DIALOG_Z);
+    EXPECT_EQ(shop->getTag(), ChooseLayer::TAG_DIALOG);
+    EXPECT_EQ(effectsPlayed().size(), sounds + 1);
+}
+
+TEST_F(ChooseLayerTest, TheHeroAndResearchButtonsOpenWithProgress) {
+    struct Case {
+        int highest;
+        bool heroOpen;
+        bool researchOpen;
+    };
+    const Case cases[] = {{101, false, false}, {102, true, false}, {104, true, true}};
+    for (const Case& c : cases) {
+        utils()->setIntegerForKey("k17", c.highest);
+        ChooseLayer* screen = enterChoice(-1);
+        auto* hero = static_cast<ZyButton*>(screen->getChildByTag(ChooseLayer::TAG_HERO));
+        auto* research = static_cast<ZyButton*>(screen->getChildByTag(ChooseLayer::TAG_RESEARCH));
+        EXPECT_EQ(hero->isTouchEnabled(), c.heroOpen) << c.highest;
+        EXPECT_EQ(research->isTouchEnabled(), c.researchOpen) << c.highest;
+        EXPECT_EQ(hero->getChildrenCount() == 0, c.heroOpen) << c.highest; // the lock picture
+        tapNode(hero);
+        EXPECT_EQ(fwtest::findChild<HeroDetailLayer>(screen) != nullptr, c.heroOpen) << c.highest;
+    }
+}
+
+TEST_F(ChooseLayerTest, GiftBoxesStandInARowForThePricedOffers) {
+    struct Case {
+        std::vector<int> payIds;
+        std::vector<std::pair<int, float>> boxes; // tag, x
+    };
+    const Case cases[] = {
+        {{14, 12, 35}, {{20, 70}, {22, 180}, {23, 290}}},
+        {{12, 35}, {{22, 70}, {23, 180}}},
+        {{}, {}},
+    };
+    for (const Case& c : cases) {
+        setPrices(c.payIds);
+        ChooseLayer* screen = enterChoice(-1);
+        for (int tag : {20, 21, 22, 23}) {
+            Node* box = screen->getChildByTag(tag);
+            auto wanted = std::find_if(c.boxes.begin(), c.boxes.end(), [tag](auto& b) { return b.first == tag; });
+            ASSERT_EQ(box != nullptr, wanted != c.boxes.end()) << tag;
+            if (box != nullptr) {
+                EXPECT_EQ(box->getPosition(), Vec2(wanted->second, 60)) << tag;
+            }
+        }
+    }
+    // A box opens the time-limited gift of its number.
+    setPrices({35});
+    ChooseLayer* screen = enterChoice(-1);
+    tapNode(screen->getChildByTag(23));
+    TimeLimitGiftLayer* gift = fwtest::findChild<TimeLimitGiftLayer>(screen);
+    ASSERT_NE(gift, nullptr);
+    EXPECT_EQ(gift->getKind(), 3);
+}
+
+TEST_F(ChooseLayerTest, TheHandPointsAtTheHighestLevelWhileNoDialogIsOpen) {
+    utils()->setIntegerForKey("k17", 109);
+    utils()->setCurLevel(109);
+    ChooseLayer* screen = enterChoice(-1);
+    ASSERT_TRUE(screen->isTouchReady());
+    // No hand armature is loaded here; the hint's clock is what is checked.
+    runFor(6.1f);
+    EXPECT_EQ(screen->getHintInterval(), ChooseLayer::LATER_HINT_SECONDS);
+
+    // A dialog keeps the count at zero.
+    ChooseLayer* again = enterChoice(-1);
+    again->addChild(Layer::create(), ChooseLayer::DIALOG_Z, ChooseLayer::TAG_DIALOG);
+    runFor(8);
+    EXPECT_EQ(again->getHintInterval(), ChooseLayer::FIRST_HINT_SECONDS);
+}
+
+TEST_F(ChooseLayerTest, BackLeadsToTheMainMenuAndThePowerBarToThePowerShop) {
+    ChooseLayer* screen = enterChoice(-1);
+    tapNode(screen->getChildByTag(ChooseLayer::TAG_POWER_BAR));
+    EXPECT_NE(fwtest::findChild<BuyPowerLayer>(screen), nullptr);
+    screen->removeChildByTag(ChooseLayer::TAG_DIALOG);
+    tapNode(screen->getChildByTag(ChooseLayer::TAG_BACK));
+    EXPECT_EQ(LayerManager::getInstance()->getLayerType(), LayerManager::SCREEN_MAIN);
+}
+
+TEST_F(ChooseLayerTest, TheFreeGemsButtonNeedsTodaysVideosAndAReadyAd) {
+    utils()->setIntegerForKey("k36", 0);
+    EXPECT_EQ(enterChoice(-1)->getChildByTag(ChooseLayer::TAG_FREE_GEMS), nullptr);
+    utils()->setIntegerForKey("k36", 1);
+    ChooseLayer* screen = enterChoice(-1, 1.6f);
+    Node* button = screen->getChildByTag(ChooseLayer::TAG_FREE_GEMS);
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->isVisible()); // no ad network is ready here
+}
+
+} // namespace

@@ -1,0 +1,181 @@
+// The level buttons: open and locked looks, stars and the hero marker, taps that open the start
+// dialog, and the after-win chain that pays the level reward and walks the marker to the next level.
+#include "ScreenFixture.h"
+
+#include "ChooseLayer.h"
+#include "ChooseLayerBgManager.h"
+#include "ChooseLayerLevelNode.h"
+#include "ChooseLayerMenuItem.h"
+#include "GameLevelLayer.h"
+#include "LayerManager.h"
+#include "StartDialog.h"
+#include "Zy_Utils.h"
+
+USING_NS_CC;
+
+namespace {
+
+using screentest::ScreenTest;
+
+class LevelButtonTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        for (int kind = 0; kind <= 3; ++kind) {
+            standInFrame(ChooseLayerMenuItem::openFrameName(kind), 90, 90);
+            standInFrame(ChooseLayerMenuItem::lockedFrameName(kind), 91, 90);
+        }
+        standInFrames({"choose_star1.png", "choose_star2.png", "choose_star3.png"}, 60, 20);
+        standInFrame("choose_icon.png", 40, 50);
+        utils()->setIntegerForKey("k13", 1);
+        runEmptyScene();
+    }
+    Zy_Utils* utils() { return Zy_Utils::getInstance(); }
+    ChooseLayer* enterChoice(int arg) {
+        enterScreen(LayerManager::SCREEN_CHOOSE, arg);
+        runFor(0.7f);
+        return currentScreen<ChooseLayer>();
+    }
+    ChooseLayerMenuItem* item(ChooseLayer* screen, int level) {
+        return screen->getLevelLayer()->getManager()->getLevelNode()->getItem(level);
+    }
+    static bool showsFrame(ChooseLayerMenuItem* button, const char* name) {
+        auto* image = static_cast<Sprite*>(button->getNormalImage());
+        return image->getSpriteFrame() == SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
+    }
+    static bool hasStars(ChooseLayerMenuItem* button) {
+        for (Node* child : button->getNormalImage()->getChildren()) {
+            auto* sprite = dynamic_cast<Sprite*>(child);
+            if (sprite != nullptr && sprite->getContentSize().height == 20) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // The marker bobs by two points while it stands.
+    static void expectNear(const Vec2& actual, const Vec2& expected) {
+        EXPECT_NEAR(actual.x, expected.x, 2.01f);
+        EXPECT_NEAR(actual.y, expected.y, 2.01f);
+    }
+    // The levels of the first chapter whose button carries the marker.
+    std::vector<int> markedLevels(ChooseLayer* screen) {
+        std::vector<int> marked;
+        for (int level = 101; level <= 114; ++level) {
+            ChooseLayerMenuItem* button = item(screen, level);
+            if (button->getMarker(button->getNormalImage()) != nullptr) {
+                marked.push_back(level);
+            }
+        }
+        return marked;
+    }
+};
+
+TEST_F(LevelButtonTest, LevelsUpToTheHighestAreOpenWithTheirStars) {
+    utils()->setIntegerForKey("k17", 105);
+    utils()->setIntegerForKey("k41", 105);
+    utils()->setCurLevel(103);
+    utils()->setIntegerForKey("s103", 2);
+    utils()->setIntegerForKey("s107", 3); // no stars show on a locked level
+    ChooseLayer* screen = enterChoice(-1);
+    for (int level = 101; level <= 114; ++level) {
+        ChooseLayerMenuItem* button = item(screen, level);
+        ASSERT_NE(button, nullptr) << level;
+        EXPECT_EQ(button->getLevelId(), level);
+        // The newest level (the mark on the highest) keeps its locked look until a win opens it.
+        const bool open = level < 105;
+        EXPECT_EQ(showsFrame(button, "choose_item_nomal.png"), open) << level;
+        EXPECT_EQ(hasStars(button), level == 103) << level;
+    }
+    EXPECT_EQ(markedLevels(screen), std::vector<int>{103});
+    EXPECT_EQ(item(screen, 614)->getPositionX(), 1136 / 2 + 5 * 1136 - 350 + 120 * 6);
+    EXPECT_EQ(item(screen, 614)->getPositionY(), 190);
+    EXPECT_EQ(item(screen, 615), nullptr);
+}
+
+TEST_F(LevelButtonTest, ATapOpensTheStartDialogOfAnOpenLevelOnly) {
+    utils()->setIntegerForKey("k17", 105);
+    ChooseLayer* screen = enterChoice(-1);
+    const std::size_t sounds = effectsPlayed().size();
+    tapNode(item(screen, 106));
+    EXPECT_EQ(fwtest::findChild<StartDialog>(screen), nullptr);
+    EXPECT_EQ(effectsPlayed().size(), sounds);
+    tapNode(item(screen, 104));
+    EXPECT_EQ(utils()->getCurLevel(), 104);
+    int z = 0;
+    StartDialog* dialog = fwtest::findChild<StartDialog>(screen, &z);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(z, ChooseLayerMenuItem::START_DIALOG_Z);
+    EXPECT_EQ(dialog->getTag(), ChooseLayerMenuItem::DIALOG_TAG);
+}
+
+TEST_F(LevelButtonTest, AFreshSaveShowsTheMarkerOnTheFirstLevel) {
+    ChooseLayer* screen = enterChoice(-1);
+    EXPECT_TRUE(showsFrame(item(screen, 101), "choose_item_nomal.png"));
+    EXPECT_FALSE(hasStars(item(screen, 101)));
+    EXPECT_TRUE(showsFrame(item(screen, 102), "choose_item_no_play.png"));
+    EXPECT_EQ(markedLevels(screen), std::vector<int>{101});
+}
+
+TEST_F(LevelButtonTest, TheNextButtonOfAWinWalksTheMarkerOnAndOpensTheNextStartDialog) {
+    // Level 106 won: 107 unlocked and current, 30 gems waiting.
+    utils()->setIntegerForKey("k17", 107);
+    utils()->setIntegerForKey("k41", 107);
+    utils()->setCurLevel(107);
+    utils()->setPendingReward(30);
+    const int coins = utils()->getCoins();
+    ChooseLayer* screen = enterChoice(1);
+    ChooseLayerMenuItem* won = item(screen, 106);
+    ChooseLayerMenuItem* next = item(screen, 107);
+    EXPECT_EQ(markedLevels(screen), std::vector<int>{106});
+    EXPECT_TRUE(showsFrame(next, "choose_item_no_play.png"));
+    runFor(2);
+    EXPECT_EQ(utils()->getCoins(), coins + 30);
+    EXPECT_EQ(utils()->getPendingReward(), 0);
+    EXPECT_TRUE(showsFrame(next, "choose_item_nomal.png"));
+    EXPECT_EQ(utils()->getNewLevelMark(), 108);
+    Sprite* marker = won->getMarker(won->getNormalImage());
+    expectNear(marker->getPosition(), next->getPosition() - won->getPosition() + Vec2(37.5f, 121.5f));
+    EXPECT_FLOAT_EQ(marker->getScale(), 1);
+    int z = 0;
+    EXPECT_NE(fwtest::findChild<StartDialog>(screen, &z), nullptr);
+    EXPECT_EQ(z, ChooseLayerMenuItem::START_DIALOG_Z);
+    EXPECT_EQ(screen->getChildByTag(ChooseLayer::TAG_SHADE), nullptr);
+}
+
+TEST_F(LevelButtonTest, TheAfterWinChainHopsRowsAndPagesChapters) {
+    struct Case {
+        int current;
+        bool jumps;
+        int page;
+    };
+    const Case cases[] = {
+        {108, false, 1}, // the first level of the second row: straight over
+        {114, true, 1},  // a hop along the row
+        {201, false, 2}, // a new chapter: the pages turn first
+        {615, false, 6}, // after the last level the marker stays
+    };
+    for (const Case& c : cases) {
+        utils()->setIntegerForKey("k17", c.current > 614 ? 614 : c.current);
+        utils()->setCurLevel(c.current);
+        ChooseLayer* screen = enterChoice(0);
+        const int won = c.current == 201 ? 114 : c.current - 1;
+        const std::size_t before = effectsPlayed().size();
+        runFor(3);
+        const std::vector<std::string> sounds = effectsPlayed();
+        const bool jumped = std::find(sounds.begin() + static_cast<long>(before), sounds.end(),
+                                      "sound/mp3/battle/Jump.mp3") != sounds.end();
+        EXPECT_EQ(jumped, c.jumps) << c.current;
+        EXPECT_EQ(screen->getLevelLayer()->getCurrentPage(), c.page) << c.current;
+        EXPECT_EQ(fwtest::findChild<StartDialog>(screen), nullptr) << c.current;
+        EXPECT_EQ(screen->getChildByTag(ChooseLayer::TAG_SHADE), nullptr) << c.current;
+        ChooseLayerMenuItem* from = item(screen, won);
+        Sprite* marker = from->getMarker(from->getNormalImage());
+        ASSERT_NE(marker, nullptr) << c.current;
+        if (c.current <= 614) {
+            expectNear(marker->getPosition(),
+                       item(screen, c.current)->getPosition() - from->getPosition() + Vec2(37.5f, 121.5f));
+        }
+    }
+}
+
+} // namespace
