@@ -7,7 +7,6 @@
 #include "LayerManager.h"
 #include "LoadingLayer.h"
 #include "PowerRefill.h"
-#include "SaveKeys.h"
 #include "ScreenHelpers.h"
 #include "ShadeLayer.h"
 #include "TwoPhaseCreate.h"
@@ -81,10 +80,10 @@ void addRedPoint(Node* button, const Vec2& position, int z) {
     if (button == nullptr || button->getChildByTag(ChooseLayer::TAG_RED_POINT) != nullptr) {
         return;
     }
-    Sprite* point = screens::frameSprite("redpoint.png");
+    Sprite* point = frameSprite("redpoint.png");
     point->setPosition(position);
     const Size size = point->getContentSize();
-    screens::addFrameSprite(point, "mark.png", Vec2(size.width / 2, size.height / 2));
+    addFrameSprite(point, "mark.png", Vec2(size.width / 2, size.height / 2));
     button->addChild(point, z, ChooseLayer::TAG_RED_POINT);
 }
 
@@ -267,7 +266,7 @@ void ChooseLayer::initContent() {
         addChild(m_levelLayer, m_levelLayer->getStartFlag() != 0 ? 11 : 1);
     }
 
-    Sprite* bar = screens::frameSprite("choose_cirrus.png");
+    Sprite* bar = frameSprite("choose_cirrus.png");
     const Size barSize = bar->getContentSize();
     bar->setPosition(Vec2(width() - barSize.width / 2 - 84, barSize.height / 2));
     addChild(bar, BUTTON_Z);
@@ -275,10 +274,10 @@ void ChooseLayer::initContent() {
         float x = bar->getPositionX() + 90.0f * static_cast<float>(i) - 180;
         x += i == 1 ? -8.0f : (i == 3 ? 12.0f : 0.0f);
         const float y = barSize.height / 2 + bar->getPositionY() + 4;
-        ZyButton* button = addButton(savekey::format("choose_but%d.png", i).c_str(), i, Vec2(x, y));
+        ZyButton* button = addButton(StringUtils::format("choose_but%d.png", i).c_str(), i, Vec2(x, y));
         const bool locked = (i == TAG_HERO && heroButtonLocked()) || (i == TAG_RESEARCH && researchButtonLocked());
         if (locked) {
-            screens::addFrameSprite(button, "herodetail_lock.png", Vec2(25, 25));
+            addFrameSprite(button, "herodetail_lock.png", Vec2(25, 25));
             button->setTouchEnabled(false);
         }
     }
@@ -336,9 +335,9 @@ void ChooseLayer::addPowerBar(float backY) {
     bar->setTouchEnabled(false);
     const Size size = bar->getContentSize();
     const float iconY = size.height / 2 + 3;
-    screens::addFrameSprite(bar, "choose_power.png", Vec2(30, iconY));
+    addFrameSprite(bar, "choose_power.png", Vec2(30, iconY));
     if (utils()->isPowerUnlimited() != 1) {
-        Sprite* plus = screens::addFrameSprite(bar, "gamelayer_add_nomal.png", Vec2(140, iconY));
+        Sprite* plus = addFrameSprite(bar, "gamelayer_add_nomal.png", Vec2(140, iconY));
         plus->setTag(TAG_POWER_PLUS);
         bar->setTouchEnabled(true);
         bar->setEffectType(0);
@@ -374,9 +373,9 @@ void ChooseLayer::addGiftBoxes() {
         if (utils()->getPayPriceFen(entry.payId) < 0) {
             continue;
         }
-        addButton(savekey::format("choose_presentbox%d.png", entry.box).c_str(), TAG_GIFT_BOX + entry.box,
+        addButton(StringUtils::format("choose_presentbox%d.png", entry.box).c_str(), TAG_GIFT_BOX + entry.box,
                   Vec2(x, 60));
-        Sprite* spark = screens::addFrameSprite(this, "login_spark_bg.png", Vec2(x, 60), BUTTON_Z - 1);
+        Sprite* spark = addFrameSprite(this, "login_spark_bg.png", Vec2(x, 60), BUTTON_Z - 1);
         spark->runAction(RepeatForever::create(RotateBy::create(6, 360)));
         x += iPad ? 100.0f : 110.0f;
     }
@@ -514,7 +513,7 @@ void ChooseLayer::refreshPowerBar() {
         utils()->setIntegerForKey("k28", 0);
         hidePowerCountdown();
         static_cast<ZyButton*>(bar)->setTouchEnabled(false);
-        screens::addFrameSprite(bar, "choose_infinite.png", count->getPosition() + Vec2(10, 0));
+        addFrameSprite(bar, "choose_infinite.png", count->getPosition() + Vec2(10, 0));
         count->removeFromParent();
         return;
     }

@@ -6,7 +6,6 @@
 #include "ConfigData.h"
 #include "GameLevelLayer.h"
 #include "LayerManager.h"
-#include "SaveKeys.h"
 #include "ScreenHelpers.h"
 #include "StartDialog.h"
 #include "TwoPhaseCreate.h"
@@ -97,9 +96,9 @@ bool ChooseLayerMenuItem::init(int chapterIndex, int indexInChapter, int kind, i
     // The newest level keeps its locked look until an after-win chain reaches it.
     m_shownLocked = (m_levelId == mark && mark == maxLevel) || m_levelId > maxLevel;
     const std::string frame = m_shownLocked ? lockedFrameName(kind) : openFrameName(kind);
-    Sprite* normal = screens::frameSprite(frame);
-    Sprite* selected = screens::frameSprite(frame);
-    Sprite* disabled = screens::frameSprite(frame);
+    Sprite* normal = frameSprite(frame);
+    Sprite* selected = frameSprite(frame);
+    Sprite* disabled = frameSprite(frame);
     if (!initWithNormalSprite(normal, selected, disabled, [this](Ref* sender) { onTap(sender); })) {
         return false;
     }
@@ -124,13 +123,13 @@ void ChooseLayerMenuItem::decorate(Node* image, int entryArg) {
 
     const int stars = m_levelId <= utils->getMaxLevel() ? utils->getLevelStars(m_levelId) : 0;
     if (stars > 0) {
-        screens::addFrameSprite(image, savekey::format("choose_star%d.png", stars),
+        addFrameSprite(image, StringUtils::format("choose_star%d.png", stars),
                                 Vec2(size.width / 2, size.height + 13));
     }
     if (m_levelId != markedLevel(entryArg)) {
         return;
     }
-    Sprite* marker = screens::frameSprite("choose_icon.png");
+    Sprite* marker = frameSprite("choose_icon.png");
     const Size icon = marker->getContentSize();
     marker->setAnchorPoint(Vec2(1, 0));
     marker->setPosition(Vec2(-2 + icon.width / 2, size.height + icon.height / 2 - (stars > 0 ? 47 : 57)));

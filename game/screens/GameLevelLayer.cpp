@@ -6,7 +6,6 @@
 #include "ConstantSpeedScaleTo.h"
 #include "GuideLayer.h"
 #include "LayerManager.h"
-#include "SaveKeys.h"
 #include "ScreenHelpers.h"
 #include "TwoPhaseCreate.h"
 #include "Zy_Utils.h"
@@ -38,7 +37,7 @@ bool GameLevelLayer::init(int arg) {
         return false;
     }
     for (int n = CHAPTERS - 1; n >= 0; --n) {
-        m_pictureNames.push_back(savekey::format("images/selectlayer/pic_%d.png", n));
+        m_pictureNames.push_back(StringUtils::format("images/selectlayer/pic_%d.png", n));
     }
     m_pictureScales = {1.0f, INSET_SCALE, INSET_SCALE, INSET_SCALE, INSET_SCALE, INSET_SCALE};
     m_picturePositions = {Vec2(0, 0),   Vec2(826, 215), Vec2(873, 201),
@@ -69,7 +68,7 @@ void GameLevelLayer::playEntryZoom() {
     const int steps = CHAPTERS - Zy_Utils::getInstance()->getMaxLevel() / 100;
     Node* parent = this;
     for (int i = 0; i <= steps && i < static_cast<int>(m_pictureNames.size()); ++i) {
-        Sprite* picture = screens::fileSprite(m_pictureNames[static_cast<std::size_t>(i)]);
+        Sprite* picture = imageSprite(m_pictureNames[static_cast<std::size_t>(i)]);
         picture->setScale(m_pictureScales[static_cast<std::size_t>(i)]);
         picture->setPosition(m_picturePositions[static_cast<std::size_t>(i)]);
         picture->setRotation(m_pictureRotations[static_cast<std::size_t>(i)]);

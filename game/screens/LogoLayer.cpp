@@ -53,7 +53,7 @@ bool LogoLayer::init() {
     }
     std::srand(static_cast<unsigned>(GameClock::getEpochSeconds()));
 
-    Sprite* logo = screens::fileSprite("images/logo.png");
+    Sprite* logo = imageSprite("images/logo.png");
     const Size visible = Director::getInstance()->getVisibleSize();
     const Size image = logo->getContentSize();
     if (image.width > 0 && image.height > 0) {

@@ -81,7 +81,7 @@ bool MainLayer::init() {
     ZyButton* settings = addButton(this, "main_set.png", TAG_SETTINGS, Vec2(width() / 2 + 18, 167));
     settings->runAction(RepeatForever::create(RotateBy::create(6, 360)));
 
-    Sprite* genuine = screens::frameSprite("main_genuine.png");
+    Sprite* genuine = frameSprite("main_genuine.png");
     const Size genuineSize = genuine->getContentSize();
     genuine->setPosition(Vec2(genuineSize.width / 2 - 1, 640 - genuineSize.height / 2));
     addChild(genuine, BUTTON_Z);
@@ -144,13 +144,13 @@ void MainLayer::moveNewLevelBadge() {
 }
 
 void MainLayer::addNoticeStrip() {
-    Sprite* strip = screens::frameSprite("main_notice_bg.png");
+    Sprite* strip = frameSprite("main_notice_bg.png");
     strip->setPosition(Vec2(width() / 2, 90));
     addChild(strip, BUTTON_Z);
-    Sprite* notice = screens::frameSprite("main_notice.png");
+    Sprite* notice = frameSprite("main_notice.png");
     notice->setPosition(Vec2(notice->getContentSize().width / 2, 45));
     strip->addChild(notice);
-    Sprite* time = screens::frameSprite("screentime.png");
+    Sprite* time = frameSprite("screentime.png");
     time->setPosition(Vec2(time->getContentSize().width / 2, 70));
     strip->addChild(time);
 }
@@ -277,16 +277,16 @@ void MainLayer::onButton(ZyButton* button) {
 void MainLayer::showNetworkTip() {
     screens::loadSheets({"images/tip.plist"});
     removeChildByTag(NETWORK_TIP_TAG);
-    Sprite* tip = screens::frameSprite("tip_bg.png");
+    Sprite* tip = frameSprite("tip_bg.png");
     const Size size = tip->getContentSize();
     tip->setPosition(Vec2(width() / 2, 270));
     tip->setCascadeOpacityEnabled(true);
     tip->setOpacity(0);
     addChild(tip, 100, NETWORK_TIP_TAG);
-    Sprite* icon = screens::frameSprite("tip_icon.png");
+    Sprite* icon = frameSprite("tip_icon.png");
     icon->setPosition(Vec2(-20, icon->getContentSize().height / 2));
     tip->addChild(icon);
-    screens::addFrameSprite(tip, "tip_2.png", Vec2(size.width / 2, size.height / 2));
+    addFrameSprite(tip, "tip_2.png", Vec2(size.width / 2, size.height / 2));
     tip->runAction(Sequence::create(Spawn::create(FadeIn::create(0.2f), MoveBy::create(0.2f, Vec2(0, 50)), nullptr),
                                     DelayTime::create(1.5f),
                                     Spawn::create(FadeOut::create(0.2f), MoveBy::create(0.2f, Vec2(0, 50)), nullptr),
@@ -317,10 +317,10 @@ void MainLayer::addLoginRedPoint() {
     if (button->getChildByTag(LOGIN_RED_POINT_TAG) != nullptr) {
         return;
     }
-    Sprite* point = screens::frameSprite("redpoint.png");
+    Sprite* point = frameSprite("redpoint.png");
     point->setPosition(Vec2(0.9f * button->getContentSize().width, 70));
     const Size size = point->getContentSize();
-    screens::addFrameSprite(point, "mark.png", Vec2(size.width / 2, size.height / 2));
+    addFrameSprite(point, "mark.png", Vec2(size.width / 2, size.height / 2));
     button->addChild(point, 0, LOGIN_RED_POINT_TAG);
 }
 

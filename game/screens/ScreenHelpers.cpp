@@ -21,11 +21,6 @@ constexpr int LEVELS_PER_CHAPTER = 14;
 constexpr float TOAST_SECONDS = 1.5f;
 constexpr int TOAST_STYLE = 3;
 
-Sprite* emptySprite(const char* what, const std::string& name) {
-    kelno::logTag("Screens", "%s %s is missing; an empty picture stands in", what, name.c_str());
-    return Sprite::create();
-}
-
 ZyButton* emptyButton(const std::string& name) {
     kelno::logTag("Screens", "button picture %s is missing; the button cannot be pressed", name.c_str());
     return createAutoreleasedWith<ZyButton>([](ZyButton& button) { return button.init(); });
@@ -48,27 +43,6 @@ float visibleWidth() {
 
 Vec2 screenCentre() {
     return Vec2(visibleWidth() / 2, 320);
-}
-
-Sprite* frameSprite(const std::string& frameName) {
-    if (SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName)) {
-        return Sprite::createWithSpriteFrame(frame);
-    }
-    return emptySprite("sprite frame", frameName);
-}
-
-Sprite* fileSprite(const std::string& file) {
-    if (Sprite* sprite = Sprite::create(file)) {
-        return sprite;
-    }
-    return emptySprite("picture", file);
-}
-
-Sprite* addFrameSprite(Node* parent, const std::string& frameName, const Vec2& position, int z) {
-    Sprite* sprite = frameSprite(frameName);
-    sprite->setPosition(position);
-    parent->addChild(sprite, z);
-    return sprite;
 }
 
 ZyButton* frameButton(const std::string& frameName, int tag, Ref* target, SEL_ZyButtonHandler handler, int priority,

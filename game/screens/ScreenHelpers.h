@@ -1,9 +1,10 @@
-// Small pieces the screens and their dialogs share: pictures and buttons made from sprite frames
-// or files (an empty node with a log line when the picture is missing, so a screen never stops on a
-// missing resource), the level numbers shown to the player, the level badge, the button sound,
+// Small pieces the screens and their dialogs share: buttons made from sprite frames or files (an
+// empty button with a log line when the picture is missing, so a screen never stops on a missing
+// resource), the level numbers shown to the player, the level badge, the button sound,
 // toasts, and armatures that play one movement and then hand over.
 #pragma once
 
+#include "SpriteHelpers.h"
 #include "ZyButton.h"
 
 #include "cocos2d.h"
@@ -18,14 +19,6 @@ namespace screens {
 float visibleWidth();
 // The centre of the screen, (visible width / 2, 320).
 cocos2d::Vec2 screenCentre();
-
-// A sprite of a cached sprite frame, or an empty sprite when the frame is not loaded.
-cocos2d::Sprite* frameSprite(const std::string& frameName);
-// A sprite of an image file, or an empty sprite when the file is missing.
-cocos2d::Sprite* fileSprite(const std::string& file);
-// Adds the sprite of the frame to the parent at the position and answers it.
-cocos2d::Sprite* addFrameSprite(cocos2d::Node* parent, const std::string& frameName, const cocos2d::Vec2& position,
-                                int z = 0);
 
 // The buttons of the screens: their one click handler, the grey press effect unless told otherwise,
 // and a touch priority (stored only). A missing picture gives an empty button that nobody can press.

@@ -2,7 +2,6 @@
 
 #include "ConfigData.h"
 #include "LayerManager.h"
-#include "SaveKeys.h"
 #include "ScreenHelpers.h"
 #include "TwoPhaseCreate.h"
 #include "ZyButton.h"
@@ -41,7 +40,7 @@ bool StartDialog::init() {
     screens::loadSheets({"images/startdialog/startdialog.plist", "images/tower_icon/tower_icon.plist",
                          "images/commonUI/commonUI.plist"});
 
-    m_background = screens::fileSprite("images/startdialog/startdlg_bg.png");
+    m_background = imageSprite("images/startdialog/startdlg_bg.png");
     m_background->setPosition(Vec2(2, -15));
     getContentNode()->addChild(m_background);
     ZyButton* close = screens::fileButton("images/close.png", TAG_CLOSE, this, zybutton_selector(StartDialog::onButton),
@@ -51,12 +50,12 @@ bool StartDialog::init() {
 
     addChapterPicture(levelId, level.mapFile);
     const float middle = m_background->getContentSize().width / 2;
-    Sprite* badge = screens::addFrameSprite(m_background, "startdlg_guangqia.png", Vec2(160, 351));
+    Sprite* badge = addFrameSprite(m_background, "startdlg_guangqia.png", Vec2(160, 351));
     Label* number = screens::charMapLabel("fonts/startdlg_font.png", 30, 46, '0',
                                           std::to_string(screens::runningLevelNumber(levelId)));
     number->setPosition(Vec2(47, 47));
     badge->addChild(number);
-    screens::addFrameSprite(m_background, "startdlg_kaishikuang_2.png", Vec2(middle + 28, 324));
+    addFrameSprite(m_background, "startdlg_kaishikuang_2.png", Vec2(middle + 28, 324));
 
     addTowers(level.towers);
     const bool giftBoxLevel = level.mode == GIFT_BOX_MODE;
@@ -69,14 +68,14 @@ bool StartDialog::init() {
 
 void StartDialog::addChapterPicture(int levelId, const std::string& mapFile) {
     const Vec2 place(m_background->getContentSize().width / 2, 445);
-    Sprite* picture = screens::fileSprite(savekey::format("images/themes/theme%d/theme_bg.png", levelId / 100));
+    Sprite* picture = imageSprite(StringUtils::format("images/themes/theme%d/theme_bg.png", levelId / 100));
     const Size size = picture->getContentSize();
     if (size.width > 0 && size.height > 0) {
         picture->setScale(PICTURE_WIDTH / size.width, PICTURE_HEIGHT / size.height);
     }
     picture->setPosition(place);
     m_background->addChild(picture);
-    Sprite* frame = screens::addFrameSprite(m_background, "startdlg_map_bg.png", place);
+    Sprite* frame = addFrameSprite(m_background, "startdlg_map_bg.png", place);
     if (TMXTiledMap* map = TMXTiledMap::create(mapFile)) {
         map->setScale(MAP_SCALE);
         map->setAnchorPoint(Vec2(0.5f, 0.5f));
@@ -94,9 +93,9 @@ void StartDialog::addTowers(const std::vector<int>& towers) {
         const float x = middle - TOWER_GAP * (count / 2 - 0.5f) + TOWER_GAP * static_cast<float>(i);
         const float y = 278;
         std::string icon = "tower_" + std::to_string(type) + "_" + std::to_string(utils->getTowerGrade(type)) + ".png";
-        Sprite* sprite = screens::addFrameSprite(m_background, icon, Vec2(x, y), 1);
+        Sprite* sprite = addFrameSprite(m_background, icon, Vec2(x, y), 1);
         sprite->setScale(0.85f);
-        screens::addFrameSprite(m_background, "startdlg_tower_bg.png", Vec2(x - 1, y + 1));
+        addFrameSprite(m_background, "startdlg_tower_bg.png", Vec2(x - 1, y + 1));
     }
 }
 
@@ -105,12 +104,12 @@ void StartDialog::addGoals(int stars, bool giftBoxLevel) {
     for (int goal = 1; goal <= 3; ++goal) {
         const bool won = stars >= goal;
         const float offset = 180.0f * static_cast<float>(goal - 1);
-        screens::addFrameSprite(m_background,
-                                savekey::format(won ? "startdlg_target_star%d.png" : "startdlg_target_unstar%d.png", goal),
+        addFrameSprite(m_background,
+                                StringUtils::format(won ? "startdlg_target_star%d.png" : "startdlg_target_unstar%d.png", goal),
                                 Vec2(58 + offset, 40));
         const std::string label = std::string(won ? "startdlg_target_label" : "startdlg_target_unlabel") +
                                   std::to_string(labelSet) + "_" + std::to_string(goal) + ".png";
-        screens::addFrameSprite(m_background, label, Vec2(135 + offset, 40));
+        addFrameSprite(m_background, label, Vec2(135 + offset, 40));
     }
 }
 
@@ -125,7 +124,7 @@ void StartDialog::addStartButton(bool paidEntry, int price) {
         priceLabel->setColor(Color3B(28, 120, 9));
         priceLabel->setPosition(Vec2(85, half));
         start->addChild(priceLabel);
-        screens::addFrameSprite(start, "common_start_label.png", Vec2(168, half));
+        addFrameSprite(start, "common_start_label.png", Vec2(168, half));
         start->setButtonScale(1.2f, 1.2f);
     } else {
         screens::decorateButton(start, "pause_menu1_icon.png", "common_start_label.png", 4);
@@ -139,7 +138,7 @@ void StartDialog::onButton(ZyButton* button) {
         if (LayerManager::getInstance()->changeLayer(LayerManager::SCREEN_BATTLE, -1) == 1) {
             // The level choice's chapter pictures are not needed in the battle.
             for (int n = 6; n >= 0; --n) {
-                screens::unloadTextures({savekey::format("images/selectlayer/pic_%d.png", n).c_str()});
+                screens::unloadTextures({StringUtils::format("images/selectlayer/pic_%d.png", n).c_str()});
             }
         }
         break;
