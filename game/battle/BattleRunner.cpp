@@ -177,15 +177,21 @@ bool BattleRunner::start() {
 
 bool BattleRunner::performDueActions() {
     while (_nextAction < _options.actions.size() && _options.actions[_nextAction].step <= _steps) {
-        const int done = perform(_options.actions[_nextAction]);
+        _dueActions.push_back(_options.actions[_nextAction]);
+        ++_nextAction;
+    }
+    // In order; an action that waits (for gold, for a hero) stays due and lets the others act.
+    std::vector<PlayerAction> waiting;
+    for (const PlayerAction& action : _dueActions) {
+        const int done = perform(action);
         if (done < 0) {
             return false;
         }
         if (done == 0) {
-            return true;
+            waiting.push_back(action);
         }
-        ++_nextAction;
     }
+    _dueActions.swap(waiting);
     return true;
 }
 
@@ -327,6 +333,10 @@ bool BattleRunner::placeTower(const TowerOrder& order) {
 
 void BattleRunner::frame() {
     _harness->step(FRAME_SECONDS);
+}
+
+void BattleRunner::tapScreen(float x, float y) {
+    _harness->tap(Vec2(x, y));
 }
 
 int BattleRunner::step() {

@@ -44,15 +44,15 @@ struct PlayerAction {
         // The king item's attack.
         KING,
         // The upgrade ring's buttons on the tower of cell (x, y): upgrade (paid from the battle
-        // gold; it waits for the gold, later actions behind it) and sale (refunded).
+        // gold; it waits for the gold) and sale (refunded).
         UPGRADE,
         SELL,
         // A tower of the type on the free spot (x, y), built as --tower builds it once the battle
-        // gold pays for it (it waits for the gold, later actions behind it).
+        // gold pays for it (it waits for the gold).
         BUILD,
         // The hero button of hero type x: the change of form when the bar is first full, the
-        // ultimate when it is full again. It waits for the hero to be ready (later actions wait
-        // behind it).
+        // ultimate when it is full again. It waits for the hero to be ready. A waiting action is
+        // tried again before every step, in order, while the others act.
         ULTIMATE,
     };
     int step = 0;
@@ -94,6 +94,8 @@ public:
     int step();
     // One engine frame of 0.02 s alone (actions, armatures, timers), without a battle step.
     void frame();
+    // A finger's tap (down and up) on a point of the screen.
+    void tapScreen(float x, float y);
     // Steps until a result or the step limit; the trace (if any) is called after every step.
     int run(const std::function<void(int step, int result)>& trace = nullptr);
 
@@ -154,6 +156,8 @@ private:
     int _result = 0;
     int _timeLeft = 180000;
     size_t _nextAction = 0;
+    // Actions whose step has come and that have not been done yet.
+    std::vector<PlayerAction> _dueActions;
     std::string _error;
     bool _refused = false;
 };

@@ -580,6 +580,8 @@ void BaseFort::onFrameEvent(cocostudio::Bone* /*bone*/, const std::string& event
             addChild(dust);
             dust->getAnimation()->play(isHero() ? "build_smoge2" : "build_smoge1");
         }
+    } else if (event == "turn") {
+        grow();
     } else if (event == "BlackEnd") {
         // Back to the z order the map gave the tower: its cell from its position (cell centres lie
         // half a cell inside, so the row is counted from the truncated height, not truncated after).

@@ -17,7 +17,7 @@
 // Towers are built and upgraded as the player does, through the build and upgrade rings (a hero by
 // its type), paying their prices from the battle's gold; build and upgrade wait until the gold
 // pays for them, ultimate:H presses hero H's button once the hero is ready (its change of form
-// first, then its ultimate); a waiting action holds the later ones behind it.
+// first, then its ultimate); waiting actions are tried again before each step, in order.
 // Exit status 0 after a run, 1 when the battle cannot be built or the picture cannot be written, 2
 // for a usage error or a refused order (a tower or upgrade the gold cannot pay, a type without a
 // tower, a cell without one).

@@ -1,0 +1,137 @@
+// Whole battles with battlesim's options: each ordinary kind bought and upgraded to level 3 through
+// the rings at its prices defends level 214 with its own bullets, and each hero fills its bar,
+// changes into its partner form, fills it again and releases its ultimate, after which the battle
+// steps on. Also the refusals of orders the battle cannot carry out.
+#include "BaseBullet.h"
+#include "BaseFort.h"
+#include "GameManager.h"
+#include "MapLayer.h"
+#include "TiledDate.h"
+#include "Zy_Utils.h"
+#include "battle/BattleTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+BattleOptions optionsOf(const std::vector<std::string>& args) {
+    BattleOptions options;
+    bool trace = false;
+    std::string error;
+    EXPECT_TRUE(BattleRunner::parseArguments(args, options, trace, error)) << error;
+    options.bundleDir = battletest::bundleDir();
+    return options;
+}
+
+BaseFort* towerOn(BattleRunner& runner, int x, int y) {
+    TiledDate* cell = runner.getMap()->getTile(x, y);
+    return cell ? dynamic_cast<BaseFort*>(cell->getOccupant()) : nullptr;
+}
+
+TEST(TowerScenarioTest, EachKindAtLevelThreeDefendsWithItsOwnBullets) {
+    REQUIRE_BUNDLE();
+    for (int type = 1; type <= 9; ++type) {
+        SCOPED_TRACE("type " + std::to_string(type));
+        // Level 214; nail guns bought once the tower stands at level 3 help it hold the road.
+        std::vector<std::string> args{"--level", "214", "--at", "0:build:" + std::to_string(type) + "@4,3", "--at",
+                                      "0:upgrade:4,3", "--at", "0:upgrade:4,3", "--max-steps", "40000"};
+        for (const char* nails : {"1@4,2", "1@5,3", "1@3,3", "1@4,4", "1@5,4", "1@6,3"}) {
+            args.insert(args.end(), {"--at", std::string("600:build:") + nails});
+        }
+        BattleRunner runner(optionsOf(args));
+        ASSERT_TRUE(runner.start()) << runner.error();
+        std::set<int> codes;
+        int levelSeen = 0;
+        while (runner.getSteps() < 40000 && runner.step() == 0) {
+            if (BaseFort* tower = towerOn(runner, 4, 3)) {
+                levelSeen = std::max(levelSeen, tower->getLevel());
+            }
+            for (BaseBullet* bullet : GameManager::getInstance()->getBullets()) {
+                if (bullet->isVisible()) {
+                    codes.insert(bullet->getCode());
+                }
+            }
+        }
+        EXPECT_TRUE(runner.error().empty()) << runner.error();
+        EXPECT_EQ(runner.getResult(), 1) << runner.summary();
+        EXPECT_EQ(levelSeen, 3);
+        EXPECT_EQ(codes.count(type), 1u) << "no bullet of the kind flew";
+    }
+}
+
+TEST(TowerScenarioTest, EachHeroChangesFormAndReleasesItsUltimate) {
+    REQUIRE_BUNDLE();
+    for (int hero = BaseFort::FIRST_HERO_TYPE; hero <= BaseFort::LAST_TYPE; ++hero) {
+        SCOPED_TRACE("hero " + std::to_string(hero));
+        const std::string hash = std::to_string(hero);
+        // Level 214 has kills enough for two full bars; nail guns and cannons bought as the gold
+        // comes hold the road beside the hero.
+        std::vector<std::string> args{"--level", "214", "--at", "0:build:" + hash + "@4,3", "--max-steps", "40000"};
+        for (const char* tower : {"1@4,2", "1@5,3", "7@6,3", "1@3,3", "7@4,4", "1@5,4", "7@6,4", "1@6,2"}) {
+            args.insert(args.end(), {"--at", std::string("1:build:") + tower});
+        }
+        for (int press = 0; press < 2; ++press) {
+            args.insert(args.end(), {"--at", "2:ultimate:" + hash});
+        }
+        BattleRunner runner(optionsOf(args));
+        ASSERT_TRUE(runner.start()) << runner.error();
+        std::set<int> states;
+        std::set<int> codes;
+        bool ultimate = false;
+        int frozenSteps = 0;
+        while (runner.getSteps() < 40000 && runner.step() == 0) {
+            BaseFort* tower = GameManager::getInstance()->findHeroTower(hero);
+            ASSERT_NE(tower, nullptr);
+            states.insert(tower->getState());
+            ultimate = ultimate || tower->isMaxSkill();
+            frozenSteps += Zy_Utils::getInstance()->getSkillFreeze() > 0 ? 1 : 0;
+            for (BaseBullet* bullet : GameManager::getInstance()->getBullets()) {
+                codes.insert(bullet->getCode());
+            }
+        }
+        EXPECT_EQ(runner.getResult(), 1) << runner.summary();
+        std::string seen;
+        for (int state : states) {
+            seen += std::to_string(state) + " ";
+        }
+        SCOPED_TRACE("states " + seen + runner.summary());
+        // The change of form itself (state 2) may pass within one step.
+        for (int state : {FORT_STATE_FULL, FORT_STATE_PARTNER, FORT_STATE_PARTNER_FULL}) {
+            EXPECT_EQ(states.count(state), 1u) << "state " << state << " never reached";
+        }
+        EXPECT_TRUE(ultimate) << "the ultimate was not released";
+        EXPECT_GT(frozenSteps, 0) << "the battle did not stand still for the ultimate";
+        EXPECT_EQ(Zy_Utils::getInstance()->getSkillFreeze(), 0) << "the freeze was lifted";
+        EXPECT_EQ(codes.count(hero), 1u) << "no hero bullet";
+        const int special = hero + 9;
+        EXPECT_EQ(codes.count(special), 1u) << "no special attack " << special;
+    }
+}
+
+TEST(TowerScenarioTest, OrdersTheBattleCannotCarryOutAreRefused) {
+    REQUIRE_BUNDLE();
+    struct Refusal {
+        std::vector<std::string> args;
+        bool refusal; // a refused order (exit 2) rather than a battle that cannot be built
+    };
+    const Refusal cases[] = {
+        {{"--tower", "9@3,2:3"}, true},   // 240 + 260 + 340 gold at a start of less
+        {{"--tower", "0@3,2"}, true},     // no armature: never offered
+        {{"--at", "5:upgrade:6,6"}, true}, // no tower there
+        {{"--at", "5:sell:3,2"}, true},
+    };
+    for (const Refusal& refusal : cases) {
+        std::vector<std::string> args{"--level", "101", "--max-steps", "50"};
+        args.insert(args.end(), refusal.args.begin(), refusal.args.end());
+        BattleRunner runner(optionsOf(args));
+        if (runner.start()) {
+            runner.run();
+        }
+        EXPECT_FALSE(runner.error().empty()) << refusal.args.back();
+        EXPECT_EQ(runner.isRefusal(), refusal.refusal) << refusal.args.back() << ": " << runner.error();
+    }
+}
+
+} // namespace
