@@ -23,6 +23,13 @@ struct HttpTestServer::Impl {
     mutable std::mutex mutex;
     std::vector<std::thread> sessions;
     std::vector<RecordedRequest> recorded;
+    std::map<std::string, Handler> routes;
+
+    Handler handlerFor(const std::string& target) {
+        std::lock_guard<std::mutex> lock(mutex);
+        auto found = routes.find(target.substr(0, target.find('?')));
+        return found == routes.end() ? Handler() : found->second;
+    }
 
     void acceptLoop() {
         while (!stopping) {
@@ -62,7 +69,14 @@ struct HttpTestServer::Impl {
         http::response<http::string_body> response{http::status::ok, request.version()};
         response.set(http::field::content_type, "text/plain");
         const std::string target = record.target;
-        if (target == "/hello") {
+        if (Handler handler = handlerFor(target)) {
+            const Reply reply = handler(record);
+            response.result(static_cast<unsigned>(reply.status));
+            response.body() = reply.body;
+            for (const auto& header : reply.headers) {
+                response.set(header.first, header.second);
+            }
+        } else if (target == "/hello") {
             response.body() = "hello";
         } else if (target == "/echo") {
             response.body() = record.body;
@@ -122,6 +136,25 @@ std::string HttpTestServer::base() const {
 std::vector<RecordedRequest> HttpTestServer::requests() const {
     std::lock_guard<std::mutex> lock(m_impl->mutex);
     return m_impl->recorded;
+}
+
+std::vector<RecordedRequest> HttpTestServer::requests(const std::string& path) const {
+    std::vector<RecordedRequest> matching;
+    for (const RecordedRequest& request : requests()) {
+        if (request.target.substr(0, request.target.find('?')) == path) {
+            matching.push_back(request);
+        }
+    }
+    return matching;
+}
+
+void HttpTestServer::route(const std::string& path, Handler handler) {
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    m_impl->routes[path] = std::move(handler);
+}
+
+std::string HttpTestServer::hostAndPort() const {
+    return "127.0.0.1:" + std::to_string(m_impl->port);
 }
 
 unsigned short closedPort() {

@@ -6,9 +6,12 @@
 //   GET  /redirect/N?to=PATH    status N with "Location: PATH"
 //   GET  /chain/K               302 to /chain/K+1, for ever
 //   GET  /slow                  "late" after 3 s (or when the server stops)
+// A test adds routes of its own with route(): the handler answers every request whose path (the
+// target before "?") equals the route's, from the server's session thread.
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -25,6 +28,13 @@ struct RecordedRequest {
     std::string body;
 };
 
+struct Reply {
+    int status = 200;
+    std::string body;
+    std::map<std::string, std::string> headers;
+};
+using Handler = std::function<Reply(const RecordedRequest&)>;
+
 class HttpTestServer {
 public:
     HttpTestServer();
@@ -34,6 +44,11 @@ public:
 
     std::string base() const;
     std::vector<RecordedRequest> requests() const;
+    // Requests whose path is the given one.
+    std::vector<RecordedRequest> requests(const std::string& path) const;
+    void route(const std::string& path, Handler handler);
+    // The server's host:port, as the services' server setting takes it.
+    std::string hostAndPort() const;
 
 private:
     struct Impl;

@@ -1,10 +1,12 @@
 #include "kelno/channel/MMChnl.h"
 
+#include "kelno/channel/ReplyLimits.h"
 #include "kelno/core/Log.h"
 
 #include <boost/property_tree/ptree.hpp>
 #include <boost/property_tree/xml_parser.hpp>
 
+#include <climits>
 #include <cstdlib>
 #include <exception>
 #include <sstream>
@@ -23,8 +25,13 @@ std::string trim(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
+// An optional sign and the leading digits; 0 without digits; held to the range of an int.
 int toInt(const std::string& text) {
-    return static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
+    const long long value = std::strtoll(text.c_str(), nullptr, 10);
+    if (value > INT_MAX) {
+        return INT_MAX;
+    }
+    return value < INT_MIN ? INT_MIN : static_cast<int>(value);
 }
 
 } // namespace
@@ -36,6 +43,10 @@ bool MMChnl::parse(const std::string& text) {
         return false;
     }
     bool result = false;
+    if (!isReplyWithinLimits(text, "MMChannelLog", "the channel configuration")) {
+        m_rawText = text;
+        return false;
+    }
     try {
         std::istringstream stream(text);
         boost::property_tree::ptree document;

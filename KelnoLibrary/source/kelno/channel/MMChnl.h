@@ -1,5 +1,5 @@
-// The channel configuration record: switches and addresses handed out by the channel server.
-// Declarations only: the record is read and loaded by the channel service, which is not built yet.
+// The channel configuration record: switches and addresses handed out by the channel server, read
+// from its XML reply (document element `response`, one child per value).
 #pragma once
 
 #include <boost/property_tree/ptree_fwd.hpp>
@@ -33,6 +33,8 @@ public:
     std::string timesegment;
     std::string giftSequence;
     std::string adSequence;
+    // The gift-control window in seconds; no reply child fills it, and -1 asks the pay manager for
+    // its default window.
     int giftCtrlSeconds = -1;
     int freeBtn = 0;
     int lottery = 0;

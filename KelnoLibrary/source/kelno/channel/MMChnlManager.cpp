@@ -1,11 +1,15 @@
 #include "kelno/channel/MMChnlManager.h"
 
 #include "kelno/channel/MMChnlLocal.h"
+#include "kelno/channel/MMChnlNet.h"
 #include "kelno/core/Log.h"
 #include "kelno/core/MainThread.h"
+#include "kelno/core/Prefs.h"
+#include "kelno/core/StopSignal.h"
 
 #include <cstdlib>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 namespace kelno {
@@ -32,14 +36,24 @@ MMChnlManager* MMChnlManager::getInstance() {
     return instanceSlot().get();
 }
 
-void MMChnlManager::destroyInstance() {
+MMChnlManager* MMChnlManager::existing() {
     std::lock_guard<std::mutex> lock(instanceMutex());
-    instanceSlot().reset();
+    return instanceSlot().get();
 }
 
-MMChnlManager::MMChnlManager() : m_inited(false), m_debug(0) {}
+void MMChnlManager::destroyInstance() {
+    std::unique_ptr<MMChnlManager> gone;
+    {
+        std::lock_guard<std::mutex> lock(instanceMutex());
+        gone = std::move(instanceSlot());
+    }
+}
 
-MMChnlManager::~MMChnlManager() = default;
+MMChnlManager::MMChnlManager() : m_inited(false), m_debug(0), m_fetchStop(StopSignal::create()) {}
+
+MMChnlManager::~MMChnlManager() {
+    m_fetchStop->stop();
+}
 
 void MMChnlManager::init() {
     if (m_inited) {
@@ -69,17 +83,52 @@ void MMChnlManager::initNet() {
     if (m_debug == 1) {
         return;
     }
-    kelno::logTag("MMChannelLog", "the channel server fetch is not part of this build; the local configuration stays");
+    if (!m_net) {
+        m_net = std::make_shared<MMChnlNet>();
+        m_net->setStopSignal(m_fetchStop);
+        m_net->buildUrl();
+    }
+    if (m_net->isLoaded() || m_net->getUrl().empty()) {
+        return;
+    }
+    // The thread owns the record it fills; the manager may be gone when the reply arrives.
+    std::shared_ptr<MMChnlNet> record = m_net;
+    std::thread([record]() {
+        if (record->load()) {
+            runOnMainThread([record]() { onNetLoaded(record); });
+        }
+    }).detach();
+}
+
+void MMChnlManager::onNetLoaded(const std::shared_ptr<MMChnlNet>& record) {
+    MMChnlManager* manager = existing();
+    if (manager == nullptr || manager->m_net != record) {
+        return;
+    }
+    const std::string raw = record->getRawText();
+    logTag("MMChannelLog", "initNet  %s", raw.c_str());
+    Prefs* prefs = Prefs::getInstance();
+    prefs->setString("MMChnl", raw);
+    prefs->save();
+    manager->onMMChnlChanged(record.get());
 }
 
 void MMChnlManager::addMMChnlChangedListener(MMChnlChangedListener listener) {
     m_listeners.push_back(listener);
+    // Each call looks its record up when it runs.
     if (m_local && m_local->isLoaded()) {
-        // The record is looked up again when the call runs.
         runOnMainThread([listener]() {
-            MMChnlManager* manager = MMChnlManager::getInstance();
-            if (manager->m_local) {
+            MMChnlManager* manager = existing();
+            if (manager != nullptr && manager->m_local) {
                 listener(manager->m_local.get());
+            }
+        });
+    }
+    if (m_net && m_net->isLoaded()) {
+        runOnMainThread([listener]() {
+            MMChnlManager* manager = existing();
+            if (manager != nullptr && manager->m_net) {
+                listener(manager->m_net.get());
             }
         });
     }
@@ -92,6 +141,9 @@ void MMChnlManager::onMMChnlChanged(MMChnl* record) {
 }
 
 MMChnl* MMChnlManager::getMMChnl() {
+    if (m_net && m_net->isLoaded()) {
+        return m_net.get();
+    }
     if (!m_local) {
         initLocal();
     }

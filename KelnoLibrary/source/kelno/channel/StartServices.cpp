@@ -3,6 +3,9 @@
 #include "kelno/channel/MMChnlManager.h"
 #include "kelno/core/FileUtils.h"
 #include "kelno/core/SysConfig.h"
+#include "kelno/pay/PayManagerImplApple.h"
+#include "kelno/pay/SandboxStore.h"
+#include "kelno/stats/AnalyticsSink.h"
 
 namespace kelno {
 
@@ -10,6 +13,13 @@ void startServices() {
     FileUtils::getInstance();
     SysConfig::getInstance();
     MMChnlManager::getInstance()->init();
+}
+
+void stopServices() {
+    pay::PayManagerImplApple::destroyInstance();
+    pay::SandboxStore::destroyInstance();
+    MMChnlManager::destroyInstance();
+    tj::AnalyticsSink::destroyInstance();
 }
 
 } // namespace kelno
