@@ -8,8 +8,11 @@ message("${output}")
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "tdgame ended with ${result}: ${errors}")
 endif()
-# The statistics events of the two screens (logged while no analytics service is attached).
-if(NOT output MATCHES "id=logolayer" OR NOT output MATCHES "id=mainlayer")
+# The statistics events of the two screens, as the analytics sink wrote them.
+if(EXISTS "${WORK}/analytics.jsonl")
+  file(READ "${WORK}/analytics.jsonl" analytics)
+endif()
+if(NOT analytics MATCHES "\"id\":\"logolayer\"" OR NOT analytics MATCHES "\"id\":\"mainlayer\"")
   message(FATAL_ERROR "tdgame did not go from the logo screen to the main menu")
 endif()
 if(NOT EXISTS "${WORK}/UserDefault.xml")

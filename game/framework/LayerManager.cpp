@@ -176,7 +176,7 @@ int LayerManager::showChooseLayer() {
 int LayerManager::restartLevel() {
     Zy_Utils* utils = Zy_Utils::getInstance();
     const int level = utils->getCurLevel();
-    kelno::tj::failLevel(levelName(level), "");
+    kelno::tj::failLevel(levelName(level));
     kelno::tj::event("restart", levelText(level));
     if (currentLevelMode() != GIFT_BOX_MODE) {
         utils->addPower(-1);
@@ -190,7 +190,7 @@ int LayerManager::backToChoose() {
     if (currentLevelMode() != GIFT_BOX_MODE) {
         utils->addPower(-1);
     }
-    kelno::tj::failLevel(levelName(level), "");
+    kelno::tj::failLevel(levelName(level));
     kelno::tj::event("backToChoose", levelText(level));
     utils->setIntegerForKey("k13", 1);
     utils->stopMusic();

@@ -1,0 +1,106 @@
+// Statistics: each report reaches the analytics SDK with its arguments in the SDK's order, and the
+// SDK writes one JSON line per report once started with the Info.plist's key.
+#include "ServicesFixture.h"
+
+#include "kelno/core/FileUtils.h"
+#include "kelno/stats/AnalyticsSink.h"
+#include "kelno/stats/DataTJ.h"
+#include "kelno/stats/DataTJManagerImplApple.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <sstream>
+
+using namespace testsupport;
+
+namespace {
+
+const char* const PLIST_HEAD = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>";
+
+class StatisticsTest : public ServicesFixture {
+protected:
+    void SetUp() override {
+        ServicesFixture::SetUp();
+        kelno::tj::AnalyticsSink::destroyInstance();
+        kelno::tj::setSink([this](const kelno::tj::Record& record) { records.push_back(record); });
+    }
+    void TearDown() override {
+        kelno::tj::setSink(nullptr);
+        kelno::tj::AnalyticsSink::destroyInstance();
+        ServicesFixture::TearDown();
+    }
+    void startWithKey(const std::string& key) {
+        bundleFile("Info.plist", std::string(PLIST_HEAD) + "<key>AnalyticsAppKey</key><string>" + key +
+                                     "</string></dict></plist>");
+        kelno::tj::init();
+    }
+    std::vector<std::string> lines() const {
+        std::istringstream in(readFile(documents.file("analytics.jsonl")));
+        std::vector<std::string> all;
+        for (std::string line; std::getline(in, line);) {
+            all.push_back(line);
+        }
+        return all;
+    }
+    std::vector<kelno::tj::Record> records;
+};
+
+TEST_F(StatisticsTest, EachReportIsOneLineWithItsArgumentsInTheSdksOrder) {
+    startWithKey("secret-app-key");
+    kelno::tj::pay(6.0, 60.0, 21);
+    kelno::tj::use("coin", 15, 0.0);
+    kelno::tj::bonus("key", 2, 0.0, 1);
+    kelno::tj::event("push_click", "push");
+    kelno::tj::failLevel("level_101");
+    const std::vector<std::string> written = lines();
+    ASSERT_EQ(written.size(), 6u);
+    EXPECT_EQ(written[1], R"({"call":"pay","cash":6.0,"source":21,"coin":60.0})");
+    EXPECT_EQ(written[2], R"({"call":"use","item":"coin","amount":15,"price":0.0})");
+    EXPECT_EQ(written[3], R"({"call":"bonus","item":"key","amount":2,"price":0.0,"source":1})");
+    EXPECT_EQ(written[4], R"({"call":"event","id":"push_click","label":"push"})");
+    EXPECT_EQ(written[5], R"({"call":"failLevel","level":"level_101"})");
+    const auto start = nlohmann::json::parse(written[0]);
+    EXPECT_EQ(start["call"], "init");
+    EXPECT_EQ(start["channel"], "app store");
+    // The key starts the SDK but is written nowhere.
+    EXPECT_EQ(readFile(documents.file("analytics.jsonl")).find("secret-app-key"), std::string::npos);
+    ASSERT_EQ(records.size(), 6u);
+    EXPECT_EQ(records[1].call, "pay");
+    EXPECT_DOUBLE_EQ(records[1].cash, 6.0);
+    EXPECT_EQ(records[1].source, 21);
+    EXPECT_DOUBLE_EQ(records[1].coin, 60.0);
+}
+
+TEST_F(StatisticsTest, WithoutAKeyNothingIsWrittenAndEveryCallReturns) {
+    bundleFile("Info.plist", std::string(PLIST_HEAD) + "</dict></plist>");
+    kelno::tj::init();
+    kelno::tj::buy("buy_gem_60", 1, 6.0);
+    kelno::tj::startLevel("level_101");
+    kelno::tj::finishLevel("level_101");
+    EXPECT_FALSE(fileExists(documents.file("analytics.jsonl")));
+    // What the game passed still reached the SDK.
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].call, "buy");
+    EXPECT_EQ(records[2].call, "finishLevel");
+}
+
+TEST_F(StatisticsTest, AttributesAreHandedOverAsAnOrderedMap) {
+    startWithKey("k");
+    kelno::tj::DataTJManagerImplApple::getInstance()->event("shop", {{"z", "1"}, {"a", "2"}, {"m", "3"}}, 4);
+    const std::vector<std::string> written = lines();
+    ASSERT_EQ(written.size(), 2u);
+    EXPECT_EQ(written[1], R"({"call":"event","id":"shop","attributes":{"a":"2","m":"3","z":"1"},"counter":4})");
+}
+
+TEST_F(StatisticsTest, AFullFileIsMovedAsideSoItNeverGrowsWithoutBound) {
+    writeFile(documents.file("analytics.jsonl"), std::string(kelno::tj::AnalyticsSink::MAX_FILE_BYTES, 'x'));
+    startWithKey("k");
+    kelno::tj::event("after", "");
+    EXPECT_EQ(lines().size(), 2u);
+    EXPECT_EQ(readFile(documents.file("analytics.jsonl.1")).size(),
+              static_cast<std::size_t>(kelno::tj::AnalyticsSink::MAX_FILE_BYTES));
+}
+
+} // namespace
