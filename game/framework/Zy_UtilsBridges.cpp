@@ -114,7 +114,7 @@ void Zy_Utils::payCallBack(kelno::pay::PayParams params) {
     const int payId = params.getPayId();
     if (m_payResult == 0) {
         const float price = getPayPrice(payId);
-        kelno::tj::pay(price, m_payType, price);
+        kelno::tj::pay(price, price, m_payType);
         kelno::tj::event("paysucc", numberText(payId));
     } else {
         kelno::tj::event(m_payResult == 2 ? "paycancle" : "payfail", numberText(payId));

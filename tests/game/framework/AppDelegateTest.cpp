@@ -10,7 +10,7 @@
 #include "Zy_Utils.h"
 
 #include "kelno/core/MainThread.h"
-#include "kelno/pay/PayManager.h"
+#include "kelno/pay/SandboxStore.h"
 
 #include <gtest/gtest.h>
 
@@ -154,15 +154,11 @@ TEST_F(AppDelegateTest, TheLaunchHandsWorkerResultsAndPurchasesToTheMainThread) 
     runFrames(1);
     EXPECT_TRUE(ran);
 
-    kelno::pay::PayManager::setPurchaseHandler(
-        [](const kelno::pay::PayParams& request, std::function<void(kelno::pay::PayParams)> finish) {
-            kelno::pay::PayParams done = request;
-            done.setPayResult(2);
-            finish(done);
-        });
+    kelno::pay::SandboxStore::getInstance()->queueAnswer(kelno::pay::SandboxStore::Answer::Cancelled);
     std::vector<int> results;
     utils()->pay(11, 5, [&results](int result, int tag, int) { results = {result, tag}; });
-    runFrames(2);
+    // The store answers the product request, then the payment, then the shop hears a frame later.
+    runFrames(4);
     EXPECT_EQ(results, (std::vector<int>{2, 5}));
     ASSERT_FALSE(statsOf("event").empty());
     EXPECT_EQ(statsOf("event").back().id, "paycancle");

@@ -8,14 +8,13 @@
 #include "MainLayer.h"
 #include "Zy_Utils.h"
 
-#include "kelno/channel/MMChnlManager.h"
+#include "kelno/channel/StartServices.h"
 #include "kelno/core/EngineFileUtils.h"
 #include "kelno/core/FileUtils.h"
 #include "kelno/core/MainThread.h"
 #include "kelno/core/Platform.h"
 #include "kelno/core/Prefs.h"
 #include "kelno/core/ZpFileCache.h"
-#include "kelno/pay/PayManager.h"
 
 #include "SimpleAudioEngine.h"
 #include "cocostudio/CocoStudio.h"
@@ -61,8 +60,7 @@ void FrameworkTest::resetGame() {
     LayerManager::getInstance()->reset();
     MainLayer::resetFirstDisplay();
     ChooseLayer::resetFirstEntry();
-    kelno::pay::PayManager::reset();
-    kelno::MMChnlManager::destroyInstance();
+    kelno::stopServices();
     kelno::setMainThreadRunner(nullptr);
     kelno::tj::setSink(nullptr);
     GameClock::resetSources();

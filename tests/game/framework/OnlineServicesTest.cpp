@@ -8,6 +8,8 @@
 #include "kelno/channel/MMChnlManager.h"
 #include "kelno/core/Prefs.h"
 #include "kelno/pay/PayManager.h"
+#include "kelno/pay/PayManagerImplApple.h"
+#include "kelno/pay/SandboxStore.h"
 
 #include <gtest/gtest.h>
 
@@ -88,7 +90,7 @@ TEST_F(OnlineServicesTest, GiftsAreHeldBackDuringTheWindowThenFollowTheSequence)
     EXPECT_EQ(kelno::pay::PayManager::getGiftSequence(1), 0);
     // A first start long ago: the window has passed.
     kelno::Prefs::getInstance()->setInt64("GiftCtrlStartTimeMills", 1000);
-    kelno::pay::PayManager::reset();
+    kelno::pay::PayManagerImplApple::destroyInstance();
     kelno::pay::PayManager::init();
     EXPECT_EQ(kelno::pay::PayManager::getGiftSequence(1), 3);
     EXPECT_EQ(kelno::pay::PayManager::getGiftSequence(3), 7);
@@ -104,7 +106,7 @@ TEST_F(OnlineServicesTest, AdsWithoutANetworkFailAtOnce) {
     EXPECT_FALSE(Zy_Utils::getInstance()->isVideoReady("video"));
 }
 
-TEST_F(OnlineServicesTest, PurchasesWithoutAStoreFailOnTheMainThread) {
+TEST_F(OnlineServicesTest, AFailedPurchaseReachesTheShopOnTheMainThread) {
     bundleFile("feedata_apple.xml", "<data><appid>a</appid><feeinfo><ID>11</ID><price>1500</price>"
                                     "<code>q</code><desc>d</desc></feeinfo></data>");
     runEmptyScene();
@@ -112,9 +114,10 @@ TEST_F(OnlineServicesTest, PurchasesWithoutAStoreFailOnTheMainThread) {
         [](kelno::pay::PayParams params) { Zy_Utils::getInstance()->payCallBack(params); });
     kelno::pay::PayManager::init();
     EXPECT_EQ(Zy_Utils::getInstance()->getPayPriceFen(11), 1500);
+    kelno::pay::SandboxStore::getInstance()->queueAnswer(kelno::pay::SandboxStore::Answer::Failed);
     std::vector<int> results;
     Zy_Utils::getInstance()->pay(11, 4, [&](int result, int, int) { results.push_back(result); });
-    runFrames(1);
+    runFrames(4);
     EXPECT_EQ(results, std::vector<int>{1});
     EXPECT_EQ(statsOf("event").back().id, "payfail");
 }

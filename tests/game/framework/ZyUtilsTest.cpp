@@ -18,6 +18,8 @@
 #include "kelno/channel/MMChnlManager.h"
 #include "kelno/core/Prefs.h"
 #include "kelno/pay/PayManager.h"
+#include "kelno/pay/PayManagerImplApple.h"
+#include "kelno/pay/SandboxStore.h"
 
 #include <gtest/gtest.h>
 
@@ -283,22 +285,26 @@ class PurchaseTest : public ZyUtilsTest {
 protected:
     void SetUp() override {
         ZyUtilsTest::SetUp();
-        auto fees = std::make_shared<kelno::pay::FeeInfo>();
-        fees->addItem({11, 1500, "quickgems", "Quick gems"});
-        kelno::pay::PayManager::setDefaultFeeInfo(fees);
-        kelno::pay::PayManager::setPayResultListener(
-            [](kelno::pay::PayParams params) { Zy_Utils::getInstance()->payCallBack(params); });
+        useFees({{11, 1500}});
         runEmptyScene();
     }
-    void answerWith(int result, int payType) {
-        kelno::pay::PayManager::setPurchaseHandler(
-            [result, payType](const kelno::pay::PayParams& request, std::function<void(kelno::pay::PayParams)> finish) {
-                kelno::pay::PayParams done = request;
-                done.setPayResult(result);
-                done.setPayType(payType);
-                done.setReason(result == 0 ? "ok" : "no");
-                finish(done);
-            });
+    // A fee file of (pay id, price in fen) items, read as the pay manager reads it.
+    void useFees(std::initializer_list<std::pair<int, int>> items) {
+        std::string file = "<data>";
+        for (const auto& [payId, price] : items) {
+            file += "<feeinfo><ID>" + std::to_string(payId) + "</ID><price>" + std::to_string(price) +
+                    "</price><code>c" + std::to_string(payId) + "</code><desc>d</desc></feeinfo>";
+        }
+        bundleFile("feedata_apple.xml", file + "</data>");
+        kelno::pay::PayManagerImplApple::getInstance()->onMMChnlChanged(nullptr);
+    }
+    void answer(int result, int payType) {
+        kelno::pay::PayParams params;
+        params.setPayId(11);
+        params.setPayResult(result);
+        params.setPayType(payType);
+        params.setReason(result == 0 ? "ok" : "no");
+        utils()->payCallBack(params);
     }
     std::vector<std::vector<int>> calls;
     Zy_Utils::PayCallback recorder() {
@@ -307,11 +313,12 @@ protected:
 };
 
 TEST_F(PurchaseTest, ASuccessIsReportedAndTheCallbackRunsInTheNextFrame) {
-    answerWith(0, 1);
     utils()->pay(11, 77, recorder());
+    answer(0, 1);
     EXPECT_TRUE(calls.empty());
     ASSERT_EQ(statsOf("pay").size(), 1u);
     EXPECT_DOUBLE_EQ(statsOf("pay")[0].cash, 15.0);
+    EXPECT_DOUBLE_EQ(statsOf("pay")[0].coin, 15.0);
     EXPECT_EQ(statsOf("pay")[0].source, 1);
     ASSERT_EQ(statsOf("event").size(), 1u);
     EXPECT_EQ(statsOf("event")[0].id, "paysucc");
@@ -323,11 +330,11 @@ TEST_F(PurchaseTest, ASuccessIsReportedAndTheCallbackRunsInTheNextFrame) {
 }
 
 TEST_F(PurchaseTest, CancelAndFailureReachTheCallbackAsTheirResult) {
-    answerWith(2, 30);
     utils()->pay(11, 1, recorder());
-    answerWith(1, 30);
+    answer(2, 30);
     runFrames(1);
     utils()->pay(11, 2, recorder());
+    answer(1, 30);
     runFrames(1);
     EXPECT_EQ(statsOf("event")[0].id, "paycancle");
     EXPECT_EQ(statsOf("event")[1].id, "payfail");
@@ -337,6 +344,18 @@ TEST_F(PurchaseTest, CancelAndFailureReachTheCallbackAsTheirResult) {
     EXPECT_EQ(calls[1], (std::vector<int>{1, 2, 30}));
 }
 
+// The whole road: the store's answer comes back through the pay manager to the shop's callback.
+TEST_F(PurchaseTest, TheStoresAnswerReachesTheShop) {
+    kelno::pay::PayManager::setPayResultListener(
+        [](kelno::pay::PayParams params) { Zy_Utils::getInstance()->payCallBack(params); });
+    kelno::pay::SandboxStore::getInstance()->queueAnswer(kelno::pay::SandboxStore::Answer::Bought);
+    utils()->pay(11, 9, recorder());
+    runFrames(4);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0], (std::vector<int>{0, 9, 30}));
+    EXPECT_EQ(statsOf("event")[0].id, "paysucc");
+}
+
 TEST_F(PurchaseTest, PricesComeFromTheFeeTable) {
     EXPECT_FLOAT_EQ(utils()->getPayPrice(11), 15.0f);
     EXPECT_EQ(utils()->getPayPriceFen(11), 1500);
@@ -344,16 +363,13 @@ TEST_F(PurchaseTest, PricesComeFromTheFeeTable) {
     EXPECT_EQ(utils()->getPayPriceFen(12), -1);
     EXPECT_FLOAT_EQ(utils()->getHeroPrice(16), 0);
     EXPECT_EQ(utils()->getDefaultPayType(), 30);
-    kelno::pay::PayManager::setDefaultFeeInfo(nullptr);
+    // Without a fee table there is no price.
+    kelno::pay::PayManagerImplApple::destroyInstance();
     EXPECT_FLOAT_EQ(utils()->getPayPrice(11), -1.0f);
 }
 
 TEST_F(PurchaseTest, EachHeroAndPartnerHasItsOwnPrice) {
-    auto fees = std::make_shared<kelno::pay::FeeInfo>();
-    for (int payId = 19; payId <= 26; ++payId) {
-        fees->addItem({payId, payId * 100, "hero", "Hero"});
-    }
-    kelno::pay::PayManager::setDefaultFeeInfo(fees);
+    useFees({{19, 1900}, {20, 2000}, {21, 2100}, {22, 2200}, {23, 2300}, {24, 2400}, {25, 2500}, {26, 2600}});
     const std::pair<int, float> prices[] = {{12, 19},  {13, 20},  {14, 21},  {15, 22}, {112, 23},
                                             {113, 24}, {114, 25}, {115, 26}, {11, 0},  {111, 0}};
     for (const auto& [hero, yuan] : prices) {
@@ -398,18 +414,19 @@ protected:
 <giftSequence>1,2,4,12,11,6,0,8,99,1,201,702,7,10,5,-1,3</giftSequence></response>)");
         kelno::MMChnlManager::getInstance()->init();
         kelno::Prefs::getInstance()->setInt64("GiftCtrlStartTimeMills", 1000);
-        kelno::pay::PayManager::reset();
+        kelno::pay::PayManagerImplApple::destroyInstance();
         kelno::pay::PayManager::init();
         priceAll();
     }
     void priceAll(std::initializer_list<int> except = {}) {
-        auto fees = std::make_shared<kelno::pay::FeeInfo>();
+        std::string file = "<data>";
         for (int payId : {10, 11, 12, 13, 14, 15, 32}) {
             if (std::find(except.begin(), except.end(), payId) == except.end()) {
-                fees->addItem({payId, 600, "gift", "Gift"});
+                file += "<feeinfo><ID>" + std::to_string(payId) + "</ID><price>600</price><code>gift</code></feeinfo>";
             }
         }
-        kelno::pay::PayManager::setDefaultFeeInfo(fees);
+        bundleFile("feedata_apple.xml", file + "</data>");
+        kelno::pay::PayManagerImplApple::getInstance()->onMMChnlChanged(nullptr);
     }
     int giftKind(int position) {
         auto* gift = dynamic_cast<TimeLimitGiftLayer*>(utils()->createGiftLayer(position));

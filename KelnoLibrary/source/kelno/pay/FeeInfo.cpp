@@ -11,49 +11,75 @@
 namespace kelno {
 namespace pay {
 
-FeeInfo FeeInfo::fromXml(const std::string& text) {
-    FeeInfo info;
-    if (text.empty()) {
-        return info;
+namespace {
+
+std::string trim(const std::string& text) {
+    const char* blanks = " \t\r\n\f\v";
+    const std::size_t first = text.find_first_not_of(blanks);
+    if (first == std::string::npos) {
+        return std::string();
     }
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+// A child's whole text as an integer (blanks around the digits allowed), else the fallback.
+int optionalInt(const boost::property_tree::ptree& node, const char* name, int fallback) {
+    const boost::optional<int> value = node.get_optional<int>(name);
+    return value ? *value : fallback;
+}
+
+} // namespace
+
+void FeeInfo::addFeeItem(const std::shared_ptr<FeeItem>& item) {
+    m_items.push_back(item);
+}
+
+std::shared_ptr<FeeItem> FeeInfo::getFeeItem(int id) const {
+    for (const std::shared_ptr<FeeItem>& item : m_items) {
+        if (item->getId() == id) {
+            return item;
+        }
+    }
+    return nullptr;
+}
+
+std::shared_ptr<FeeItem> FeeInfo::getFeeItem(int id, int price) const {
+    for (const std::shared_ptr<FeeItem>& item : m_items) {
+        if (item->getId() == id && item->getPrice() == price) {
+            return item;
+        }
+    }
+    return nullptr;
+}
+
+int FeeInfo::getPrice(int id) const {
+    const std::shared_ptr<FeeItem> item = getFeeItem(id);
+    return item ? item->getPrice() : 0;
+}
+
+std::shared_ptr<FeeInfo> readFeeInfo(const std::string& text) {
+    auto info = std::make_shared<FeeInfo>();
     try {
         std::istringstream stream(text);
         boost::property_tree::ptree document;
         boost::property_tree::read_xml(stream, document);
         for (const auto& child : document.get_child("data")) {
-            if (child.first != "feeinfo") {
+            if (child.first == "<xmlattr>" || child.first == "<xmlcomment>") {
                 continue;
             }
-            FeeItem item;
-            item.id = child.second.get<int>("ID", 0);
-            item.price = child.second.get<int>("price", 0);
-            item.code = child.second.get<std::string>("code", "");
-            item.desc = child.second.get<std::string>("desc", "");
-            info.addItem(item);
+            if (child.first == "feeinfo") {
+                const boost::property_tree::ptree& node = child.second;
+                info->addFeeItem(std::make_shared<FeeItem>(optionalInt(node, "ID", -1), optionalInt(node, "price", 0),
+                                                           node.get<std::string>("code", ""),
+                                                           node.get<std::string>("desc", "")));
+            } else {
+                info->addValue(child.first, trim(child.second.data()));
+            }
         }
     } catch (const std::exception& error) {
-        kelno::logTag("PayManager", "the fee file does not read: %s", error.what());
-        return FeeInfo();
+        logTag("PayManager", "the fee file does not read whole: %s", error.what());
     }
     return info;
-}
-
-int FeeInfo::getPrice(int payId) const {
-    for (const FeeItem& item : m_items) {
-        if (item.id == payId) {
-            return item.price;
-        }
-    }
-    return 0;
-}
-
-const FeeItem* FeeInfo::getFeeItem(int payId, int price) const {
-    for (const FeeItem& item : m_items) {
-        if (item.id == payId && item.price == price) {
-            return &item;
-        }
-    }
-    return nullptr;
 }
 
 } // namespace pay

@@ -1,42 +1,34 @@
-// Static facade of the pay manager. The fee table, the gift sequence and the result hand-over are
-// built; the store that completes a purchase is the platform's purchase handler, which the online
-// services install. Without one every purchase ends as a failure.
+// The static facade of the pay manager: the game's only road to prices, gift ids and purchases.
+// Each operation forwards to the platform's pay manager; results come back on the main thread
+// through the pay-result listener.
 #pragma once
 
 #include "kelno/pay/FeeInfo.h"
+#include "kelno/pay/PayManagerImpl.h"
 #include "kelno/pay/PayParams.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 
 namespace kelno {
 namespace pay {
 
-// Starts the purchase of the record and calls finish with the completed record (from any thread).
-using PurchaseHandler = std::function<void(const PayParams&, std::function<void(PayParams)> finish)>;
-
 class PayManager {
 public:
     static void init();
-    static void setFeeInfoChangedListener(std::function<void()> listener);
-    static void setPayResultListener(std::function<void(PayParams)> listener);
-    static void orderPay(int payId, const std::string& userData);
-    // The fee table of the default pay type, or null when none is loaded.
-    static std::shared_ptr<FeeInfo> getDefaultFeeInfo();
+    // 30 on this platform.
     static int getDefaultPayType();
+    // The fee table of the default pay type; null until a fee file was read.
+    static std::shared_ptr<FeeInfo> getDefaultFeeInfo();
+    static void setFeeInfoChangedListener(FeeInfoChangedListener listener);
+    static void setPayResultListener(PayResultListener listener);
     static int getGiftSequence(int position);
-    static bool hasExitDialog();
-    static void setGameExitListener(std::function<void()> listener);
-    static void showExitDialog();
+    // Nothing happens without a fee table; otherwise the result reaches the pay-result listener.
+    static void orderPay(int payId, const std::string& userData);
     static void openExtra();
-
-    // The platform part that completes purchases; tests and the platform's store install one.
-    static void setPurchaseHandler(PurchaseHandler handler);
-    // Replaces the default fee table (the platform's fee loading; tests).
-    static void setDefaultFeeInfo(std::shared_ptr<FeeInfo> feeInfo);
-    // Forgets every setting; the next call starts afresh (tests).
-    static void reset();
+    static bool hasExitDialog();
+    static void showExitDialog();
+    static void setGameExitListener(GameExitListener listener);
 };
 
 } // namespace pay

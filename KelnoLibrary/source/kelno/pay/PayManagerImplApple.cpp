@@ -1,0 +1,81 @@
+#include "kelno/pay/PayManagerImplApple.h"
+
+#include "kelno/core/FileUtils.h"
+#include "kelno/core/SysConfig.h"
+#include "kelno/pay/StoreBridge.h"
+
+#include <memory>
+#include <mutex>
+
+namespace kelno {
+namespace pay {
+
+namespace {
+
+std::mutex s_instanceMutex;
+std::unique_ptr<PayManagerImplApple> s_instance;
+
+} // namespace
+
+PayManagerImplApple* PayManagerImplApple::getInstance() {
+    std::lock_guard<std::mutex> lock(s_instanceMutex);
+    if (!s_instance) {
+        s_instance.reset(new PayManagerImplApple());
+    }
+    return s_instance.get();
+}
+
+void PayManagerImplApple::destroyInstance() {
+    std::lock_guard<std::mutex> lock(s_instanceMutex);
+    s_instance.reset();
+}
+
+void PayManagerImplApple::init() {
+    PayManagerImpl::init();
+    initConfig();
+}
+
+void PayManagerImplApple::applyStoreCode(PayParams& params, int code) {
+    if (code == 0) {
+        params.setPayResult(0);
+        params.setReason("支付成功");
+    } else {
+        params.setPayResult(code == 2 ? 2 : 1);
+        params.setReason("支付失败");
+    }
+}
+
+void PayManagerImplApple::orderPay(PayParams& params) {
+    const PayParams request = params;
+    StoreBridge::getInstance()->buy(request, [request](int code) {
+        PayManagerImplApple* manager = s_instance.get();
+        if (manager == nullptr) {
+            return;
+        }
+        PayParams finished = request;
+        applyStoreCode(finished, code);
+        manager->onPayFinish(finished);
+    });
+}
+
+void PayManagerImplApple::showExitDialog() {
+    onGameExit();
+}
+
+void PayManagerImplApple::onMMChnlChanged(MMChnl*) {
+    // The record is not looked at: the fee file is read again at every report.
+    FileUtils* files = FileUtils::getInstance();
+    std::string text = files->getStringFromFile("feedata_apple." + SysConfig::getInstance()->getPackageName() + ".xml");
+    if (text.empty()) {
+        text = files->getStringFromFile("feedata_apple.xml");
+    }
+    if (text.empty()) {
+        return;
+    }
+    std::shared_ptr<FeeInfo> table = readFeeInfo(text);
+    removeFeeInfo(PAY_TYPE);
+    addFeeInfo(PAY_TYPE, table);
+}
+
+} // namespace pay
+} // namespace kelno

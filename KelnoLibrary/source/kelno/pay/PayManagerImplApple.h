@@ -1,0 +1,36 @@
+// The pay manager of this platform: reads the fee table of pay type 30 from the fee file at every
+// channel report and buys through the store bridge. One instance for the process.
+#pragma once
+
+#include "kelno/pay/PayManagerImpl.h"
+
+namespace kelno {
+namespace pay {
+
+class PayManagerImplApple final : public PayManagerImpl {
+public:
+    static PayManagerImplApple* getInstance();
+    // Forgets the instance; the next getInstance makes a fresh one (tests, shutdown).
+    static void destroyInstance();
+
+    static constexpr int PAY_TYPE = 30;
+
+    void init() override;
+    int getDefaultPayType() override { return PAY_TYPE; }
+    using PayManagerImpl::orderPay;
+    void orderPay(PayParams& params) override;
+    void openExtra() override {}
+    bool hasExitDialog() override { return false; }
+    void showExitDialog() override;
+    void onMMChnlChanged(MMChnl* record) override;
+
+    // The store code's result and reason: 0 "支付成功"; 2 and any other code "支付失败", with 2
+    // kept as the cancel and any other code reported as 1.
+    static void applyStoreCode(PayParams& params, int code);
+
+private:
+    PayManagerImplApple() = default;
+};
+
+} // namespace pay
+} // namespace kelno

@@ -1,0 +1,110 @@
+// The platform's in-app store on this system: a sandbox that sells the products of the fee table
+// (product id = package name + "." + the item's code). It answers product requests and payments
+// a frame later on the main thread, like the real store, and asks the player in the game window
+// whether to buy (bought, cancelled or failed); with a scripted answer it asks nobody, which is how
+// headless runs and tests use it. Nothing is charged and no receipt exists.
+#pragma once
+
+#include <deque>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace kelno {
+namespace pay {
+
+struct StoreProduct {
+    std::string identifier;
+    std::string localizedTitle;
+    std::string localizedDescription;
+    std::string description;
+    std::string price; // yuan, "6.00"
+};
+
+struct StoreTransaction {
+    enum class State { Purchasing, Purchased, Failed, Restored, Deferred };
+    int id = 0;
+    State state = State::Purchasing;
+    std::string productId;
+    // For a failed transaction: 2 when the player cancelled, else another code.
+    int errorCode = 0;
+};
+
+class StoreProductsDelegate {
+public:
+    virtual void productsReceived(const std::vector<StoreProduct>& products,
+                                  const std::vector<std::string>& invalidIds) = 0;
+    virtual void requestFailed(const std::string& errorDescription) = 0;
+    virtual void requestFinished() = 0;
+
+protected:
+    ~StoreProductsDelegate() = default;
+};
+
+class StoreTransactionObserver {
+public:
+    virtual void transactionsUpdated(const std::vector<StoreTransaction>& transactions) = 0;
+
+protected:
+    ~StoreTransactionObserver() = default;
+};
+
+class SandboxStore {
+public:
+    // How the store answers a purchase: ask the player, or a scripted outcome.
+    enum class Answer { Ask, Bought, Cancelled, Failed, NoProduct, RequestError };
+    // "ask", "bought", "cancelled", "failed", "no_product", "request_error"; false for other text.
+    static bool parseAnswer(const std::string& text, Answer& answer);
+    static const char* answerName(Answer answer);
+
+    // The error code of a cancelled payment, and of any other failure.
+    static constexpr int ERROR_CANCELLED = 2;
+    static constexpr int ERROR_FAILED = 0;
+
+    static SandboxStore* getInstance();
+    // Drops every pending answer and the settings (tests).
+    static void destroyInstance();
+
+    // The answer of every purchase without a queued one (Bought until set).
+    void setDefaultAnswer(Answer answer) { m_defaultAnswer = answer; }
+    Answer getDefaultAnswer() const { return m_defaultAnswer; }
+    // Answers for the next purchases, in order, ahead of the default.
+    void queueAnswer(Answer answer) { m_queued.push_back(answer); }
+
+    // Adding an observer twice keeps one.
+    void addTransactionObserver(StoreTransactionObserver* observer);
+    void removeTransactionObserver(StoreTransactionObserver* observer);
+    void requestProducts(const std::set<std::string>& ids, StoreProductsDelegate* delegate);
+    void addPayment(const StoreProduct& product);
+    void finishTransaction(int transactionId);
+
+    // Delivers the last purchased transaction again, as the store does for one it thinks
+    // unfinished.
+    void redeliverLastPurchase();
+    // What was asked of the store so far (product ids of requests).
+    const std::vector<std::string>& getRequestedIds() const { return m_requestedIds; }
+    // Transactions delivered but not finished.
+    std::vector<int> getUnfinishedIds() const;
+    // The product the store sells under an id; false when it has none.
+    bool findProduct(const std::string& id, StoreProduct& product) const;
+
+private:
+    SandboxStore() = default;
+    Answer takeAnswer();
+    void deliver(const StoreTransaction& transaction);
+    void settle(int transactionId, Answer answer);
+    void askPlayer(const StoreProduct& product, int transactionId);
+
+    Answer m_defaultAnswer = Answer::Bought;
+    std::deque<Answer> m_queued;
+    // The answer chosen when the product was requested, for the payment that follows.
+    std::deque<Answer> m_pendingPayments;
+    std::vector<StoreTransactionObserver*> m_observers;
+    std::vector<StoreTransaction> m_unfinished;
+    StoreTransaction m_lastPurchase;
+    int m_nextTransactionId = 1;
+    std::vector<std::string> m_requestedIds;
+};
+
+} // namespace pay
+} // namespace kelno

@@ -1,0 +1,291 @@
+// The fee table, the pay manager and the road of a purchase through the store bridge, the store
+// manager and the sandbox store, with the purchase-wait overlay on the running scene.
+#include "OnlineFixture.h"
+
+#include "kelno/channel/MMChnlManager.h"
+#include "kelno/core/FileUtils.h"
+#include "kelno/core/Prefs.h"
+#include "kelno/core/ServiceClock.h"
+#include "kelno/core/SysConfig.h"
+#include "kelno/pay/FeeInfo.h"
+#include "kelno/pay/PayManager.h"
+#include "kelno/pay/PayManagerImplApple.h"
+#include "kelno/pay/SandboxStore.h"
+#include "kelno/pay/StoreBridge.h"
+#include "kelno/view/OverlayView.h"
+#include "kelno/view/ViewHost.h"
+
+#include <gtest/gtest.h>
+
+using kelno::pay::PayManager;
+using kelno::pay::PayManagerImplApple;
+using kelno::pay::PayParams;
+using kelno::pay::SandboxStore;
+
+namespace {
+
+TEST(FeeTable, ReadsItemsAndValuesAsTheFileHasThem) {
+    const auto table = kelno::pay::readFeeInfo(
+        "<data><appid> a1 </appid><appid>second</appid>"
+        "<feeinfo><ID> 11 </ID><price>600</price><code> q </code><desc>Quick</desc></feeinfo>"
+        "<feeinfo><ID>11</ID><price>900</price><code>q2</code></feeinfo>"
+        "<feeinfo><ID>12x</ID><price>p</price></feeinfo>"
+        "<feeinfo><price>100</price></feeinfo></data>");
+    ASSERT_EQ(table->getFeeItems().size(), 4u);
+    EXPECT_EQ(table->getValues().at("appid"), "a1");
+    EXPECT_EQ(table->getPrice(11), 600);
+    EXPECT_EQ(table->getFeeItem(11, 900)->getCode(), "q2");
+    EXPECT_EQ(table->getFeeItem(11)->getCode(), " q ");
+    EXPECT_EQ(table->getFeeItem(11, 900)->getDesc(), "");
+    // Not wholly an integer: −1 for an ID, 0 for a price.
+    EXPECT_EQ(table->getFeeItems()[2]->getId(), -1);
+    EXPECT_EQ(table->getFeeItems()[2]->getPrice(), 0);
+    EXPECT_EQ(table->getFeeItems()[3]->getId(), -1);
+    EXPECT_EQ(table->getPrice(99), 0);
+    EXPECT_EQ(table->getFeeItem(11, 1), nullptr);
+}
+
+TEST(FeeTable, FilesThatDoNotReadGiveAnEmptyTable) {
+    for (const char* text : {"", "<data><feeinfo>", "<other/>", "not xml"}) {
+        const auto table = kelno::pay::readFeeInfo(text);
+        ASSERT_NE(table, nullptr) << text;
+        EXPECT_TRUE(table->getFeeItems().empty()) << text;
+    }
+}
+
+const char* const FEES = "<data><appid>a</appid><prjid>p</prjid>"
+                         "<feeinfo><ID>1</ID><price>600</price><code>power5</code><desc>5 power</desc></feeinfo>"
+                         "<feeinfo><ID>7</ID><price>0</price><code>free</code><desc>Free</desc></feeinfo>"
+                         "</data>";
+
+class PayTest : public OnlineFixture {
+protected:
+    void SetUp() override {
+        OnlineFixture::SetUp();
+        bundleFile("feedata_apple.xml", FEES);
+        PayManager::setPayResultListener([this](PayParams params) { results.push_back(params); });
+    }
+    cocos2d::Scene* scene() { return cocos2d::Director::getInstance()->getRunningScene(); }
+    int overlays() {
+        int count = 0;
+        for (cocos2d::Node* child : scene()->getChildren()) {
+            count += child->getTag() == kelno::pay::StoreBridge::OVERLAY_TAG ? 1 : 0;
+        }
+        return count;
+    }
+    std::string product(const std::string& code) {
+        return kelno::SysConfig::getInstance()->getPackageName() + "." + code;
+    }
+    std::vector<PayParams> results;
+};
+
+TEST_F(PayTest, StoreAnswersBecomeResultsAndReasons) {
+    struct Case {
+        SandboxStore::Answer answer;
+        int result;
+        const char* reason;
+        bool alert;
+    };
+    const Case cases[] = {
+        {SandboxStore::Answer::Bought, 0, "支付成功", false},
+        {SandboxStore::Answer::Cancelled, 2, "支付失败", false},
+        {SandboxStore::Answer::Failed, 1, "支付失败", false},
+        {SandboxStore::Answer::NoProduct, 1, "支付失败", true},
+        {SandboxStore::Answer::RequestError, 1, "支付失败", true},
+    };
+    PayManager::init();
+    for (const Case& c : cases) {
+        results.clear();
+        SandboxStore::getInstance()->queueAnswer(c.answer);
+        PayManager::orderPay(1, "");
+        EXPECT_EQ(overlays(), 1);
+        harness->runFrames(3);
+        ASSERT_EQ(results.size(), 1u) << SandboxStore::answerName(c.answer);
+        EXPECT_EQ(results[0].getPayResult(), c.result) << SandboxStore::answerName(c.answer);
+        EXPECT_EQ(results[0].getReason(), c.reason);
+        EXPECT_EQ(results[0].getPayId(), 1);
+        EXPECT_EQ(results[0].getPrice(), 600);
+        EXPECT_EQ(results[0].getPayType(), 30);
+        EXPECT_EQ(results[0].getCode(), "power5");
+        EXPECT_EQ(overlays(), 0);
+        const auto alerts = kelno::view::ViewHost::findViews("alert");
+        EXPECT_EQ(alerts.size(), c.alert ? 1u : 0u) << SandboxStore::answerName(c.answer);
+        for (kelno::view::OverlayView* alert : alerts) {
+            alert->press("cancel");
+        }
+    }
+    EXPECT_EQ(SandboxStore::getInstance()->getRequestedIds().back(), product("power5"));
+    EXPECT_TRUE(SandboxStore::getInstance()->getUnfinishedIds().empty());
+}
+
+TEST_F(PayTest, APayIdTheTableLacksFailsAtTheStoreWithPriceZero) {
+    PayManager::init();
+    PayManager::orderPay(42, "");
+    harness->runFrames(3);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].getPayResult(), 1);
+    EXPECT_EQ(results[0].getPrice(), 0);
+    EXPECT_EQ(SandboxStore::getInstance()->getRequestedIds().back(), product(""));
+    const auto alerts = kelno::view::ViewHost::findViews("alert");
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]->getTexts()[0], "失败");
+    EXPECT_EQ(alerts[0]->getTexts()[1], "对不起, 没有可购买产品, 请重试.");
+}
+
+TEST_F(PayTest, AnItemPricedZeroIsStillSold) {
+    PayManager::init();
+    PayManager::orderPay(7, "user-data-longer-than-sixteen");
+    harness->runFrames(3);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].getPayResult(), 0);
+    EXPECT_EQ(results[0].getCode(), "free");
+    EXPECT_EQ(results[0].getUserData(), "user-data-longer");
+}
+
+TEST_F(PayTest, WithoutAFeeFileNothingHappens) {
+    bundleFile("feedata_apple.xml", "");
+    kelno::FileUtils::destroyInstance();
+    PayManager::init();
+    EXPECT_EQ(PayManager::getDefaultFeeInfo(), nullptr);
+    PayManager::orderPay(1, "");
+    harness->runFrames(3);
+    EXPECT_TRUE(results.empty());
+    EXPECT_EQ(overlays(), 0);
+}
+
+TEST_F(PayTest, EachChannelReportReadsTheFeeFileAgain) {
+    int changes = 0;
+    PayManager::setFeeInfoChangedListener([&changes]() { ++changes; });
+    PayManager::init();
+    // The load without a channel record: an addition only.
+    EXPECT_EQ(changes, 1);
+    const auto first = PayManager::getDefaultFeeInfo();
+    kelno::MMChnlManager::getInstance()->onMMChnlChanged(nullptr);
+    // A removal and an addition; the new table replaces the old one.
+    EXPECT_EQ(changes, 3);
+    EXPECT_NE(PayManager::getDefaultFeeInfo(), first);
+    // addFeeInfo alone keeps the table that is there.
+    PayManagerImplApple::getInstance()->addFeeInfo(30, kelno::pay::readFeeInfo("<data/>"));
+    EXPECT_EQ(PayManager::getDefaultFeeInfo()->getPrice(1), 600);
+}
+
+TEST_F(PayTest, TwoPurchasesBeforeTheFirstAnswerShareTheLastCompletion) {
+    PayManager::init();
+    PayManager::orderPay(1, "first");
+    PayManager::orderPay(7, "second");
+    EXPECT_EQ(overlays(), 2);
+    harness->runFrames(3);
+    EXPECT_EQ(overlays(), 0);
+    ASSERT_EQ(results.size(), 2u);
+    // Only the newest completion is kept: both answers reach the game as the second purchase.
+    EXPECT_EQ(results[0].getPayId(), 7);
+    EXPECT_EQ(results[1].getPayId(), 7);
+}
+
+TEST_F(PayTest, AnAnswerAfterTheScreenChangedStillReachesTheGame) {
+    PayManager::init();
+    PayManager::orderPay(1, "");
+    EXPECT_EQ(overlays(), 1);
+    // The dialog's screen goes away with the overlay before the store answers.
+    harness->runWithScene(cocos2d::Scene::create());
+    harness->runFrames(3);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].getPayResult(), 0);
+    EXPECT_EQ(overlays(), 0);
+    // A transaction the store delivers again goes to the last completion.
+    SandboxStore::getInstance()->redeliverLastPurchase();
+    harness->runFrames(1);
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[1].getPayId(), 1);
+}
+
+TEST_F(PayTest, TheSandboxAsksThePlayerInTheWindow) {
+    PayManager::init();
+    SandboxStore::getInstance()->setDefaultAnswer(SandboxStore::Answer::Ask);
+    for (const char* button : {"buy", "cancel", "fail"}) {
+        results.clear();
+        PayManager::orderPay(1, "");
+        harness->runFrames(3);
+        EXPECT_TRUE(results.empty());
+        const auto panels = kelno::view::ViewHost::findViews("store", "sandbox");
+        ASSERT_EQ(panels.size(), 1u);
+        EXPECT_EQ(panels[0]->getButtonNames(), (std::vector<std::string>{"buy", "cancel", "fail"}));
+        EXPECT_EQ(panels[0]->getTexts()[1], "5 power");
+        ASSERT_TRUE(panels[0]->press(button));
+        harness->runFrames(1);
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_EQ(results[0].getPayResult(), std::string(button) == "buy" ? 0 : std::string(button) == "cancel" ? 2 : 1);
+        EXPECT_TRUE(kelno::view::ViewHost::findViews("store").empty());
+    }
+}
+
+TEST_F(PayTest, ThePanelTakesTouchesBeforeTheGame) {
+    PayManager::init();
+    SandboxStore::getInstance()->setDefaultAnswer(SandboxStore::Answer::Ask);
+    PayManager::orderPay(1, "");
+    harness->runFrames(3);
+    const auto panels = kelno::view::ViewHost::findViews("store");
+    ASSERT_EQ(panels.size(), 1u);
+    // A tap on the drawn "buy" button buys.
+    const cocos2d::Rect box = panels[0]->getBoundingBox();
+    const cocos2d::Size design = cocos2d::Director::getInstance()->getWinSize();
+    const float scale = design.height / kelno::view::ViewHost::getScreenSize().height;
+    const cocos2d::Rect frame = panels[0]->getFrame();
+    // The buy button: 6 % in, at 68 % to 88 % of the height from the top.
+    const cocos2d::Vec2 buy(box.getMinX() + frame.size.width * 0.1f * scale, box.getMinY() + box.size.height * 0.2f);
+    harness->tap(buy);
+    harness->runFrames(1);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].getPayResult(), 0);
+}
+
+class GiftSequenceTest : public PayTest {
+protected:
+    void useChannel(const std::string& children) {
+        bundleFile("MMChnl.xml", "<response><Debug>1</Debug>" + children + "</response>");
+        kelno::MMChnlManager::getInstance()->init();
+    }
+    std::int64_t now = 1773489600LL * 1000000;
+};
+
+TEST_F(GiftSequenceTest, TheWindowHoldsGiftsBackForThreeMinutesAfterTheFirstStart) {
+    kelno::ServiceClock::setWallMicrosSource([this]() { return now; });
+    useChannel("<giftSequence>3,5,7</giftSequence>");
+    PayManager::init();
+    EXPECT_EQ(kelno::Prefs::getInstance()->getInt64("GiftCtrlStartTimeMills", 0), now / 1000);
+    EXPECT_EQ(PayManager::getGiftSequence(1), 0);
+    now += 180LL * 1000000;
+    EXPECT_EQ(PayManager::getGiftSequence(1), 0);
+    now += 1;
+    EXPECT_EQ(PayManager::getGiftSequence(1), 3);
+    // A later start keeps the stored time.
+    PayManagerImplApple::destroyInstance();
+    PayManager::init();
+    EXPECT_EQ(PayManager::getGiftSequence(2), 5);
+    // A clock set back before the first start ends the window too.
+    now -= 10LL * 60 * 1000000;
+    EXPECT_EQ(PayManager::getGiftSequence(3), 7);
+}
+
+TEST_F(GiftSequenceTest, PositionsPickTheirItemOrTheLastOne) {
+    kelno::Prefs::getInstance()->setInt64("GiftCtrlStartTimeMills", 1000);
+    struct Case {
+        std::string sequence;
+        int position;
+        int gift;
+    };
+    const Case cases[] = {
+        {"3,5,7", 1, 3}, {"3,5,7", 2, 5}, {"3,5,7", 3, 7}, {"3,5,7", 4, 7}, {"3,5,7", 0, 7},
+        {"3,5,7", -2, 7}, {"", 6, 6},     {"4", 1, 4},     {"4", 9, 4},     {"1,2,", 3, 0},
+        {" 12x,b", 1, 12}, {" 12x,b", 2, 0},
+    };
+    for (const Case& c : cases) {
+        kelno::MMChnlManager::destroyInstance();
+        PayManagerImplApple::destroyInstance();
+        useChannel("<giftSequence>" + c.sequence + "</giftSequence>");
+        PayManager::init();
+        EXPECT_EQ(PayManager::getGiftSequence(c.position), c.gift) << c.sequence << " @" << c.position;
+    }
+}
+
+} // namespace
