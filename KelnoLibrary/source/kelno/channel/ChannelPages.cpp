@@ -25,21 +25,12 @@ std::string getActivityUrl() {
     return channel == nullptr ? std::string() : channel->activity;
 }
 
-std::string getBonusUrl() {
-    MMChnl* channel = MMChnlManager::getInstance()->getMMChnl();
-    return channel == nullptr ? std::string() : channel->bonus;
-}
-
 int openNoticePage() {
     return openPage("notice", getNoticeUrl());
 }
 
 int openActivityPage() {
     return openPage("activity", getActivityUrl());
-}
-
-int openBonusPage() {
-    return 0;
 }
 
 } // namespace kelno

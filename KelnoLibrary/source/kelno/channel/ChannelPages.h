@@ -7,10 +7,8 @@
 namespace kelno {
 
 std::string getActivityUrl();
-std::string getBonusUrl();
 // 1 when the page's address was not empty and the page opened, else 0.
 int openNoticePage();
 int openActivityPage();
-int openBonusPage();
 
 } // namespace kelno

@@ -1,22 +1,68 @@
 #include "kelno/rank/Rank.h"
 
+#include "kelno/channel/MMChnlManager.h"
+#include "kelno/channel/ServerSettings.h"
 #include "kelno/core/Log.h"
 #include "kelno/core/MainThread.h"
+#include "kelno/core/Net.h"
+#include "kelno/core/SysConfig.h"
+#include "kelno/core/TextUtils.h"
 
+#include <thread>
 #include <utility>
 
 namespace kelno {
 namespace rank {
 
-// The score server is reached by the online services; until then every upload answers 0 (no
-// status 200), on the main thread as the real one does.
-void submit(int level, int score, int coins, int total, std::function<void(int)> callback) {
-    kelno::logTag("Rank", "submit level=%d score=%d coins=%d total=%d: no score server in this build", level, score,
-                  coins, total);
-    if (callback) {
-        kelno::runOnMainThread([callback = std::move(callback)]() { callback(0); });
+namespace {
+
+constexpr int STATISTICS_PORT = 8998;
+
+} // namespace
+
+std::string buildSubmitUrl(int level, int score, int coins, int total) {
+    const std::string base = ServerSettings::serviceBase(STATISTICS_PORT);
+    if (base.empty()) {
+        return std::string();
     }
+    SysConfig* config = SysConfig::getInstance();
+    const std::string query = "pid=" + config->getPrjId() + "&lsn=" + config->getLsn() + "&imsi=" +
+                              config->getImsi() + "&chlid=" + config->getChannelId() + "&appid=" +
+                              config->getAppId() + "&imei=" + config->getImei() + "&level=" + std::to_string(level) +
+                              "&score=" + std::to_string(score) + "&coins=" + std::to_string(coins) +
+                              "&total=" + std::to_string(total);
+    return base + "/AlonePostServlet?value=" + base64Encode(query);
+}
+
+void submit(int level, int score, int coins, int total, std::function<void(int)> callback) {
+    const std::string address = buildSubmitUrl(level, score, coins, total);
+    if (address.empty()) {
+        logTag("Rank", "no statistics server is set; the score is not uploaded");
+        if (callback) {
+            runOnMainThread([callback]() { callback(0); });
+        }
+        return;
+    }
+    std::thread([address, callback]() {
+        const net::Response response = net::get(address);
+        runOnMainThread([response, callback]() {
+            if (callback) {
+                callback(response.status == 200 ? 1 : 0);
+            }
+        });
+    }).detach();
 }
 
 } // namespace rank
+
+std::string getBonusUrl() {
+    MMChnl* channel = MMChnlManager::getInstance()->getMMChnl();
+    return channel == nullptr ? std::string() : channel->bonus;
+}
+
+int openBonusPage() {
+    getBonusUrl();
+    return 0;
+}
+
 } // namespace kelno
