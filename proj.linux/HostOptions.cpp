@@ -1,5 +1,8 @@
 #include "HostOptions.h"
 
+#include "kelno/channel/ServerSettings.h"
+#include "kelno/pay/SandboxStore.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -49,7 +52,7 @@ std::string withoutTrailingSlash(std::string path) {
 
 const char* hostUsage() {
     return "usage: tdgame [--bundle DIR] [--writable DIR] [--headless] [--frames N] [--ipad] "
-           "[--screenshot FILE] [--help]";
+           "[--screenshot FILE] [--server HOST[:PORT]] [--store ANSWER] [--help]";
 }
 
 std::string defaultWritableFolder() {
@@ -91,6 +94,24 @@ ParseResult parseHostOptions(int argc, char** argv, const std::string& exeDir, H
             if (!value(options.screenshot)) {
                 return ParseResult::Error;
             }
+        } else if (option == "--server") {
+            if (!value(options.server)) {
+                return ParseResult::Error;
+            }
+            if (!kelno::ServerSettings::isValidServer(options.server)) {
+                error = "--server needs HOST or HOST:PORT, not \"" + options.server + "\"";
+                return ParseResult::Error;
+            }
+        } else if (option == "--store") {
+            kelno::pay::SandboxStore::Answer answer;
+            if (!value(options.store)) {
+                return ParseResult::Error;
+            }
+            if (!kelno::pay::SandboxStore::parseAnswer(options.store, answer)) {
+                error = "--store needs ask, bought, cancelled, failed, no_product or request_error, not \"" +
+                        options.store + "\"";
+                return ParseResult::Error;
+            }
         } else if (option == "--frames") {
             std::string count;
             if (!value(count)) {
@@ -110,5 +131,14 @@ ParseResult parseHostOptions(int argc, char** argv, const std::string& exeDir, H
     }
     options.bundle = options.bundle.empty() ? defaultBundleFolder(exeDir) : withoutTrailingSlash(options.bundle);
     options.writable = options.writable.empty() ? defaultWritableFolder() : withoutTrailingSlash(options.writable);
+    if (options.server.empty()) {
+        const char* fromEnvironment = std::getenv("TDGAME_SERVER");
+        if (fromEnvironment != nullptr && kelno::ServerSettings::isValidServer(fromEnvironment)) {
+            options.server = fromEnvironment;
+        }
+    }
+    if (options.store.empty()) {
+        options.store = options.headless ? "bought" : "ask";
+    }
     return ParseResult::Run;
 }

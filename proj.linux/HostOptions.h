@@ -10,6 +10,11 @@ struct HostOptions {
     unsigned long frames = 0; // 0: run until the window closes
     bool ipad = false;
     std::string screenshot;
+    // The maker's servers ("host" or "host:port"); empty: none (TDGAME_SERVER when not given).
+    std::string server;
+    // How the sandbox store answers purchases: "ask" the player (the default with a window),
+    // "bought" (the default headless), "cancelled", "failed", "no_product", "request_error".
+    std::string store;
     bool help = false;
 };
 

@@ -1,8 +1,11 @@
 #include "LinuxHost.h"
 
+#include "kelno/channel/ServerSettings.h"
+#include "kelno/channel/StartServices.h"
 #include "kelno/core/Log.h"
 #include "kelno/core/Platform.h"
 #include "kelno/core/ZpFileCache.h"
+#include "kelno/pay/SandboxStore.h"
 
 #include "cocos2d.h"
 #include "platform/desktop/GLViewImpl.h"
@@ -96,6 +99,13 @@ bool LinuxHost::writeScreenshot() {
     return written;
 }
 
+void LinuxHost::startOnlineServices() {
+    kelno::ServerSettings::setServer(m_options.server);
+    kelno::pay::SandboxStore::Answer answer = kelno::pay::SandboxStore::Answer::Bought;
+    kelno::pay::SandboxStore::parseAnswer(m_options.store, answer);
+    kelno::pay::SandboxStore::getInstance()->setDefaultAnswer(answer);
+}
+
 int LinuxHost::run() {
     Application* application = Application::getInstance();
     if (application == nullptr) {
@@ -110,8 +120,11 @@ int LinuxHost::run() {
     if (!m_options.screenshot.empty()) {
         captureLastFrames(view);
     }
+    startOnlineServices();
     application->setFrameLimit(m_options.frames);
     int exitCode = application->run();
+    // No worker of the online services outlives the state it points at.
+    kelno::stopServices();
     if (exitCode == 0 && !m_options.screenshot.empty() && !writeScreenshot()) {
         exitCode = 1;
     }

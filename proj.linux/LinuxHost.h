@@ -28,6 +28,8 @@ public:
 private:
     cocos2d::GLView* createView();
     void startPushService();
+    // The settings of the online services' platform parts: servers, store answers.
+    void startOnlineServices();
     // Keeps the frame that will be the last one for --screenshot.
     void captureLastFrames(cocos2d::GLView* view);
     bool writeScreenshot();

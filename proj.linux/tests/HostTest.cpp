@@ -53,6 +53,7 @@ TEST(HostOptions, EveryOption) {
 TEST(HostOptions, BadOptionsAreNamed) {
     const std::initializer_list<const char*> bad[] = {
         {"--frames"}, {"--frames", "0"}, {"--frames", "-3"}, {"--frames", "12x"}, {"--bundle"}, {"--fast"}, {"x"},
+        {"--server", "host/path"}, {"--server", "a:b"}, {"--store", "maybe"}, {"--store"},
     };
     for (const auto& items : bad) {
         HostOptions options;
@@ -64,6 +65,44 @@ TEST(HostOptions, BadOptionsAreNamed) {
     std::string error;
     EXPECT_EQ(parse({"--headless", "--help"}, options, error), ParseResult::Help);
     EXPECT_NE(std::string(hostUsage()).find("--screenshot FILE"), std::string::npos);
+}
+
+TEST(HostOptions, TheOnlineSettingsAndTheirDefaults) {
+    const char* saved = std::getenv("TDGAME_SERVER");
+    const std::string kept = saved != nullptr ? saved : "";
+    unsetenv("TDGAME_SERVER");
+    struct Case {
+        std::initializer_list<const char*> items;
+        const char* environment;
+        std::string server;
+        std::string store;
+    };
+    const Case cases[] = {
+        {{}, nullptr, "", "ask"},
+        {{"--headless"}, nullptr, "", "bought"},
+        {{"--server", "127.0.0.1:8080", "--store", "cancelled"}, nullptr, "127.0.0.1:8080", "cancelled"},
+        {{}, "kelno.example", "kelno.example", "ask"},
+        {{"--server", "other.example"}, "kelno.example", "other.example", "ask"},
+        // A setting of the wrong shape in the environment is not taken.
+        {{}, "bad/host", "", "ask"},
+    };
+    for (const Case& c : cases) {
+        if (c.environment != nullptr) {
+            setenv("TDGAME_SERVER", c.environment, 1);
+        } else {
+            unsetenv("TDGAME_SERVER");
+        }
+        HostOptions options;
+        std::string error;
+        ASSERT_EQ(parse(c.items, options, error), ParseResult::Run) << error;
+        EXPECT_EQ(options.server, c.server);
+        EXPECT_EQ(options.store, c.store);
+    }
+    if (saved != nullptr) {
+        setenv("TDGAME_SERVER", kept.c_str(), 1);
+    } else {
+        unsetenv("TDGAME_SERVER");
+    }
 }
 
 TEST(HostOptions, TheBundleIsBesideTheExecutableElseWhereTheBuildPutsIt) {
