@@ -18,6 +18,7 @@
 #include "Zy_Utils.h"
 
 #include "kelno/pay/PayManager.h"
+#include "kelno/pay/PayManagerImplApple.h"
 
 #include <algorithm>
 
@@ -53,7 +54,7 @@ protected:
             fees += "<feeinfo><ID>" + std::to_string(id) + "</ID><price>600</price><code>c</code><desc>d</desc></feeinfo>";
         }
         bundleFile("feedata_apple.xml", fees + "</data>");
-        kelno::pay::PayManager::reset();
+        kelno::pay::PayManagerImplApple::destroyInstance();
         kelno::pay::PayManager::init();
     }
 };
