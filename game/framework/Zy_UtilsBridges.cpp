@@ -4,6 +4,7 @@
 
 #include "GameRandom.h"
 #include "MessageCenter.h"
+#include "TwoPhaseCreate.h"
 
 #include "PassLevelGiftLayer.h"
 #include "QuickShopLayer.h"
@@ -120,17 +121,18 @@ void Zy_Utils::payCallBack(kelno::pay::PayParams params) {
         kelno::tj::event(m_payResult == 2 ? "paycancle" : "payfail", numberText(payId));
         kelno::makeText(params.getReason());
     }
-    // The shop hears of the result in the next frame.
-    Director::getInstance()->getScheduler()->performFunctionInCocosThread([]() {
+    // The shop hears of the result in the next frame, with the values of this result.
+    const int result = m_payResult;
+    const int payType = m_payType == 1 ? 11 : m_payType;
+    Director::getInstance()->getScheduler()->performFunctionInCocosThread([result, payType]() {
         Zy_Utils* utils = s_instance.get();
         if (utils == nullptr || !utils->m_payCallback) {
             return;
         }
-        if (utils->m_payType == 1) {
-            utils->m_payType = 11;
-        }
-        PayCallback callback = utils->m_payCallback;
-        callback(utils->m_payResult, utils->m_payTag, utils->m_payType);
+        // One answer per order: a result that arrives again finds no callback and grants nothing.
+        PayCallback callback = std::move(utils->m_payCallback);
+        utils->m_payCallback = nullptr;
+        callback(result, utils->m_payTag, payType);
     });
 }
 
@@ -223,7 +225,7 @@ Layer* Zy_Utils::createGiftLayer(int position) {
 }
 
 Layer* Zy_Utils::createPassLevelGift() {
-    return PassLevelGiftLayer::create();
+    return createAutoreleased<PassLevelGiftLayer>();
 }
 
 // ---------------------------------------------------------------------------------------------
