@@ -19,6 +19,7 @@ namespace {
 
 struct AdState {
     AdListener listener;
+    ADManager::ScriptedNetwork scripted;
     std::int64_t startMillis = 0;
 };
 
@@ -51,7 +52,14 @@ void ADManager::setAdListener(AdListener listener) {
     state().listener = std::move(listener);
 }
 
-bool ADManager::isAdReady(const std::string&) {
+void ADManager::setScriptedNetwork(ScriptedNetwork network) {
+    state().scripted = std::move(network);
+}
+
+bool ADManager::isAdReady(const std::string& position) {
+    if (state().scripted.isReady) {
+        return state().scripted.isReady(position);
+    }
     return false;
 }
 
@@ -67,6 +75,10 @@ void ADManager::openAd(const std::string& position, int width, int height, int x
 void ADManager::openAd(const std::string& position, int, AdResultCallback callback) {
     if (position == "banner" || !callback) {
         openAd(position);
+        return;
+    }
+    if (state().scripted.open) {
+        state().scripted.open(position, std::move(callback));
         return;
     }
     // No item is ready for the position: the caller hears at once, with no item and a failure.

@@ -17,6 +17,15 @@ using AdResultCallback = std::function<void(ADSourceItem*, int)>;
 
 class ADManager {
 public:
+    // Test hook: a scripted network that answers readiness and plays the rewarded videos in place of
+    // the ad networks (its open calls back like a network, on the main thread). Empty functions
+    // restore the networks.
+    struct ScriptedNetwork {
+        std::function<bool(const std::string& position)> isReady;
+        std::function<void(const std::string& position, AdResultCallback callback)> open;
+    };
+    static void setScriptedNetwork(ScriptedNetwork network);
+
     static void init();
     static void setAdListener(AdListener listener);
     static bool isAdReady(const std::string& position);
