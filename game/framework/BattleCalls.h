@@ -28,6 +28,11 @@ struct HasOnKingBought : std::false_type {};
 template <typename Layer>
 struct HasOnKingBought<Layer, std::void_t<decltype(std::declval<Layer&>().onKingBought())>> : std::true_type {};
 
+template <typename Layer, typename = void>
+struct HasIsBattleOver : std::false_type {};
+template <typename Layer>
+struct HasIsBattleOver<Layer, std::void_t<decltype(std::declval<Layer&>().isBattleOver())>> : std::true_type {};
+
 // The battle layer while the battle is the current screen, else null.
 inline GameLayer* currentBattle() {
     LayerManager* manager = LayerManager::getInstance();
@@ -35,6 +40,22 @@ inline GameLayer* currentBattle() {
         return nullptr;
     }
     return dynamic_cast<GameLayer*>(manager->getCurrentLayer());
+}
+
+// Whether the battle has ended (a result is known).
+template <typename Layer = GameLayer>
+bool isBattleOver(Layer* battle) {
+    if constexpr (HasIsBattleOver<Layer>::value) {
+        return battle->isBattleOver();
+    } else {
+        return battle->getResult() != 0;
+    }
+}
+
+// The battle layer while a battle runs on the current screen, else null.
+inline GameLayer* runningBattle() {
+    GameLayer* battle = currentBattle();
+    return battle != nullptr && !isBattleOver(battle) ? battle : nullptr;
 }
 
 template <typename Layer = GameLayer>
