@@ -218,7 +218,7 @@ LoginAwardInfo readLoginAward(const Row& row) {
 LotteryInfo readLottery(const Row& row) {
     LotteryInfo info;
     info.id = row.integer(0);
-    info.value = row.integer(3);
+    info.amount = row.integer(3);
     info.threshold = row.real(1);
     return info;
 }
@@ -236,10 +236,10 @@ LevelRewardInfo readLevelReward(const Row& row) {
     LevelRewardInfo info;
     info.title = row.text(0);
     info.chapter = row.integer(1);
-    info.value2 = row.integer(2);
-    info.value3 = row.integer(3);
-    info.required = row.integer(4);
-    info.condition = row.integer(5);
+    info.rewardType = row.integer(2);
+    info.amount = row.integer(3);
+    info.stars = row.integer(4);
+    info.goalKind = row.integer(5);
     return info;
 }
 

@@ -149,15 +149,15 @@ struct LoginAwardInfo {
 struct LotteryInfo {
     int id = 0;
     float threshold = 0; // cumulative whole percent
-    int value = 0;
+    int amount = 0;
 };
 
 // "Config/LevelReward.csv"
 struct LevelRewardInfo {
     std::string title;
     int chapter = 0;
-    int value2 = 0;
-    int value3 = 0;
-    int required = 0;
-    int condition = 0;
+    int rewardType = 0; // 1 gems, else pig coins
+    int amount = 0;
+    int stars = 0;    // the star threshold of a star goal
+    int goalKind = 0; // 1 stars collected over the chapter, else the chapter's boss level won
 };

@@ -189,7 +189,7 @@ TEST_F(ConfigDataTest, LotteryThresholdsAreCumulativeWholePercents) {
         thresholds.push_back(row.threshold);
     }
     EXPECT_EQ(thresholds, (std::vector<float>{10, 30, 60, 100}));
-    EXPECT_EQ(config()->getLotteryConfig()[3].value, 4);
+    EXPECT_EQ(config()->getLotteryConfig()[3].amount, 4);
 }
 
 TEST_F(ConfigDataTest, LotteryTruncatesAtEveryStep) {
@@ -221,8 +221,8 @@ TEST_F(ConfigDataTest, MetaTables) {
     const std::vector<LevelRewardInfo> rewards = config()->getLevelRewards();
     ASSERT_EQ(rewards.size(), 2u);
     EXPECT_EQ(rewards[0].title, "Chapter 1 Star Hunter");
-    EXPECT_EQ(rewards[0].required, 6);
-    EXPECT_EQ(rewards[1].condition, 2);
+    EXPECT_EQ(rewards[0].stars, 6);
+    EXPECT_EQ(rewards[1].goalKind, 2);
 }
 
 class BuiltTablesTest : public ConfigDataTest {
