@@ -1,27 +1,49 @@
-// The power shop: opened at z 222 when a power spend exceeds the power. Its refill countdown
-// follows the level choice's rule; once power is 5 or more the refill clock stops.
+// The power dialog: three offers (3 power for gems, 5 power for a priced item, 1 power for a
+// rewarded video) and, while power is below 5 at opening, the countdown to the next free point,
+// which it advances itself while it is open. Opened by the level choice's power button and by a
+// power spend that falls short.
 #pragma once
 
 #include "BaseDialogLayer.h"
 #include "MessageDelegator.h"
+#include "TouchListener.h"
 
-#include <string>
+#include "cocos2d.h"
 
-class BuyPowerLayer : public BaseDialogLayer, public MessageDelegator {
+class ZyButton;
+
+class BuyPowerLayer : public BaseDialogLayer, public TouchListener, public MessageDelegator {
 public:
+    static constexpr int CLOSE_TAG = 3;
+    static constexpr int BUY_TAG = 4;
+    static constexpr int GEM_OFFER_TAG = 5;
+    static constexpr int VIDEO_TAG = 6;
+    static const char* const VIDEO_POSITION;
+
     static BuyPowerLayer* create();
 
-    bool init(int unused) override;
+    bool init() override;
     void onEnter() override;
     void onExit() override;
+    bool onTouchBegan(cocos2d::Touch* touch, cocos2d::Event* event) override;
     void onMessage(int id) override;
 
-    void onPowerTick(float dt);
-    // Closes the dialog; ignored while it is already closing.
-    void close();
+    void onButton(ZyButton* sender);
+    void onPayResult(int result, int tag, int payType);
+    void onVideoResult(int status, int result);
+    void tickRefill(float dt);
 
-    const std::string& getPowerCountdownText() const { return m_powerCountdownText; }
+    // Null when power was 5 or more at opening.
+    cocos2d::Label* getCountdownLabel() const { return m_countdown; }
+    ZyButton* getBuyButton() const { return m_buyButton; }
 
 private:
-    std::string m_powerCountdownText;
+    ZyButton* addOffer(const char* frame, float x, int tag);
+    void addDecoration(const char* frame, const cocos2d::Vec2& position);
+    void close();
+    void stopCountdown();
+
+    ZyButton* m_buyButton;
+    cocos2d::Label* m_countdown;
+    cocos2d::Sprite* m_rightLabel;
 };

@@ -1,11 +1,17 @@
-// The free-gems dialog: gems for a rewarded video, limited per day.
+// The free-gems dialog of the level choice: 20 gems for a rewarded video, ten a day, with the
+// day's remaining count as a number in place of the layout's label.
 #pragma once
 
-#include "BaseDialogLayer.h"
+#include "BaseQuickShopLayer.h"
 
-class FreeCoin : public BaseDialogLayer {
+class FreeCoin : public BaseQuickShopLayer {
 public:
+    static constexpr int COUNT_TAG = 13;
+
     static FreeCoin* create();
 
-    bool init(int unused) override;
+    bool init() override;
+
+protected:
+    void decorateLayout(int count) override;
 };

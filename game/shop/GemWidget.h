@@ -1,20 +1,17 @@
-// The gem counter with its add button. Layout 0 stands on the level choice; layout 1 on the tower
-// research and hero detail screens.
+// The gem balance with its add button, which opens the quick gem shop.
 #pragma once
 
-#include "cocos2d.h"
+#include "CurrencyWidget.h"
 
-class GemWidget : public cocos2d::Node {
+class GemWidget : public CurrencyWidget {
 public:
     static GemWidget* create(int layout);
 
-    GemWidget();
     virtual bool init(int layout);
 
-    int getLayout() const { return m_layout; }
-
-private:
-    using cocos2d::Node::init;
-
-    int m_layout;
+protected:
+    int getBalance() override;
+    int getMessageId() const override;
+    bool countsInProportion() const override { return false; }
+    cocos2d::Node* createQuickShop() override;
 };

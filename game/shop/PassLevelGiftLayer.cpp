@@ -1,21 +1,8 @@
 #include "PassLevelGiftLayer.h"
 
-#include "TwoPhaseCreate.h"
+PassLevelGiftLayer::PassLevelGiftLayer() = default;
 
-PassLevelGiftLayer* PassLevelGiftLayer::create() {
-    return createAutoreleased<PassLevelGiftLayer>(0);
-}
-
-bool PassLevelGiftLayer::init(int unused) {
-    if (!BaseDialogLayer::init(unused)) {
-        return false;
-    }
-    runScaleBigAction();
-    return true;
-}
-
-void PassLevelGiftLayer::close() {
-    if (isOpen()) {
-        runScaleSmallAction(true);
-    }
+bool PassLevelGiftLayer::init() {
+    BaseDialogLayer::init(0);
+    return false;
 }

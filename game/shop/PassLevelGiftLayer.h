@@ -1,14 +1,19 @@
-// The pass-level gift pack dialog.
+// The pass-level gift that the gift selector asks for (gift 4). It has no offer to show: its
+// creation always fails, so the selector shows nothing and nothing of pay id 13 is sold.
 #pragma once
 
 #include "BaseDialogLayer.h"
+#include "TouchListener.h"
 
-class PassLevelGiftLayer : public BaseDialogLayer {
+#include "cocos2d.h"
+
+class PassLevelGiftLayer : public BaseDialogLayer, public TouchListener {
 public:
-    static PassLevelGiftLayer* create();
+    PassLevelGiftLayer();
 
-    bool init(int unused) override;
+    // Always false: the gift builds no content.
+    bool init() override;
 
-    // Closes the dialog; ignored while it is already closing.
-    void close();
+private:
+    cocos2d::Vector<cocos2d::Node*> m_items;
 };

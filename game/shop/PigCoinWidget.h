@@ -1,20 +1,18 @@
-// The pig-coin counter with its add button. Layout 0 stands on the level choice; layout 1 on the tower
-// research and hero detail screens.
+// The pig-coin balance with its add button, which opens the quick pig-coin shop. Large changes
+// count in steps of a 150th of the distance.
 #pragma once
 
-#include "cocos2d.h"
+#include "CurrencyWidget.h"
 
-class PigCoinWidget : public cocos2d::Node {
+class PigCoinWidget : public CurrencyWidget {
 public:
     static PigCoinWidget* create(int layout);
 
-    PigCoinWidget();
     virtual bool init(int layout);
 
-    int getLayout() const { return m_layout; }
-
-private:
-    using cocos2d::Node::init;
-
-    int m_layout;
+protected:
+    int getBalance() override;
+    int getMessageId() const override;
+    bool countsInProportion() const override { return true; }
+    cocos2d::Node* createQuickShop() override;
 };

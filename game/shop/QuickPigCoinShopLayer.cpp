@@ -3,19 +3,11 @@
 #include "TwoPhaseCreate.h"
 
 QuickPigCoinShopLayer* QuickPigCoinShopLayer::create() {
-    return createAutoreleased<QuickPigCoinShopLayer>(0);
+    return createAutoreleased<QuickPigCoinShopLayer>();
 }
 
-bool QuickPigCoinShopLayer::init(int unused) {
-    if (!BaseDialogLayer::init(unused)) {
-        return false;
-    }
-    runScaleBigAction();
-    return true;
-}
-
-void QuickPigCoinShopLayer::close() {
-    if (isOpen()) {
-        runScaleSmallAction(true);
-    }
+bool QuickPigCoinShopLayer::init() {
+    static const Offer offer{"css/QuickShop_1/QuickPigCoinShop_ios.json", "k361", "pig_mfzs", 6, 300,
+                             cocos2d::Vec2(107, -70), true, 32, 18000, 40000};
+    return initWithOffer(offer);
 }

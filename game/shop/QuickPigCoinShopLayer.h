@@ -1,14 +1,12 @@
-// The pig-coin quick shop: opened at z 222 when a pig-coin spend exceeds the pig coins.
+// The quick pig-coin shop: 300 free pig coins for a rewarded video (five a day) and one priced
+// pig-coin pack (pay id 32). It opens when a pig-coin spend falls short and from the pig-coin widget.
 #pragma once
 
-#include "BaseDialogLayer.h"
+#include "BaseQuickShopLayer.h"
 
-class QuickPigCoinShopLayer : public BaseDialogLayer {
+class QuickPigCoinShopLayer : public BaseQuickShopLayer {
 public:
     static QuickPigCoinShopLayer* create();
 
-    bool init(int unused) override;
-
-    // Closes the dialog; ignored while it is already closing.
-    void close();
+    bool init() override;
 };

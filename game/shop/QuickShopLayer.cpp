@@ -3,19 +3,11 @@
 #include "TwoPhaseCreate.h"
 
 QuickShopLayer* QuickShopLayer::create() {
-    return createAutoreleased<QuickShopLayer>(0);
+    return createAutoreleased<QuickShopLayer>();
 }
 
-bool QuickShopLayer::init(int unused) {
-    if (!BaseDialogLayer::init(unused)) {
-        return false;
-    }
-    runScaleBigAction();
-    return true;
-}
-
-void QuickShopLayer::close() {
-    if (isOpen()) {
-        runScaleSmallAction(true);
-    }
+bool QuickShopLayer::init() {
+    static const Offer offer{"css/QuickShop_1/QuickShop_ios.json", "k36", "shop_mfzs", 1, 20,
+                             cocos2d::Vec2(107, -70), true, 11, 180, 400};
+    return initWithOffer(offer);
 }

@@ -1,14 +1,13 @@
-// The gem quick shop: opened at z 222 when a coin spend exceeds the coins, and offered as gift 2.
+// The quick gem shop: 20 free gems for a rewarded video (five a day) and one priced gem pack (pay
+// id 11). It opens when a gem spend falls short, from the gem widget, the level choice and the
+// research screen, and as gift 2.
 #pragma once
 
-#include "BaseDialogLayer.h"
+#include "BaseQuickShopLayer.h"
 
-class QuickShopLayer : public BaseDialogLayer {
+class QuickShopLayer : public BaseQuickShopLayer {
 public:
     static QuickShopLayer* create();
 
-    bool init(int unused) override;
-
-    // Closes the dialog; ignored while it is already closing.
-    void close();
+    bool init() override;
 };

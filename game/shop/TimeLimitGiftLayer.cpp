@@ -1,33 +1,449 @@
 #include "TimeLimitGiftLayer.h"
 
+#include "ConfigData.h"
+#include "LayerManager.h"
 #include "TwoPhaseCreate.h"
+#include "ZyButton.h"
+#include "ZyLongClickButton.h"
+#include "Zy_Utils.h"
+
+#if __has_include("UpgradeMenuLayer.h")
+#include "UpgradeMenuLayer.h"
+#define TDGAME_HAS_UPGRADE_MENU 1
+#endif
+
+#include "kelno/core/Log.h"
+
+USING_NS_CC;
+
+// What a kind shows and how it is claimed.
+struct TimeLimitGiftLayer::Pack {
+    int kind;
+    const char* picture;
+    const char* pictureSheet;
+    int configList; // the item list: column of the game configuration
+    int payId;
+    int freeTag;
+    const char* counterKey; // null: no claim in this dialog
+    const char* videoPosition;
+};
 
 namespace {
-constexpr int REFUSED_KIND = 1;
-constexpr int LAST_KIND = 7;
+
+constexpr float POLL_SECONDS = 0.2f;
+constexpr int PAUSE_MENU_KIND = 5;
+constexpr int BUTTON_PRIORITY = -41;
+constexpr int HUD_TAG = 1;
+constexpr int HUD_PAUSE_BUTTON_TAG = 103;
+constexpr int HUD_PAUSED_PICTURE_TAG = 223;
+constexpr int UPGRADE_MENU_Z = 160;
+constexpr int UPGRADE_MENU_LEVEL = 103;
+const Vec2 HAND_OFFSET(100, 0);
+const Vec2 BACKGROUND_POSITION(44, -24);
+
+const TimeLimitGiftLayer::Pack PACKS[] = {
+    {0, "timelimit_king.png", nullptr, 9, 14, 5, "k364", "king_gift"},
+    {2, "timelimit_pricess.png", nullptr, 11, 12, 7, "k365", "pricess_gift"},
+    {3, "timelimit_pig.png", nullptr, 17, 35, 9, nullptr, nullptr},
+    {4, "timelimit_people.png", "images/normal.plist", 12, 10, 8, nullptr, nullptr},
+    {5, "timelimit_king.png", nullptr, 9, 14, 5, "k364", "king_gift"},
+    {7, "timelimit_pricess.png", nullptr, 11, 12, 7, "k365", "pricess_gift"},
+};
+
+const TimeLimitGiftLayer::Pack* packOf(int kind) {
+    for (const TimeLimitGiftLayer::Pack& pack : PACKS) {
+        if (pack.kind == kind) {
+            return &pack;
+        }
+    }
+    return nullptr;
+}
+
+struct ItemLook {
+    const char* picture;
+    const char* label;
+    int tag;
+};
+
+// Item types 0 pig coins, 1 gems, 2 power, 3 keys, 4 king items; others a blank item.
+ItemLook itemLook(int type, int kind) {
+    switch (type) {
+    case 0:
+        return {"timelimit_pig_coinl.png", "timelimit_pig_coin_label.png", 13};
+    case 1:
+        return {kind == 7 ? "shop_some_diamond.png" : "timelimit_coin_coinl.png", "timelimit_gemlabel.png", 10};
+    case 2:
+        return {"timelimit_tangguo.png", "timelimit_powerlabel.png", 14};
+    case 3:
+        return {"timelimit_key.png", "timelimit_keylabel.png", 12};
+    case 4:
+        return {"timelimit_king_count.png", "timelimit_kinglabel.png", 11};
+    default:
+        return {nullptr, "timelimit_pig_coin_label.png", 13};
+    }
+}
+
+// Six entries: three item types, then their counts.
+template <typename T>
+std::array<T, 6> sixEntries(const std::vector<T>& list, int column) {
+    std::array<T, 6> entries{};
+    if (list.size() < entries.size()) {
+        kelno::logTag("Shop", "column %d of the game configuration has %d entries, not 6", column,
+                      static_cast<int>(list.size()));
+    }
+    for (std::size_t i = 0; i < entries.size() && i < list.size(); ++i) {
+        entries[i] = list[i];
+    }
+    return entries;
+}
+
 } // namespace
 
 TimeLimitGiftLayer* TimeLimitGiftLayer::create(int kind) {
-    return createAutoreleasedWith<TimeLimitGiftLayer>(
-        [&](TimeLimitGiftLayer& layer) { return layer.initWithKind(kind); });
+    return createAutoreleased<TimeLimitGiftLayer>(kind);
 }
 
-TimeLimitGiftLayer::TimeLimitGiftLayer() : m_kind(0) {}
+TimeLimitGiftLayer::TimeLimitGiftLayer() : m_items{}, m_newPlayerItems{}, m_kind(0), m_freeButton(nullptr), m_remaining(0) {}
 
-bool TimeLimitGiftLayer::initWithKind(int kind) {
-    if (kind == REFUSED_KIND || kind < 0 || kind > LAST_KIND) {
+bool TimeLimitGiftLayer::init(int kind) {
+    if (!BaseDialogLayer::init(0) || kind == 1) {
         return false;
     }
-    if (!BaseDialogLayer::init(0)) {
+    m_kind = kind == 6 ? PAUSE_MENU_KIND : kind;
+    const Pack* pack = packOf(m_kind);
+    if (pack == nullptr) {
         return false;
     }
-    m_kind = kind;
+    Zy_Utils* utils = Zy_Utils::getInstance();
+    // A pack is offered only while its pay id has a price.
+    if (utils->getPayPrice(pack->payId) <= 0) {
+        return false;
+    }
+    shopkit::loadSheet("images/timelimitgift/timelimit.plist");
+    shopkit::loadSheet("css/Shop_1/main_shop.plist");
+    const GameConfigInfo config = ConfigData::getInstance()->getGameConfig();
+    Director::getInstance()->getTextureCache()->addImage("fonts/timelimit_font.png");
+    const bool pauseMenu = m_kind >= PAUSE_MENU_KIND;
+
+    Sprite* background = nullptr;
+    if (!pauseMenu) {
+        background = shopkit::frameSprite("timelimit_bg1.png");
+        Sprite* mask = shopkit::fileSprite("images/timelimitgift/timelimit_mask1.png");
+        mask->setPosition(Vec2(background->getContentSize().width / 2, background->getContentSize().height / 2));
+        background->addChild(mask, 3);
+    } else {
+        utils->pauseAllEffects();
+        utils->pauseMusicForVideo();
+        background = shopkit::fileSprite("images/timelimitgift/timelimit_bg2.png");
+        Sprite* mask = shopkit::fileSprite("images/timelimitgift/timelimit_mask2.png");
+        mask->setPosition(Vec2(background->getContentSize().width / 2, background->getContentSize().height / 2));
+        background->addChild(mask, 3);
+        const float xs[] = {150, 360, 570};
+        for (int i = 0; i < 3; ++i) {
+            if (ZyButton* button = shopkit::frameButton(shopkit::format("timelimit_pause%d.png", i))) {
+                button->setPosition(Vec2(xs[i], 60));
+                button->setTag(RESUME_TAG + i);
+                button->setEffectType(ZySpriteButton::EFFECT_GREY);
+                button->setTouchPriority(BUTTON_PRIORITY);
+                button->setCallback(this, zybutton_selector(TimeLimitGiftLayer::onButton));
+                background->addChild(button);
+            }
+        }
+    }
+    background->setPosition(BACKGROUND_POSITION);
+    m_contentNode->addChild(background);
+    const Size size = background->getContentSize();
+
+    Sprite* title = shopkit::frameSprite(shopkit::format("timelimit_title%d.png", pauseMenu ? 2 : 1));
+    title->setPosition(Vec2(size.width / 2, size.height - 20));
+    background->addChild(title, 4);
+    Sprite* banner = shopkit::fileSprite("images/wz_gkspdlb.png");
+    banner->setPosition(Vec2(size.width / 2, 358));
+    background->addChild(banner, 4);
+    Sprite* titleLabel = shopkit::frameSprite(shopkit::format("timelimit_title%dlabel.png", m_kind % 5));
+    titleLabel->setPosition(title->getPosition());
+    background->addChild(titleLabel, 4);
+
+    m_freeButton = shopkit::fileButton("images/an_mianfeilingqu2.png");
+    if (m_freeButton != nullptr) {
+        m_freeButton->setTag(pack->freeTag);
+        m_freeButton->setEffectType(ZySpriteButton::EFFECT_GREY);
+        m_freeButton->setTouchPriority(BUTTON_PRIORITY);
+        m_freeButton->setCallback(this, zybutton_selector(TimeLimitGiftLayer::onButton));
+        if (!pauseMenu) {
+            m_freeButton->setPosition(Vec2(size.width / 2, 65));
+            background->addChild(m_freeButton, 6);
+        } else {
+            Sprite* base = shopkit::frameSprite("timelimit_but_buttom.png");
+            base->setPosition(Vec2(size.width / 2, 215));
+            background->addChild(base, 6);
+            m_freeButton->setPosition(Vec2(base->getContentSize().width / 2, base->getContentSize().height / 2));
+            base->addChild(m_freeButton);
+            shopkit::pulseForever(m_freeButton, 1.04f, 0.96f);
+        }
+    }
+    if (!pauseMenu) {
+        if (ZyButton* close = shopkit::frameButton("timelimit_close.png")) {
+            close->setPosition(Vec2(740, 376));
+            close->setTag(CLOSE_TAG);
+            close->setEffectType(ZySpriteButton::EFFECT_GREY);
+            close->setTouchPriority(BUTTON_PRIORITY);
+            close->setCallback(this, zybutton_selector(TimeLimitGiftLayer::onButton));
+            background->addChild(close, 6);
+        }
+    }
+
+    if (pack->pictureSheet != nullptr) {
+        shopkit::loadSheet(pack->pictureSheet);
+    }
+    Sprite* picture = shopkit::frameSprite(pack->picture);
+    picture->setPosition(Vec2(size.width * 0.22f, size.height * 0.55f));
+    background->addChild(picture, 5);
+    if (pack->configList == 12) {
+        m_newPlayerItems = sixEntries(config.list12, 12);
+        for (std::size_t i = 0; i < m_items.size(); ++i) {
+            m_items[i] = static_cast<int>(m_newPlayerItems[i]);
+        }
+    } else {
+        const std::vector<int>& list =
+            pack->configList == 9 ? config.list9 : (pack->configList == 11 ? config.list11 : config.list17);
+        m_items = sixEntries(list, pack->configList);
+    }
+    addItems(background, *pack);
+    m_remaining = pack->counterKey != nullptr ? utils->getVideoCount(pack->counterKey) : 0;
+
+    const Vec2 countAt(size.width * 0.8f, 345);
+    if (m_remaining == 2) {
+        Sprite* twice = shopkit::fileSprite("images/wz_1tian2ci.png");
+        twice->setPosition(countAt);
+        background->addChild(twice, 6);
+    } else {
+        Sprite* left = shopkit::fileSprite("css/Shop_1/main_shop_PList.Dir/wz_sycs_1.png");
+        left->setPosition(countAt);
+        background->addChild(left, 6);
+        if (Label* count = shopkit::charMapLabel(shopkit::format("%d", m_remaining),
+                                                 "css/Shop_1/main_shop_Plist.Dir/sz_sycs_1.png", 16, 24, '0')) {
+            count->setPosition(Vec2(countAt.x + left->getContentSize().width / 2 + 15, 335));
+            background->addChild(count, 6);
+        }
+    }
+
+    if (m_remaining < 1) {
+        shopkit::setButtonGrey(m_freeButton, true);
+    } else if (m_freeButton != nullptr) {
+        if (!pauseMenu) {
+            shopkit::pulseForever(m_freeButton, 1.04f, 0.96f);
+        }
+        Node* hand = shopkit::addPointingHand(m_freeButton, HAND_OFFSET);
+        if (!shopkit::isVideoReady(pack->videoPosition)) {
+            shopkit::setButtonGrey(m_freeButton, true);
+            if (hand != nullptr) {
+                hand->setVisible(false);
+            }
+            schedule(CC_SCHEDULE_SELECTOR(TimeLimitGiftLayer::checkVideoReady), POLL_SECONDS);
+        }
+    }
     runScaleBigAction();
     return true;
 }
 
-void TimeLimitGiftLayer::close() {
-    if (isOpen()) {
-        runScaleSmallAction(true);
+void TimeLimitGiftLayer::addItems(Node* background, const Pack& pack) {
+    // A row across the middle of the pack's panel, right of its picture.
+    const Size size = background->getContentSize();
+    const float rowY = size.height * (pack.kind >= PAUSE_MENU_KIND ? 0.58f : 0.52f);
+    for (int i = 0; i < 3; ++i) {
+        Node* item = createItem(m_items[static_cast<std::size_t>(i)], m_items[static_cast<std::size_t>(i + 3)]);
+        item->setPosition(Vec2(size.width * (0.45f + 0.17f * i), rowY));
+        background->addChild(item, 5);
     }
+}
+
+Node* TimeLimitGiftLayer::createItem(int type, int count) {
+    Node* item = Node::create();
+    const ItemLook look = itemLook(type, m_kind);
+    ZyLongClickButton* button = ZyLongClickButton::create("images/hero/unlockhero_qn.png");
+    if (button != nullptr) {
+        if (look.picture != nullptr) {
+            if (SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(look.picture)) {
+                button->setSpriteFrame(frame);
+            } else {
+                kelno::logTag("Shop", "the sprite frame %s is missing", look.picture);
+            }
+        }
+        button->setEffectType(ZySpriteButton::EFFECT_GREY);
+        button->setTag(look.tag);
+        button->setTouchDownCallback(this, zylongclick_selector(TimeLimitGiftLayer::onItemPressed));
+        button->setClickCallback(this, zylongclick_selector(TimeLimitGiftLayer::onItemReleased));
+        Sprite* bubble = shopkit::frameSprite("timelimit_item_pao.png");
+        bubble->setScale(0.9f);
+        bubble->setPosition(Vec2(button->getContentSize().width / 2, button->getContentSize().height / 2));
+        button->addChild(bubble);
+        item->addChild(button);
+    }
+    // The label picture and the count, centred together under the button.
+    Sprite* label = shopkit::frameSprite(look.label);
+    label->setAnchorPoint(Vec2(0, 0.5f));
+    Label* number = shopkit::charMapLabel(shopkit::format("/%d", count), "fonts/timelimit_font.png", 24, 36, '/');
+    const float labelWidth = label->getContentSize().width;
+    const float numberWidth = number != nullptr ? number->getContentSize().width : 0;
+    const float rowWidth = labelWidth + numberWidth - 10;
+    const float rowY = -75 + (m_kind > 4 ? 35 : 0);
+    label->setPosition(Vec2(-rowWidth / 2, rowY));
+    item->addChild(label);
+    if (number != nullptr) {
+        number->setAnchorPoint(Vec2(0, 0.5f));
+        number->setPosition(Vec2(-rowWidth / 2 + labelWidth - 10, rowY + 3));
+        item->addChild(number);
+    }
+    return item;
+}
+
+void TimeLimitGiftLayer::onEnter() {
+    BaseDialogLayer::onEnter();
+    addTouchListener(this, 0, true);
+}
+
+void TimeLimitGiftLayer::onExit() {
+    BaseDialogLayer::onExit();
+    removeTouchListener(this);
+}
+
+bool TimeLimitGiftLayer::onTouchBegan(Touch*, Event*) {
+    return true;
+}
+
+void TimeLimitGiftLayer::checkVideoReady(float) {
+    const Pack* pack = packOf(m_kind);
+    if (pack == nullptr || pack->videoPosition == nullptr || !shopkit::isVideoReady(pack->videoPosition)) {
+        return;
+    }
+    shopkit::setButtonGrey(m_freeButton, false);
+    unschedule(CC_SCHEDULE_SELECTOR(TimeLimitGiftLayer::checkVideoReady));
+    if (m_freeButton != nullptr && m_freeButton->getParent() != nullptr) {
+        if (Node* hand = m_freeButton->getParent()->getChildByTag(shopkit::HAND_TAG)) {
+            hand->setVisible(true);
+        }
+    }
+}
+
+void TimeLimitGiftLayer::onButton(ZyButton* sender) {
+    handleClick(sender);
+}
+
+void TimeLimitGiftLayer::onItemPressed(ZyLongClickButton* sender) {
+    handleClick(sender);
+}
+
+void TimeLimitGiftLayer::onItemReleased(ZyLongClickButton* sender) {
+    if (sender != nullptr && sender->getTag() >= GEMS_ITEM_TAG) {
+        removeChildByTag(TIP_TAG);
+    }
+}
+
+void TimeLimitGiftLayer::handleClick(Node* sender) {
+    if (!m_clickGate.accept(m_open) || sender == nullptr) {
+        return;
+    }
+    m_open = false;
+    shopkit::playButtonSound();
+    const int tag = sender->getTag();
+    switch (tag) {
+    case RESUME_TAG:
+        resumeBattle();
+        return;
+    case UPGRADE_TAG:
+        if (Zy_Utils::getInstance()->getMaxLevel() > UPGRADE_MENU_LEVEL) {
+#ifdef TDGAME_HAS_UPGRADE_MENU
+            if (getParent() != nullptr) {
+                getParent()->addChild(UpgradeMenuLayer::create(), UPGRADE_MENU_Z);
+            }
+#else
+            kelno::logTag("Shop", "the upgrade menu is not part of this build");
+#endif
+            runScaleSmallAction(true);
+        } else if (LayerManager::getInstance()->restartLevel() == 1) {
+            Zy_Utils::getInstance()->stopMusic();
+            Zy_Utils::getInstance()->stopAllEffects();
+        }
+        return;
+    case BACK_TAG:
+        LayerManager::getInstance()->backToChoose();
+        return;
+    case CLOSE_TAG:
+        runScaleSmallAction(true);
+        return;
+    default:
+        break;
+    }
+    if (tag == POWER_ITEM_TAG || m_kind > 7) {
+        m_open = true;
+    } else if (tag >= GEMS_ITEM_TAG) {
+        m_open = true;
+        showItemTip(tag);
+    } else {
+        claim();
+    }
+}
+
+void TimeLimitGiftLayer::resumeBattle() {
+    Zy_Utils* utils = Zy_Utils::getInstance();
+    utils->setDialogPause(0);
+    runLiftOutAction();
+    utils->resumeAllEffects();
+    utils->resumeMusicAfterVideo();
+    Node* hud = getParent() != nullptr ? getParent()->getChildByTag(HUD_TAG) : nullptr;
+    if (hud != nullptr) {
+        if (Node* pauseButton = hud->getChildByTag(HUD_PAUSE_BUTTON_TAG)) {
+            pauseButton->setVisible(true);
+        }
+        hud->removeChildByTag(HUD_PAUSED_PICTURE_TAG);
+    }
+}
+
+void TimeLimitGiftLayer::showItemTip(int tag) {
+    Sprite* tip = shopkit::frameSprite("timelimit_tip_bg.png");
+    tip->setPosition(Vec2(Director::getInstance()->getVisibleSize().width / 2 + 52, 245));
+    Sprite* text = shopkit::frameSprite(shopkit::format("timelimit_tip%d.png", tag));
+    text->setPosition(Vec2(tip->getContentSize().width / 2, tip->getContentSize().height / 2));
+    tip->addChild(text);
+    addChild(tip, TIP_TAG, TIP_TAG);
+}
+
+void TimeLimitGiftLayer::claim() {
+    Zy_Utils* utils = Zy_Utils::getInstance();
+    const Pack* pack = packOf(m_kind);
+    if (pack == nullptr || pack->counterKey == nullptr || utils->getVideoCount(pack->counterKey) <= 0) {
+        m_open = true;
+        shopkit::showToast("loginawardagain");
+    } else if (shopkit::isVideoReady(pack->videoPosition)) {
+        utils->pauseMusicForVideo();
+        utils->openAD(pack->videoPosition, shopkit::keepAlive(this, &TimeLimitGiftLayer::onVideoResult));
+    } else {
+        m_open = true;
+        shopkit::showToast("play_video_error");
+    }
+}
+
+void TimeLimitGiftLayer::onVideoResult(int, int result) {
+    Zy_Utils* utils = Zy_Utils::getInstance();
+    utils->resumeMusicAfterVideo();
+    const Pack* pack = packOf(m_kind);
+    if (result != 0 || pack == nullptr || pack->counterKey == nullptr) {
+        shopkit::showToast("play_video_error2");
+        m_open = true;
+        return;
+    }
+    utils->useVideoCount(pack->counterKey);
+    // The packs' fixed grants, whatever their item lists show.
+    if (m_kind == 0 || m_kind == PAUSE_MENU_KIND) {
+        utils->addCoins(20, 0);
+        utils->addPigCoins(300, 0);
+        utils->addKing(1, 0);
+    } else {
+        utils->addPower(1);
+        utils->addPigCoins(300, 0);
+        utils->addCoins(20, 0);
+    }
+    // The dialog closes; its buttons stay shut during the closing animation.
+    runScaleSmallAction(true);
 }

@@ -137,13 +137,13 @@ TEST_F(ScreensTest, AHeroUnlockLetsTheBattleGoOn) {
     utils()->setDialogPause(1);
     UnlockHeroTowerLayer* dialog = UnlockHeroTowerLayer::create(13);
     ASSERT_NE(dialog, nullptr);
-    dialog->onUnlockSucceeded();
+    dialog->unlockHero();
     EXPECT_FALSE(utils()->isDialogPause());
     EXPECT_EQ(utils()->isHeroUnlocked(13), 1);
     ASSERT_EQ(statsOf("buy").size(), 1u);
     EXPECT_EQ(statsOf("buy")[0].id, "unlock_13");
     utils()->setDialogPause(1);
-    dialog->onKingVideoWatched();
+    dialog->onKingVideoResult(0, 0);
     EXPECT_FALSE(utils()->isDialogPause());
     EXPECT_EQ(utils()->getKingCount(), 3);
 }

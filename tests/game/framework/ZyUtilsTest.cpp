@@ -396,9 +396,13 @@ TEST_F(ZyUtilsTest, TheGiftFactoryFallsBackToTheHeroOfferAtPosition7) {
     cocos2d::Layer* offer = utils()->createGiftLayer(7);
     auto* hero = dynamic_cast<UnlockHeroTowerLayer*>(offer);
     ASSERT_NE(hero, nullptr);
-    EXPECT_EQ(hero->getUnlockId(), -10);
+    EXPECT_EQ(hero->getKind(), -10);
     EXPECT_EQ(utils()->createGiftLayer(3), nullptr);
     EXPECT_EQ(TimeLimitGiftLayer::create(1), nullptr);
+    // A pack is offered only while its pay id is priced.
+    EXPECT_EQ(TimeLimitGiftLayer::create(4), nullptr);
+    bundleFile("feedata_apple.xml", "<data><feeinfo><ID>10</ID><price>100</price><code>newplayer</code></feeinfo></data>");
+    kelno::pay::PayManagerImplApple::getInstance()->onMMChnlChanged(nullptr);
     EXPECT_NE(TimeLimitGiftLayer::create(4), nullptr);
 }
 
@@ -420,7 +424,7 @@ protected:
     }
     void priceAll(std::initializer_list<int> except = {}) {
         std::string file = "<data>";
-        for (int payId : {10, 11, 12, 13, 14, 15, 32}) {
+        for (int payId : {10, 11, 12, 13, 14, 15, 32, 35}) {
             if (std::find(except.begin(), except.end(), payId) == except.end()) {
                 file += "<feeinfo><ID>" + std::to_string(payId) + "</ID><price>600</price><code>gift</code></feeinfo>";
             }
@@ -434,7 +438,7 @@ protected:
     }
     int heroOffer(int position) {
         auto* offer = dynamic_cast<UnlockHeroTowerLayer*>(utils()->createGiftLayer(position));
-        return offer == nullptr ? 0 : offer->getUnlockId();
+        return offer == nullptr ? 0 : offer->getKind();
     }
     template <typename Dialog>
     bool opens(int position) {
@@ -446,7 +450,7 @@ TEST_F(GiftFactoryTest, EachGiftOpensItsDialog) {
     EXPECT_EQ(giftKind(1), 4);                        // gift 1
     EXPECT_EQ(giftKind(10), 4);                       // position 10 is asked as 1
     EXPECT_TRUE(opens<QuickShopLayer>(2));            // gift 2
-    EXPECT_TRUE(opens<PassLevelGiftLayer>(3));        // gift 4
+    EXPECT_EQ(utils()->createGiftLayer(3), nullptr);  // gift 4: the pass-level gift has no offer
     EXPECT_EQ(giftKind(4), 2);                        // gift 12
     EXPECT_EQ(giftKind(5), 6);                        // gift 11 at position 5: the pause menu's kinds
     EXPECT_EQ(giftKind(6), -1);                       // gift 6: kind 1, which the dialog refuses
