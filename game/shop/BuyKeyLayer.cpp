@@ -2,6 +2,7 @@
 
 #include "LotteryTipLayer.h"
 #include "ShopKit.h"
+#include "SpriteHelpers.h"
 #include "TwoPhaseCreate.h"
 #include "ZyButton.h"
 #include "Zy_Utils.h"
@@ -39,26 +40,16 @@ bool BuyKeyLayer::init() {
                               "images/commonUI/commonUI.plist"}) {
         shopkit::loadSheet(sheet);
     }
-    Node* panel = nullptr;
-    if (SpriteFrameCache::getInstance()->getSpriteFrameByName("quick_shop_bg.png") != nullptr) {
-        auto* background = ui::Scale9Sprite::createWithSpriteFrameName("quick_shop_bg.png");
-        background->setContentSize(PANEL_SIZE);
-        panel = background;
-    } else {
-        kelno::logTag("Shop", "the sprite frame quick_shop_bg.png is missing");
-        panel = Node::create();
-        panel->setContentSize(PANEL_SIZE);
-        panel->setAnchorPoint(Vec2(0.5f, 0.5f));
-    }
+    Node* panel = frameScale9Sprite("quick_shop_bg.png", PANEL_SIZE);
     panel->setPosition(Vec2(0, 20));
     m_contentNode->addChild(panel);
 
-    Sprite* left = shopkit::frameSprite("quick_shop_left_bg.png");
+    Sprite* left = frameSprite("quick_shop_left_bg.png");
     addPicture(panel, left, Vec2(150, PANEL_SIZE.height / 2 - 15));
-    addPicture(left, shopkit::frameSprite("key_icon.png"), Vec2(left->getContentSize().width / 2, 210));
-    addPicture(left, shopkit::frameSprite("key_title.png"), Vec2(left->getContentSize().width / 2, 97));
-    addPicture(panel, shopkit::fileSprite("images/wz_gkycspdd3bys.png"), Vec2(424, 235));
-    addPicture(panel, shopkit::frameSprite("key_xuxian.png"), Vec2(400, 175));
+    addPicture(left, frameSprite("key_icon.png"), Vec2(left->getContentSize().width / 2, 210));
+    addPicture(left, frameSprite("key_title.png"), Vec2(left->getContentSize().width / 2, 97));
+    addPicture(panel, imageSprite("images/wz_gkycspdd3bys.png"), Vec2(424, 235));
+    addPicture(panel, frameSprite("key_xuxian.png"), Vec2(400, 175));
 
     if (ZyButton* free = shopkit::fileButton("images/an_mianfeilingqu2.png")) {
         free->setPosition(Vec2(428, 95));

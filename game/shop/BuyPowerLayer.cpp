@@ -5,6 +5,7 @@
 #include "MessageCenter.h"
 #include "PowerRefill.h"
 #include "ShopKit.h"
+#include "SpriteHelpers.h"
 #include "TwoPhaseCreate.h"
 #include "ZyButton.h"
 #include "Zy_Utils.h"
@@ -45,7 +46,7 @@ bool BuyPowerLayer::init() {
     addDecoration("buypower_bbt.png", Vec2(0, 175));
     addDecoration("buypower_tlgm.png", Vec2(0, -60));
     addDecoration("buypower_add3_label1.png", Vec2(-221, -100));
-    m_rightLabel = shopkit::frameSprite("buypower_add5_label1.png");
+    m_rightLabel = frameSprite("buypower_add5_label1.png");
     m_rightLabel->setPosition(Vec2(RIGHT_OFFER_X, -100));
     m_contentNode->addChild(m_rightLabel);
 
@@ -59,7 +60,7 @@ bool BuyPowerLayer::init() {
     }
 
     if (ZyButton* gems = addOffer("buypower_buybtn.png", -221, GEM_OFFER_TAG)) {
-        Sprite* price = shopkit::frameSprite("buypower_zs99qg.png");
+        Sprite* price = frameSprite("buypower_zs99qg.png");
         price->setPosition(Vec2(gems->getContentSize().width / 2, gems->getContentSize().height / 2));
         gems->addChild(price);
         const int gemPrice = ConfigData::getInstance()->getGameConfig().powerPrice;
@@ -78,7 +79,7 @@ bool BuyPowerLayer::init() {
             m_contentNode->addChild(m_buyButton);
         }
     } else if ((m_buyButton = addOffer("buypower_buybtn.png", RIGHT_OFFER_X, BUY_TAG)) != nullptr) {
-        Sprite* label = shopkit::frameSprite(utils->isFreeButtonOn() ? "buypower_lq.png" : "buypower_buy.png");
+        Sprite* label = frameSprite(utils->isFreeButtonOn() ? "buypower_lq.png" : "buypower_buy.png");
         label->setPosition(Vec2(m_buyButton->getContentSize().width / 2, m_buyButton->getContentSize().height / 2));
         m_buyButton->addChild(label);
     }
@@ -89,17 +90,17 @@ bool BuyPowerLayer::init() {
     // Added after the buy button at the same place: it lies on top and takes the touches there.
     if (ZyButton* video = addOffer("buypower_buybtn.png", RIGHT_OFFER_X, VIDEO_TAG)) {
         const float middle = video->getContentSize().height / 2 + 3;
-        Sprite* icon = shopkit::frameSprite("buypower_video_icon.png");
+        Sprite* icon = frameSprite("buypower_video_icon.png");
         icon->setPosition(Vec2(43, middle));
         video->addChild(icon);
-        Sprite* free = shopkit::frameSprite("buypower_free_label.png");
+        Sprite* free = frameSprite("buypower_free_label.png");
         free->setPosition(Vec2(125, middle));
         video->addChild(free);
     }
 
     if (utils->getPower() < PowerRefill::REFILL_LIMIT) {
         addDecoration("buypower_add1_label1.png", Vec2(0, -135));
-        Sprite* hole = shopkit::frameSprite("buypower_hole.png");
+        Sprite* hole = frameSprite("buypower_hole.png");
         hole->setPosition(Vec2(0, -175));
         m_contentNode->addChild(hole);
         m_countdown = shopkit::systemLabel("", 22);
@@ -129,7 +130,7 @@ ZyButton* BuyPowerLayer::addOffer(const char* frame, float x, int tag) {
 }
 
 void BuyPowerLayer::addDecoration(const char* frame, const Vec2& position) {
-    Sprite* sprite = shopkit::frameSprite(frame);
+    Sprite* sprite = frameSprite(frame);
     sprite->setPosition(position);
     m_contentNode->addChild(sprite);
 }

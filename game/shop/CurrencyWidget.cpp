@@ -1,5 +1,6 @@
 #include "CurrencyWidget.h"
 
+#include "SpriteHelpers.h"
 #include "ZyButton.h"
 #include "Zy_Utils.h"
 
@@ -37,8 +38,8 @@ bool CurrencyWidget::initWithLayout(int layout, const Look& look) {
 
     const Size size = frame->getContentSize();
     const float middle = size.height / 2;
-    Sprite* icon = shopkit::frameSprite(look.icon);
-    Sprite* add = shopkit::frameSprite(ADD_ICON);
+    Sprite* icon = frameSprite(look.icon);
+    Sprite* add = frameSprite(ADD_ICON);
     Vec2 numberAt;
     if (layout == 0) {
         icon->setPosition(Vec2(0, middle) + look.iconOffset);

@@ -3,6 +3,7 @@
 #include "ExchangeForm.h"
 #include "ShadeLayer.h"
 #include "ShopKit.h"
+#include "SpriteHelpers.h"
 #include "TwoPhaseCreate.h"
 #include "ZyButton.h"
 #include "ZyTextField.h"
@@ -46,7 +47,7 @@ bool ExChangeLayer::init() {
             label->setPosition(Vec2(-155, y));
             m_contentNode->addChild(label, 1);
         }
-        Node* edit = exchangeform::nineSlice("exchange_edit.png", FIELD_SIZE);
+        Node* edit = frameScale9Sprite("exchange_edit.png", FIELD_SIZE);
         edit->setPosition(Vec2(0, y - 42));
         m_contentNode->addChild(edit, 1);
         if (ZyTextField* field = ZyTextField::create("", shopkit::FONT, 21)) {

@@ -1,6 +1,7 @@
 #include "ExchangeForm.h"
 
 #include "ShopKit.h"
+#include "SpriteHelpers.h"
 #include "Zy_Utils.h"
 
 #include "kelno/core/Log.h"
@@ -20,19 +21,6 @@ const Color3B TITLE_COLOUR(122, 86, 52);
 
 } // namespace
 
-Node* nineSlice(const char* frame, const Size& size) {
-    Node* node = nullptr;
-    if (SpriteFrameCache::getInstance()->getSpriteFrameByName(frame) != nullptr) {
-        node = ui::Scale9Sprite::createWithSpriteFrameName(frame);
-    } else {
-        kelno::logTag("Shop", "the sprite frame %s is missing", frame);
-        node = Node::create();
-        node->setAnchorPoint(Vec2(0.5f, 0.5f));
-    }
-    node->setContentSize(size);
-    return node;
-}
-
 Label* text(const char* key, float size, const Color3B& colour) {
     Label* label = shopkit::systemLabel(Zy_Utils::getInstance()->getText(key), size);
     if (label != nullptr) {
@@ -43,7 +31,7 @@ Label* text(const char* key, float size, const Color3B& colour) {
 
 void addFrame(Node* content, float barWidth, float barY, const Size& panel, float panelY, const char* titleKey,
               Ref* target, SEL_ZyButtonHandler handler) {
-    Node* bar = nineSlice("exchange_top.png", Size(barWidth, BAR_HEIGHT));
+    Node* bar = frameScale9Sprite("exchange_top.png", Size(barWidth, BAR_HEIGHT));
     bar->setPosition(Vec2(0, barY));
     content->addChild(bar, 1);
     if (Label* title = text(titleKey, 32, TITLE_COLOUR)) {
@@ -57,10 +45,10 @@ void addFrame(Node* content, float barWidth, float barY, const Size& panel, floa
         close->setCallback(target, handler);
         bar->addChild(close);
     }
-    Node* body = nineSlice("exchange_buttom.png", panel);
+    Node* body = frameScale9Sprite("exchange_buttom.png", panel);
     body->setPosition(Vec2(0, panelY));
     content->addChild(body);
-    Sprite* line = shopkit::frameSprite("exchange_line.png");
+    Sprite* line = frameSprite("exchange_line.png");
     line->setPosition(Vec2(0, barY - BAR_HEIGHT / 2 - 4));
     content->addChild(line, 1);
 }

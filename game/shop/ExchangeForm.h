@@ -19,8 +19,6 @@ void addFrame(cocos2d::Node* content, float barWidth, float barY, const cocos2d:
 // The submit button labelled "exchange_submit" at the position.
 ZyButton* addSubmitButton(cocos2d::Node* content, const cocos2d::Vec2& position, cocos2d::Ref* target,
                           SEL_ZyButtonHandler handler);
-// A nine-slice frame of the sheet at the size; a plain node of that size when the frame is missing.
-cocos2d::Node* nineSlice(const char* frame, const cocos2d::Size& size);
 // A text of the text table in the dialogs' font.
 cocos2d::Label* text(const char* key, float size, const cocos2d::Color3B& colour);
 

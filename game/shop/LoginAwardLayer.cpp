@@ -3,6 +3,7 @@
 #include "ConfigData.h"
 #include "LotteryTipLayer.h"
 #include "ShopKit.h"
+#include "SpriteHelpers.h"
 #include "TwoPhaseCreate.h"
 #include "ZyButton.h"
 #include "Zy_Utils.h"
@@ -67,14 +68,7 @@ bool LoginAwardLayer::init() {
     Director::getInstance()->getTextureCache()->addImage("fonts/font_login.png");
     m_awards = ConfigData::getInstance()->getLoginAwards();
 
-    if (SpriteFrameCache::getInstance()->getSpriteFrameByName("timelimit_bg.png") != nullptr) {
-        m_panel = ui::Scale9Sprite::createWithSpriteFrameName("timelimit_bg.png");
-    } else {
-        kelno::logTag("Shop", "the sprite frame timelimit_bg.png is missing");
-        m_panel = Node::create();
-        m_panel->setAnchorPoint(Vec2(0.5f, 0.5f));
-    }
-    m_panel->setContentSize(PANEL_SIZE);
+    m_panel = frameScale9Sprite("timelimit_bg.png", PANEL_SIZE);
     m_panel->setPosition(Vec2(0, -50));
     m_contentNode->addChild(m_panel, 1, PANEL_TAG);
 
@@ -82,17 +76,17 @@ bool LoginAwardLayer::init() {
         const int index = day - 1;
         const Vec2 slot = index < 4 ? Vec2(145 + SLOT_STEP * static_cast<float>(index), 384)
                                     : Vec2(200 + SLOT_STEP * static_cast<float>(index - 4), 244);
-        Sprite* frame = shopkit::frameSprite("login_item_bg.png");
+        Sprite* frame = frameSprite("login_item_bg.png");
         frame->setPosition(slot);
         m_panel->addChild(frame);
-        Sprite* header = shopkit::frameSprite(shopkit::format("login_day_%d.png", day));
+        Sprite* header = frameSprite(shopkit::format("login_day_%d.png", day));
         header->setPosition(slot + Vec2(0, frame->getContentSize().height / 2));
         m_panel->addChild(header, 1);
     }
-    Sprite* title = shopkit::frameSprite("timelimit_title3.png");
+    Sprite* title = frameSprite("timelimit_title3.png");
     title->setPosition(Vec2(PANEL_SIZE.width / 2, PANEL_SIZE.height));
     m_panel->addChild(title, 5);
-    Sprite* titleText = shopkit::frameSprite("login_title.png");
+    Sprite* titleText = frameSprite("login_title.png");
     titleText->setPosition(title->getPosition() - Vec2(0, 10));
     m_panel->addChild(titleText, 5);
     if (ZyButton* close = shopkit::fileButton("images/close.png")) {
@@ -109,16 +103,16 @@ bool LoginAwardLayer::init() {
         claimButton->setScale(0.9f);
         claimButton->setEffectType(ZySpriteButton::EFFECT_GREY);
         claimButton->setCallback(this, zybutton_selector(LoginAwardLayer::onButton));
-        Sprite* get = shopkit::frameSprite("login_get.png");
+        Sprite* get = frameSprite("login_get.png");
         get->setPosition(Vec2(claimButton->getContentSize().width / 2, claimButton->getContentSize().height / 2));
         claimButton->addChild(get);
         m_panel->addChild(claimButton, 2);
     }
-    Sprite* message = shopkit::frameSprite("login_mess.png");
+    Sprite* message = frameSprite("login_mess.png");
     message->setColor(Color3B::WHITE);
     message->setPosition(Vec2(PANEL_SIZE.width / 2, 5));
     m_panel->addChild(message, 2);
-    Sprite* hero = shopkit::fileSprite("images/hero/guide_hero1.png");
+    Sprite* hero = imageSprite("images/hero/guide_hero1.png");
     hero->setScale(1.428f);
     hero->setPosition(Vec2(50, 160));
     m_panel->addChild(hero, 4);
@@ -169,19 +163,19 @@ void LoginAwardLayer::addDaySlot(int day, bool claimable) {
     Node* item = createItemButton(award);
     holder->addChild(item, 1);
     if (day < m_currentDay || (day == m_currentDay && !claimable)) {
-        Sprite* done = shopkit::frameSprite("gameover_done.png");
+        Sprite* done = frameSprite("gameover_done.png");
         done->setPosition(Vec2(35, -5));
         holder->addChild(done, 3);
     }
     // The amount under the item: the hero's name, or the reward's name and count.
     if (award.type == 4) {
-        Sprite* name = shopkit::fileSprite(shopkit::format("images/hero/unlock_hero_string%d.png", award.amount));
+        Sprite* name = imageSprite(shopkit::format("images/hero/unlock_hero_string%d.png", award.amount));
         name->setPosition(Vec2(4, -30));
         name->setScale(0.75f);
         holder->addChild(name, 2);
     } else {
         const float shift = award.amount >= 1000 ? 40 : award.amount >= 100 ? 30 : award.amount >= 10 ? 20 : 0;
-        Sprite* label = shopkit::frameSprite(shopkit::format("login_item_mess%d.png", award.type));
+        Sprite* label = frameSprite(shopkit::format("login_item_mess%d.png", award.type));
         label->setPosition(Vec2(-14 - shift, -30));
         holder->addChild(label, 2);
         if (Label* count = shopkit::charMapLabel(shopkit::format("/%d", award.amount), "fonts/font_login.png", 17, 27,
@@ -200,7 +194,7 @@ void LoginAwardLayer::addDaySlot(int day, bool claimable) {
             button->setCallback(this, zybutton_selector(LoginAwardLayer::onButton));
         }
         m_claimableDay = day;
-        Sprite* spark = shopkit::frameSprite("login_spark_bg.png");
+        Sprite* spark = frameSprite("login_spark_bg.png");
         spark->setPosition(item->getPosition());
         spark->runAction(RepeatForever::create(RotateBy::create(6.0f, 360)));
         holder->addChild(spark, 0, SPARK_TAG);
@@ -266,7 +260,7 @@ void LoginAwardLayer::claim() {
         Zy_Utils* utils = Zy_Utils::getInstance();
         utils->setIntegerForKey(LAST_DAY_KEY, m_currentDay);
         utils->setIntegerForKey(LAST_DATE_KEY, m_today);
-        Sprite* done = shopkit::frameSprite("gameover_done.png");
+        Sprite* done = frameSprite("gameover_done.png");
         done->setPosition(Vec2(35, 0));
         holder->addChild(done, 3);
         if (grant(m_claimableDay)) {

@@ -8,6 +8,7 @@
 #include "MessageCenter.h"
 #include "ShadeLayer.h"
 #include "ShopKit.h"
+#include "SpriteHelpers.h"
 #include "TwoPhaseCreate.h"
 #include "ZyButton.h"
 #include "Zy_Utils.h"
@@ -92,10 +93,10 @@ bool LotteryLayer::init() {
     Director::getInstance()->getTextureCache()->addImage("fonts/lottery.png");
     m_rows = ConfigData::getInstance()->getLotteryConfig();
 
-    Sprite* background = shopkit::fileSprite("images/lotteryLayer/lottery_bg.png");
+    Sprite* background = imageSprite("images/lotteryLayer/lottery_bg.png");
     m_contentNode->addChild(background, 0, BACKGROUND_TAG);
     buildWheel(background);
-    Sprite* pointer = addSprite(background, shopkit::frameSprite("lottery_cursor.png"), m_wheel->getPosition(), 2);
+    Sprite* pointer = addSprite(background, frameSprite("lottery_cursor.png"), m_wheel->getPosition(), 2);
     buildSpinButton(background, pointer->getPosition());
     buildRimLights(background);
     buildKeyCounter(background);
@@ -111,8 +112,8 @@ bool LotteryLayer::init() {
         background->addChild(close, 3);
     }
     const float middle = Director::getInstance()->getVisibleSize().width / 2;
-    addSprite(this, shopkit::frameSprite("lottery_tip.png"), Vec2(middle, 40), 3);
-    addSprite(this, shopkit::fileSprite("images/lotteryLayer/lottery_ios_tips.png"), Vec2(middle, 15), 3);
+    addSprite(this, frameSprite("lottery_tip.png"), Vec2(middle, 40), 3);
+    addSprite(this, imageSprite("images/lotteryLayer/lottery_ios_tips.png"), Vec2(middle, 15), 3);
     background->setPositionY(background->getPositionY() + 10);
 
     refreshPuzzle();
@@ -125,10 +126,10 @@ bool LotteryLayer::init() {
 }
 
 void LotteryLayer::buildWheel(Node* background) {
-    m_wheel = addSprite(background, shopkit::fileSprite("images/lotteryLayer/lottery_circle.png"), WHEEL_POSITION, 1);
+    m_wheel = addSprite(background, imageSprite("images/lotteryLayer/lottery_circle.png"), WHEEL_POSITION, 1);
     const Vec2 centre(m_wheel->getContentSize().width / 2, m_wheel->getContentSize().height / 2);
     for (int i = 0; i < 6; ++i) {
-        Sprite* sector = shopkit::frameSprite(shopkit::format("lottery_item%d.png", i));
+        Sprite* sector = frameSprite(shopkit::format("lottery_item%d.png", i));
         sector->setRotation(static_cast<float>(i * 60));
         addSprite(m_wheel, sector, centre + turned(Vec2(120, -60), i, 60));
     }
@@ -145,20 +146,20 @@ void LotteryLayer::buildSpinButton(Node* background, const Vec2& pointer) {
     m_spinButton->setCallback(this, zybutton_selector(LotteryLayer::onButton));
     background->addChild(m_spinButton, 3);
     const Size size = m_spinButton->getContentSize();
-    Sprite* go = addSprite(m_spinButton, shopkit::frameSprite("lottery_go_font.png"),
+    Sprite* go = addSprite(m_spinButton, frameSprite("lottery_go_font.png"),
                            Vec2(size.width / 2, size.height * 2 / 3));
     go->setTag(FACE_GO_TAG);
-    Sprite* strip = addSprite(m_spinButton, shopkit::frameSprite("lottery_go_itembuttom.png"),
+    Sprite* strip = addSprite(m_spinButton, frameSprite("lottery_go_itembuttom.png"),
                               Vec2(size.width / 2, size.height / 3));
     strip->setTag(FACE_KEYS_TAG);
-    addSprite(strip, shopkit::frameSprite("lottery_key.png"), Vec2(50, 25));
+    addSprite(strip, frameSprite("lottery_key.png"), Vec2(50, 25));
     if (Label* cost = shopkit::charMapLabel("/3", "fonts/lottery.png", 26, 36, '/')) {
         cost->setPosition(Vec2(100, 25));
         strip->addChild(cost);
     }
-    addSprite(m_spinButton, shopkit::frameSprite("lottery_free.png"), Vec2(size.width / 2, size.height / 2))
+    addSprite(m_spinButton, frameSprite("lottery_free.png"), Vec2(size.width / 2, size.height / 2))
         ->setTag(FACE_FREE_TAG);
-    addSprite(m_spinButton, shopkit::frameSprite("WZ_miamfeichoujiang.png"), Vec2(size.width / 2, size.height / 2))
+    addSprite(m_spinButton, frameSprite("WZ_miamfeichoujiang.png"), Vec2(size.width / 2, size.height / 2))
         ->setTag(FACE_VIDEO_TAG);
     Zy_Utils* utils = Zy_Utils::getInstance();
     showFaces(utils->isFreeLottery(), utils->getKeys() >= SPIN_COST);
@@ -209,10 +210,10 @@ void LotteryLayer::buildRimLights(Node* background) {
 }
 
 void LotteryLayer::buildKeyCounter(Node* background) {
-    Sprite* hole = addSprite(background, shopkit::frameSprite("choose_mess_hole.png"), Vec2(274, 510), 1);
+    Sprite* hole = addSprite(background, frameSprite("choose_mess_hole.png"), Vec2(274, 510), 1);
     const Size size = hole->getContentSize();
-    addSprite(hole, shopkit::frameSprite("gamelayer_hole_gold.png"), Vec2(size.width / 2, size.height / 2));
-    addSprite(hole, shopkit::frameSprite("lottery_key.png"), Vec2(24, size.height / 2));
+    addSprite(hole, frameSprite("gamelayer_hole_gold.png"), Vec2(size.width / 2, size.height / 2));
+    addSprite(hole, frameSprite("lottery_key.png"), Vec2(24, size.height / 2));
     m_keyLabel = shopkit::systemLabel(shopkit::format("%d", Zy_Utils::getInstance()->getKeys()), 28);
     if (m_keyLabel != nullptr) {
         m_keyLabel->setPosition(Vec2(size.width / 2 + 12, size.height / 2));
@@ -223,19 +224,19 @@ void LotteryLayer::buildKeyCounter(Node* background) {
 void LotteryLayer::buildPuzzleBoard(Node* background) {
     const Size size = background->getContentSize();
     const float x = size.width - 185;
-    Sprite* title = addSprite(background, shopkit::frameSprite("lottery_puzzle_title.png"), Vec2(x, size.height - 60), 1);
+    Sprite* title = addSprite(background, frameSprite("lottery_puzzle_title.png"), Vec2(x, size.height - 60), 1);
     m_puzzleLabel = shopkit::systemLabel("(0/12)", 22);
     if (m_puzzleLabel != nullptr) {
         m_puzzleLabel->setPosition(Vec2(x, title->getPositionY() - title->getContentSize().height / 2 - 16));
         background->addChild(m_puzzleLabel, 1);
     }
-    m_board = addSprite(background, shopkit::frameSprite("lottery_exc_bg.png"), Vec2(x, size.height / 2), 1);
+    m_board = addSprite(background, frameSprite("lottery_exc_bg.png"), Vec2(x, size.height / 2), 1);
     if (ZyButton* exchange = shopkit::frameButton("lottery_exchange.png")) {
         exchange->setPosition(Vec2(x, 75));
         exchange->setTag(EXCHANGE_TAG);
         exchange->setEffectType(ZySpriteButton::EFFECT_GREY);
         exchange->setCallback(this, zybutton_selector(LotteryLayer::onButton));
-        addSprite(exchange, shopkit::frameSprite("lottery_exc_font.png"),
+        addSprite(exchange, frameSprite("lottery_exc_font.png"),
                   Vec2(exchange->getContentSize().width / 2, exchange->getContentSize().height / 2));
         background->addChild(exchange, 3);
     }
@@ -521,7 +522,7 @@ void LotteryLayer::refreshPuzzle() {
 }
 
 Sprite* LotteryLayer::createPuzzlePiece(int index) {
-    Sprite* piece = shopkit::frameSprite(shopkit::format("pintu_%d.png", index + 1));
+    Sprite* piece = frameSprite(shopkit::format("pintu_%d.png", index + 1));
     // Each piece is anchored at the point of its cell that its shape fills.
     Vec2 anchor(0.5f, 0.5f);
     switch (index) {

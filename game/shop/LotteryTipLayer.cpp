@@ -2,7 +2,8 @@
 
 #include "LotteryLayer.h"
 #include "ShopKit.h"
-#include "TowerPreview.h"
+#include "SpriteHelpers.h"
+#include "BaseFort.h"
 #include "TwoPhaseCreate.h"
 #include "UnlockHeroTowerLayer.h"
 #include "ZyButton.h"
@@ -57,7 +58,7 @@ bool LotteryTipLayer::init(int type, int value, int extra) {
         ok->setTag(OK_TAG);
         ok->setEffectType(ZySpriteButton::EFFECT_GREY);
         ok->setCallback(this, zybutton_selector(LotteryTipLayer::onButton));
-        Sprite* label = shopkit::frameSprite("lottery_queding.png");
+        Sprite* label = frameSprite("lottery_queding.png");
         const Size size = ok->getContentSize();
         label->setPosition(Vec2(size.width / 2, size.height / 2 + 5));
         ok->addChild(label);
@@ -68,7 +69,7 @@ bool LotteryTipLayer::init(int type, int value, int extra) {
     picture->setPosition(PICTURE_POSITION);
     m_contentNode->addChild(picture, 2);
 
-    Sprite* glow = shopkit::frameSprite("login_spark_bg.png");
+    Sprite* glow = frameSprite("login_spark_bg.png");
     glow->setPosition(picture->getPosition());
     glow->setScale(GLOW_SCALE);
     glow->runAction(RepeatForever::create(RotateBy::create(GLOW_TURN_SECONDS, 360)));
@@ -118,32 +119,32 @@ bool LotteryTipLayer::init(int type, int value, int extra) {
 Node* LotteryTipLayer::createPicture(int type, int extra) {
     switch (type) {
     case GEMS: {
-        Sprite* gems = shopkit::frameSprite("shop_lots_diamond.png");
+        Sprite* gems = frameSprite("shop_lots_diamond.png");
         gems->setScale(1.4956522f);
         return gems;
     }
     case KING:
-        return shopkit::frameSprite("shop_quinmarwan.png");
+        return frameSprite("shop_quinmarwan.png");
     case POWER:
-        return shopkit::frameSprite("buypower_tg.png");
+        return frameSprite("buypower_tg.png");
     case PUZZLE_PIECE: {
-        Sprite* piece = shopkit::frameSprite(shopkit::format("pintu_%d.png", extra));
+        Sprite* piece = frameSprite(shopkit::format("pintu_%d.png", extra));
         piece->setScale(2.0f);
         return piece;
     }
     case HERO_OBTAINED:
     case HERO_JOINED:
-        return shopkit::fileSprite(heroPicture(extra));
+        return imageSprite(heroPicture(extra));
     case PIG_COINS:
-        return shopkit::frameSprite("shop_lots_pig_coin.png");
+        return frameSprite("shop_lots_pig_coin.png");
     case KEYS:
-        return shopkit::frameSprite("lottery_tip_key.png");
+        return frameSprite("lottery_tip_key.png");
     case TOWER_PREVIEW_CLOSING:
     case TOWER_PREVIEW:
-        if (BaseFort* tower = towerpreview::create(extra)) {
+        if (BaseFort* tower = BaseFort::create(extra % 100, 1)) {
             tower->setScale(1.5f);
             if (type == TOWER_PREVIEW_CLOSING && extra > 100) {
-                towerpreview::transform(tower);
+                tower->transform();
             }
             return tower;
         }
@@ -155,7 +156,7 @@ Node* LotteryTipLayer::createPicture(int type, int extra) {
 }
 
 void LotteryTipLayer::addAmountRow(int type, int value) {
-    Sprite* row = shopkit::frameSprite("lottery_getpre.png");
+    Sprite* row = frameSprite("lottery_getpre.png");
     row->setPosition(ROW_POSITION);
     m_contentNode->addChild(row);
     if (Label* amount = shopkit::systemLabel(shopkit::format("%d", value), TEXT_SIZE)) {
@@ -163,7 +164,7 @@ void LotteryTipLayer::addAmountRow(int type, int value) {
         amount->setPosition(Vec2(21, -85));
         m_contentNode->addChild(amount);
     }
-    Sprite* item = shopkit::frameSprite(shopkit::format("lottery_getitem%d.png", type));
+    Sprite* item = frameSprite(shopkit::format("lottery_getitem%d.png", type));
     item->setAnchorPoint(Vec2(0, 0.5f));
     item->setPosition(Vec2(60, -85));
     m_contentNode->addChild(item);
@@ -171,7 +172,7 @@ void LotteryTipLayer::addAmountRow(int type, int value) {
 
 void LotteryTipLayer::addTextLine(const std::string& text, float y, bool withBackground) {
     if (withBackground) {
-        Sprite* background = shopkit::frameSprite("lottery_getpre_bg.png");
+        Sprite* background = frameSprite("lottery_getpre_bg.png");
         background->setPosition(Vec2(0, y));
         m_contentNode->addChild(background);
     }

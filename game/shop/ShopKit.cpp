@@ -3,6 +3,7 @@
 #include "EffectDefault.h"
 #include "EffectDrakGreyScale.h"
 #include "GameClock.h"
+#include "SpriteHelpers.h"
 #include "Toast.h"
 #include "Zy_Utils.h"
 
@@ -68,22 +69,6 @@ void showToastText(const std::string& text, float seconds) {
 
 void playButtonSound() {
     Zy_Utils::getInstance()->playEffect(BUTTON_SOUND, 1, false, 10, 3);
-}
-
-Sprite* frameSprite(const std::string& frame) {
-    if (SpriteFrameCache::getInstance()->getSpriteFrameByName(frame) == nullptr) {
-        logMissing("sprite frame", frame);
-        return Sprite::create();
-    }
-    return Sprite::createWithSpriteFrameName(frame);
-}
-
-Sprite* fileSprite(const std::string& file) {
-    if (Sprite* sprite = Sprite::create(file)) {
-        return sprite;
-    }
-    logMissing("picture", file);
-    return Sprite::create();
 }
 
 ZyButton* fileButton(const std::string& file) {

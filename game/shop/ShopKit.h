@@ -36,9 +36,6 @@ void showToastText(const std::string& text, float seconds);
 // The button sound of every dialog.
 void playButtonSound();
 
-// A sprite of a sprite frame or an image file; an empty sprite (and a log line) when it is missing.
-cocos2d::Sprite* frameSprite(const std::string& frame);
-cocos2d::Sprite* fileSprite(const std::string& file);
 // A button of an image file or a sprite frame; null (and a log line) when the picture is missing.
 ZyButton* fileButton(const std::string& file);
 ZyButton* frameButton(const std::string& frame);

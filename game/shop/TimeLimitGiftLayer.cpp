@@ -2,6 +2,7 @@
 
 #include "ConfigData.h"
 #include "LayerManager.h"
+#include "SpriteHelpers.h"
 #include "TwoPhaseCreate.h"
 #include "ZyButton.h"
 #include "ZyLongClickButton.h"
@@ -127,15 +128,15 @@ bool TimeLimitGiftLayer::init(int kind) {
 
     Sprite* background = nullptr;
     if (!pauseMenu) {
-        background = shopkit::frameSprite("timelimit_bg1.png");
-        Sprite* mask = shopkit::fileSprite("images/timelimitgift/timelimit_mask1.png");
+        background = frameSprite("timelimit_bg1.png");
+        Sprite* mask = imageSprite("images/timelimitgift/timelimit_mask1.png");
         mask->setPosition(Vec2(background->getContentSize().width / 2, background->getContentSize().height / 2));
         background->addChild(mask, 3);
     } else {
         utils->pauseAllEffects();
         utils->pauseMusicForVideo();
-        background = shopkit::fileSprite("images/timelimitgift/timelimit_bg2.png");
-        Sprite* mask = shopkit::fileSprite("images/timelimitgift/timelimit_mask2.png");
+        background = imageSprite("images/timelimitgift/timelimit_bg2.png");
+        Sprite* mask = imageSprite("images/timelimitgift/timelimit_mask2.png");
         mask->setPosition(Vec2(background->getContentSize().width / 2, background->getContentSize().height / 2));
         background->addChild(mask, 3);
         const float xs[] = {150, 360, 570};
@@ -154,13 +155,13 @@ bool TimeLimitGiftLayer::init(int kind) {
     m_contentNode->addChild(background);
     const Size size = background->getContentSize();
 
-    Sprite* title = shopkit::frameSprite(shopkit::format("timelimit_title%d.png", pauseMenu ? 2 : 1));
+    Sprite* title = frameSprite(shopkit::format("timelimit_title%d.png", pauseMenu ? 2 : 1));
     title->setPosition(Vec2(size.width / 2, size.height - 20));
     background->addChild(title, 4);
-    Sprite* banner = shopkit::fileSprite("images/wz_gkspdlb.png");
+    Sprite* banner = imageSprite("images/wz_gkspdlb.png");
     banner->setPosition(Vec2(size.width / 2, 358));
     background->addChild(banner, 4);
-    Sprite* titleLabel = shopkit::frameSprite(shopkit::format("timelimit_title%dlabel.png", m_kind % 5));
+    Sprite* titleLabel = frameSprite(shopkit::format("timelimit_title%dlabel.png", m_kind % 5));
     titleLabel->setPosition(title->getPosition());
     background->addChild(titleLabel, 4);
 
@@ -174,7 +175,7 @@ bool TimeLimitGiftLayer::init(int kind) {
             m_freeButton->setPosition(Vec2(size.width / 2, 65));
             background->addChild(m_freeButton, 6);
         } else {
-            Sprite* base = shopkit::frameSprite("timelimit_but_buttom.png");
+            Sprite* base = frameSprite("timelimit_but_buttom.png");
             base->setPosition(Vec2(size.width / 2, 215));
             background->addChild(base, 6);
             m_freeButton->setPosition(Vec2(base->getContentSize().width / 2, base->getContentSize().height / 2));
@@ -196,7 +197,7 @@ bool TimeLimitGiftLayer::init(int kind) {
     if (pack->pictureSheet != nullptr) {
         shopkit::loadSheet(pack->pictureSheet);
     }
-    Sprite* picture = shopkit::frameSprite(pack->picture);
+    Sprite* picture = frameSprite(pack->picture);
     picture->setPosition(Vec2(size.width * 0.22f, size.height * 0.55f));
     background->addChild(picture, 5);
     if (pack->configList == 12) {
@@ -214,11 +215,11 @@ bool TimeLimitGiftLayer::init(int kind) {
 
     const Vec2 countAt(size.width * 0.8f, 345);
     if (m_remaining == 2) {
-        Sprite* twice = shopkit::fileSprite("images/wz_1tian2ci.png");
+        Sprite* twice = imageSprite("images/wz_1tian2ci.png");
         twice->setPosition(countAt);
         background->addChild(twice, 6);
     } else {
-        Sprite* left = shopkit::fileSprite("css/Shop_1/main_shop_PList.Dir/wz_sycs_1.png");
+        Sprite* left = imageSprite("css/Shop_1/main_shop_PList.Dir/wz_sycs_1.png");
         left->setPosition(countAt);
         background->addChild(left, 6);
         if (Label* count = shopkit::charMapLabel(shopkit::format("%d", m_remaining),
@@ -274,14 +275,14 @@ Node* TimeLimitGiftLayer::createItem(int type, int count) {
         button->setTag(look.tag);
         button->setTouchDownCallback(this, zylongclick_selector(TimeLimitGiftLayer::onItemPressed));
         button->setClickCallback(this, zylongclick_selector(TimeLimitGiftLayer::onItemReleased));
-        Sprite* bubble = shopkit::frameSprite("timelimit_item_pao.png");
+        Sprite* bubble = frameSprite("timelimit_item_pao.png");
         bubble->setScale(0.9f);
         bubble->setPosition(Vec2(button->getContentSize().width / 2, button->getContentSize().height / 2));
         button->addChild(bubble);
         item->addChild(button);
     }
     // The label picture and the count, centred together under the button.
-    Sprite* label = shopkit::frameSprite(look.label);
+    Sprite* label = frameSprite(look.label);
     label->setAnchorPoint(Vec2(0, 0.5f));
     Label* number = shopkit::charMapLabel(shopkit::format("/%d", count), "fonts/timelimit_font.png", 24, 36, '/');
     const float labelWidth = label->getContentSize().width;
@@ -401,9 +402,9 @@ void TimeLimitGiftLayer::resumeBattle() {
 }
 
 void TimeLimitGiftLayer::showItemTip(int tag) {
-    Sprite* tip = shopkit::frameSprite("timelimit_tip_bg.png");
+    Sprite* tip = frameSprite("timelimit_tip_bg.png");
     tip->setPosition(Vec2(Director::getInstance()->getVisibleSize().width / 2 + 52, 245));
-    Sprite* text = shopkit::frameSprite(shopkit::format("timelimit_tip%d.png", tag));
+    Sprite* text = frameSprite(shopkit::format("timelimit_tip%d.png", tag));
     text->setPosition(Vec2(tip->getContentSize().width / 2, tip->getContentSize().height / 2));
     tip->addChild(text);
     addChild(tip, TIP_TAG, TIP_TAG);

@@ -1,6 +1,7 @@
 #include "UnlockHeroTowerLayer.h"
 
 #include "BattleCalls.h"
+#include "SpriteHelpers.h"
 #include "TwoPhaseCreate.h"
 #include "ZyButton.h"
 #include "Zy_Utils.h"
@@ -48,16 +49,16 @@ bool UnlockHeroTowerLayer::init(int kind) {
     shopkit::loadSheet("images/unlockherotower/unlockherotower.plist");
     shopkit::loadSheet("images/commonUI/commonUI.plist");
 
-    Sprite* cover = shopkit::fileSprite("images/setting/setting_bg_cover.png");
+    Sprite* cover = imageSprite("images/setting/setting_bg_cover.png");
     cover->setPosition(Vec2(-12, -3));
     m_contentNode->addChild(cover);
     const Size coverSize = cover->getContentSize();
-    Sprite* background = shopkit::frameSprite("unlockhero_bg.png");
+    Sprite* background = frameSprite("unlockhero_bg.png");
     background->setScale(BACKGROUND_SCALE);
     addToCover(cover, background, Vec2(coverSize.width / 2, 239));
-    Sprite* leftIcon = shopkit::frameSprite("unlockhero_lefticon.png");
+    Sprite* leftIcon = frameSprite("unlockhero_lefticon.png");
     addToCover(cover, leftIcon, Vec2(169, 325), 1);
-    Sprite* offerName = shopkit::frameSprite(isKingGift() ? std::string("unlockhero_king.png")
+    Sprite* offerName = frameSprite(isKingGift() ? std::string("unlockhero_king.png")
                                                           : shopkit::format("unlock_hero_string%d.png", kind));
     offerName->setPosition(Vec2(leftIcon->getContentSize().width / 2, leftIcon->getContentSize().height / 2));
     leftIcon->addChild(offerName);
@@ -103,13 +104,13 @@ void UnlockHeroTowerLayer::addToCover(Node* cover, Sprite* sprite, const Vec2& p
 }
 
 void UnlockHeroTowerLayer::buildKingGift(Node* cover) {
-    Sprite* picture = shopkit::fileSprite("images/hero/unlockhero_qn.png");
+    Sprite* picture = imageSprite("images/hero/unlockhero_qn.png");
     picture->setScale(BACKGROUND_SCALE);
     addToCover(cover, picture, Vec2(483, 252));
-    Sprite* count = shopkit::frameSprite("unlockhero_addqn_count.png");
+    Sprite* count = frameSprite("unlockhero_addqn_count.png");
     count->setAnchorPoint(Vec2(0, 0.5f));
     addToCover(cover, count, Vec2(83, 189));
-    Sprite* more = shopkit::frameSprite("unlockhero_addqn_count1.png");
+    Sprite* more = frameSprite("unlockhero_addqn_count1.png");
     addToCover(cover, more, Vec2(count->getPositionX() + count->getContentSize().width + 60, count->getPositionY() - 10));
     m_actionButton = shopkit::fileButton("images/an_mianfeilingqu2.png");
     if (m_actionButton != nullptr) {
@@ -118,25 +119,25 @@ void UnlockHeroTowerLayer::buildKingGift(Node* cover) {
 }
 
 void UnlockHeroTowerLayer::buildHeroOffer(Node* cover) {
-    Sprite* available = shopkit::frameSprite("unlockhero_avaliable.png");
+    Sprite* available = frameSprite("unlockhero_avaliable.png");
     Sprite* picture = nullptr;
     if (m_kind > 99) {
-        Sprite* name = shopkit::frameSprite(shopkit::format("unlockhero_aftername_%d.png", m_kind));
+        Sprite* name = frameSprite(shopkit::format("unlockhero_aftername_%d.png", m_kind));
         addToCover(cover, name, Vec2(212, 257));
-        Sprite* special = shopkit::frameSprite("unlockhero_specialattack.png");
+        Sprite* special = frameSprite("unlockhero_specialattack.png");
         addToCover(cover, special, name->getPosition() - Vec2(0, 50));
-        Sprite* ability = shopkit::frameSprite(shopkit::format("unlockhero_afterability_%d.png", m_kind));
+        Sprite* ability = frameSprite(shopkit::format("unlockhero_afterability_%d.png", m_kind));
         addToCover(cover, ability, special->getPosition() - Vec2(0, 48));
-        picture = shopkit::frameSprite(shopkit::format("unlockhero_afterpeople_%d.png", m_kind));
+        picture = frameSprite(shopkit::format("unlockhero_afterpeople_%d.png", m_kind));
         addToCover(cover, available, Vec2(164, 117));
     } else {
-        addToCover(cover, shopkit::frameSprite(shopkit::format("unlockhero_unlocklabel_%d.png", m_kind)),
+        addToCover(cover, frameSprite(shopkit::format("unlockhero_unlocklabel_%d.png", m_kind)),
                    Vec2(226, 262));
-        Sprite* change = shopkit::frameSprite("unlockhero_change_label.png");
+        Sprite* change = frameSprite("unlockhero_change_label.png");
         addToCover(cover, change, Vec2(138, 203));
-        addToCover(cover, shopkit::frameSprite(shopkit::format("unlockhero_aftername_%d.png", m_kind + 100)),
+        addToCover(cover, frameSprite(shopkit::format("unlockhero_aftername_%d.png", m_kind + 100)),
                    change->getPosition() + Vec2(150, 0));
-        picture = shopkit::fileSprite(shopkit::format("images/hero/guide_hero%d.png", m_kind - 10));
+        picture = imageSprite(shopkit::format("images/hero/guide_hero%d.png", m_kind - 10));
         picture->setFlippedX(m_kind == 12);
         addToCover(cover, available, Vec2(230, 157));
     }

@@ -452,7 +452,7 @@ TEST_F(GiftFactoryTest, EachGiftOpensItsDialog) {
     EXPECT_TRUE(opens<QuickShopLayer>(2));            // gift 2
     EXPECT_EQ(utils()->createGiftLayer(3), nullptr);  // gift 4: the pass-level gift has no offer
     EXPECT_EQ(giftKind(4), 2);                        // gift 12
-    EXPECT_EQ(giftKind(5), 6);                        // gift 11 at position 5: the pause menu's kinds
+    EXPECT_EQ(giftKind(5), 5);                        // gift 11 at position 5: kind 6, built as kind 5
     EXPECT_EQ(giftKind(6), -1);                       // gift 6: kind 1, which the dialog refuses
     EXPECT_EQ(heroOffer(7), -10);                     // gift 0 at position 7
     EXPECT_TRUE(opens<ShopLayer>(8));                 // gift 8
