@@ -80,6 +80,8 @@ TEST_F(MainLayerTest, ARefusedAgreementShowsATipInsteadOfStarting) {
 }
 
 TEST_F(MainLayerTest, PressesWithin300MillisecondsOfTheLastAreDropped) {
+    // Today's login award is taken: no award dialog opens over the menu to take the taps.
+    utils()->setIntegerForKey("k11", utils()->getToday());
     MainLayer* menu = enterMenu();
     runFor(0.2f); // the day check has run
     Node* settings = menu->getChildByTag(MainLayer::TAG_SETTINGS);

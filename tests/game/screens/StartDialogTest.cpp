@@ -133,8 +133,10 @@ TEST_F(StartDialogTest, StartEntersTheBattleOrStaysWhenTheEntryRuleRefuses) {
     EXPECT_EQ(LayerManager::getInstance()->getLayerType(), 0);
     EXPECT_NE(dialog->getParent(), nullptr);
     int z = 0;
-    EXPECT_NE(fwtest::findChild<BuyPowerLayer>(scene, &z), nullptr);
+    BuyPowerLayer* powerShop = fwtest::findChild<BuyPowerLayer>(scene, &z);
+    ASSERT_NE(powerShop, nullptr);
     EXPECT_EQ(z, 222);
+    powerShop->removeFromParent(); // the player closes it; it claims every touch while it is open
 
     Zy_Utils::getInstance()->setIntegerForKey("k18", 3);
     tapNode(start);
