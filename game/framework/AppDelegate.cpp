@@ -4,6 +4,7 @@
 #include "GameClock.h"
 #include "LayerManager.h"
 #include "SaveKeys.h"
+#include "ShopBuyLoadingLayer.h"
 #include "Zy_Utils.h"
 
 #include "kelno/ad/ADManager.h"
@@ -13,6 +14,7 @@
 #include "kelno/core/SysConfig.h"
 #include "kelno/core/ZpFileCache.h"
 #include "kelno/pay/PayManager.h"
+#include "kelno/pay/StoreBridge.h"
 #include "kelno/stats/DataTJ.h"
 
 #include <cstdlib>
@@ -86,6 +88,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
     kelno::pay::PayManager::setPayResultListener(
         [](kelno::pay::PayParams params) { Zy_Utils::getInstance()->payCallBack(params); });
     kelno::ad::ADManager::setAdListener([](kelno::ad::ADSourceItem*, int, int, std::string) {});
+    // The store shows the game's own purchase-wait overlay while a purchase runs.
+    kelno::pay::StoreBridge::getInstance()->setWaitOverlay([]() { return ShopBuyLoadingLayer::create(); },
+                                                           []() { ShopBuyLoadingLayer::hide(); });
 
     kelno::SysConfig::getInstance();
     kelno::startServices();
