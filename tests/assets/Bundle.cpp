@@ -2,6 +2,9 @@
 
 #include "kelno/core/zpack/zpack.h"
 
+#include <tinyxml2.h>
+
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -49,6 +52,40 @@ std::string Bundle::readBeside(const std::string& file) const {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+std::pair<int, int> pngSize(const std::string& bytes) {
+    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0)
+        return {0, 0};
+    auto be = [&](size_t at) {
+        return int((unsigned char)bytes[at] << 24 | (unsigned char)bytes[at + 1] << 16 |
+                   (unsigned char)bytes[at + 2] << 8 | (unsigned char)bytes[at + 3]);
+    };
+    return {be(16), be(20)};
+}
+
+std::map<std::string, std::pair<int, int>> sheetFrameSizes(const std::string& member) {
+    std::map<std::string, std::pair<int, int>> frames;
+    tinyxml2::XMLDocument doc;
+    const std::string text = Bundle::instance().read(member);
+    if (text.empty() || doc.Parse(text.c_str(), text.size()) != tinyxml2::XML_SUCCESS || !doc.FirstChildElement("plist"))
+        return frames;
+    const tinyxml2::XMLElement* root = doc.FirstChildElement("plist")->FirstChildElement("dict");
+    for (auto* key = root ? root->FirstChildElement("key") : nullptr; key; key = key->NextSiblingElement("key")) {
+        const tinyxml2::XMLElement* value = key->NextSiblingElement();
+        if (!key->GetText() || std::string(key->GetText()) != "frames" || !value)
+            continue;
+        for (auto* f = value->FirstChildElement("key"); f; f = f->NextSiblingElement("key")) {
+            std::pair<int, int> size{0, 0};
+            const tinyxml2::XMLElement* fields = f->NextSiblingElement("dict");
+            for (auto* k = fields ? fields->FirstChildElement("key") : nullptr; k; k = k->NextSiblingElement("key"))
+                if (k->GetText() && std::string(k->GetText()) == "sourceSize" && k->NextSiblingElement() &&
+                    k->NextSiblingElement()->GetText())
+                    std::sscanf(k->NextSiblingElement()->GetText(), "{%d,%d}", &size.first, &size.second);
+            frames[f->GetText() ? f->GetText() : ""] = size;
+        }
+    }
+    return frames;
 }
 
 std::vector<std::string> splitText(const std::string& text, char separator) {

@@ -1,6 +1,7 @@
 #pragma once
 // Read access to the built resource package (bundle/001.zpk) and the files beside it, shared by the
 // asset tests. The package is opened once through the project's zpack reader.
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,12 @@ private:
     std::string _path;
     std::shared_ptr<zp::IPackage> _package;
 };
+
+// Width and height from a PNG's header; (0, 0) when the bytes are no PNG.
+std::pair<int, int> pngSize(const std::string& bytes);
+// The frames of a sprite-sheet property list of the package with their source sizes; empty when the
+// member is missing or not a sheet.
+std::map<std::string, std::pair<int, int>> sheetFrameSizes(const std::string& member);
 
 // A CSV table as the game's reader sees it: lines split at "\n", one trailing "\r" dropped, empty
 // lines gone, fields split at ",". The header row is kept as row 0.

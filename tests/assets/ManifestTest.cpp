@@ -138,7 +138,16 @@ TEST_F(ManifestTest, SheetsImagesFontsAndSoundsAreInThePackage) {
         bool frameSync = (unsigned char)bytes[0] == 0xff && ((unsigned char)bytes[1] & 0xe0) == 0xe0;
         EXPECT_TRUE(frameSync || bytes.compare(0, 3, "ID3") == 0) << sound.member << " is not MP3";
     }
-    EXPECT_EQ(manifest().sounds.size(), 76u);
+    // No sound the generator does not know of: every MP3 of the package is a manifest sound or a
+    // tutorial voice.
+    std::set<std::string> listed;
+    for (const auto& sound : manifest().sounds)
+        listed.insert(sound.member);
+    for (const std::string& name : Bundle::instance().members()) {
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".mp3") == 0) {
+            EXPECT_TRUE(listed.count(name) || name.rfind("sound/mp3/guide/", 0) == 0) << name;
+        }
+    }
 }
 
 TEST_F(ManifestTest, ArmaturesHoldTheirBonesMovementsLoopFlagsAndEvents) {

@@ -145,6 +145,21 @@ std::vector<Key> motionKeys(const std::string& motion, int frames, const Args& a
         add(scaled(f * 0.35, 1.2));
         add(scaled(f * 0.6, 0.95));
         add(at(f));
+    } else if (motion == "pop_mid" || motion == "pop_late") {
+        // Hidden, then popping in at a third or two thirds of the movement (stars one after another).
+        const double start = f * (motion == "pop_mid" ? 0.35 : 0.65);
+        add(scaled(0, 0.2, 0));
+        add(scaled(start, 0.2, 0));
+        add(scaled(start + f * 0.12, 1.25));
+        add(scaled(start + f * 0.2, 1.0));
+        add(at(f));
+    } else if (motion == "drift") {
+        Key a = at(0), b = at(f / 2), c = at(f);
+        a.x = c.x = -40 * amp;
+        b.x = 40 * amp;
+        add(a);
+        add(b);
+        add(c);
     } else if (motion == "fade") {
         add(at(0));
         add(scaled(f, 1, 0));

@@ -71,7 +71,66 @@ cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned in
     return CAIRO_STATUS_SUCCESS;
 }
 
+// One font set-up for every text: no hinting, so glyph shapes do not depend on the size's pixel grid.
+void useSansFont(cairo_t* cr, double size) {
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_set_font_options(cr, options);
+    cairo_font_options_destroy(options);
+    cairo_set_font_size(cr, size);
+}
+
+cairo_t* measuringContext() {
+    static cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    static cairo_t* cr = cairo_create(surface);
+    return cr;
+}
+
 } // namespace
+
+double fontTextWidth(const std::string& text, double size) {
+    cairo_t* cr = measuringContext();
+    useSansFont(cr, size);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, text.c_str(), &extents);
+    return extents.x_advance;
+}
+
+std::vector<std::string> wrapText(const std::string& text, double size, double maxWidth) {
+    std::vector<std::string> lines;
+    std::string line;
+    std::string word;
+    auto flushWord = [&]() {
+        if (word.empty())
+            return;
+        std::string candidate = line.empty() ? word : line + " " + word;
+        if (!line.empty() && fontTextWidth(candidate, size) > maxWidth) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = candidate;
+        }
+        word.clear();
+    };
+    for (char c : text) {
+        if (c == ' ') {
+            flushWord();
+        } else if (c == '\n') {
+            flushWord();
+            lines.push_back(line);
+            line.clear();
+        } else {
+            word += c;
+        }
+    }
+    flushWord();
+    if (!line.empty())
+        lines.push_back(line);
+    return lines;
+}
 
 double textWidth(const std::string& text, double height) {
     double unit = height / 6.0;
@@ -242,6 +301,26 @@ void Canvas::text(const std::string& text, double cx, double cy, double height, 
     setColor(fill);
     cairo_set_line_width(_cr, height * weight);
     cairo_stroke(_cr);
+}
+
+void Canvas::fontText(const std::string& text, double x, double y, double size, Rgb fill, Rgb outline,
+                      double outlineWidth, double anchorX) {
+    useSansFont(_cr, size);
+    cairo_text_extents_t extents;
+    cairo_text_extents(_cr, text.c_str(), &extents);
+    // Centre on the cap height of the face (about 0.73 of the size) so that lines sit alike.
+    const double left = x - extents.x_advance * anchorX;
+    const double baseline = y + size * 0.365;
+    cairo_new_path(_cr);
+    cairo_move_to(_cr, left, baseline);
+    cairo_text_path(_cr, text.c_str());
+    if (outlineWidth > 0) {
+        setColor(outline);
+        cairo_set_line_width(_cr, outlineWidth * 2);
+        cairo_stroke_preserve(_cr);
+    }
+    setColor(fill);
+    cairo_fill(_cr);
 }
 
 void Canvas::clear() {

@@ -47,6 +47,10 @@ public:
     // Text in the built-in stroke font, centred on (x, y); height is the cap height.
     void text(const std::string& text, double x, double y, double height, Rgb fill, Rgb outline,
               double weight = 0.22);
+    // Text in the sans-serif face (bold) with an outline, on the baseline-independent centre line y;
+    // anchorX 0 puts the text's left end at x, 0.5 its middle, 1 its right end.
+    void fontText(const std::string& text, double x, double y, double size, Rgb fill, Rgb outline,
+                  double outlineWidth, double anchorX = 0.5);
     void clear();
     // Copies another canvas into this one with its top-left corner at (x, y).
     void blit(const Canvas& source, int x, int y);
@@ -62,5 +66,9 @@ private:
 
 // Width of a text in the stroke font at the given cap height.
 double textWidth(const std::string& text, double height);
+// Width of a text in the sans-serif face at the given size.
+double fontTextWidth(const std::string& text, double size);
+// The text broken into lines no wider than maxWidth at that size (words are never split).
+std::vector<std::string> wrapText(const std::string& text, double size, double maxWidth);
 
 } // namespace assetgen

@@ -4,6 +4,7 @@
 #include "Text.h"
 
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <stdexcept>
 
@@ -28,7 +29,7 @@ public:
                 continue;
             handle(w);
         }
-        if (_sheet || _armature)
+        if (_sheet || _armature || _layout)
             fail("block not closed with 'end'");
         return _manifest;
     }
@@ -53,13 +54,20 @@ private:
         return out;
     }
 
-    void handle(const std::vector<std::string>& w) {
+    void handle(const std::vector<std::string>& words) {
+        // Member names write a blank as "%20" (words are split at blanks).
+        std::vector<std::string> w = words;
+        if (w.size() > 1 && w[0] != "frame" && w[0] != "bone" && w[0] != "move" && w[0] != "widget") {
+            for (size_t at; (at = w[1].find("%20")) != std::string::npos;)
+                w[1].replace(at, 3, " ");
+        }
         const std::string& key = w[0];
         if (key == "end") {
-            if (!_sheet && !_armature)
+            if (!_sheet && !_armature && !_layout)
                 fail("'end' outside a block");
             _sheet = nullptr;
             _armature = nullptr;
+            _layout = nullptr;
         } else if (key == "sheet") {
             need(w, 2);
             _manifest.sheets.push_back({w[1], {}});
@@ -129,6 +137,49 @@ private:
                 move.name = name;
                 _armature->moves.push_back(move);
             }
+        } else if (key == "layout") {
+            need(w, 2);
+            LayoutSpec layout;
+            layout.member = w[1];
+            Args options = args(w, 2);
+            if (options.count("sheets"))
+                layout.sheets = split(options["sheets"], ',');
+            _manifest.layouts.push_back(layout);
+            _layout = &_manifest.layouts.back();
+        } else if (key == "widget") {
+            if (!_layout)
+                fail("widget outside a layout");
+            need(w, 3);
+            WidgetSpec widget;
+            widget.path = w[1];
+            size_t slash = widget.path.rfind('/');
+            widget.name = slash == std::string::npos ? widget.path : widget.path.substr(slash + 1);
+            widget.parent = slash == std::string::npos ? "" : widget.path.substr(0, slash);
+            widget.classname = w[2];
+            widget.args = args(w, 3);
+            bool parentKnown = widget.parent.empty() && _layout->widgets.empty();
+            for (const WidgetSpec& other : _layout->widgets) {
+                if (other.path == widget.path)
+                    fail("widget listed twice: " + widget.path);
+                parentKnown = parentKnown || other.path == widget.parent;
+            }
+            if (!parentKnown)
+                fail("widget " + widget.path + " comes before its parent (or is a second root)");
+            _layout->widgets.push_back(widget);
+        } else if (key == "include") {
+            need(w, 2);
+            if (_sheet || _armature || _layout)
+                fail("include inside a block");
+            const std::string folder = _file.substr(0, _file.rfind('/') + 1);
+            const std::string path = folder + w[1];
+            Manifest part = Parser(path).parse(readTextFile(path));
+            auto append = [](auto& to, auto& from) { to.insert(to.end(), from.begin(), from.end()); };
+            append(_manifest.sheets, part.sheets);
+            append(_manifest.layouts, part.layouts);
+            append(_manifest.images, part.images);
+            append(_manifest.fonts, part.fonts);
+            append(_manifest.armatures, part.armatures);
+            append(_manifest.sounds, part.sounds);
         } else if (key == "sound") {
             need(w, 3);
             _manifest.sounds.push_back({w[1], w[2], args(w, 3)});
@@ -142,23 +193,40 @@ private:
     Manifest _manifest;
     SheetSpec* _sheet = nullptr;
     ArmatureSpec* _armature = nullptr;
+    LayoutSpec* _layout = nullptr;
 };
+
+bool sameFrame(const FrameSpec& a, const FrameSpec& b) {
+    return a.width == b.width && a.height == b.height && a.painter == b.painter && a.args == b.args;
+}
 
 } // namespace
 
 Manifest parseManifest(const std::string& text, const std::string& fileName) {
     Manifest manifest = Parser(fileName).parse(text);
-    // Names must be unique where the engine keeps them in one global cache.
-    std::set<std::string> frames, members;
+    checkManifestNames(manifest, fileName);
+    return manifest;
+}
+
+void checkManifestNames(const Manifest& manifest, const std::string& fileName) {
+    // Names must be unique where the engine keeps them in one global cache; a frame listed in two
+    // sheets must be the same picture in both.
+    std::map<std::string, const FrameSpec*> frames;
+    std::set<std::string> members;
     auto member = [&](const std::string& name) {
         if (!members.insert(name).second)
             throw std::runtime_error(fileName + ": member listed twice: " + name);
     };
     for (const SheetSpec& sheet : manifest.sheets) {
         member(sheet.member);
-        for (const FrameSpec& f : sheet.frames)
-            if (!frames.insert(f.name).second)
-                throw std::runtime_error(fileName + ": frame listed twice: " + f.name);
+        std::set<std::string> own;
+        for (const FrameSpec& f : sheet.frames) {
+            if (!own.insert(f.name).second)
+                throw std::runtime_error(fileName + ": frame listed twice in " + sheet.member + ": " + f.name);
+            auto known = frames.emplace(f.name, &f);
+            if (!known.second && !sameFrame(*known.first->second, f))
+                throw std::runtime_error(fileName + ": frame " + f.name + " is drawn differently in two sheets");
+        }
     }
     for (const ImageSpec& image : manifest.images)
         member(image.member);
@@ -168,7 +236,16 @@ Manifest parseManifest(const std::string& text, const std::string& fileName) {
         member(armature.member);
     for (const SoundSpec& sound : manifest.sounds)
         member(sound.member);
-    return manifest;
+    for (const LayoutSpec& layout : manifest.layouts)
+        member(layout.member);
+}
+
+const FrameSpec* findFrame(const Manifest& manifest, const std::string& name) {
+    for (const SheetSpec& sheet : manifest.sheets)
+        for (const FrameSpec& frame : sheet.frames)
+            if (frame.name == name)
+                return &frame;
+    return nullptr;
 }
 
 Manifest readManifest(const std::string& path) { return parseManifest(readTextFile(path), path); }

@@ -4,7 +4,8 @@
 // movements, loop flags and frame events, and sounds. assetgen draws from it; the asset tests check
 // the built package against it.
 //
-// Syntax (one item per line, "//" starts a comment, values are name=value words):
+// Syntax (one item per line, "//" starts a comment, values are name=value words; a member name writes
+// a blank as "%20"):
 //   sheet MEMBER.plist                       frames until "end"
 //     frame NAME W H PAINTER [args]
 //   image MEMBER W H PAINTER [args]
@@ -13,6 +14,12 @@
 //     bone NAME PAINTER W H [x= y= setup=1 args]
 //     move NAME[|NAME...] loop|once FRAMES MOTION [show=a,b] [events=name@frame,...] [to=N] [end=empty]
 //   sound MEMBER RECIPE [args]
+//   include FILE                             the items of another manifest file beside this one
+//   layout MEMBER.json [sheets=a.plist,...]   widgets until "end" (see LayoutBuilder.h)
+//     widget PATH CLASS [args]               PATH: the names from the root down, "/"-separated
+//
+// A frame may stand in several sheets (a sheet that a screen loads must hold every frame it shows)
+// when every listing draws the same picture: the engine keeps one frame of a name.
 #include <map>
 #include <string>
 #include <vector>
@@ -93,8 +100,24 @@ struct SoundSpec {
     Args args;
 };
 
+// One widget of a cocostudio layout: its place in the tree, its class and its options.
+struct WidgetSpec {
+    std::string path;   // "root/top_bg/btn_get"
+    std::string name;   // the last path element
+    std::string parent; // the path without the last element, empty for the root
+    std::string classname;
+    Args args;
+};
+
+struct LayoutSpec {
+    std::string member;
+    std::vector<std::string> sheets; // relative to the layout's folder
+    std::vector<WidgetSpec> widgets; // parents before their children
+};
+
 struct Manifest {
     std::vector<SheetSpec> sheets;
+    std::vector<LayoutSpec> layouts;
     std::vector<ImageSpec> images;
     std::vector<FontSpec> fonts;
     std::vector<ArmatureSpec> armatures;
@@ -103,6 +126,9 @@ struct Manifest {
 
 Manifest readManifest(const std::string& path);
 Manifest parseManifest(const std::string& text, const std::string& fileName);
+// Checks the names that share one cache or one package (also after generated items were added).
+void checkManifestNames(const Manifest& manifest, const std::string& fileName);
+const FrameSpec* findFrame(const Manifest& manifest, const std::string& name);
 
 // Helpers for painters reading their arguments.
 std::string arg(const Args& args, const std::string& key, const std::string& fallback = "");

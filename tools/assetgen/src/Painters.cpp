@@ -14,6 +14,7 @@ const PainterTable& table() {
         registerCreaturePainters(t);
         registerTowerPainters(t);
         registerEffectPainters(t);
+        registerScreenPainters(t);
         return t;
     }();
     return painters;

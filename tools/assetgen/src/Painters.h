@@ -22,6 +22,7 @@ void registerWorldPainters(PainterTable& table);
 void registerCreaturePainters(PainterTable& table);
 void registerTowerPainters(PainterTable& table);
 void registerEffectPainters(PainterTable& table);
+void registerScreenPainters(PainterTable& table);
 
 // Shared palette of the user interface.
 namespace palette {
@@ -44,5 +45,8 @@ void drawGem(Canvas& c, double x, double y, double r, Rgb color);
 void drawKey(Canvas& c, double x, double y, double size);
 void drawStar(Canvas& c, double x, double y, double outer, double inner, Rgb fill, Rgb outline, double line = 2);
 void drawCross(Canvas& c, double x, double y, double size, Rgb color, double width);
+// A named symbol about `size` across centred on (x, y): the battle's icons and those of the screens.
+void drawIcon(Canvas& c, const std::string& icon, double x, double y, double size);
+void drawScreenIcon(Canvas& c, const std::string& icon, double x, double y, double size);
 
 } // namespace assetgen

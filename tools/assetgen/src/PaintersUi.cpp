@@ -25,7 +25,9 @@ void slot(Canvas& c, const Args& a) {
     c.roundRect(2, 2, W(c) - 4, H(c) - 4, H(c) * 0.4, base, Rgb::hex(0xd9b27a), 3, 0.85);
 }
 
-void iconShape(Canvas& c, const std::string& icon, double x, double y, double s) {
+} // namespace
+
+void drawIcon(Canvas& c, const std::string& icon, double x, double y, double s) {
     if (icon == "coin") {
         drawCoin(c, x, y, s * 0.45);
     } else if (icon == "gem") {
@@ -103,11 +105,15 @@ void iconShape(Canvas& c, const std::string& icon, double x, double y, double s)
         c.line(x - s * 0.18, y + s * 0.2, x + s * 0.18, y + s * 0.2, ink, s * 0.06);
     } else if (icon == "arrowdown") {
         c.polygon({{x - s * 0.35, y - s * 0.3}, {x + s * 0.35, y - s * 0.3}, {x, y + s * 0.35}}, red, white, s * 0.07);
+    } else {
+        drawScreenIcon(c, icon, x, y, s);
     }
 }
 
+namespace {
+
 void icon(Canvas& c, const Args& a) {
-    iconShape(c, arg(a, "icon"), W(c) / 2, H(c) / 2, std::min(W(c), H(c)));
+    drawIcon(c, arg(a, "icon"), W(c) / 2, H(c) / 2, std::min(W(c), H(c)));
 }
 
 void button(Canvas& c, const Args& a) {
@@ -118,7 +124,7 @@ void button(Canvas& c, const Args& a) {
     c.roundRect(2, 2, W(c) - 4, H(c) - 4, s * 0.3, base, base.darker(0.55), 3);
     c.roundRect(6, 5, W(c) - 12, (H(c) - 10) * 0.45, s * 0.2, base.lighter(0.3), base.lighter(0.3), 0, 0.7);
     if (a.count("icon"))
-        iconShape(c, arg(a, "icon"), W(c) / 2, H(c) / 2, s * 0.9);
+        drawIcon(c, arg(a, "icon"), W(c) / 2, H(c) / 2, s * 0.9);
     if (a.count("text"))
         c.text(arg(a, "text"), W(c) / 2, H(c) / 2, s * 0.42, white, ink);
 }
@@ -152,7 +158,7 @@ void heroPortrait(Canvas& c, const Args& a) {
     Rgb base = Rgb::hex(colors[n]);
     c.roundRect(3, 3, W(c) - 6, H(c) - 6, s * 0.2, base.darker(0.25), ink, 3);
     if (n == 0) {
-        iconShape(c, "lock", cx, cy, s * 0.8);
+        drawIcon(c, "lock", cx, cy, s * 0.8);
         return;
     }
     c.circle(cx, cy + s * 0.05, s * 0.3, base, ink, 2.5);

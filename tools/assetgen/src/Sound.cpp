@@ -205,6 +205,30 @@ std::string wavBytes(const std::vector<int16_t>& samples, int rate) {
     return out;
 }
 
+namespace {
+
+// Runs a program to its end; false when it cannot start or fails.
+bool runToEnd(std::vector<std::string> argv) {
+    std::vector<char*> cargv;
+    for (std::string& s : argv)
+        cargv.push_back(&s[0]);
+    cargv.push_back(nullptr);
+    pid_t pid = 0;
+    if (::posix_spawnp(&pid, cargv[0], nullptr, nullptr, cargv.data(), environ) != 0)
+        return false;
+    int status = 0;
+    return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A spoken line: espeak-ng reads the text into a WAV file (22050 Hz mono, as the synthesised sounds).
+void speak(const SoundSpec& spec, const std::string& wav) {
+    if (!runToEnd({"espeak-ng", "-v", arg(spec.args, "voice", "en-us"), "-p", arg(spec.args, "pitch", "50"), "-s",
+                   arg(spec.args, "speed", "155"), "-w", wav, arg(spec.args, "text")}))
+        throw std::runtime_error("espeak-ng failed on " + spec.member + " (install the espeak-ng package)");
+}
+
+} // namespace
+
 void buildSounds(const Manifest& manifest, FileTree& out, const std::string& workFolder, int jobs) {
     makeDirectories(workFolder);
     struct Job {
@@ -231,7 +255,9 @@ void buildSounds(const Manifest& manifest, FileTree& out, const std::string& wor
     for (const SoundSpec& spec : manifest.sounds) {
         const std::string base = workFolder + "/sound" + std::to_string(index++);
         Job job{0, base + ".wav", base + ".mp3", spec.member};
-        {
+        if (spec.recipe == "speech") {
+            speak(spec, job.wav);
+        } else {
             std::string bytes = wavBytes(synthesise(spec), kRate);
             FILE* file = std::fopen(job.wav.c_str(), "wb");
             if (!file)

@@ -1,6 +1,7 @@
 #pragma once
 // Synthesised sounds: each manifest sound names a recipe (music, blip, chirp, noise, arpeggio, bell,
 // voice, whoosh, coin, zap); the samples are made here (22050 Hz mono) and encoded to MP3 with lame.
+// The recipe "speech" (text=, voice=, pitch=, speed=) has espeak-ng speak a line instead.
 // The same recipe always gives the same samples, and lame writes no time or machine data.
 #include "Manifest.h"
 

@@ -5,6 +5,8 @@
 #include "ArtBuilder.h"
 #include "Copy.h"
 #include "FileTree.h"
+#include "GuideScript.h"
+#include "LayoutBuilder.h"
 #include "LevelCompiler.h"
 #include "Levels.h"
 #include "Manifest.h"
@@ -33,6 +35,11 @@ int main(int argc, char** argv) {
         compiler.write(compiler.compile(), package);
 
         assetgen::Manifest manifest = assetgen::readManifest(source + "/manifest.txt");
+        const std::vector<assetgen::GuideStep> guide = assetgen::readGuideScript(source + "/guide.txt");
+        assetgen::addGuideResources(guide, manifest);
+        assetgen::checkManifestNames(manifest, source + "/guide.txt");
+        assetgen::writeGuide(guide, package);
+        assetgen::buildLayouts(manifest, package);
         assetgen::buildSheets(manifest, package);
         assetgen::buildImages(manifest, package);
         assetgen::buildFonts(manifest, package);

@@ -1,0 +1,200 @@
+// The screens' layouts and armatures read by the engine from the built package, the way the game
+// mounts it: each layout loads through the UI reader with the nodes the dialogs look up by name and
+// the buy buttons by purchase tag; each armature plays the movements the screens start, completes
+// the one-shots the code waits for and raises the frame events it listens to.
+#include "Bundle.h"
+#include "kelno/core/EngineFileUtils.h"
+#include "kelno/core/FileUtils.h"
+#include "kelno/core/Platform.h"
+#include "kelno/core/ZpFileCache.h"
+
+#include "cocos2d.h"
+#include "cocostudio/CocoStudio.h"
+#include "ui/CocosGUI.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
+
+using namespace cocos2d;
+using namespace cocos2d::ui;
+
+namespace {
+
+class ScreenEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!assettest::Bundle::instance().isOpen())
+            GTEST_FAIL() << "cannot open " << assettest::Bundle::instance().packagePath();
+        kelno::FileUtils::destroyInstance();
+        FileUtils::destroyInstance();
+        kelno::Platform::setBundlePath(TDGAME_BUNDLE_DIR);
+        FileUtils::getInstance()->setDefaultResourceRootPath(std::string(TDGAME_BUNDLE_DIR) + "/");
+        kelno::EngineFileUtils::install();
+        FileUtils::getInstance()->setSearchPaths(FileUtils::getInstance()->getSearchPaths());
+        ZpFileCache::getInstance()->addPackage("001.zpk");
+        scene = Scene::create();
+        harness.runWithScene(scene);
+        harness.step(0);
+    }
+    void TearDown() override {
+        cocostudio::GUIReader::destroyInstance();
+        cocostudio::ArmatureDataManager::destroyInstance();
+        SpriteFrameCache::destroyInstance();
+        ZpFileCache::destroyInstance();
+        kelno::FileUtils::destroyInstance();
+        FileUtils::destroyInstance();
+    }
+
+    HeadlessHarness harness;
+    Scene* scene = nullptr;
+};
+
+Widget* child(Widget* parent, const std::string& name) {
+    return parent ? dynamic_cast<Widget*>(parent->getChildByName(name)) : nullptr;
+}
+
+} // namespace
+
+TEST_F(ScreenEngineTest, LayoutsHoldTheNodesAndBuyButtonsTheDialogsLookUp) {
+    struct Page {
+        std::string file;
+        std::vector<std::string> placeholders; // direct children of the root whose places the code uses
+        std::vector<int> buyTags;
+        bool header; // "top_bg" with the free button's place and the daily count
+    };
+    const std::vector<Page> pages = {
+        {"css/Shop_1/Shop_Diamond_ios.json", {"discount_btn", "pigcoin_btn"}, {8888, 9999, 10000}, true},
+        {"css/Shop_1/Pig_Coin_ios.json", {"discount_btn", "diamond_btn"}, {12000, 13000, 14000}, true},
+        {"css/Shop_1/Shop_Discount_ios.json", {"diamond_btn", "pigcoin_btn"}, {5555, 6666, 7777, 11000}, true},
+        {"css/QuickShop_1/QuickShop_ios.json", {}, {5}, false},
+        {"css/QuickShop_1/QuickPigCoinShop_ios.json", {}, {5}, false},
+        {"css/QuickShop_1/QuickShop_free_ios.json", {"Label_13"}, {}, false}};
+    for (const Page& page : pages) {
+        SCOPED_TRACE(page.file);
+        Widget* root = cocostudio::GUIReader::getInstance()->widgetFromJsonFile(page.file.c_str());
+        ASSERT_NE(root, nullptr);
+        scene->addChild(root);
+        for (const std::string& name : page.placeholders)
+            EXPECT_NE(child(root, name), nullptr) << name << " is not a direct child of the root";
+        if (page.header) {
+            Widget* top = child(root, "top_bg");
+            ASSERT_NE(top, nullptr);
+            EXPECT_NE(dynamic_cast<Button*>(child(top, "btn_get")), nullptr);
+            EXPECT_NE(child(top, "Image_left"), nullptr);
+            EXPECT_NE(child(top, "Image_times"), nullptr);
+            EXPECT_NE(dynamic_cast<Text*>(child(top, "left_counts")), nullptr) << "the count is a text label";
+        } else if (page.placeholders.empty()) {
+            // The quick shops show the daily count with the same three nodes (found anywhere).
+            EXPECT_NE(Helper::seekWidgetByName(root, "Image_left"), nullptr);
+            EXPECT_NE(Helper::seekWidgetByName(root, "Image_times"), nullptr);
+            EXPECT_NE(dynamic_cast<Text*>(Helper::seekWidgetByName(root, "left_counts")), nullptr);
+        }
+        // Every buy button: found by its purchase tag, touchable, showing its price picture.
+        std::set<int> found;
+        std::function<void(Node*)> walk = [&](Node* node) {
+            auto* button = dynamic_cast<Button*>(node);
+            if (button && std::find(page.buyTags.begin(), page.buyTags.end(), button->getTag()) != page.buyTags.end()) {
+                found.insert(button->getTag());
+                EXPECT_TRUE(button->isTouchEnabled() && button->isVisible()) << button->getTag();
+                EXPECT_GT(button->getContentSize().width, 40) << button->getTag();
+                EXPECT_FALSE(button->getTitleText().empty()) << button->getTag() << " shows no price";
+            }
+            for (Node* c : node->getChildren())
+                walk(c);
+        };
+        walk(root);
+        EXPECT_EQ(found.size(), page.buyTags.size());
+        // Every picture of the layout came from its sheet: no widget is left without a size.
+        std::function<void(Node*)> sizes = [&](Node* node) {
+            if (dynamic_cast<ImageView*>(node) || dynamic_cast<Button*>(node)) {
+                EXPECT_GT(node->getContentSize().width, 0) << node->getName() << " has no picture";
+            }
+            for (Node* c : node->getChildren())
+                sizes(c);
+        };
+        sizes(root);
+    }
+}
+
+TEST_F(ScreenEngineTest, ArmaturesPlayTheMovementsCompleteTheOneShotsAndRaiseTheEvents) {
+    struct Play {
+        std::string file;
+        std::string armature;
+        std::string movement;
+        bool completes;                  // the code waits for its end (a one-shot)
+        std::multiset<std::string> events; // frame events raised in one play
+    };
+    const std::string ui1 = "animation/UI_animation1/UI_animation1.ExportJson";
+    const std::string ui2 = "animation/UI_animation2/UI_animation2.ExportJson";
+    const std::string ui6 = "animation/UI_animation6/UI_animation6.ExportJson";
+    const std::string ui7 = "animation/UI_animation7/UI_animation7.ExportJson";
+    const std::string title = "animation/zhujiemian/zhujiemian.ExportJson";
+    std::vector<Play> plays = {
+        {ui1, "UI_animation1", "qianghua_putong", true, {}},
+        {ui1, "UI_animation1", "qianghua_dingji", true, {}},
+        {ui1, "UI_animation1", "shengji_porcello", true, {}},
+        {ui1, "UI_animation1", "unlock_cloud", true, {}},
+        {ui1, "UI_animation1", "unlock_lock", true, {}},
+        {ui2, "UI_animation2", "battle_ready1", true, {}},
+        {ui2, "UI_animation2", "battle_ready2", true, {}},
+        {ui2, "UI_animation2", "battle_ready3", true, {}},
+        {ui2, "UI_animation2", "newtower_beiguang", false, {}},
+        {ui2, "UI_animation2", "newtower_juhua", false, {}},
+        {ui2, "UI_animation2", "newtower_guang", true, {}},
+        {ui6, "UI_animation6", "1_star", true, {"load_star"}},
+        {ui6, "UI_animation6", "2_star", true, {"load_star", "load_star", "dagou2"}},
+        {ui6, "UI_animation6", "3_star", true, {"load_star", "load_star", "load_star", "dagou2", "dagou3"}},
+        {ui6, "UI_animation6", "star_shank", true, {}},
+        {ui6, "UI_animation6", "dagou", true, {}},
+        {ui6, "UI_animation6", "failed", true, {}},
+        {ui6, "UI_animation6", "button_sidelight", false, {}},
+        {ui7, "UI_animation7", "zhubi_boom", true, {}},
+        {ui7, "UI_animation7", "zuanshi_boom", true, {}},
+        {ui7, "UI_animation7", "zuanshi_light", true, {}},
+        {ui7, "UI_animation7", "porcello_jump", true, {}},
+        {ui7, "UI_animation7", "guangka_light", true, {}},
+        {"animation/tongyong/tongyong.ExportJson", "tongyong", "pingmu_guangsuo", true, {}},
+        {"animation/tongyong/tongyong.ExportJson", "tongyong", "loading1", false, {}},
+        {"animation/UI_animation3/UI_animation3.ExportJson", "UI_animation3", "hand2", false, {}},
+        {"res/wait.ExportJson", "wait", "wait", false, {}}};
+    for (const char* m : {"zhujiemian_down", "zhujiemian_mid", "zhujiemian_up", "zhujiemian_play1", "zhujiemian_play2"})
+        plays.push_back({title, "zhujiemian", m, false, {}});
+    for (int n = 0; n <= 5; ++n) {
+        const std::string name = "pic" + std::to_string(n) + "_animation";
+        plays.push_back({"animation/choose_animation/" + name + "/" + name + ".ExportJson", name, "Animation1", false, {}});
+    }
+
+    auto* manager = cocostudio::ArmatureDataManager::getInstance();
+    for (const Play& play : plays) {
+        SCOPED_TRACE(play.armature + " " + play.movement);
+        manager->addArmatureFileInfo(play.file);
+        cocostudio::Armature* armature = cocostudio::Armature::create(play.armature);
+        ASSERT_NE(armature, nullptr);
+        ASSERT_NE(armature->getAnimation()->getAnimationData()->getMovement(play.movement), nullptr);
+        scene->addChild(armature);
+        std::multiset<std::string> events;
+        int completions = 0;
+        armature->getAnimation()->setFrameEventCallFunc(
+            [&](cocostudio::Bone*, const std::string& event, int, int) { events.insert(event); });
+        armature->getAnimation()->setMovementEventCallFunc(
+            [&](cocostudio::Armature*, cocostudio::MovementEventType type, const std::string& id) {
+                if (type == cocostudio::MovementEventType::COMPLETE && id == play.movement)
+                    ++completions;
+            });
+        armature->getAnimation()->play(play.movement);
+        // Three seconds of frames: one-shots of the screens last at most two.
+        for (int frame = 0; frame < 180; ++frame)
+            harness.step(1.0f / 60);
+        EXPECT_EQ(completions, play.completes ? 1 : 0);
+        if (play.completes) {
+            EXPECT_EQ(events, play.events);
+        }
+        // The armature has a size: the screens place things from it.
+        EXPECT_GT(armature->getContentSize().width, 0);
+        armature->removeFromParent();
+    }
+}
