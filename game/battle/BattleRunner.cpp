@@ -141,6 +141,9 @@ bool BattleRunner::start() {
     utils->setDialogPause(0);
     utils->setBattlePause(false);
     utils->setSkillFreeze(0);
+    // The escorted character's first stop opens a tutorial step that waits for a tap and holds the
+    // battle; the runner plays as someone who has seen it.
+    utils->setIntegerForKey("k_10", 1);
     utils->setBattleGold(level.startGold);
     LayerManager::getInstance()->setLayerType(LayerManager::SCREEN_BATTLE);
 
