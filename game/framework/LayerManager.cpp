@@ -82,7 +82,7 @@ void LayerManager::setLayerType(int type) {
 
 void LayerManager::reset() {
     m_layerType = 0;
-    m_currentLayer = nullptr;
+    CC_SAFE_RELEASE_NULL(m_currentLayer);
     m_screenBuilder = nullptr;
 }
 
@@ -101,6 +101,10 @@ int LayerManager::changeLayer(int id, int arg) {
         setLayerType(previous);
         return 0;
     }
+    // Held until the next switch: a scene that replaces the screen's own (the result screen after a
+    // battle) must not leave the pointer dangling.
+    layer->retain();
+    CC_SAFE_RELEASE(m_currentLayer);
     m_currentLayer = layer;
     Scene* scene = Scene::create();
     scene->addChild(layer, SCREEN_Z_ORDER, SCREEN_TAG);

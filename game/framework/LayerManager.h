@@ -33,7 +33,8 @@ public:
     int showChooseLayer();
     int restartLevel();
     int backToChoose();
-    // The current screen's layer; null before the first switch.
+    // The current screen's layer; null before the first switch. It stays alive until the next
+    // switch, also when another scene has replaced its own.
     cocos2d::Layer* getCurrentLayer() const { return m_currentLayer; }
 
     // Test hook: builds the screen instead of the screen classes (null = the screen's init failed).
