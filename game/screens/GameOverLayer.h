@@ -1,33 +1,80 @@
-// The result screen layer. grade 0 is a lost level, 1 to 4 a won level's grade; the text is "0",
-// "%d_%d" (gift-box level) or "%d-%d" (lost: current and total waves). The battle puts it alone in
-// a scene of its own; its buttons leave through the screen switcher.
+// The result screen (screen 6), alone in a scene of its own after a battle. After a win it grades
+// the level with one to three stars, saves the stars, unlocks the next level, sets the level reward
+// that the level choice pays out, and when the stars have landed continues the tutorial or offers a
+// gift pack; after a loss it takes a point of power and points the player at tower research and the
+// hero screen. It leaves only through its buttons.
 #pragma once
 
 #include "BaseLayer.h"
 
+#include "cocostudio/CocoStudio.h"
+
 #include <string>
+
+class ZyButton;
 
 class GameOverLayer : public BaseLayer {
 public:
-    static GameOverLayer* create(int grade, const std::string& text);
+    enum Tag {
+        TAG_BACK = 1,
+        TAG_NEXT = 2,
+        TAG_RETRY = 3,
+        TAG_RESEARCH = 4,
+        TAG_HEROES = 5,
+        TAG_GOAL_ROW = 14, // + goal 1 to 3
+        TAG_RESEARCH_TIP = 100,
+        TAG_HERO_TIP = 101,
+        TAG_TOUCH_SHADE = 1111,
+        TAG_HERO_POPUP = 1112,
+    };
+    // The result screen's id at the screen switcher.
+    static constexpr int SCREEN_RESULT = 6;
+    // The last level of the game.
+    static constexpr int LAST_LEVEL = 614;
+    static constexpr int SCREEN_DIALOG_Z = 22;
+    static constexpr int GIFT_Z = 222;
+    static constexpr float TIP_HAND_SECONDS = 3;
+
+    // result: 0 lost, 1 to 4 the grade of a win; text: "0", "%d_%d" (keys and monsters of a
+    // gift-box level) or "%d-%d" (lost: wave reached and waves).
+    static GameOverLayer* create(int result, const std::string& text);
 
     GameOverLayer();
-    virtual bool init(int grade, const std::string& text);
+    ~GameOverLayer() override;
 
-    // The last level of the game; "next" moves on while the current level is at most this one, and
-    // after it goes back to the level choice.
-    static constexpr int LAST_LEVEL = 614;
+    void onEnter() override;
+    void onExit() override;
+    bool onTouchBegan(cocos2d::Touch* touch, cocos2d::Event* event) override;
+    virtual bool init(int result, const std::string& text);
+    virtual void onFrameEvent(cocostudio::Bone* bone, const std::string& event, int originFrame, int currentFrame);
+    void onMovementEvent(cocostudio::Armature* armature, cocostudio::MovementEventType type,
+                         const std::string& movement);
 
-    int onBack();
-    int onNext();
-    int onRetry();
+    void onButton(ZyButton* button);
+    void pointAtTip();
+    void showStars();
+    void playStarSound(float dt);
+    void showHeroTip();
+    void onHeroTipClosed();
+    void showGiftOffer();
 
-    int getGrade() const { return m_grade; }
-    const std::string& getResultText() const { return m_resultText; }
+    int getResult() const { return m_result; }
+    int getStars() const { return m_stars; }
 
 private:
     using BaseLayer::init;
 
-    int m_grade;
-    std::string m_resultText;
+    void buildCommon(int levelId);
+    void buildLoss(int levelId, int mode);
+    void buildWin(int playedLevel, const std::string& text);
+    void addTipPanel(int tag, float x, const char* picture, const char* textKey, int buttonTag);
+    void addGoalRows(bool giftBoxLevel, int amount);
+    void addRewardLine(float y, const char* icon, const std::string& count, const char* textKey);
+    void addTick(int row);
+    ZyButton* addButton(const char* frame, int tag, const cocos2d::Vec2& position, const char* icon,
+                        const char* label);
+    bool continueTutorial();
+
+    int m_stars;
+    int m_result;
 };

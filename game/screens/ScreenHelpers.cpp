@@ -73,6 +73,15 @@ Label* charMapLabel(const std::string& file, int width, int height, char first, 
     return label;
 }
 
+std::string fillNumber(const std::string& text, int number) {
+    std::string filled = text;
+    const std::size_t at = filled.find("%d");
+    if (at != std::string::npos) {
+        filled.replace(at, 2, std::to_string(number));
+    }
+    return filled;
+}
+
 Label* systemLabel(const std::string& text, float size) {
     return Label::createWithSystemFont(text, FONT, size);
 }

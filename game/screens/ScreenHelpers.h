@@ -32,6 +32,9 @@ void decorateButton(cocos2d::Node* button, const std::string& iconFrame, const s
 
 // A character-map label: cells of width x height from the first character on.
 cocos2d::Label* charMapLabel(const std::string& file, int width, int height, char first, const std::string& text);
+// A text of the text table with its first "%d" replaced by the number (the text is never used as a
+// format: a stray conversion in it is shown as it stands).
+std::string fillNumber(const std::string& text, int number);
 // A system-font label in "黑体".
 cocos2d::Label* systemLabel(const std::string& text, float size);
 

@@ -1,11 +1,10 @@
-// What the framework asks of the screens, the shop and the tutorial: the power refill clock, the
-// result screen's ways out, the tutorial overlay.
+// What the framework asks of the screens, the shop and the tutorial: the power refill clock and
+// the tutorial overlay.
 #include "FrameworkFixture.h"
 
 #include "BeforeGameLayer.h"
 #include "BuyPowerLayer.h"
 #include "ChooseLayer.h"
-#include "GameOverLayer.h"
 #include "LayerManager.h"
 #include "MainLayer.h"
 #include "MessageCenter.h"
@@ -76,43 +75,6 @@ TEST_F(ScreensTest, ThePowerShopStopsTheClockOncePowerIsFull) {
     EXPECT_EQ(utils()->getIntegerForKey("k28", -1), 0);
 }
 
-TEST_F(ScreensTest, TheResultScreensWaysOut) {
-    bundleFile("Config/GameLevel.csv", "h\n101,0,1,1,,0,m,w\n614,1,1,1,,0,m,w\n");
-    runEmptyScene();
-    struct Case {
-        int grade;
-        int level;
-        int (GameOverLayer::*button)();
-        int screen;
-        int arg;
-    };
-    const Case cases[] = {
-        {0, 101, &GameOverLayer::onBack, 3, -1},
-        {3, 101, &GameOverLayer::onBack, 3, 0},
-        {3, 101, &GameOverLayer::onNext, 3, 1},
-        {3, 614, &GameOverLayer::onNext, 3, 1}, // 613 won: on to the last level
-        {4, 615, &GameOverLayer::onNext, 3, 0}, // the last level won
-    };
-    for (const Case& c : cases) {
-        utils()->setIntegerForKey("k13", 0);
-        utils()->setCurLevel(c.level);
-        GameOverLayer* result = GameOverLayer::create(c.grade, "0");
-        ASSERT_EQ((result->*c.button)(), 1);
-        EXPECT_EQ(utils()->getIntegerForKey("k13", 0), 1);
-        auto* choose = dynamic_cast<ChooseLayer*>(LayerManager::getInstance()->getCurrentLayer());
-        ASSERT_NE(choose, nullptr);
-        EXPECT_EQ(choose->getEntryArg(), c.arg) << "grade " << c.grade << " level " << c.level;
-        runFrames(1);
-    }
-    // Retry enters the battle again through the entry rule.
-    LayerManager::getInstance()->setScreenBuilder([](int, int) { return cocos2d::Layer::create(); });
-    utils()->setCurLevel(101);
-    EXPECT_EQ(GameOverLayer::create(0, "3-10")->onRetry(), 1);
-    EXPECT_EQ(LayerManager::getInstance()->getLayerType(), 4);
-}
-
-// The before-battle dialog sits in the battle layer (z 5); the new-tower dialog it hands over to
-// belongs there too, at z 160 among the battle's own dialogs, not on the scene above the battle.
 TEST_F(ScreensTest, TheNewTowerDialogJoinsTheBattleSceneOfTheBeforeBattleDialog) {
     bundleFile("Config/GameLevel.csv", "h\n102,0,1,1,,0,m,w,1,3\n");
     cocos2d::Scene* scene = runEmptyScene();

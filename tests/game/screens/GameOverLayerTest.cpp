@@ -1,0 +1,209 @@
+// The result screen: what a win saves (stars, the unlock, goal bonuses, the pending reward) and
+// what a loss costs, the tutorial follow-up after the stars have landed, the loss screen's pointing
+// hand, and the ways out.
+#include "ScreenFixture.h"
+
+#include "ChooseLayer.h"
+#include "GameOverLayer.h"
+#include "GuideLayer.h"
+#include "LayerManager.h"
+#include "LotteryTipLayer.h"
+#include "ShadeLayer.h"
+#include "TowerDetailLayer.h"
+#include "ZyButton.h"
+#include "Zy_Utils.h"
+
+#include <cstdlib>
+
+USING_NS_CC;
+
+namespace {
+
+using screentest::ScreenTest;
+
+class GameOverLayerTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        writeLevels({{107, 3, 1, "1", -1, 20}, {110, 0, 1, "1", -1, 0}});
+        standInFrames({"common_anniu_1.png", "common_anniu_2.png", "gameover_enter_btn.png"}, 200, 70);
+        standInFrame("gameover_frame2.png", 280, 200);
+        scene = runEmptyScene();
+    }
+    Zy_Utils* utils() { return Zy_Utils::getInstance(); }
+    // The battle's way of showing the result: alone in a new scene.
+    GameOverLayer* show(int level, int result, const std::string& text = "0") {
+        utils()->setCurLevel(level);
+        GameOverLayer* screen = GameOverLayer::create(result, text);
+        Scene* resultScene = Scene::create();
+        resultScene->addChild(screen);
+        harness->runWithScene(resultScene);
+        runFrames(1);
+        return screen;
+    }
+    // A press once the stars have landed (the tutorial shade of the first levels is gone then).
+    void press(GameOverLayer* screen, int tag) {
+        runFrames(2);
+        Node* node = screen->getChildByTag(tag);
+        auto* button = dynamic_cast<ZyButton*>(node != nullptr ? node : findByTag(screen, tag));
+        ASSERT_NE(button, nullptr) << tag;
+        tapNode(button);
+    }
+    Scene* scene = nullptr;
+};
+
+TEST_F(GameOverLayerTest, AWinSavesTheStarsUnlocksTheNextLevelAndSetsTheReward) {
+    struct Case {
+        int level;
+        int grade;
+        int stars;
+        int reward;
+        int unlocked;
+    };
+    // Rewards 10 | 5 | 7: the base, the second goal's bonus, the third goal's bonus.
+    const Case cases[] = {
+        {101, 1, 1, 10, 102}, {102, 2, 2, 15, 103}, {103, 3, 2, 17, 104}, {104, 4, 3, 22, 105},
+        {114, 1, 1, 10, 201}, {614, 4, 3, 22, 615},
+    };
+    for (const Case& c : cases) {
+        utils()->setPendingReward(0);
+        GameOverLayer* screen = show(c.level, c.grade);
+        EXPECT_EQ(LayerManager::getInstance()->getLayerType(), GameOverLayer::SCREEN_RESULT);
+        EXPECT_EQ(screen->getStars(), c.stars) << c.level;
+        EXPECT_EQ(utils()->getLevelStars(c.level), c.stars) << c.level;
+        EXPECT_EQ(utils()->getPendingReward(), c.reward) << c.level;
+        EXPECT_EQ(utils()->getCurLevel(), c.unlocked) << c.level;
+        EXPECT_EQ(utils()->getMaxLevel(), c.unlocked) << c.level;
+        // Goal bonuses are marked under the level the win made current.
+        EXPECT_EQ(utils()->getIntegerForKey(StringUtils::format("m2_%d", c.unlocked).c_str(), 0),
+                  c.grade == 2 || c.grade == 4 ? 1 : 0);
+        EXPECT_EQ(utils()->getIntegerForKey(StringUtils::format("m3_%d", c.unlocked).c_str(), 0),
+                  c.grade >= 3 ? 1 : 0);
+    }
+    EXPECT_EQ(statsOf("finishLevel").back().id, "level_614");
+}
+
+TEST_F(GameOverLayerTest, GoalBonusesArePaidOnceAndDoubledWithTheBaseOnly) {
+    utils()->setPendingReward(4);
+    show(104, 4);
+    EXPECT_EQ(utils()->getPendingReward(), 4 + 22);
+    utils()->setPendingReward(0);
+    show(104, 4); // the bonuses of this win are taken
+    EXPECT_EQ(utils()->getPendingReward(), 10);
+    utils()->setIntegerForKey("k15", 1);
+    utils()->setPendingReward(3);
+    show(105, 3);
+    EXPECT_EQ(utils()->getPendingReward(), 3 + 2 * 17);
+    EXPECT_EQ(utils()->getLevelStars(104), 3);
+    show(104, 1); // a worse result keeps the better stars
+    EXPECT_EQ(utils()->getLevelStars(104), 3);
+}
+
+TEST_F(GameOverLayerTest, ALossCostsAPointOfPowerExceptInAGiftBoxLevel) {
+    utils()->setIntegerForKey("k18", 5);
+    GameOverLayer* screen = show(103, 0, "3-10");
+    EXPECT_EQ(utils()->getPower(), 4);
+    EXPECT_EQ(utils()->getCurLevel(), 103);
+    EXPECT_EQ(utils()->getMaxLevel(), 101);
+    EXPECT_EQ(statsOf("failLevel").back().id, "level_103");
+    EXPECT_NE(screen->getChildByTag(GameOverLayer::TAG_RESEARCH_TIP), nullptr);
+    EXPECT_NE(screen->getChildByTag(GameOverLayer::TAG_HERO_TIP), nullptr);
+    EXPECT_EQ(screen->getChildByTag(GameOverLayer::TAG_NEXT), nullptr);
+    show(107, 0, "1-5");
+    EXPECT_EQ(utils()->getPower(), 4);
+}
+
+TEST_F(GameOverLayerTest, TheLossHandPicksATipAtRandomEverySixSeconds) {
+    std::srand(7);
+    GameOverLayer* screen = show(103, 0, "3-10");
+    Node* research = screen->getChildByTag(GameOverLayer::TAG_RESEARCH_TIP);
+    Node* heroes = screen->getChildByTag(GameOverLayer::TAG_HERO_TIP);
+    int researchTurns = 0;
+    int heroTurns = 0;
+    for (int turn = 0; turn < 12; ++turn) {
+        const bool onResearch = research->getChildByName("hand") != nullptr;
+        const bool onHeroes = heroes->getChildByName("hand") != nullptr;
+        EXPECT_NE(onResearch, onHeroes) << turn; // exactly one hand
+        researchTurns += onResearch ? 1 : 0;
+        heroTurns += onHeroes ? 1 : 0;
+        runFor(6.0f);
+    }
+    EXPECT_GT(researchTurns, 0);
+    EXPECT_GT(heroTurns, 0);
+}
+
+TEST_F(GameOverLayerTest, TheWaysOut) {
+    struct Case {
+        int level;
+        int result;
+        int button;
+        int screen;
+        int arg;
+    };
+    const Case cases[] = {
+        {103, 0, GameOverLayer::TAG_BACK, LayerManager::SCREEN_CHOOSE, -1},
+        {103, 3, GameOverLayer::TAG_BACK, LayerManager::SCREEN_CHOOSE, 0},
+        {103, 3, GameOverLayer::TAG_NEXT, LayerManager::SCREEN_CHOOSE, 1},
+        {613, 2, GameOverLayer::TAG_NEXT, LayerManager::SCREEN_CHOOSE, 1}, // on to the last level
+        {614, 4, GameOverLayer::TAG_NEXT, LayerManager::SCREEN_CHOOSE, 0}, // the last level won
+    };
+    for (const Case& c : cases) {
+        utils()->setIntegerForKey("k13", 0);
+        GameOverLayer* screen = show(c.level, c.result, c.result == 0 ? "2-9" : "0");
+        press(screen, c.button);
+        EXPECT_EQ(utils()->getIntegerForKey("k13", 0), 1);
+        auto* choose = currentScreen<ChooseLayer>();
+        ASSERT_NE(choose, nullptr);
+        EXPECT_EQ(choose->getEntryArg(), c.arg) << c.level << "/" << c.result;
+        runFrames(1);
+    }
+    // Retry enters the battle again through the entry rule; research opens over the screen.
+    LayerManager::getInstance()->setScreenBuilder([](int, int) { return Layer::create(); });
+    GameOverLayer* lost = show(103, 0, "3-10");
+    press(lost, GameOverLayer::TAG_RESEARCH);
+    int z = 0;
+    EXPECT_NE(fwtest::findChild<TowerDetailLayer>(lost, &z), nullptr);
+    EXPECT_EQ(z, GameOverLayer::SCREEN_DIALOG_Z);
+    press(lost, GameOverLayer::TAG_RETRY);
+    EXPECT_EQ(LayerManager::getInstance()->getLayerType(), LayerManager::SCREEN_BATTLE);
+}
+
+TEST_F(GameOverLayerTest, TheFirstWinsHandTheTutorialOnOnceTheStarsHaveLanded) {
+    bundleFile("Config/guide.xml", R"(<?xml version="1.0"?>
+<guides><storyLines><line id="311" message="g311" forceFlag="1"/></storyLines></guides>)");
+    GameOverLayer* screen = show(101, 3);
+    // The shade is taken away when the stars have landed (at once here: no star animation).
+    runFrames(1);
+    EXPECT_EQ(screen->getChildByTag(GameOverLayer::TAG_TOUCH_SHADE), nullptr);
+    EXPECT_EQ(utils()->getIntegerForKey("k6", 0), 15);
+    int z = 0;
+    auto* popup = fwtest::findChild<LotteryTipLayer>(screen, &z);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(z, 10);
+    EXPECT_EQ(popup->getTag(), GameOverLayer::TAG_HERO_POPUP);
+    EXPECT_EQ(popup->getType(), 10);
+    EXPECT_EQ(popup->getExtra(), 11);
+    popup->runScaleSmallAction(true);
+    runFor(0.4f);
+    EXPECT_NE(fwtest::findChild<GuideLayer>(screen, &z), nullptr);
+    EXPECT_EQ(z, 5);
+
+    // Once passed the same win only counts.
+    GameOverLayer* again = show(101, 3);
+    EXPECT_EQ(again->getChildByTag(GameOverLayer::TAG_TOUCH_SHADE), nullptr);
+    runFrames(2);
+    EXPECT_EQ(fwtest::findChild<LotteryTipLayer>(again), nullptr);
+}
+
+TEST_F(GameOverLayerTest, AGiftBoxWinShowsItsKeysAndScalesTheRowsByTheMonsters) {
+    show(107, 1, "3_40");
+    ASSERT_GE(statsOf("bonus").size(), 2u);
+    const auto bonuses = statsOf("bonus");
+    EXPECT_EQ(bonuses[bonuses.size() - 2].id, "rewardLevel_coin");
+    EXPECT_EQ(bonuses[bonuses.size() - 2].amount, 10);
+    EXPECT_EQ(bonuses.back().id, "rewardLevel_key");
+    EXPECT_EQ(bonuses.back().amount, 3);
+    EXPECT_EQ(utils()->getIntegerForKey("k_1", 0), 2);
+}
+
+} // namespace
