@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+
+#include "TempFolder.h"
 
 #include "cocos2d.h"
 
@@ -74,4 +77,50 @@ TEST(Application, DirectorEndStopsTheLoop) {
     EXPECT_FALSE(Director::isCreated());
     // With no frame limit the headless frames are paced: the 0.05 s of game time took at least as long.
     EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(45));
+}
+
+TEST(Application, VersionComesFromTheBundlesInfoPlist) {
+    enginetest::TempFolder bundle;
+    FileUtils* files = FileUtils::getInstance();
+    const std::string savedRoot = files->getDefaultResourceRootPath();
+    files->setDefaultResourceRootPath(bundle.path());
+    HeadlessApp app;
+    struct Case {
+        const char* dict;
+        const char* version;
+    };
+    const Case cases[] = {
+        {"<key>CFBundleShortVersionString</key><string>2.1</string><key>CFBundleVersion</key><string>210</string>",
+         "2.1"},
+        {"<key>CFBundleVersion</key><string>210</string>", "210"},
+        {"<key>CFBundleName</key><string>tdgame</string>", ""},
+    };
+    for (const Case& c : cases) {
+        bundle.write("Info.plist",
+                     std::string("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>") + c.dict + "</dict></plist>");
+        EXPECT_EQ(app.getVersion(), c.version) << c.dict;
+    }
+    std::filesystem::remove(bundle.path() + "Info.plist");
+    EXPECT_EQ(app.getVersion(), "");
+    files->setDefaultResourceRootPath(savedRoot);
+}
+
+// A headless run has no browser: the address is only logged. With a window only web addresses go out.
+TEST(Application, OpenURLNeverOpensHeadlessNorAnythingButAWebAddress) {
+    HeadlessApp app;
+    {
+        HeadlessHarness harness;
+        EXPECT_FALSE(app.openURL("http://example.com/notice"));
+    }
+
+    GLViewImpl* view = GLViewImpl::createWithRect("openURL test", Rect(0, 0, 320, 200));
+    if (view == nullptr) {
+        GTEST_SKIP() << "no GL context for a window";
+    }
+    Director::getInstance()->setOpenGLView(view);
+    for (const char* url : {"file:///etc/passwd", "--help", "javascript:alert(1)", "http://a\nb", ""}) {
+        EXPECT_FALSE(app.openURL(url)) << url;
+    }
+    Director::getInstance()->end();
+    Director::getInstance()->mainLoop(0);
 }

@@ -33,7 +33,12 @@ public:
 
     virtual LanguageType getCurrentLanguage() override;
     virtual const char* getCurrentLanguageCode() override;
-    virtual std::string getVersion() override { return ""; }
+    /** The bundle's Info.plist version (CFBundleShortVersionString, else CFBundleVersion); "" without one. */
+    virtual std::string getVersion() override;
+    /**
+     * Hands an http or https address to the desktop's browser (xdg-open, no shell) and logs it.
+     * Headless, or for any other kind of address, it only logs and answers false.
+     */
     virtual bool openURL(const std::string& url) override;
     virtual Platform getTargetPlatform() override { return Platform::OS_LINUX; }
     virtual void applicationScreenSizeChanged(int newWidth, int newHeight) {

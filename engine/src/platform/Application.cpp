@@ -1,5 +1,11 @@
 #include "platform/Application.h"
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -132,9 +138,55 @@ const char* Application::getCurrentLanguageCode() {
     return "en";
 }
 
+std::string Application::getVersion() {
+    FileUtils* files = FileUtils::getInstance();
+    const ValueMap info = files->getValueMapFromFile(files->getDefaultResourceRootPath() + "Info.plist");
+    for (const char* key : {"CFBundleShortVersionString", "CFBundleVersion"}) {
+        auto found = info.find(key);
+        if (found != info.end() && !found->second.asString().empty())
+            return found->second.asString();
+    }
+    return "";
+}
+
+namespace {
+
+// Only web addresses reach the browser: an address from outside cannot pick another program, a
+// file or a command-line option of the opener.
+bool isWebAddress(const std::string& url) {
+    std::string lower(url.size(), ' ');
+    std::transform(url.begin(), url.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    const bool web = lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
+    return web && std::none_of(url.begin(), url.end(), [](unsigned char c) { return std::iscntrl(c); });
+}
+
+} // namespace
+
 bool Application::openURL(const std::string& url) {
-    CCLOG("Application::openURL: %s (not opened)", url.c_str());
-    return false;
+    GLView* view = Director::isCreated() ? Director::getInstance()->getOpenGLView() : nullptr;
+    if (view == nullptr || view->isHeadless()) {
+        log("Application::openURL: %s (headless: not opened)", url.c_str());
+        return false;
+    }
+    if (!isWebAddress(url)) {
+        log("Application::openURL: %s refused (not an http or https address)", url.c_str());
+        return false;
+    }
+    std::string address = url;
+    char program[] = "xdg-open";
+    char* argv[] = {program, address.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0) {
+        log("Application::openURL: %s (xdg-open could not be started)", url.c_str());
+        return false;
+    }
+    log("Application::openURL: %s (handed to xdg-open)", url.c_str());
+    // The opener returns as soon as the browser has the address; collect it without holding the loop.
+    std::thread([pid]() {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }).detach();
+    return true;
 }
 
 } // namespace cocos2d
