@@ -88,9 +88,6 @@ TEST_F(MainLayerTest, PressesWithin300MillisecondsOfTheLastAreDropped) {
     settings->stopAllActions(); // it turns for ever; a still button is easier to hit
     settings->setRotation(0);
     const std::size_t soundsBefore = effectsPlayed().size();
-    tapNode(settings);
-    advanceWallMillis(299);
-    tapNode(settings);
     auto countDialogs = [menu]() {
         int count = 0;
         for (Node* child : menu->getChildren()) {
@@ -98,11 +95,23 @@ TEST_F(MainLayerTest, PressesWithin300MillisecondsOfTheLastAreDropped) {
         }
         return count;
     };
+    // The dialog takes every touch over the menu: each one is closed at once so that the next tap
+    // reaches the button.
+    auto closeDialogs = [menu]() {
+        while (SettingLayer* dialog = fwtest::findChild<SettingLayer>(menu)) {
+            dialog->removeFromParent();
+        }
+    };
+    tapNode(settings);
     EXPECT_EQ(countDialogs(), 1);
+    closeDialogs();
+    advanceWallMillis(299);
+    tapNode(settings);
+    EXPECT_EQ(countDialogs(), 0);
     EXPECT_EQ(effectsPlayed().size(), soundsBefore + 1);
     advanceWallMillis(1);
     tapNode(settings);
-    EXPECT_EQ(countDialogs(), 2);
+    EXPECT_EQ(countDialogs(), 1);
 }
 
 TEST_F(MainLayerTest, TheFirstMenuOfARunChecksTheDayOnce) {
