@@ -318,6 +318,15 @@ void wheel(Canvas& c, const Args&) {
     c.circle(cx, cy, r * 0.16, gold, goldDark, 3);
 }
 
+// The wheel's pointer: a golden arrow from the hub up past the spin button, its tip at the top.
+void pointer(Canvas& c, const Args&) {
+    const double cx = W(c) / 2, w = W(c);
+    c.polygon({{cx, 2}, {cx + w * 0.45, w * 0.7}, {cx + w * 0.16, w * 0.62}, {cx + w * 0.12, H(c) / 2},
+               {cx - w * 0.12, H(c) / 2}, {cx - w * 0.16, w * 0.62}, {cx - w * 0.45, w * 0.7}},
+              gold, goldDark, 3);
+    c.circle(cx, H(c) / 2, w * 0.3, gold, goldDark, 3);
+}
+
 // One piece of the 3 x 4 puzzle: a tile of a picture with a knob, numbered.
 void puzzlePiece(Canvas& c, const Args& a) {
     const int n = static_cast<int>(argNumber(a, "n", 1));
@@ -425,6 +434,14 @@ void drawScreenIcon(Canvas& c, const std::string& icon, double x, double y, doub
         c.ellipse(x + s * 0.02, y + s * 0.06, s * 0.1, s * 0.07, pink.darker(0.15), edge, s * 0.03);
         c.circle(x - s * 0.1, y - s * 0.06, s * 0.03, ink, ink, 0);
         c.circle(x + s * 0.12, y - s * 0.06, s * 0.03, ink, ink, 0);
+    } else if (icon == "gems2" || icon == "gems3" || icon == "pigs2" || icon == "pigs3") {
+        // A heap: two or three of the symbol, the back ones smaller.
+        const bool three = icon.back() == '3';
+        const std::string one = icon.compare(0, 3, "gem") == 0 ? "gem" : "pig";
+        if (three)
+            drawIcon(c, one, x, y - s * 0.2, s * 0.55);
+        drawIcon(c, one, x - s * 0.22, y + s * 0.1, s * 0.6);
+        drawIcon(c, one, x + s * 0.22, y + s * 0.12, s * 0.62);
     } else if (icon == "power") {
         c.polygon({{x + s * 0.08, y - s * 0.45}, {x - s * 0.28, y + s * 0.05}, {x - s * 0.02, y + s * 0.05},
                    {x - s * 0.1, y + s * 0.45}, {x + s * 0.28, y - s * 0.08}, {x + s * 0.02, y - s * 0.08}},
@@ -616,6 +633,7 @@ void registerScreenPainters(PainterTable& t) {
     t["toggle"] = toggle;
     t["progress_bar"] = progressBar;
     t["border"] = border;
+    t["pointer"] = pointer;
     t["level_button"] = levelButton;
 }
 
