@@ -24,15 +24,7 @@ const assetgen::Manifest& manifest() {
     return m;
 }
 
-std::pair<int, int> pngSize(const std::string& bytes) {
-    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0)
-        return {0, 0};
-    auto be = [&](size_t at) {
-        return int((unsigned char)bytes[at] << 24 | (unsigned char)bytes[at + 1] << 16 |
-                   (unsigned char)bytes[at + 2] << 8 | (unsigned char)bytes[at + 3]);
-    };
-    return {be(16), be(20)};
-}
+using assettest::pngSize;
 
 struct Sheet {
     std::set<std::string> frames;
