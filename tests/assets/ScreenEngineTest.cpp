@@ -13,6 +13,7 @@
 #include "ui/CocosGUI.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <functional>
@@ -52,6 +53,24 @@ protected:
     HeadlessHarness harness;
     Scene* scene = nullptr;
 };
+
+// Whether every bone of a movement ends hidden: an effect that nobody removes leaves nothing behind.
+bool endsEmpty(const std::string& file, const std::string& movement) {
+    const nlohmann::json doc = nlohmann::json::parse(assettest::Bundle::instance().read(file), nullptr, false);
+    if (doc.is_discarded())
+        return false;
+    for (const auto& move : doc["animation_data"][0]["mov_data"]) {
+        if (move["name"] != movement)
+            continue;
+        for (const auto& bone : move["mov_bone_data"]) {
+            const auto& frames = bone["frame_data"];
+            if (!frames.empty() && frames.back()["dI"].get<int>() != -1)
+                return false;
+        }
+        return true;
+    }
+    return false;
+}
 
 Widget* child(Widget* parent, const std::string& name) {
     return parent ? dynamic_cast<Widget*>(parent->getChildByName(name)) : nullptr;
@@ -197,4 +216,13 @@ TEST_F(ScreenEngineTest, ArmaturesPlayTheMovementsCompleteTheOneShotsAndRaiseThe
         EXPECT_GT(armature->getContentSize().width, 0);
         armature->removeFromParent();
     }
+
+    // One-shot effects that stay where the screens put them: nothing may be left over the screen.
+    const std::vector<std::pair<std::string, std::string>> lasting = {
+        {ui1, "qianghua_putong"},  {ui1, "qianghua_dingji"}, {ui1, "shengji_porcello"}, {ui1, "unlock_lock"},
+        {ui2, "battle_ready1"},    {ui2, "battle_ready2"},   {ui2, "battle_ready3"},    {ui2, "newtower_guang"},
+        {ui6, "star_shank"},       {ui7, "guangka_light"},   {ui7, "porcello_jump"},
+        {"animation/tongyong/tongyong.ExportJson", "pingmu_guangsuo"}};
+    for (const auto& [file, movement] : lasting)
+        EXPECT_TRUE(endsEmpty(file, movement)) << movement << " must end on an empty frame";
 }
