@@ -274,6 +274,15 @@ TEST_F(GuideTest, TouchPointsLieOnTheControlsTheyPointAt) {
         EXPECT_TRUE(near(research[1], {w / 2 + 200, 99}));
         EXPECT_TRUE(near(touchPoints(*step(412), w).at(0), {w / 2 + 200, 99}));
 
+        // The hero hall's upgrade button: at (571, 71) on the main panel, which stands centred with its
+        // top 27 above the middle of the title at the top of the screen.
+        const auto title = assettest::sheetFrameSizes("images/herodetail/herodetail.plist").at("herodetail_toptitle.png");
+        const auto panel = assettest::pngSize(Bundle::instance().read("images/herodetail/herodetail_main_bg.png"));
+        const double panelY = 640 - title.second / 2.0 - panel.second / 2.0 + 27;
+        ASSERT_EQ(touchPoints(*step(207), w).size(), 1u);
+        EXPECT_TRUE(near(touchPoints(*step(207), w)[0],
+                         {w / 2 - panel.first / 2.0 + 571, panelY - panel.second / 2.0 + 71}));
+
         // The lucky wheel's spin button: the wheel at (274, 279) on the background centred at
         // (w / 2, 330), the button 2 left and 14 lower.
         const auto spin = touchPoints(*step(705), w);
