@@ -1,0 +1,147 @@
+// The login award: the day cycle across runs (the first week, the week that repeats, a missed day
+// skipping no reward), one claim a day, what each reward type grants, and the pop-up that closes
+// the award with it.
+#include "ShopFixture.h"
+
+#include "ConfigData.h"
+#include "LoginAwardLayer.h"
+#include "LotteryTipLayer.h"
+#include "ZyButton.h"
+#include "Zy_Utils.h"
+
+USING_NS_CC;
+
+namespace {
+
+class LoginAwardLayerTest : public shoptest::ShopTest {
+protected:
+    void SetUp() override {
+        ShopTest::SetUp();
+        today = Zy_Utils::getInstance()->getToday();
+        ASSERT_GT(today, 0);
+    }
+    LoginAwardLayer* openAward() {
+        LoginAwardLayer* award = LoginAwardLayer::create();
+        open(award, 165);
+        return award;
+    }
+    void claim(LoginAwardLayer* award) {
+        award->onButton(dynamic_cast<ZyButton*>(findByTag(award->getPanel(), LoginAwardLayer::CLAIM_TAG)));
+    }
+    // Days shown in the open dialog, by the holders' day slots (the live one carries its day as tag).
+    int today = 0;
+};
+
+// After the last claim of day k (stored on an earlier date) the next opening offers day c.
+TEST_F(LoginAwardLayerTest, TheNextIndexIsClaimableOnALaterDate) {
+    struct Case {
+        int lastDay;
+        int lastDateBefore; // days before today of the last claim's date (0: today)
+        int claimable;      // 0: none
+        int shownCurrent;
+    };
+    const Case cases[] = {
+        {0, -1, 1, 1},  // never claimed ("k11" 0)
+        {1, 0, 0, 1},   // claimed today already
+        {3, 5, 4, 4},   // days missed: the next reward, not a later one
+        {7, 1, 11, 11}, // the first week done: the second week begins
+        {13, 1, 14, 14},
+        {17, 1, 11, 11}, // the second week repeats
+    };
+    for (const Case& c : cases) {
+        save("k10", c.lastDay);
+        save("k11", c.lastDateBefore < 0 ? 0 : (c.lastDateBefore == 0 ? today : today - c.lastDateBefore));
+        LoginAwardLayer* award = openAward();
+        EXPECT_EQ(award->getClaimableDay(), c.claimable) << c.lastDay;
+        EXPECT_EQ(award->getCurrentDay(), c.shownCurrent) << c.lastDay;
+        award->removeFromParent();
+    }
+}
+
+TEST_F(LoginAwardLayerTest, AClaimGrantsSavesAndShowsThePopupThatClosesTheAward) {
+    save("k10", 0);
+    save("k11", 0);
+    const LoginAwardInfo day1 = ConfigData::getInstance()->getLoginAwards().at(1);
+    ASSERT_EQ(day1.type, 1);
+    const int before = coins();
+    LoginAwardLayer* award = openAward();
+    Node* item = findByTag(award->getPanel()->getChildByTag(1), 1);
+    ASSERT_NE(item, nullptr);
+    EXPECT_NE(award->getPanel()->getChildByTag(1)->getChildByTag(LoginAwardLayer::SPARK_TAG), nullptr);
+    tapNode(item);
+    EXPECT_EQ(coins(), before + day1.amount);
+    EXPECT_EQ(saved("k10"), 1);
+    EXPECT_EQ(saved("k11"), today);
+    EXPECT_FALSE(Zy_Utils::getInstance()->isLoginAward());
+    EXPECT_EQ(award->getClaimableDay(), 0);
+    claim(award); // a claim is made once
+    EXPECT_EQ(coins(), before + day1.amount);
+    auto* popup = findKind<LotteryTipLayer>(award);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->getType(), LotteryTipLayer::GEMS);
+    EXPECT_TRUE(showsText(popup, std::to_string(day1.amount)));
+    runFor(0.7f);
+    tapNode(popup->getContentNode()->getChildByTag(LotteryTipLayer::OK_TAG));
+    runFor(0.5f);
+    EXPECT_EQ(findKind<LoginAwardLayer>(scene), nullptr) << "the pop-up takes the award dialog with it";
+
+    // Reopened the same day: nothing to claim, and the claim says so.
+    award = openAward();
+    EXPECT_EQ(award->getClaimableDay(), 0);
+    claim(award);
+    EXPECT_TRUE(toasted("loginawardagain"));
+    EXPECT_EQ(coins(), before + day1.amount);
+}
+
+// Each reward type through its own grant.
+TEST_F(LoginAwardLayerTest, EachRewardTypeGrantsItsGoods) {
+    const std::map<int, LoginAwardInfo> awards = ConfigData::getInstance()->getLoginAwards();
+    for (const auto& [day, info] : awards) {
+        if (day > 7) {
+            continue;
+        }
+        save("k10", day - 1);
+        save("k11", today - 1);
+        const int before[] = {coins(), kings(), keys(), pigCoins()};
+        LoginAwardLayer* award = openAward();
+        ASSERT_EQ(award->getClaimableDay(), day);
+        claim(award);
+        const int gained[] = {coins() - before[0], kings() - before[1], keys() - before[2], pigCoins() - before[3]};
+        for (int type = 1; type <= 5; ++type) {
+            if (type == 4) {
+                continue;
+            }
+            const int index = type == 5 ? 3 : type - 1;
+            EXPECT_EQ(gained[index], info.type == type ? info.amount : 0) << "day " << day << " type " << type;
+        }
+        auto* popup = findKind<LotteryTipLayer>(award);
+        ASSERT_NE(popup, nullptr) << day;
+        const int popupType[] = {0, 1, 2, 7, 5, 6};
+        EXPECT_EQ(popup->getType(), popupType[info.type]) << day;
+        if (info.type == 4) {
+            EXPECT_EQ(Zy_Utils::getInstance()->isHeroUnlocked(info.amount), 1);
+            EXPECT_EQ(popup->getExtra(), info.amount);
+        }
+        award->removeFromParent();
+    }
+}
+
+TEST_F(LoginAwardLayerTest, GemItemsArePicturedByTheirAmount) {
+    save("k10", 0);
+    save("k11", today);
+    LoginAwardLayer* award = openAward();
+    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+    for (const auto& [day, info] : ConfigData::getInstance()->getLoginAwards()) {
+        if (day > 7 || info.type != 1) {
+            continue;
+        }
+        const std::string frame = "login_item_1_" + std::to_string(info.amount < 31 ? info.amount / 11 + 1 : 4) + ".png";
+        bool pictured = false;
+        for (Sprite* sprite : allOf<Sprite>(award->getPanel())) {
+            pictured = pictured || sprite->isFrameDisplayed(frames->getSpriteFrameByName(frame));
+        }
+        EXPECT_TRUE(pictured) << day << " " << frame;
+    }
+}
+
+} // namespace

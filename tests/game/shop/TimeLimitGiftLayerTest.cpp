@@ -1,0 +1,200 @@
+// The time-limited gift packs: which kinds get a dialog, the claims left today, the items' tips,
+// the claim by video with its fixed grants, and the pause-menu layout's buttons.
+#include "ShopFixture.h"
+
+#include "ShopKit.h"
+#include "TimeLimitGiftLayer.h"
+#include "ZyButton.h"
+#include "ZyLongClickButton.h"
+#include "Zy_Utils.h"
+
+USING_NS_CC;
+
+namespace {
+
+class TimeLimitGiftLayerTest : public shoptest::ShopTest {
+protected:
+    TimeLimitGiftLayer* openKind(int kind) {
+        TimeLimitGiftLayer* dialog = TimeLimitGiftLayer::create(kind);
+        open(dialog);
+        return dialog;
+    }
+    ZyLongClickButton* item(TimeLimitGiftLayer* dialog, int tag) {
+        for (ZyLongClickButton* button : allOf<ZyLongClickButton>(dialog)) {
+            if (button->getTag() == tag) {
+                return button;
+            }
+        }
+        return nullptr;
+    }
+    // A later moment: the 3 s click gate is past.
+    void later() { advanceWallMillis(3000); }
+};
+
+TEST_F(TimeLimitGiftLayerTest, WhichKindsGetADialog) {
+    EXPECT_EQ(TimeLimitGiftLayer::create(1), nullptr);
+    EXPECT_EQ(TimeLimitGiftLayer::create(8), nullptr);
+    EXPECT_EQ(TimeLimitGiftLayer::create(-1), nullptr);
+    TimeLimitGiftLayer* six = TimeLimitGiftLayer::create(6);
+    ASSERT_NE(six, nullptr);
+    EXPECT_EQ(six->getKind(), 5);
+    for (int kind : {0, 2, 3, 4, 5, 7}) {
+        EXPECT_NE(TimeLimitGiftLayer::create(kind), nullptr) << kind;
+    }
+    // A pack whose pay id has no price gets none.
+    struct Case {
+        int payId;
+        std::vector<int> kinds;
+    };
+    for (const Case& c : {Case{14, {0, 5}}, Case{12, {2, 7}}, Case{35, {3}}, Case{10, {4}}}) {
+        std::vector<std::pair<int, int>> prices;
+        for (int payId : {10, 12, 14, 35}) {
+            if (payId != c.payId) {
+                prices.emplace_back(payId, 600);
+            }
+        }
+        priceItems({prices[0], prices[1], prices[2]});
+        for (int kind : c.kinds) {
+            EXPECT_EQ(TimeLimitGiftLayer::create(kind), nullptr) << kind;
+        }
+    }
+}
+
+TEST_F(TimeLimitGiftLayerTest, TheClaimsLeftShowTwiceADayOrTheirNumber) {
+    setVideoReady("king_gift");
+    save("k364", 2);
+    TimeLimitGiftLayer* dialog = openKind(0);
+    EXPECT_EQ(dialog->getRemainingCount(), 2);
+    EXPECT_TRUE(allOf<Label>(dialog).size() >= 3u);
+    bool numberShown = false;
+    for (Label* label : allOf<Label>(dialog)) {
+        numberShown = numberShown || label->getString() == "2";
+    }
+    EXPECT_FALSE(numberShown) << "count 2 shows the twice-a-day picture, not a number";
+    dialog->removeFromParent();
+
+    save("k364", 1);
+    dialog = openKind(0);
+    EXPECT_TRUE(showsText(dialog, "1"));
+    EXPECT_FALSE(shopkit::isDrawnGrey(dialog->getFreeButton()));
+    EXPECT_NE(dialog->getFreeButton()->getParent()->getChildByTag(shopkit::HAND_TAG), nullptr);
+}
+
+TEST_F(TimeLimitGiftLayerTest, PacksWithoutAClaimOrVideosLeftAreGreyAndSaySo) {
+    setVideoReady("king_gift");
+    save("k364", 3);
+    save("k370", 0);
+    for (int kind : {3, 4, 0}) {
+        TimeLimitGiftLayer* dialog = openKind(kind);
+        EXPECT_EQ(dialog->getRemainingCount(), 0) << kind;
+        EXPECT_TRUE(showsText(dialog, "0")) << kind;
+        EXPECT_TRUE(shopkit::isDrawnGrey(dialog->getFreeButton())) << kind;
+        EXPECT_EQ(dialog->getFreeButton()->getParent()->getChildByTag(shopkit::HAND_TAG), nullptr) << kind;
+        later();
+        tapNode(dialog->getFreeButton());
+        EXPECT_FALSE(videoPlaying());
+        EXPECT_TRUE(toasted("loginawardagain")) << kind;
+        dialog->removeFromParent();
+    }
+}
+
+TEST_F(TimeLimitGiftLayerTest, PressingAnItemShowsItsTipUntilReleasedButThePowerItemShowsNone) {
+    TimeLimitGiftLayer* dialog = openKind(2); // princess gift: its items show power among them
+    std::vector<ZyLongClickButton*> items = allOf<ZyLongClickButton>(dialog);
+    ASSERT_EQ(items.size(), 3u);
+    for (ZyLongClickButton* button : items) {
+        later();
+        dialog->onItemPressed(button);
+        EXPECT_EQ(dialog->getChildByTag(TimeLimitGiftLayer::TIP_TAG) != nullptr,
+                  button->getTag() != TimeLimitGiftLayer::POWER_ITEM_TAG)
+            << button->getTag();
+        EXPECT_TRUE(dialog->isOpen());
+        dialog->onItemReleased(button);
+        EXPECT_EQ(dialog->getChildByTag(TimeLimitGiftLayer::TIP_TAG), nullptr);
+    }
+}
+
+TEST_F(TimeLimitGiftLayerTest, AClaimedVideoGrantsThePacksFixedGoodsWhateverItsItemsShow) {
+    struct Case {
+        int kind;
+        const char* position;
+        const char* counter;
+        int gems;
+        int pigs;
+        int king;
+        int powerGained;
+    };
+    const Case cases[] = {
+        {0, "king_gift", "k364", 20, 300, 1, 0},
+        {7, "pricess_gift", "k365", 20, 300, 0, 1},
+    };
+    save("k18", 2);
+    for (const Case& c : cases) {
+        save(c.counter, 2);
+        setVideoReady(c.position);
+        const int gems = coins();
+        const int pigs = pigCoins();
+        const int king = kings();
+        const int before = power();
+        TimeLimitGiftLayer* dialog = openKind(c.kind);
+        later();
+        tapNode(dialog->getFreeButton());
+        ASSERT_TRUE(videoPlaying()) << c.kind;
+        EXPECT_EQ(playingPosition(), c.position);
+        // A second click while the video opens is dropped.
+        dialog->onButton(dialog->getFreeButton());
+        finishVideo(0);
+        EXPECT_EQ(coins() - gems, c.gems) << c.kind;
+        EXPECT_EQ(pigCoins() - pigs, c.pigs) << c.kind;
+        EXPECT_EQ(kings() - king, c.king) << c.kind;
+        EXPECT_EQ(power() - before, c.powerGained) << c.kind;
+        EXPECT_EQ(saved(c.counter), 1) << c.kind;
+        runFor(0.5f);
+        EXPECT_EQ(dialog->getParent(), nullptr);
+    }
+}
+
+TEST_F(TimeLimitGiftLayerTest, AVideoNotReadyOrNotWatchedGrantsNothing) {
+    save("k365", 2);
+    TimeLimitGiftLayer* dialog = openKind(2);
+    EXPECT_TRUE(shopkit::isDrawnGrey(dialog->getFreeButton()));
+    later();
+    dialog->onButton(dialog->getFreeButton());
+    EXPECT_TRUE(toasted("play_video_error"));
+    setVideoReady("pricess_gift");
+    runFor(0.25f);
+    EXPECT_FALSE(shopkit::isDrawnGrey(dialog->getFreeButton()));
+    const int gems = coins();
+    later();
+    dialog->onButton(dialog->getFreeButton());
+    finishVideo(1);
+    EXPECT_TRUE(toasted("play_video_error2"));
+    EXPECT_EQ(coins(), gems);
+    EXPECT_EQ(saved("k365"), 2);
+    EXPECT_NE(dialog->getParent(), nullptr);
+}
+
+TEST_F(TimeLimitGiftLayerTest, ThePauseMenuLayoutResumesTheBattle) {
+    Node* battle = Node::create();
+    Node* hud = Node::create();
+    battle->addChild(hud, 0, 1);
+    Node* pauseButton = Node::create();
+    pauseButton->setVisible(false);
+    hud->addChild(pauseButton, 0, 103);
+    hud->addChild(Node::create(), 0, 223);
+    scene->addChild(battle);
+    Zy_Utils::getInstance()->setDialogPause(1);
+    TimeLimitGiftLayer* dialog = TimeLimitGiftLayer::create(5);
+    ASSERT_NE(dialog, nullptr);
+    battle->addChild(dialog, 160);
+    runFor(0.7f);
+    later();
+    tapNode(findByTag(dialog, TimeLimitGiftLayer::RESUME_TAG));
+    EXPECT_FALSE(Zy_Utils::getInstance()->isDialogPause());
+    EXPECT_TRUE(pauseButton->isVisible());
+    EXPECT_EQ(hud->getChildByTag(223), nullptr);
+    runFor(0.5f);
+    EXPECT_EQ(dialog->getParent(), nullptr);
+}
+
+} // namespace
