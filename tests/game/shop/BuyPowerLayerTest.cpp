@@ -74,7 +74,7 @@ TEST_F(BuyPowerLayerTest, AtFullPowerThereIsNoCountdownAndAVideoStillGrantsOne) 
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->getType(), LotteryTipLayer::POWER);
     runFor(0.5f);
-    EXPECT_NE(dialog->getParent(), nullptr) << "the dialog stays after a video";
+    EXPECT_TRUE(isShown(dialog)) << "the dialog stays after a video";
 }
 
 TEST_F(BuyPowerLayerTest, AVideoNotReadyOrNotWatchedOnlyTellsThePlayer) {
@@ -176,7 +176,7 @@ TEST_F(BuyKeyLayerTest, AWatchedVideoGivesThreeKeysAndAFailedOneLeavesTheDialogU
     EXPECT_EQ(popup->getType(), LotteryTipLayer::KEYS);
     EXPECT_TRUE(showsText(popup, "3"));
     runFor(0.5f);
-    EXPECT_EQ(dialog->getParent(), nullptr);
+    EXPECT_FALSE(isShown(dialog));
 }
 
 TEST_F(BuyKeyLayerTest, WithNoVideosLeftItSaysSoAndStaysUsable) {
@@ -189,7 +189,7 @@ TEST_F(BuyKeyLayerTest, WithNoVideosLeftItSaysSoAndStaysUsable) {
     EXPECT_TRUE(dialog->isOpen());
     tapNode(findByTag(dialog->getContentNode(), BuyKeyLayer::CLOSE_TAG));
     runFor(0.5f);
-    EXPECT_EQ(dialog->getParent(), nullptr);
+    EXPECT_FALSE(isShown(dialog));
 }
 
 } // namespace

@@ -193,8 +193,9 @@ TEST_F(LotteryLayerTest, PuzzlePiecesPreferTheMissingOnesAndFlyOntoTheBoard) {
     EXPECT_EQ(popup->getType(), LotteryTipLayer::PUZZLE_PIECE);
     EXPECT_EQ(popup->getExtra(), piece);
     runFor(0.7f);
-    tapNode(popup->getContentNode()->getChildByTag(LotteryTipLayer::OK_TAG));
-    EXPECT_EQ(popup->getParent(), nullptr) << "the piece's pop-up goes at once";
+    // The tutorial's step points at OK and lets only that press through.
+    popup->onButton(dynamic_cast<ZyButton*>(popup->getContentNode()->getChildByTag(LotteryTipLayer::OK_TAG)));
+    EXPECT_FALSE(isShown(popup)) << "the piece's pop-up goes at once";
     runFor(0.7f);
     EXPECT_EQ(wheel->getOwnedPieces(), 1);
     EXPECT_EQ(wheel->getPuzzleLabel()->getString(), "(1/12)");

@@ -114,7 +114,7 @@ TEST_F(LotteryTipLayerTest, TowerPreviewsCloseByThemselves) {
             EXPECT_FLOAT_EQ(tower->getScale(), 1.5f);
         }
         runFor(c.closesAfter - 0.1f);
-        EXPECT_NE(popup->getParent(), nullptr) << c.extra;
+        EXPECT_TRUE(isShown(popup)) << c.extra;
         runFor(0.5f);
         EXPECT_EQ(findKind<LotteryTipLayer>(scene), nullptr) << c.extra;
     }
@@ -130,14 +130,14 @@ TEST_F(LotteryTipLayerTest, TheWaitOverlaySwallowsTouchesAndEachHideTakesOneAway
     runFor(0.7f);
     tapNode(ok(popup));
     runFor(0.5f);
-    EXPECT_NE(popup->getParent(), nullptr) << "the overlay took the tap";
+    EXPECT_TRUE(isShown(popup)) << "the overlay took the tap";
     ShopBuyLoadingLayer::hide();
     EXPECT_NE(scene->getChildByTag(ShopBuyLoadingLayer::TAG), nullptr);
     ShopBuyLoadingLayer::hide();
     EXPECT_EQ(scene->getChildByTag(ShopBuyLoadingLayer::TAG), nullptr);
     tapNode(ok(popup));
     runFor(0.5f);
-    EXPECT_EQ(popup->getParent(), nullptr);
+    EXPECT_FALSE(isShown(popup));
 }
 
 } // namespace

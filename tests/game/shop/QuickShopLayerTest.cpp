@@ -112,7 +112,7 @@ TEST_F(QuickShopLayerTest, AWatchedVideoGrantsCountsClosesAndShowsTheReward) {
         EXPECT_EQ(popup->getType(), family.rewardType);
         EXPECT_TRUE(showsText(popup, std::to_string(family.amount)));
         runFor(0.5f);
-        EXPECT_EQ(dialog->getParent(), nullptr) << family.name;
+        EXPECT_FALSE(isShown(dialog)) << family.name;
         popup->removeFromParent();
     }
 }
@@ -139,7 +139,7 @@ TEST_F(QuickShopLayerTest, AVideoThatFailsOrIsNotReadyGrantsNothingAndLeavesTheC
     EXPECT_TRUE(toasted("play_video_error2"));
     EXPECT_EQ(coins(), before);
     EXPECT_EQ(saved(family.counter), 4);
-    EXPECT_NE(dialog->getParent(), nullptr);
+    EXPECT_TRUE(isShown(dialog));
 }
 
 TEST_F(QuickShopLayerTest, WithNoVideosLeftTheFreeButtonIsGreyWithoutHandAndSaysSo) {
@@ -176,7 +176,7 @@ TEST_F(QuickShopLayerTest, ThePricedItemGrantsByPriceAndPayType) {
         dialog->onPayResult(0, 0, c.payType);
         EXPECT_EQ(balanceOf(family) - before, c.granted) << family.name << " " << c.priceFen << " " << c.payType;
         runFor(0.5f);
-        EXPECT_EQ(dialog->getParent(), nullptr);
+        EXPECT_FALSE(isShown(dialog));
     }
     int reported = 0;
     for (const kelno::tj::Record& record : statsOf("buy")) {
@@ -197,7 +197,7 @@ TEST_F(QuickShopLayerTest, APurchaseThroughTheStoreIsGrantedOnceAndOnlyWhenBough
         tapNode(buy);
         settlePurchase();
         EXPECT_EQ(coins(), before) << refused;
-        EXPECT_NE(dialog->getParent(), nullptr);
+        EXPECT_TRUE(isShown(dialog));
     }
     EXPECT_EQ(closeEvents, 0);
 
@@ -226,6 +226,7 @@ TEST_F(QuickShopLayerTest, ADialogClosedWhileThePurchaseRunsStillGetsItAndItSurv
 
 TEST_F(QuickShopLayerTest, ClosingAnnouncesItselfButAVideoRewardDoesNot) {
     listenForClose();
+    save("k36", 5);
     setVideoReady("shop_mfzs");
     BaseQuickShopLayer* dialog = openOne(FAMILY[0]);
     dialog->onButton(dialog->getFreeButton());
@@ -235,7 +236,7 @@ TEST_F(QuickShopLayerTest, ClosingAnnouncesItselfButAVideoRewardDoesNot) {
     tapNode(findByTag(dialog->getLayoutRoot(), BaseQuickShopLayer::CLOSE_TAG));
     EXPECT_EQ(closeEvents, 1);
     runFor(0.5f);
-    EXPECT_EQ(dialog->getParent(), nullptr);
+    EXPECT_FALSE(isShown(dialog));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ShopFixture.h"
 
 #include "Toast.h"
+#include "ZyButton.h"
 #include "Zy_Utils.h"
 
 #include "kelno/pay/PayManager.h"
@@ -36,6 +37,8 @@ void ShopTest::SetUp() {
         m_playing = std::move(callback);
     };
     kelno::ad::ADManager::setScriptedNetwork(network);
+    // The day's video total, as the new-day reset at start-up leaves it.
+    Zy_Utils::getInstance()->setIntegerForKey("k370", 25);
 }
 
 void ShopTest::TearDown() {
@@ -71,6 +74,15 @@ Node* ShopTest::findByTag(Node* root, int tag) {
     return nullptr;
 }
 
+ZyButton* ShopTest::buttonWithTag(Node* root, int tag) {
+    for (ZyButton* button : allOf<ZyButton>(root)) {
+        if (button->getTag() == tag) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
 void ShopTest::collect(Node* root, const std::function<void(Node*)>& visit) {
     if (root == nullptr) {
         return;
@@ -79,6 +91,12 @@ void ShopTest::collect(Node* root, const std::function<void(Node*)>& visit) {
     for (Node* child : root->getChildren()) {
         collect(child, visit);
     }
+}
+
+bool ShopTest::isShown(const Node* node) {
+    bool found = false;
+    collect(Director::getInstance()->getRunningScene(), [&found, node](Node* visited) { found = found || visited == node; });
+    return found;
 }
 
 std::vector<std::string> ShopTest::texts(Node* root) {
@@ -167,7 +185,9 @@ void ShopTest::priceItems(std::initializer_list<std::pair<int, int>> items) {
     for (const auto& [payId, price] : items) {
         fees->addFeeItem(std::make_shared<kelno::pay::FeeItem>(payId, price, "item" + std::to_string(payId), "Item"));
     }
-    kelno::pay::PayManagerImplApple::getInstance()->addFeeInfo(kelno::pay::PayManager::getDefaultPayType(), fees);
+    kelno::pay::PayManagerImplApple* pay = kelno::pay::PayManagerImplApple::getInstance();
+    pay->removeFeeInfo(kelno::pay::PayManager::getDefaultPayType());
+    pay->addFeeInfo(kelno::pay::PayManager::getDefaultPayType(), fees);
 }
 
 void ShopTest::restartFromDisk() {

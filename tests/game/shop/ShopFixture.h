@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+class ZyButton;
+
 namespace shoptest {
 
 class ShopTest : public fwtest::FrameworkTest {
@@ -26,6 +28,8 @@ protected:
     // Taps the middle of a node as the player sees it.
     void tapNode(cocos2d::Node* node);
     static cocos2d::Node* findByTag(cocos2d::Node* root, int tag);
+    // The first game button with the tag below the node (layout widgets carry tags of their own).
+    ZyButton* buttonWithTag(cocos2d::Node* root, int tag);
     template <typename T>
     static T* findKind(cocos2d::Node* root) {
         if (root == nullptr) {
@@ -51,6 +55,9 @@ protected:
         });
         return found;
     }
+    // Whether the node is in the running scene; it compares pointers only, so a node already freed
+    // is simply not found.
+    bool isShown(const cocos2d::Node* node);
     // The texts of the labels below the node.
     std::vector<std::string> texts(cocos2d::Node* root);
     bool showsText(cocos2d::Node* root, const std::string& text);

@@ -26,7 +26,7 @@ protected:
     }
     Node* topOf(ShopLayer* shop) { return shopkit::findWidget(shop->getPageRoot(), "top_bg"); }
     void showPage(ShopLayer* shop, int tag) {
-        tapNode(findByTag(shop->getPageRoot(), tag));
+        tapNode(buttonWithTag(shop->getPageRoot(), tag));
         ASSERT_EQ(shop->getShownPage(), tag);
     }
 };

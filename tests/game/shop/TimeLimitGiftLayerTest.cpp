@@ -150,7 +150,7 @@ TEST_F(TimeLimitGiftLayerTest, AClaimedVideoGrantsThePacksFixedGoodsWhateverItsI
         EXPECT_EQ(power() - before, c.powerGained) << c.kind;
         EXPECT_EQ(saved(c.counter), 1) << c.kind;
         runFor(0.5f);
-        EXPECT_EQ(dialog->getParent(), nullptr);
+        EXPECT_FALSE(isShown(dialog));
     }
 }
 
@@ -171,7 +171,7 @@ TEST_F(TimeLimitGiftLayerTest, AVideoNotReadyOrNotWatchedGrantsNothing) {
     EXPECT_TRUE(toasted("play_video_error2"));
     EXPECT_EQ(coins(), gems);
     EXPECT_EQ(saved("k365"), 2);
-    EXPECT_NE(dialog->getParent(), nullptr);
+    EXPECT_TRUE(isShown(dialog));
 }
 
 TEST_F(TimeLimitGiftLayerTest, ThePauseMenuLayoutResumesTheBattle) {
@@ -194,7 +194,7 @@ TEST_F(TimeLimitGiftLayerTest, ThePauseMenuLayoutResumesTheBattle) {
     EXPECT_TRUE(pauseButton->isVisible());
     EXPECT_EQ(hud->getChildByTag(223), nullptr);
     runFor(0.5f);
-    EXPECT_EQ(dialog->getParent(), nullptr);
+    EXPECT_FALSE(isShown(dialog));
 }
 
 } // namespace

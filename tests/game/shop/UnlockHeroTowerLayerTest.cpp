@@ -68,7 +68,7 @@ TEST_F(UnlockHeroTowerLayerTest, AWatchedVideoUnlocksTheHeroOutsideTheBattleAndC
     ASSERT_FALSE(statsOf("buy").empty());
     EXPECT_EQ(statsOf("buy").back().id, "unlock_114");
     runFor(0.5f);
-    EXPECT_EQ(dialog->getParent(), nullptr);
+    EXPECT_FALSE(isShown(dialog));
 }
 
 TEST_F(UnlockHeroTowerLayerTest, ClicksWithinThreeSecondsOfAnAcceptedOneAreDropped) {
@@ -87,12 +87,12 @@ TEST_F(UnlockHeroTowerLayerTest, ClicksWithinThreeSecondsOfAnAcceptedOneAreDropp
     ASSERT_TRUE(videoPlaying());
     setWallSeconds(fwtest::START_EPOCH_SECONDS + 102);
     dialog->onButton(close(dialog));
-    EXPECT_NE(dialog->getParent(), nullptr);
+    EXPECT_TRUE(isShown(dialog));
     EXPECT_TRUE(dialog->isOpen() == false);
     setWallSeconds(fwtest::START_EPOCH_SECONDS + 103);
     dialog->onButton(close(dialog));
     runFor(0.5f);
-    EXPECT_EQ(dialog->getParent(), nullptr);
+    EXPECT_FALSE(isShown(dialog));
 }
 
 TEST_F(UnlockHeroTowerLayerTest, TheKingGiftKindsGiveOneKingItemPerVideoTenADay) {
@@ -110,7 +110,7 @@ TEST_F(UnlockHeroTowerLayerTest, TheKingGiftKindsGiveOneKingItemPerVideoTenADay)
         finishVideo(0);
         EXPECT_EQ(kings(), before + 1) << kind;
         runFor(0.5f);
-        EXPECT_EQ(dialog->getParent(), nullptr);
+        EXPECT_FALSE(isShown(dialog));
     }
     EXPECT_EQ(saved(UnlockHeroTowerLayer::KING_COUNTER_KEY), 7);
     EXPECT_EQ(saved("k370"), 22);
