@@ -1,6 +1,5 @@
 // The balance rules on one level of each mode in each chapter (the whole set: `balance --bundle
-// build/bundle`): lost without towers, won with the automatic placement, or, for a level that the
-// difficulty curve puts beyond today's towers, won with the curve's share of the gold.
+// build/bundle`): lost without towers, won with the automatic placement at real prices.
 #include "BalanceCheck.h"
 
 #include <gtest/gtest.h>
@@ -25,11 +24,7 @@ TEST_P(RepresentativeLevelTest, LostWithoutTowersAndWonWithTheAutomaticPlacement
     const balance::LevelVerdict verdict = balance::BalanceCheck(options).check(GetParam());
     ASSERT_TRUE(verdict.error.empty()) << verdict.error;
     EXPECT_TRUE(verdict.bare.lost()) << verdict.line();
-    if (verdict.curve <= 1.0) {
-        EXPECT_TRUE(verdict.defended.won()) << verdict.line();
-    } else {
-        EXPECT_TRUE(verdict.defended.won() || (verdict.beyondChecked && verdict.beyond.won())) << verdict.line();
-    }
+    EXPECT_TRUE(verdict.defended.won()) << verdict.line();
 }
 
 INSTANTIATE_TEST_SUITE_P(EachModeOfEachChapter, RepresentativeLevelTest,

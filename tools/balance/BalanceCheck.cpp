@@ -3,6 +3,7 @@
 #include "BarrierOnPath.h"
 #include "BaseMonster.h"
 #include "BattleRunner.h"
+#include "BaseFort.h"
 #include "BattleScreenshot.h"
 #include "ConfigData.h"
 #include "GameManager.h"
@@ -10,6 +11,7 @@
 #include "PlacementPlan.h"
 #include "Protege.h"
 #include "TiledDate.h"
+#include "TowerGradeItem.h"
 #include "Zy_Utils.h"
 
 #include "cocos2d.h"
@@ -31,6 +33,10 @@ constexpr int kWalkingMode = 2;
 constexpr int kSlowingTower = 2;
 // Boss states below this are the stone forms (dormant, changing).
 constexpr int kBossAwakeState = 1;
+// The placement builds this many towers before it upgrades, then keeps upgrades level with builds.
+constexpr int kTowersBeforeUpgrades = 3;
+// The hero joins once this many towers stand.
+constexpr int kTowersBeforeHero = 10;
 
 GridCell cellOf(TiledDate* cell) {
     return GridCell{static_cast<int>(cell->getPosition().x), static_cast<int>(cell->getPosition().y)};
@@ -164,6 +170,7 @@ public:
             if (_mode == kWalkingMode) {
                 helpTheEscort(_map);
             }
+            pressHeroButton();
             if (BaseMonster* boss = _manager->getBoss()) {
                 _outcome.bossAwake = _outcome.bossAwake || boss->getState() >= kBossAwakeState;
             }
@@ -179,9 +186,130 @@ private:
         return mode == kGiftBoxMode ? RoadWeighting::Even : RoadWeighting::TowardsEnd;
     }
 
-    // Buys the next tower of the rotation on its best spot as long as the gold allows it.
+    // Buys as long as the gold allows: the hero once a few towers stand, then new towers of the
+    // rotation on their best spots and, once a few stand, as many upgrades as towers, each of the
+    // tower that covers the most road. What is due waits for its gold.
     void buy() {
-        while (!_cycle.empty() && buyNext()) {
+        while (!_cycle.empty()) {
+            // The hero waits for spare gold: it never holds up a tower or an upgrade.
+            if (wantsHero() && buyHero()) {
+                continue;
+            }
+            const bool upgradeDue = _outcome.towersBuilt >= kTowersBeforeUpgrades && _upgrades < _outcome.towersBuilt;
+            const bool done = upgradeDue ? (upgradeBest(true) || (!upgradeBest(false) && buyNext()))
+                                         : (buyNext() || (!canBuild() && upgradeBest(true)));
+            if (!done) {
+                return;
+            }
+        }
+    }
+
+    // The tower of the rotation that is due, its price with the handicap, and whether a spot takes it.
+    bool canBuild() {
+        const TowerInfo info = ConfigData::getInstance()->getTowerInfo(_cycle[_bought % _cycle.size()]);
+        GridCell spot;
+        return !info.range.empty() && _plan.bestSpot(freeSpots(_map), info.range[0], spot);
+    }
+
+    int sharedPrice(int price) const { return static_cast<int>(std::ceil(price / _goldShare)); }
+
+    // Pays a handicapped price for something that takes its real price: the difference first.
+    void settleHandicap(int price, int realPrice) { _utils->setBattleGold(_utils->getBattleGold() + realPrice - price); }
+
+    // The ordinary tower that covers the most road and can still grow; with act, upgraded through its
+    // ring when the gold allows. False when there is none (or, with act, no gold for it).
+    bool upgradeBest(bool act) {
+        BaseFort* best = nullptr;
+        double bestCoverage = -1;
+        for (BaseFort* tower : _manager->getTowers()) {
+            if (tower == nullptr || tower->isHero() || tower->getLevel() >= 3) {
+                continue;
+            }
+            const Vec2 cell = tower->getCell();
+            const GridCell spot{static_cast<int>(cell.x), 7 - static_cast<int>(cell.y)};
+            const double covered = _plan.coverage(spot, tower->getRangeOfLevel());
+            if (covered > bestCoverage) {
+                best = tower;
+                bestCoverage = covered;
+            }
+        }
+        if (best == nullptr || !act) {
+            return best != nullptr;
+        }
+        const int realPrice = best->getNextUpgradePrice();
+        const int price = sharedPrice(realPrice);
+        if (_utils->getBattleGold() < price) {
+            return false;
+        }
+        settleHandicap(price, realPrice);
+        TowerGradeItem* ring = TowerGradeItem::create(best, 0);
+        if (ring == nullptr || !ring->clickUpgrade()) {
+            settleHandicap(realPrice, price);
+            return false;
+        }
+        _outcome.goldSpent += price;
+        ++_upgrades;
+        ++_outcome.upgrades;
+        if (_options.trace != nullptr) {
+            *_options.trace << "  step " << _runner.getSteps() << ": tower " << best->getType() << " to level "
+                            << best->getLevel() << "\n";
+        }
+        return true;
+    }
+
+    // The chapter's hero (Porcello in chapter 1, La Lune in 2 ... and Porcello again in 6).
+    int heroType() const {
+        return BaseFort::FIRST_HERO_TYPE + (_manager->getLevelInfo().id / 100 - 1) % 5;
+    }
+
+    bool wantsHero() const { return !_heroPlaced && _options.hero && _outcome.towersBuilt >= kTowersBeforeHero; }
+
+    bool buyHero() {
+        const int type = heroType();
+        const TowerInfo info = ConfigData::getInstance()->getTowerInfo(type);
+        GridCell spot;
+        if (info.cost.empty() || info.range.empty() || !BaseFort::isBuildable(type)) {
+            _heroPlaced = true;
+            return false;
+        }
+        const int price = sharedPrice(info.cost[0]);
+        if (!_plan.bestSpot(freeSpots(_map), info.range[0], spot)) {
+            _heroPlaced = true;
+            return false;
+        }
+        if (_utils->getBattleGold() < price) {
+            return false;
+        }
+        settleHandicap(price, info.cost[0]);
+        if (_map->buildTower(Vec2(static_cast<float>(spot.x), static_cast<float>(spot.y)), type, 1, 0) == nullptr) {
+            settleHandicap(info.cost[0], price);
+            _heroPlaced = true;
+            return false;
+        }
+        _heroPlaced = true;
+        _outcome.goldSpent += price;
+        _outcome.hero = type;
+        if (_options.trace != nullptr) {
+            *_options.trace << "  step " << _runner.getSteps() << ": hero " << type << " on " << spot.x << ","
+                            << spot.y << "\n";
+        }
+        return true;
+    }
+
+    // The hero button, pressed as soon as the bar is full: the change of form, then the ultimates.
+    void pressHeroButton() {
+        if (_outcome.hero == 0) {
+            return;
+        }
+        BaseFort* hero = _manager->findHeroTower(_outcome.hero);
+        if (hero == nullptr) {
+            return;
+        }
+        if (hero->getState() == FORT_STATE_FULL) {
+            hero->transform();
+        } else if (hero->getState() == FORT_STATE_PARTNER_FULL) {
+            hero->releaseSkill();
+            ++_outcome.ultimates;
         }
     }
 
@@ -191,7 +319,7 @@ private:
         if (info.cost.empty() || info.range.empty()) {
             return false;
         }
-        const int price = static_cast<int>(std::ceil(info.cost[0] / _goldShare));
+        const int price = sharedPrice(info.cost[0]);
         GridCell spot;
         if (_utils->getBattleGold() < price || !_plan.bestSpot(freeSpots(_map), info.range[0], spot)) {
             return false;
@@ -243,6 +371,8 @@ private:
     PlacementPlan _plan;
     std::vector<int> _cycle;
     size_t _bought = 0;
+    int _upgrades = 0;
+    bool _heroPlaced = false;
     int _tracedWave = 0;
 };
 
@@ -286,7 +416,11 @@ std::string BattleOutcome::describe() const {
         text << (bossAwake ? " boss woke" : " boss slept");
     }
     if (towersBuilt > 0) {
-        text << " towers " << towersBuilt << " spent " << goldSpent;
+        text << " towers " << towersBuilt << " upgrades " << upgrades;
+        if (hero != 0) {
+            text << " hero " << hero << " ultimates " << ultimates;
+        }
+        text << " spent " << goldSpent;
     }
     if (allTowers) {
         text << " (every firing type)";
@@ -302,14 +436,11 @@ double curveShare(int level) {
 }
 
 bool LevelVerdict::ok() const {
-    return error.empty() && bare.lost() && (defended.won() || (beyondChecked && beyond.won()));
+    return error.empty() && bare.lost() && defended.won();
 }
 
 std::string LevelVerdict::status() const {
-    if (!ok()) {
-        return "FAIL";
-    }
-    return defended.won() ? "ok" : "ok beyond";
+    return ok() ? "ok" : "FAIL";
 }
 
 std::string LevelVerdict::line() const {
@@ -322,9 +453,6 @@ std::string LevelVerdict::line() const {
         return text.str();
     }
     text << "bare " << bare.describe() << " | placed " << defended.describe();
-    if (beyondChecked) {
-        text << " | with " << curve << " x gold " << beyond.describe();
-    }
     if (need >= 0) {
         text << " | need " << need;
     }
@@ -384,10 +512,6 @@ LevelVerdict BalanceCheck::check(int level) const {
     verdict.defended = runDefended(level, share, screenshot, verdict.error);
     if (!verdict.error.empty()) {
         return verdict;
-    }
-    if (!verdict.defended.won() && verdict.curve > share) {
-        verdict.beyondChecked = true;
-        verdict.beyond = runDefended(level, verdict.curve, "", verdict.error);
     }
     if (!verdict.error.empty() || !_options.measureNeed) {
         return verdict;

@@ -1,6 +1,7 @@
 // The balance check of one level: its battle with no towers of the player's must be lost, and with
-// the automatic "good placement" (PlacementPlan) bought from the start gold and the gold earned in
-// the battle it must be won. Battles run headless through the battle runner.
+// the automatic "good placement" (PlacementPlan: towers of every offered kind, their upgrades and the
+// chapter's hero) bought at real prices from the start gold and the gold earned in the battle it
+// must be won. Battles run headless through the battle runner.
 #pragma once
 
 #include <ostream>
@@ -18,13 +19,16 @@ struct BattleOutcome {
     int totalWaves = 0;
     int gold = 0;        // battle gold at the end
     int towersBuilt = 0; // towers the placement bought
+    int upgrades = 0;    // upgrades the placement bought
+    int hero = 0;        // the hero type it placed (0: none)
+    int ultimates = 0;   // ultimates the hero released
     int goldSpent = 0;
     int protegeLife = -1; // the escorted character's life at the end (-1: none)
     int boxesSpawned = 0; // gift-box levels
     int boxesFinished = 0;
     bool bossAwake = false; // boss levels: the boss left its stone form
-    // The placement bought every type that fires today: the level offers none of them but the water
-    // jet, whose slow does not carry a defence (its other towers come later).
+    // The placement bought every type it may buy: the level offers none of them but the water jet,
+    // whose slow does not carry a defence.
     bool allTowers = false;
 
     // A gift-box level always ends with its clock; it counts as won with half of its boxes broken
@@ -35,10 +39,10 @@ struct BattleOutcome {
     std::string describe() const;
 };
 
-// The difficulty curve the levels are tuned to: the share of the gold with which the automatic
-// placement just wins, rising from 0.4 at level 101 to 1.58 at level 614 (geometric in the level's
-// place 0 ... 83). Up to 1 a level is winnable with today's towers; above 1 it needs towers cheaper
-// than they are, standing in for the upgrades, tower kinds and heroes that are still to come.
+// The difficulty curve the levels were first tuned to: the share of the gold with which the
+// automatic placement of level-1 towers just won, rising from 0.4 at level 101 to 1.58 at level 614
+// (geometric in the level's place 0 ... 83). A tuning aid (--share curve); the verdict plays at real
+// prices.
 double curveShare(int level);
 
 struct LevelVerdict {
@@ -47,19 +51,15 @@ struct LevelVerdict {
     double curve = 1;       // curveShare of the level
     BattleOutcome bare;     // no towers but the level's own
     BattleOutcome defended; // the automatic placement with the gold share of the options (1: as it is)
-    // Levels beyond today's towers (curve above 1) when the placement did not win: the placement with
-    // the curve's share of the gold.
-    bool beyondChecked = false;
-    BattleOutcome beyond;
-    // The smallest share of the gold with which the placement still wins (every tower costs its price
-    // / share), to 0.05, between 0.2 and 3; -1 when not measured. A difficulty figure: near 1 the
-    // level is tight, above 1 it needs more than today's towers.
+    // The smallest share of the gold with which the placement still wins (every tower and upgrade
+    // costs its price / share), to 0.05, between 0.2 and 3; -1 when not measured. A difficulty
+    // figure: near 1 the level is tight, above 1 it cannot be won at its prices.
     double need = -1;
     std::string error;
 
-    // Lost without towers; won with the placement, or (beyond today's towers) won with the curve's share.
+    // Lost without towers and won with the placement.
     bool ok() const;
-    // "ok", "ok beyond" (won only with the curve's share) or "FAIL".
+    // "ok" or "FAIL".
     std::string status() const;
     // One line: "101 mode 0 curve 0.40: bare lost 3178 steps wave 2/5 life 0 | placed won ... | ok".
     std::string line() const;
@@ -69,14 +69,15 @@ struct CheckOptions {
     std::string bundleDir;
     // Battle steps before a battle counts as undecided (31 ms each: 60000 is 31 minutes).
     int maxSteps = 60000;
-    // Tower types that can fire today; the placement buys only these.
-    std::vector<int> firingTypes{1, 2, 7};
-    // The share of the gold the placement plays with (each tower costs its price / share; above 1
-    // towers come cheaper); 0: each level's curveShare times curveFactor (tuning levels to the curve).
+    // Tower types the placement may buy (of those the level offers).
+    std::vector<int> firingTypes{1, 2, 3, 4, 5, 6, 7, 8, 9};
+    // The placement also places the chapter's hero and presses its button whenever the bar is full.
+    bool hero = true;
+    // The share of the gold the placement plays with (each tower and upgrade costs its price /
+    // share; above 1 they come cheaper); 0: each level's curveShare times curveFactor (tuning).
     double goldShare = 1.0;
     double curveFactor = 1.0;
-    // The placement may buy every firing type, offered by the level or not (tuning levels whose
-    // offered towers cannot fire yet).
+    // The placement may buy every type it may buy, offered by the level or not (tuning).
     bool anyTower = false;
     // Also measure the gold share the placement needs (several more battles per level).
     bool measureNeed = false;

@@ -1,20 +1,21 @@
 // balance --bundle DIR [--level ID]... [--chapter N]... [--quick] [--need] [--share S|curve[*F]]
-//         [--types T,T,...] [--any-tower] [--max-steps N] [--seed N] [--screenshots DIR] [--trace]
+//         [--types T,T,...] [--any-tower] [--no-hero] [--max-steps N] [--seed N] [--screenshots DIR] [--trace]
 //
 // Checks levels against the balance rules: each level's battle with no towers of the player's must be
-// lost, and with the automatic placement (towers bought in the rotation 1, 1, 7, 2 of the offered
-// types that fire, each on the free spot that covers the most road, road near the end and merge points
-// counting more, as soon as the gold allows, from the start gold and the gold earned in the battle)
-// it must be won. Levels whose place on the difficulty curve (curveShare) lies above 1 need more than
-// today's towers: when the placement loses them, they pass if it wins with the curve's share of the
-// gold ("ok beyond"). Prints one line per level and a last line "checked N levels, F failed".
+// lost, and with the automatic placement it must be won at real prices. The placement buys towers in
+// the rotation 1, 1, 7, 2 and then the other kinds the level offers, each on the free spot that
+// covers the most road (road near the end and merge points counting more), from the start gold and
+// the gold earned in the battle; once three stand it keeps as many upgrades as towers (of the tower
+// that covers the most road), and once ten stand it places the chapter's hero, with gold to spare, and presses its button
+// whenever the bar is full (change of form, then ultimates). Prints one line per level and a last
+// line "checked N levels, F failed".
 // Without --level or --chapter every level 101 to 614 is checked; --quick checks one level of each
 // mode in each chapter. --need also finds the smallest share of the gold with which the placement
 // still wins (a difficulty figure); --trace prints the defended battle's waves and purchases. For
-// tuning: --share S plays with a share S of the gold (towers cost price / S; "curve": each level's
-// curve share, "curve*F" F times it), --types the tower types that fire, --any-tower buys them whether
-// the level offers them or not (a level that offers none of them but the water jet is judged so
-// anyway: its other towers fire later). Exit status 0 when every level passes, 1 when one fails, 2 for a usage error.
+// tuning: --share S plays with a share S of the gold (towers and upgrades cost price / S; "curve":
+// each level's curve share, "curve*F" F times it), --types the tower types the placement may buy,
+// --any-tower buys them whether the level offers them or not, --no-hero leaves the hero out.
+// Exit status 0 when every level passes, 1 when one fails, 2 for a usage error.
 #include "BalanceCheck.h"
 
 #include <cstdlib>
@@ -27,7 +28,8 @@ namespace {
 
 void usage(std::ostream& out) {
     out << "usage: balance --bundle DIR [--level ID]... [--chapter N]... [--quick] [--need] [--share S|curve[*F]]"
-           " [--types T,T,...] [--any-tower] [--max-steps N] [--seed N] [--screenshots DIR] [--trace]\n";
+           " [--types T,T,...] [--any-tower] [--no-hero] [--max-steps N] [--seed N] [--screenshots DIR]"
+           " [--trace]\n";
 }
 
 bool parseInt(const std::string& text, long min, long max, long& value) {
@@ -87,6 +89,10 @@ int main(int argc, char** argv) {
         }
         if (arg == "--any-tower") {
             options.anyTower = true;
+            continue;
+        }
+        if (arg == "--no-hero") {
+            options.hero = false;
             continue;
         }
         if (arg == "--need") {
