@@ -91,5 +91,6 @@ void ADManager::closeAd(const std::string&) {}
 } // namespace kelno
 
 bool AdBridge::isVideoNetworkReady() {
-    return false;
+    // A scripted network stands for the video networks too.
+    return static_cast<bool>(kelno::ad::state().scripted.isReady);
 }
