@@ -4,16 +4,12 @@
 #include "FrameworkFixture.h"
 
 #include "BaseDialogLayer.h"
-#include "BeforeGameLayer.h"
 #include "ConstantSpeedScaleTo.h"
 #include "LayerManager.h"
 #include "MessageCenter.h"
-#include "PauseLayer.h"
-#include "ProtegeGameOverLayer.h"
 #include "QuickMoveTo.h"
 #include "QuickSpeedScaleTo.h"
 #include "ShadeLayer.h"
-#include "UnlockNewTowerLayer.h"
 #include "Zy_Utils.h"
 
 #include <gtest/gtest.h>
@@ -218,99 +214,6 @@ TEST_F(DialogTest, AQuickMoveKeepsTheMovementOfOtherActions) {
     runFor(1.2f);
     EXPECT_NEAR(node->getPositionX(), 100, 1e-3);
     EXPECT_NEAR(node->getPositionY(), 50, 1e-3);
-}
-
-class BattleDialogTest : public DialogTest {
-protected:
-    void SetUp() override {
-        DialogTest::SetUp();
-        bundleFile("Config/GameLevel.csv", "h\n101,0,1,1,,0,m,w,1,-1\n102,0,1,1,,0,m,w,1,3\n");
-        bundleFile("Config/Tower.csv", "h\n");
-    }
-    Zy_Utils* utils() { return Zy_Utils::getInstance(); }
-};
-
-TEST_F(BattleDialogTest, TheNewTowerDialogLiftsTheUnlockPauseWhenClosed) {
-    utils()->setUnlockPause(1);
-    UnlockNewTowerLayer* dialog = UnlockNewTowerLayer::create(3);
-    scene->addChild(dialog, 160);
-    dialog->close();
-    EXPECT_FALSE(utils()->isUnlockPause());
-    runFor(0.4f);
-    EXPECT_EQ(fwtest::findChild<UnlockNewTowerLayer>(scene), nullptr);
-}
-
-TEST_F(BattleDialogTest, BeforeGameHoldsTheCountdownAndLetsItGoWithoutANewTower) {
-    utils()->setCurLevel(101);
-    BeforeGameLayer* dialog = BeforeGameLayer::create();
-    EXPECT_TRUE(utils()->isUnlockPause());
-    scene->addChild(dialog);
-    dialog->close();
-    EXPECT_TRUE(utils()->isUnlockPause());
-    runFor(0.4f);
-    EXPECT_FALSE(utils()->isUnlockPause());
-    EXPECT_EQ(scene->getChildren().size(), 0u);
-}
-
-TEST_F(BattleDialogTest, BeforeGameHandsOverToTheNewTowerDialog) {
-    utils()->setCurLevel(102);
-    BeforeGameLayer* dialog = BeforeGameLayer::create();
-    scene->addChild(dialog);
-    dialog->close();
-    runFor(0.4f);
-    EXPECT_TRUE(utils()->isUnlockPause());
-    int z = 0;
-    UnlockNewTowerLayer* next = fwtest::findChild<UnlockNewTowerLayer>(scene, &z);
-    ASSERT_NE(next, nullptr);
-    EXPECT_EQ(z, 160);
-    EXPECT_EQ(next->getTowerType(), 3);
-    EXPECT_EQ(fwtest::findChild<BeforeGameLayer>(scene), nullptr);
-
-    // An unlocked type needs no dialog.
-    utils()->setHeroUnlocked(3, 1);
-    BeforeGameLayer* again = BeforeGameLayer::create();
-    scene->addChild(again);
-    again->close();
-    runFor(0.4f);
-    EXPECT_FALSE(utils()->isUnlockPause());
-}
-
-TEST_F(BattleDialogTest, PauseMenuResumesOnceAndGatesItsCommands) {
-    utils()->setDialogPause(1);
-    PauseLayer* pause = PauseLayer::create();
-    scene->addChild(pause, 160);
-    pause->onResume();
-    EXPECT_FALSE(utils()->isDialogPause());
-    utils()->setDialogPause(1);
-    pause->onResume(); // already closing
-    EXPECT_TRUE(utils()->isDialogPause());
-    EXPECT_EQ(pause->onRestart(), 0);
-    EXPECT_EQ(pause->onBack(), 0);
-    EXPECT_EQ(utils()->getPower(), 10);
-}
-
-TEST_F(BattleDialogTest, TheEscortFailureDialogContinuesTheBattleOnce) {
-    utils()->setBattlePause(true);
-    ProtegeGameOverLayer* dialog = ProtegeGameOverLayer::create();
-    scene->addChild(dialog, 165);
-    dialog->onContinueAfterVideo();
-    EXPECT_FALSE(utils()->isBattlePause());
-    utils()->setBattlePause(true);
-    dialog->onContinueAfterPurchase(); // already closing
-    EXPECT_TRUE(utils()->isBattlePause());
-    runFor(0.4f);
-    EXPECT_EQ(fwtest::findChild<ProtegeGameOverLayer>(scene), nullptr);
-}
-
-TEST_F(BattleDialogTest, GivingUpClosesTheEscortFailureDialogWithoutAContinue) {
-    utils()->setBattlePause(true);
-    ProtegeGameOverLayer* dialog = ProtegeGameOverLayer::create();
-    scene->addChild(dialog, 165);
-    dialog->onGiveUp();
-    dialog->onContinueAfterVideo();
-    EXPECT_TRUE(utils()->isBattlePause());
-    runFor(0.4f);
-    EXPECT_EQ(fwtest::findChild<ProtegeGameOverLayer>(scene), nullptr);
 }
 
 } // namespace

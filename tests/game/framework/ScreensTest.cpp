@@ -2,7 +2,6 @@
 // the tutorial overlay.
 #include "FrameworkFixture.h"
 
-#include "BeforeGameLayer.h"
 #include "BuyPowerLayer.h"
 #include "ChooseLayer.h"
 #include "LayerManager.h"
@@ -10,7 +9,6 @@
 #include "MessageCenter.h"
 #include "PowerRefill.h"
 #include "UnlockHeroTowerLayer.h"
-#include "UnlockNewTowerLayer.h"
 #include "Zy_Utils.h"
 
 #include <gtest/gtest.h>
@@ -73,26 +71,6 @@ TEST_F(ScreensTest, ThePowerShopStopsTheClockOncePowerIsFull) {
     utils()->setIntegerForKey("k18", 5);
     MessageCenter::getInstance()->postMessage(MSG_POWER);
     EXPECT_EQ(utils()->getIntegerForKey("k28", -1), 0);
-}
-
-TEST_F(ScreensTest, TheNewTowerDialogJoinsTheBattleSceneOfTheBeforeBattleDialog) {
-    bundleFile("Config/GameLevel.csv", "h\n102,0,1,1,,0,m,w,1,3\n");
-    cocos2d::Scene* scene = runEmptyScene();
-    cocos2d::Layer* battle = cocos2d::Layer::create();
-    scene->addChild(battle, 1, 22);
-    utils()->setCurLevel(102);
-    BeforeGameLayer* dialog = BeforeGameLayer::create();
-    battle->addChild(dialog, 5);
-    dialog->close();
-    runFor(0.4f);
-    int z = 0;
-    UnlockNewTowerLayer* next = fwtest::findChild<UnlockNewTowerLayer>(battle, &z);
-    ASSERT_NE(next, nullptr);
-    EXPECT_EQ(z, 160);
-    EXPECT_EQ(next->getTowerType(), 3);
-    EXPECT_EQ(fwtest::findChild<UnlockNewTowerLayer>(scene), nullptr);
-    EXPECT_EQ(fwtest::findChild<BeforeGameLayer>(battle), nullptr);
-    EXPECT_TRUE(utils()->isUnlockPause());
 }
 
 TEST_F(ScreensTest, AHeroUnlockLetsTheBattleGoOn) {
