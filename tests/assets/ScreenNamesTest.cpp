@@ -324,6 +324,18 @@ TEST_F(ScreenNamesTest, LoosePicturesHaveTheSizesTheScreensScaleThemFrom) {
             range("images/themes/theme%d/theme_bg.png", 1, 6);
     for (const std::string& member : files)
         EXPECT_GT(pictureSize(member).first, 0) << member;
+    // Drawn at 1.428: the hero unlock board lies within the frame it is centred on, and a speaking hero
+    // (centred at x 115) stops before the text of the speech bar, which starts at x 230.
+    const auto board = frameSize("images/unlockherotower/unlockherotower.plist", "unlockhero_bg.png");
+    const auto cover = pictureSize("images/setting/setting_bg_cover.png");
+    EXPECT_LE(board.first * 1.428, cover.first);
+    EXPECT_LE(board.second * 1.428 / 2, cover.second - 239);
+    EXPECT_LE(cover.first, 960 - 24) << "the frame stays on the tablet's screen";
+    for (int hero = 1; hero <= 5; ++hero) {
+        const auto portrait = pictureSize("images/hero/guide_hero" + std::to_string(hero) + ".png");
+        EXPECT_LE(115 + portrait.first * 1.428 / 2, 230 + 2) << hero;
+        EXPECT_LE(portrait.second * 1.428, 640) << hero;
+    }
     // The close buttons of the start dialog (596, 510) and the level rewards (694, 457) are on their boards.
     EXPECT_GT(pictureSize("images/startdialog/startdlg_bg.png").first, 596);
     EXPECT_GT(pictureSize("images/startdialog/startdlg_bg.png").second, 510);
