@@ -151,6 +151,12 @@ void badge(Canvas& c, const Args& a) {
         fittedText(c, words(arg(a, "text")), W(c) / 2, H(c) * 0.86, W(c) - 4, H(c) * 0.26, H(c) * 0.2, white, ink);
 }
 
+// A symbol at the left end and room on the right for a number the screen writes over the picture.
+void iconLeft(Canvas& c, const Args& a) {
+    const double s = H(c);
+    drawIcon(c, arg(a, "icon"), s * 0.5, s * 0.5, s * 0.9);
+}
+
 // A number in the sans-serif face (labels that are pictures: "x10", "+3", "99").
 void number(Canvas& c, const Args& a) {
     fittedText(c, words(arg(a, "text")), W(c) / 2, H(c) / 2, W(c) - 4, H(c) - 2, H(c) * 0.8,
@@ -633,6 +639,7 @@ void registerScreenPainters(PainterTable& t) {
     t["toggle"] = toggle;
     t["progress_bar"] = progressBar;
     t["border"] = border;
+    t["icon_left"] = iconLeft;
     t["pointer"] = pointer;
     t["level_button"] = levelButton;
 }
