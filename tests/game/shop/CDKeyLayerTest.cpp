@@ -1,0 +1,182 @@
+// The redeem-code and exchange dialogs: what an accepted code's price grants, the submit's guards,
+// the wait while the redeem server answers, and the exchange form's inputs.
+#include "ShopFixture.h"
+
+#include "AppInfoLayer.h"
+#include "CDKeyLayer.h"
+#include "ExChangeLayer.h"
+#include "ShadeLayer.h"
+#include "ZyButton.h"
+#include "ZyTextField.h"
+#include "Zy_Utils.h"
+
+#include <chrono>
+#include <thread>
+
+USING_NS_CC;
+
+namespace {
+
+class CDKeyLayerTest : public shoptest::ShopTest {
+protected:
+    CDKeyLayer* openRedeem() {
+        CDKeyLayer* dialog = CDKeyLayer::create();
+        open(dialog, 100);
+        return dialog;
+    }
+    std::string filled(const char* key, const std::string& value) {
+        std::string pattern = text(key);
+        for (const char* slot : {"%d", "%s"}) {
+            const std::string::size_type at = pattern.find(slot);
+            if (at != std::string::npos) {
+                return pattern.replace(at, 2, value);
+            }
+        }
+        return pattern;
+    }
+};
+
+TEST_F(CDKeyLayerTest, AnAcceptedCodeGrantsWhatItsPriceNames) {
+    struct Case {
+        int price;
+        int gems;
+        int pigs;
+        int kings;
+        int keys;
+        int power;
+        std::string toast; // empty: no toast
+    };
+    save("k18", 2);
+    const std::vector<Case> cases = {
+        {1, 0, 0, 0, 0, 5, filled("cdkey_power_succ", "5")},
+        {4, 60, 0, 0, 0, 0, filled("cdkey_succ", "60")},
+        {10, 20, 1000, 3, 0, 0,
+         filled("cdkey_succ", "20") + "," + filled("cdkey_pigcoin_succ", "1000") + "," + filled("cdkey_king_succ", "3")},
+        {15, 250, 18000, 0, 8, 0,
+         filled("cdkey_succ", "250") + "," + filled("cdkey_pigcoin_succ", "18000") + "," + filled("cdkey_key_succ", "8")},
+        {60, 10, 0, 0, 8, 0, filled("cdkey_key_succ", "8") + filled("cdkey_succ", "10")},
+        {150, 0, 0, 0, 0, 0, filled("cdkey_succ", "0")},
+        {3000, 400, 0, 0, 0, 0, filled("cdkey_succ", "400")},
+        {2400, 300, 0, 0, 0, 0, filled("cdkey_succ", "300")},
+        {0, 0, 0, 0, 0, 0, text("cdkey_error")},
+        {99, 0, 0, 0, 0, 0, text("cdkey_error")},
+        {18, 0, 0, 0, 0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        const int before[] = {coins(), pigCoins(), kings(), keys(), power()};
+        CDKeyLayer::grantRedeemed(c.price);
+        EXPECT_EQ(coins() - before[0], c.gems) << c.price;
+        EXPECT_EQ(pigCoins() - before[1], c.pigs) << c.price;
+        EXPECT_EQ(kings() - before[2], c.kings) << c.price;
+        EXPECT_EQ(keys() - before[3], c.keys) << c.price;
+        EXPECT_EQ(power() - before[4], c.power) << c.price;
+        const std::vector<std::string> shown = toasts();
+        if (c.toast.empty()) {
+            EXPECT_TRUE(shown.empty()) << c.price;
+        } else {
+            ASSERT_EQ(shown.size(), 1u) << c.price;
+            EXPECT_EQ(shown[0], c.toast) << c.price;
+        }
+        runFor(3.0f); // the toast goes
+    }
+}
+
+TEST_F(CDKeyLayerTest, HeroCodesUnlockTheirHeroesAndTheChapterCodeWritesNothingWhenAllAreOpen) {
+    CDKeyLayer::grantRedeemed(27);
+    EXPECT_EQ(Zy_Utils::getInstance()->isHeroUnlocked(15), 1);
+    EXPECT_EQ(Zy_Utils::getInstance()->isHeroUnlocked(115), 1);
+    CDKeyLayer::grantRedeemed(20);
+    EXPECT_EQ(Zy_Utils::getInstance()->isHeroUnlocked(13), 1);
+    ASSERT_EQ(toasts().size(), 2u);
+    EXPECT_EQ(toasts()[1], filled("cdkey_hero_succ", text("tower_name_13")));
+    CDKeyLayer::grantRedeemed(8);
+    EXPECT_EQ(toasts().back(), text("cdkey_level_all_succ"));
+    for (int chapter = 2; chapter <= 5; ++chapter) {
+        EXPECT_EQ(saved(("tl" + std::to_string(chapter)).c_str(), -7), -7);
+    }
+    CDKeyLayer::grantRedeemed(3);
+    EXPECT_EQ(saved("k15"), 1);
+}
+
+TEST_F(CDKeyLayerTest, SubmitGuardsTheAccessCodeAndTheWaitForTheServer) {
+    CDKeyLayer* dialog = openRedeem();
+    ZyButton* submit = buttonWithTag(dialog, CDKeyLayer::SUBMIT_TAG);
+    ASSERT_NE(submit, nullptr);
+    ASSERT_NE(dialog->getCodeInput(), nullptr);
+    // An empty code; a second press within 300 ms is dropped.
+    dialog->onSubmit(submit);
+    advanceWallMillis(299);
+    dialog->onSubmit(submit);
+    EXPECT_EQ(toasts().size(), 1u);
+    EXPECT_TRUE(toasted("cdkey_error"));
+    runFor(2.0f);
+
+    advanceWallMillis(400);
+    dialog->getCodeInput()->setText(CDKeyLayer::ACCESS_CODE);
+    dialog->onSubmit(submit);
+    EXPECT_NE(findKind<AppInfoLayer>(scene), nullptr);
+    findKind<AppInfoLayer>(scene)->removeFromParent();
+
+    // A code goes to the redeem server (none is set here, so the answer is a failure).
+    advanceWallMillis(400);
+    dialog->getCodeInput()->setText("GIFT-2026");
+    dialog->onSubmit(submit);
+    EXPECT_FALSE(dialog->isOpen());
+    ASSERT_NE(dialog->getChildByTag(CDKeyLayer::WAIT_TAG), nullptr);
+    advanceWallMillis(400);
+    dialog->onSubmit(submit); // ignored while the request runs
+    // The worker runs on its own: frames go on until its answer is in (at most a few seconds).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (dialog->getChildByTag(CDKeyLayer::WAIT_TAG) != nullptr && std::chrono::steady_clock::now() < deadline) {
+        runFrames(1);
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(dialog->getChildByTag(CDKeyLayer::WAIT_TAG), nullptr);
+    EXPECT_TRUE(dialog->isOpen());
+    EXPECT_TRUE(toasted("cdkey_error"));
+    // The close button takes the dialog away at once.
+    advanceWallMillis(400);
+    dialog->onSubmit(buttonWithTag(dialog, CDKeyLayer::CLOSE_TAG));
+    EXPECT_FALSE(isShown(dialog));
+}
+
+TEST_F(CDKeyLayerTest, ADialogClosedWhileTheServerAnswersDropsTheAnswer) {
+    CDKeyLayer* dialog = openRedeem();
+    dialog->getCodeInput()->setText("GIFT-2026");
+    dialog->onSubmit(buttonWithTag(dialog, CDKeyLayer::SUBMIT_TAG));
+    dialog->retain();
+    dialog->removeFromParent();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!dialog->hasAnswer() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::yield();
+    }
+    EXPECT_TRUE(dialog->hasAnswer());
+    runFor(1.0f);
+    EXPECT_TRUE(toasts().empty());
+    dialog->release();
+}
+
+TEST_F(CDKeyLayerTest, TheExchangeFormTakesTheFirstAndFourthInput) {
+    ExChangeLayer* form = ExChangeLayer::create();
+    open(form, 100);
+    ASSERT_EQ(form->getInputs().size(), 4u);
+    const char* entries[] = {"李雷", "second", "third", "13800000000"};
+    for (int i = 0; i < 4; ++i) {
+        form->getInputs()[static_cast<std::size_t>(i)]->setString(entries[i]);
+    }
+    form->onButton(buttonWithTag(form, 200));
+    EXPECT_EQ(form->getFirstText(), "李雷");
+    EXPECT_EQ(form->getFourthText(), "13800000000");
+    EXPECT_NE(form->getChildByTag(ExChangeLayer::SHADE_TAG), nullptr);
+    runFor(1.2f);
+    EXPECT_EQ(form->getChildByTag(ExChangeLayer::SHADE_TAG), nullptr) << "the form stays usable";
+    form->onButton(buttonWithTag(form, 100));
+    runFor(0.5f);
+    EXPECT_FALSE(isShown(form));
+}
+
+TEST_F(CDKeyLayerTest, ThePassLevelGiftIsNeverOffered) {
+    EXPECT_EQ(Zy_Utils::getInstance()->createPassLevelGift(), nullptr);
+}
+
+} // namespace
