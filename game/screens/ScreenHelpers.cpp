@@ -1,10 +1,16 @@
 #include "ScreenHelpers.h"
 
+#include "ChooseLayer.h"
+#include "LayerManager.h"
+#include "Toast.h"
 #include "TwoPhaseCreate.h"
 #include "Zy_Utils.h"
-#include "Toast.h"
 
 #include "kelno/core/Log.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
 
 USING_NS_CC;
 
@@ -26,8 +32,7 @@ ZyButton* emptyButton(const std::string& name) {
     return createAutoreleasedWith<ZyButton>([](ZyButton& button) { return button.init(); });
 }
 
-ZyButton* setUpButton(ZyButton* button, int tag, Ref* target, SEL_ZyButtonHandler handler, int priority,
-                      int effect) {
+ZyButton* setUpButton(ZyButton* button, int tag, Ref* target, SEL_ZyButtonHandler handler, int priority, int effect) {
     button->setTag(tag);
     button->setCallback(target, handler);
     button->setEffectType(effect);
@@ -82,6 +87,71 @@ std::string fillNumber(const std::string& text, int number) {
     return filled;
 }
 
+namespace {
+
+// One conversion at text[at] ("%" included): its length, or 0 when none starts there. Flags,
+// width and precision are limited to a few characters so that the formatted value stays small.
+std::size_t conversionLength(const std::string& text, std::size_t at) {
+    std::size_t i = at + 1;
+    while (i < text.size() && std::strchr("-+ #0", text[i]) != nullptr && i - at < 4) {
+        ++i;
+    }
+    for (int digits = 0; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) && digits < 2; ++digits) {
+        ++i;
+    }
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        for (int digits = 0; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) && digits < 2;
+             ++digits) {
+            ++i;
+        }
+    }
+    return i < text.size() && std::strchr("sdiufeEgG", text[i]) != nullptr ? i - at + 1 : 0;
+}
+
+// Replaces the first conversion with what show makes of it; "%%" becomes "%".
+std::string fillFirst(const std::string& text, const std::function<std::string(const std::string&)>& show) {
+    std::string filled;
+    bool done = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            filled += text[i];
+        } else if (i + 1 < text.size() && text[i + 1] == '%') {
+            filled += '%';
+            ++i;
+        } else if (const std::size_t length = done ? 0 : conversionLength(text, i)) {
+            filled += show(text.substr(i, length));
+            done = true;
+            i += length - 1;
+        } else {
+            filled += '%';
+        }
+    }
+    return filled;
+}
+
+} // namespace
+
+std::string fillFormat(const std::string& text, const std::string& value) {
+    return fillFirst(text, [&value](const std::string&) { return value; });
+}
+
+std::string fillFormat(const std::string& text, double value) {
+    return fillFirst(text, [value](const std::string& conversion) {
+        const char type = conversion.back();
+        char buffer[64];
+        if (type == 's') {
+            std::snprintf(buffer, sizeof buffer, "%g", value);
+        } else if (std::strchr("diu", type) != nullptr) {
+            const std::string integer = conversion.substr(0, conversion.size() - 1) + "lld";
+            std::snprintf(buffer, sizeof buffer, integer.c_str(), static_cast<long long>(value));
+        } else {
+            std::snprintf(buffer, sizeof buffer, conversion.c_str(), value);
+        }
+        return std::string(buffer);
+    });
+}
+
 Label* systemLabel(const std::string& text, float size) {
     return Label::createWithSystemFont(text, FONT, size);
 }
@@ -100,8 +170,8 @@ Node* levelBadge(int levelId) {
     addFrameSprite(frame, "common_level_bg.png", middle, -1);
     addFrameSprite(frame, "common_zi_di.png", middle, 1);
     addFrameSprite(frame, "common_zi_g.png", middle, 2);
-    Label* number = charMapLabel(LEVEL_FONT, LEVEL_FONT_WIDTH, LEVEL_FONT_HEIGHT, '0',
-                                 std::to_string(runningLevelNumber(levelId)));
+    Label* number =
+        charMapLabel(LEVEL_FONT, LEVEL_FONT_WIDTH, LEVEL_FONT_HEIGHT, '0', std::to_string(runningLevelNumber(levelId)));
     number->setPosition(middle);
     frame->addChild(number, 3);
     return frame;
@@ -139,15 +209,15 @@ cocostudio::Armature* addArmature(Node* parent, const std::string& name, const s
     return armature;
 }
 
-cocostudio::Armature* playThen(Node* parent, const std::string& name, const std::string& movement,
-                               const Vec2& position, int z, std::function<void(cocostudio::Armature*)> done) {
+cocostudio::Armature* playThen(Node* parent, const std::string& name, const std::string& movement, const Vec2& position,
+                               int z, std::function<void(cocostudio::Armature*)> done) {
     cocostudio::Armature* armature = addArmature(parent, name, movement, position, z, 0);
     cocostudio::AnimationData* data = armature != nullptr ? armature->getAnimation()->getAnimationData() : nullptr;
     if (data == nullptr || data->getMovement(movement) == nullptr) {
         // Nothing will complete: hand over on the next frame, as a very short movement would.
         Node* holder = armature != nullptr ? static_cast<Node*>(armature) : parent;
-        holder->runAction(Sequence::create(DelayTime::create(0),
-                                           CallFunc::create([armature, done]() { done(armature); }), nullptr));
+        holder->runAction(
+            Sequence::create(DelayTime::create(0), CallFunc::create([armature, done]() { done(armature); }), nullptr));
         return armature;
     }
     armature->getAnimation()->setMovementEventCallFunc(
@@ -191,6 +261,31 @@ void unloadTextures(std::initializer_list<const char*> files) {
 
 bool hasChild(Node* parent, int tag) {
     return parent != nullptr && parent->getChildByTag(tag) != nullptr;
+}
+
+void setRedPoint(Node* button, bool shown, const Vec2& position) {
+    if (button == nullptr) {
+        return;
+    }
+    if (!shown) {
+        button->removeChildByTag(RED_POINT_TAG);
+    } else if (button->getChildByTag(RED_POINT_TAG) == nullptr) {
+        Sprite* point = addFrameSprite(button, "redpoint.png", position, 1);
+        point->setTag(RED_POINT_TAG);
+        addFrameSprite(point, "mark.png", centreOf(point));
+    }
+}
+
+void showLevelChoiceBanner(bool shown) {
+    LayerManager* manager = LayerManager::getInstance();
+    if (manager->getLayerType() != LayerManager::SCREEN_CHOOSE || manager->getCurrentLayer() == nullptr) {
+        return;
+    }
+    if (shown) {
+        ChooseLayer::showBanner();
+    } else {
+        ChooseLayer::hideBanner();
+    }
 }
 
 } // namespace screens

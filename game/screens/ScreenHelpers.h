@@ -24,17 +24,21 @@ cocos2d::Vec2 screenCentre();
 // and a touch priority (stored only). A missing picture gives an empty button that nobody can press.
 ZyButton* frameButton(const std::string& frameName, int tag, cocos2d::Ref* target, SEL_ZyButtonHandler handler,
                       int priority, int effect = ZySpriteButton::EFFECT_GREY);
-ZyButton* fileButton(const std::string& file, int tag, cocos2d::Ref* target, SEL_ZyButtonHandler handler,
-                     int priority, int effect = ZySpriteButton::EFFECT_GREY);
+ZyButton* fileButton(const std::string& file, int tag, cocos2d::Ref* target, SEL_ZyButtonHandler handler, int priority,
+                     int effect = ZySpriteButton::EFFECT_GREY);
 // The icon and the label picture of a common button, at x 54 and 168, yOffset above its middle.
-void decorateButton(cocos2d::Node* button, const std::string& iconFrame, const std::string& labelFrame,
-                    float yOffset);
+void decorateButton(cocos2d::Node* button, const std::string& iconFrame, const std::string& labelFrame, float yOffset);
 
 // A character-map label: cells of width x height from the first character on.
 cocos2d::Label* charMapLabel(const std::string& file, int width, int height, char first, const std::string& text);
 // A text of the text table with its first "%d" replaced by the number (the text is never used as a
 // format: a stray conversion in it is shown as it stands).
 std::string fillNumber(const std::string& text, int number);
+// A text of the text table read as a format with one value: its first conversion ("%s", "%d",
+// "%.2f", flags and widths included) shows the value, "%%" shows "%", and anything else stands as
+// written. The text never reaches printf, so a stray conversion cannot read what is not there.
+std::string fillFormat(const std::string& text, const std::string& value);
+std::string fillFormat(const std::string& text, double value);
 // A system-font label in "黑体".
 cocos2d::Label* systemLabel(const std::string& text, float size);
 
@@ -68,6 +72,15 @@ void unloadSheets(std::initializer_list<const char*> plists);
 void loadArmatures(std::initializer_list<const char*> files);
 void unloadArmatures(std::initializer_list<const char*> files);
 void unloadTextures(std::initializer_list<const char*> files);
+
+// The red point with its mark that says a button has something to take: added once (tag 22, z 1)
+// at the position in the button, or taken away.
+constexpr int RED_POINT_TAG = 22;
+void setRedPoint(cocos2d::Node* button, bool shown, const cocos2d::Vec2& position = cocos2d::Vec2(10, 70));
+
+// While the level choice is the current screen, panels over it hide its banner ad when they enter
+// and show it again when they leave.
+void showLevelChoiceBanner(bool shown);
 
 // Whether a dialog's node sits on the parent under the tag.
 bool hasChild(cocos2d::Node* parent, int tag);
