@@ -1,0 +1,298 @@
+// The hero screen on the built resource set: the hero tutorial's keys and steps, research upgrades
+// for pig coins (free during the tutorial), the partner look with its unlock button, the found-at
+// label, unlocks by the tutorial and by a rewarded video, and the red marks of affordable upgrades.
+#include "framework/FrameworkFixture.h"
+#include "guide/GuideTestSupport.h"
+
+#include "BaseFort.h"
+#include "ConfigData.h"
+#include "GuideBase.h"
+#include "GuideLayer.h"
+#include "HeroDetailLayer.h"
+#include "LotteryTipLayer.h"
+#include "QuickPigCoinShopLayer.h"
+#include "Toast.h"
+#include "ZyButton.h"
+#include "Zy_Utils.h"
+
+#include "kelno/ad/ADManager.h"
+#include "kelno/pay/PayManager.h"
+
+#include "cocostudio/CocoStudio.h"
+
+#include <gtest/gtest.h>
+
+USING_NS_CC;
+
+namespace {
+
+class HeroDetailLayerTest : public fwtest::FrameworkTest {
+protected:
+    void SetUp() override {
+        FrameworkTest::SetUp();
+        if (!loadFromBuiltBundle([]() {})) {
+            GTEST_SKIP() << "the built resource package is missing: build the bundle target";
+        }
+        useBuiltBundle();
+        auto* armatures = cocostudio::ArmatureDataManager::getInstance();
+        for (const char* name : {"porcello", "lalune", "minobor", "vastokrag", "tuku"}) {
+            armatures->addArmatureFileInfo(std::string("animation/herotower/") + name + "/" + name + ".ExportJson");
+        }
+        armatures->addArmatureFileInfo("animation/UI_animation1/UI_animation1.ExportJson");
+        armatures->addArmatureFileInfo("animation/UI_animation3/UI_animation3.ExportJson");
+        kelno::pay::PayManager::init(); // the hero prices
+        utils = Zy_Utils::getInstance();
+        utils->setIntegerForKey("k6", 15); // the hero tutorial is over unless a test says otherwise
+        scene = runEmptyScene();
+    }
+    void TearDown() override {
+        kelno::ad::ADManager::setScriptedNetwork({});
+        FrameworkTest::TearDown();
+    }
+
+    HeroDetailLayer* open() {
+        HeroDetailLayer* screen = HeroDetailLayer::create();
+        EXPECT_NE(screen, nullptr);
+        scene->addChild(screen, 22);
+        runFor(0.7f); // the panel drops in
+        return screen;
+    }
+    ZyButton* button(HeroDetailLayer* screen, int tag) {
+        Node* found = findTag(screen, tag);
+        return dynamic_cast<ZyButton*>(found);
+    }
+    static Node* findTag(Node* root, int tag) {
+        for (Node* child : root->getChildren()) {
+            if (child->getTag() == tag) {
+                return child;
+            }
+            if (Node* below = findTag(child, tag)) {
+                return below;
+            }
+        }
+        return nullptr;
+    }
+    std::string textOf(HeroDetailLayer* screen, const char* name) {
+        auto* label = dynamic_cast<Label*>(findName(screen->getHeroPanel(), name));
+        return label != nullptr ? label->getString() : "(none)";
+    }
+    static Node* findName(Node* root, const std::string& name) {
+        for (Node* child : root->getChildren()) {
+            if (child->getName() == name) {
+                return child;
+            }
+            if (Node* below = findName(child, name)) {
+                return below;
+            }
+        }
+        return nullptr;
+    }
+    std::vector<int> guideSteps(Node* parent) {
+        std::vector<int> steps;
+        for (Node* child : parent->getChildren()) {
+            if (auto* guide = dynamic_cast<GuideLayer*>(child)) {
+                EXPECT_EQ(child->getLocalZOrder(), 160);
+                steps.push_back(guide->getGuide()->getId());
+            }
+        }
+        return steps;
+    }
+    // The tutorial's steps are played by the tutorial's own tests; these take the screen alone.
+    void removeTutorial(Node* screen) {
+        while (GuideLayer* guide = fwtest::findChild<GuideLayer>(screen)) {
+            guide->removeFromParent();
+        }
+    }
+    void press(ZyButton* pressed) {
+        ASSERT_NE(pressed, nullptr);
+        const Size size = pressed->getContentSize();
+        harness->tap(pressed->convertToWorldSpace(Vec2(size.width / 2, size.height / 2)));
+    }
+
+    Zy_Utils* utils = nullptr;
+    Scene* scene = nullptr;
+};
+
+TEST_F(HeroDetailLayerTest, OpeningMovesTheHeroTutorialOn) {
+    struct Case {
+        int before;
+        int after;
+        std::vector<int> steps;
+    };
+    const Case cases[] = {{11, 12, {206}}, {5, 15, {}}, {14, 15, {}}, {15, 15, {}}, {20, 20, {}}};
+    for (const Case& c : cases) {
+        scene->removeAllChildren();
+        utils->setIntegerForKey("k6", c.before);
+        HeroDetailLayer* screen = open();
+        EXPECT_EQ(utils->getIntegerForKey("k6", 0), c.after) << "k6 was " << c.before;
+        EXPECT_EQ(guideSteps(screen), c.steps) << "k6 was " << c.before;
+        EXPECT_EQ(screen->getSelectedHero(), 11);
+        ASSERT_NE(screen->getPreview(), nullptr);
+        EXPECT_EQ(screen->getPreview()->getType(), 11);
+    }
+}
+
+TEST_F(HeroDetailLayerTest, AnUpgradeSpendsPigCoinsRaisesTheLevelAndShowsTheNewAttack) {
+    const std::vector<int> costs = ConfigData::getInstance()->getTowerUpgradeInfo(11).list5;
+    const std::vector<float> bonus = ConfigData::getInstance()->getTowerUpgradeInfo(11).damageBonus;
+    const float base = ConfigData::getInstance()->getTowerInfo(11).damage.front();
+    ASSERT_GE(costs.size(), 2u);
+    struct Case {
+        int tutorial;
+        int spent;
+    };
+    // From 11 the screen shows the hero tutorial, whose upgrades are free.
+    const Case cases[] = {{15, costs[0]}, {11, 0}};
+    for (const Case& c : cases) {
+        scene->removeAllChildren();
+        utils->setTowerLevel(11, 0);
+        utils->setIntegerForKey("k6", c.tutorial);
+        utils->setPigCoins(5000);
+        HeroDetailLayer* screen = open();
+        removeTutorial(screen);
+        clearStats();
+        EXPECT_EQ(textOf(screen, "attackLabel"), std::to_string(static_cast<int>(base)));
+        EXPECT_EQ(textOf(screen, "pig_coin_label"), "/" + std::to_string(costs[0]));
+        press(button(screen, 3011));
+        EXPECT_EQ(utils->getTowerLevel(11), 1);
+        EXPECT_EQ(utils->getPigCoins(), 5000 - c.spent) << "tutorial key " << c.tutorial;
+        ASSERT_EQ(statsOf("buy").size(), 1u);
+        EXPECT_EQ(statsOf("buy")[0].id, "upgrade_tower_11");
+        EXPECT_EQ(statsOf("buy")[0].amount, 1);
+        EXPECT_EQ(textOf(screen, "attackLabel"), std::to_string(static_cast<int>(base * (1 + bonus[0]))));
+        EXPECT_EQ(textOf(screen, "pig_coin_label"), "/" + std::to_string(costs[1]));
+    }
+}
+
+TEST_F(HeroDetailLayerTest, ShortPigCoinsOpenTheirShopAndChangeNothing) {
+    utils->setPigCoins(10);
+    HeroDetailLayer* screen = open();
+    press(button(screen, 3011));
+    EXPECT_EQ(utils->getTowerLevel(11), 0);
+    EXPECT_EQ(utils->getPigCoins(), 10);
+    int z = 0;
+    EXPECT_NE(fwtest::findChild<QuickPigCoinShopLayer>(scene, &z), nullptr);
+    EXPECT_EQ(z, 222);
+}
+
+TEST_F(HeroDetailLayerTest, AtTheTopLevelTheUpgradeButtonIsHidden) {
+    const std::vector<int> costs = ConfigData::getInstance()->getTowerUpgradeInfo(11).list5;
+    utils->setTowerLevel(11, static_cast<int>(costs.size()));
+    HeroDetailLayer* screen = open();
+    ZyButton* upgrade = button(screen, 3011);
+    ASSERT_NE(upgrade, nullptr);
+    EXPECT_FALSE(upgrade->isVisible());
+    EXPECT_EQ(textOf(screen, "pig_coin_label"), "/" + std::to_string(costs.back()));
+}
+
+TEST_F(HeroDetailLayerTest, ThePartnerLookOfAnOwnedHeroOffersItsUnlock) {
+    utils->setHeroUnlocked(12, 1);
+    HeroDetailLayer* screen = open();
+    press(button(screen, 12));
+    EXPECT_EQ(screen->getSelectedHero(), 12);
+    Node* heroButton = findTag(screen->getChildByTag(HeroDetailLayer::HERO_BAR_TAG), 12);
+    ASSERT_NE(heroButton, nullptr);
+    EXPECT_EQ(screen->getSelectionFrame()->getPosition(), heroButton->getPosition());
+    for (Node* child : heroButton->getChildren()) {
+        EXPECT_EQ(child->getTag(), HeroDetailLayer::RED_POINT_TAG) << "an owned hero has no lock picture";
+    }
+    EXPECT_FALSE(button(screen, 1012)->isVisible()) << "the owned hero's own unlock is hidden";
+    EXPECT_NE(button(screen, 3012), nullptr);
+
+    press(button(screen, 2012));
+    EXPECT_EQ(utils->getHeroDisplayState(12), 1);
+    ZyButton* unlock = button(screen, 1112);
+    ASSERT_NE(unlock, nullptr);
+    EXPECT_TRUE(unlock->isVisible());
+    EXPECT_EQ(button(screen, 3112), nullptr) << "no research before the partner is owned";
+    EXPECT_EQ(button(screen, 4112), nullptr) << "no ability before the partner is owned";
+}
+
+TEST_F(HeroDetailLayerTest, AHeroNotMetYetShowsWhereItJoinsAndALockedButton) {
+    utils->unlockLevel(103);
+    HeroDetailLayer* screen = open();
+    press(button(screen, 13)); // joins at level 110
+    EXPECT_EQ(textOf(screen, "foundAt"), "10");
+    ZyButton* unlock = button(screen, 1013);
+    ASSERT_NE(unlock, nullptr);
+    EXPECT_FALSE(unlock->isEnabled());
+    EXPECT_FLOAT_EQ(unlock->getPositionY(), 82);
+
+    press(button(screen, 12)); // joins at level 104
+    EXPECT_EQ(textOf(screen, "foundAt"), "4");
+    utils->unlockLevel(105);
+    press(button(screen, 13));
+    press(button(screen, 12));
+    EXPECT_EQ(textOf(screen, "foundAt"), "(none)") << "level 104 has been reached";
+    EXPECT_TRUE(button(screen, 1012)->isEnabled());
+}
+
+TEST_F(HeroDetailLayerTest, TheTutorialUnlocksThePartnerFormAndLeadsOn) {
+    utils->setIntegerForKey("k6", 11);
+    HeroDetailLayer* screen = open();
+    removeTutorial(screen);
+    press(button(screen, 2011));
+    ASSERT_NE(button(screen, 1111), nullptr);
+    EXPECT_TRUE(button(screen, 1111)->isVisible());
+    press(button(screen, 1111));
+    EXPECT_EQ(utils->getIntegerForKey("k6", 0), 14);
+    EXPECT_EQ(utils->getIntegerForKey("hl111", 0), 1);
+    ASSERT_NE(button(screen, 1111), nullptr);
+    EXPECT_FALSE(button(screen, 1111)->isVisible());
+    EXPECT_NE(button(screen, 3111), nullptr) << "the partner's research is open";
+    EXPECT_NE(button(screen, 4111), nullptr) << "and its ability";
+    int z = 0;
+    LotteryTipLayer* reward = fwtest::findChild<LotteryTipLayer>(screen, &z);
+    ASSERT_NE(reward, nullptr);
+    EXPECT_EQ(z, 100);
+    EXPECT_EQ(reward->getExtra(), 111);
+
+    reward->removeFromParent();
+    EXPECT_EQ(guideSteps(screen), std::vector<int>{211});
+    press(button(screen, HeroDetailLayer::CLOSE_TAG));
+    runFrames(1);
+    EXPECT_EQ(fwtest::findChild<HeroDetailLayer>(scene), nullptr);
+    EXPECT_EQ(guideSteps(scene), std::vector<int>{212});
+    EXPECT_EQ(utils->getIntegerForKey("k6", 0), 15);
+}
+
+TEST_F(HeroDetailLayerTest, AVideoUnlocksAHeroOnlyWhenWatchedToTheEnd) {
+    utils->unlockLevel(105);
+    int videoResult = 1;
+    bool ready = false;
+    kelno::ad::ADManager::setScriptedNetwork(
+        {[&ready](const std::string& position) { return ready && position == "unlock_hero_gift"; },
+         [&videoResult](const std::string&, kelno::ad::AdResultCallback done) { done(nullptr, videoResult); }});
+    HeroDetailLayer* screen = open();
+    press(button(screen, 12));
+    for (bool videoReady : {false, true}) {
+        ready = videoReady;
+        press(button(screen, 1012));
+        runFrames(2);
+        EXPECT_EQ(utils->isHeroUnlocked(12), 0);
+        EXPECT_NE(fwtest::findChild<tower::Toast>(scene), nullptr) << "video ready " << videoReady;
+        scene->removeChild(fwtest::findChild<tower::Toast>(scene));
+    }
+    videoResult = 0;
+    press(button(screen, 1012));
+    runFrames(2);
+    EXPECT_EQ(utils->isHeroUnlocked(12), 1);
+    LotteryTipLayer* reward = fwtest::findChild<LotteryTipLayer>(screen);
+    ASSERT_NE(reward, nullptr);
+    EXPECT_EQ(reward->getExtra(), 12);
+    EXPECT_TRUE(findTag(screen->getChildByTag(HeroDetailLayer::HERO_BAR_TAG), 12)->getChildren().empty());
+}
+
+TEST_F(HeroDetailLayerTest, RedMarksShowWhereAnOwnedHeroCanBeUpgraded) {
+    const int firstCost = ConfigData::getInstance()->getTowerUpgradeInfo(11).list5.front();
+    utils->setIntegerForKey("hl111", 1);
+    utils->setPigCoins(firstCost);
+    HeroDetailLayer* screen = open();
+    Node* bar = screen->getChildByTag(HeroDetailLayer::HERO_BAR_TAG);
+    EXPECT_NE(bar->getChildByTag(11)->getChildByTag(HeroDetailLayer::RED_POINT_TAG), nullptr);
+    EXPECT_EQ(bar->getChildByTag(12)->getChildByTag(HeroDetailLayer::RED_POINT_TAG), nullptr) << "not owned";
+    utils->addPigCoins(-1, 0); // spent elsewhere: message 10
+    EXPECT_EQ(bar->getChildByTag(11)->getChildByTag(HeroDetailLayer::RED_POINT_TAG), nullptr);
+}
+
+} // namespace
