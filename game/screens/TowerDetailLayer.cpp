@@ -1,11 +1,448 @@
 #include "TowerDetailLayer.h"
 
+#include "BaseFort.h"
+#include "ConfigData.h"
+#include "GemWidget.h"
+#include "GuideLayer.h"
+#include "MessageCenter.h"
+#include "PigCoinWidget.h"
+#include "SpriteHelpers.h"
 #include "TwoPhaseCreate.h"
+#include "Zy_Utils.h"
+
+#include "kelno/stats/DataTJ.h"
+
+#include <cmath>
+
+USING_NS_CC;
+
+namespace {
+
+// The research tutorial: "k8" counts its steps; from 15 on it is over and research costs.
+const char* const RESEARCH_TUTORIAL_KEY = "k8";
+constexpr int TUTORIAL_OVER = 15;
+// The grade steps are bought with gems at these research levels.
+constexpr int FIRST_GRADE_STEP = 3;
+constexpr int SECOND_GRADE_STEP = 7;
+constexpr int SLOTS = 9;
+constexpr int COLUMNS = 3;
+const float ROW_Y[] = {433, 311, 184};
+const Color3B BROWN(135, 65, 0);
+const Color3B BONUS_COLOUR(222, 106, 65);
+constexpr float PROGRESS_WIDTH = 184;
+constexpr float PROGRESS_HEIGHT = 22;
+
+Zy_Utils* utils() {
+    return Zy_Utils::getInstance();
+}
+
+float width() {
+    return screens::visibleWidth();
+}
+
+template <typename T>
+T entry(const std::vector<T>& list, int index) {
+    return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(index)] : T();
+}
+
+template <typename T>
+T lastOf(const std::vector<T>& list) {
+    return list.empty() ? T() : list.back();
+}
+
+int length(const std::vector<float>& list) {
+    return static_cast<int>(list.size());
+}
+
+// The strengthening reached at a research level, in whole percent.
+int bonusPercent(const std::vector<float>& bonus, int level) {
+    return level <= 0 ? 0 : static_cast<int>(entry(bonus, level - 1) * 100);
+}
+
+Vec2 slotPosition(int slot) {
+    return Vec2(width() / 2 - 288 + 96 * static_cast<float>(slot % COLUMNS), ROW_Y[slot / COLUMNS]);
+}
+
+Label* addText(Node* parent, const std::string& text, float size, const Vec2& position, const Color3B& colour,
+               const Vec2& anchor) {
+    Label* label = screens::systemLabel(text, size);
+    label->setColor(colour);
+    label->setAnchorPoint(anchor);
+    label->setPosition(position);
+    parent->addChild(label);
+    return label;
+}
+
+std::string textOf(const char* pattern, int type) {
+    return utils()->getText(StringUtils::format(pattern, type).c_str());
+}
+
+} // namespace
 
 TowerDetailLayer* TowerDetailLayer::create() {
     return createAutoreleased<TowerDetailLayer>();
 }
 
+TowerDetailLayer::TowerDetailLayer() : m_selectionFrame(nullptr), m_preview(nullptr), m_detail(nullptr) {}
+
+std::vector<TowerInfo> TowerDetailLayer::towerList() {
+    std::vector<TowerInfo> towers;
+    for (const LevelInfo& level : ConfigData::getInstance()->getAllLevelInfo()) {
+        if (level.newTower != -1) {
+            towers.push_back(ConfigData::getInstance()->getTowerInfo(level.newTower));
+        }
+    }
+    return towers;
+}
+
+float TowerDetailLayer::attackFigure(const TowerInfo& tower, int level) {
+    const float damage = lastOf(tower.damage);
+    const int interval = lastOf(tower.interval);
+    const int bonus = bonusPercent(ConfigData::getInstance()->getTowerUpgradeInfo(tower.id).damageBonus, level);
+    const float perSecond = interval > 0 ? std::trunc(damage / (static_cast<float>(interval) / 1000)) : 0.0f;
+    return perSecond * (1 + static_cast<float>(bonus) / 100);
+}
+
 bool TowerDetailLayer::init() {
-    return BaseLayer::init();
+    if (!BaseLayer::init()) {
+        return false;
+    }
+    screens::loadArmatures(
+        {"animation/UI_animation1/UI_animation1.ExportJson", "animation/nomaltower/shuipao/shuipao.ExportJson",
+         "animation/nomaltower/lingdang/lingdang.ExportJson", "animation/nomaltower/huixuanbiao/huixuanbiao.ExportJson",
+         "animation/nomaltower/citie/citie.ExportJson", "animation/nomaltower/quantou/quantou.ExportJson",
+         "animation/nomaltower/dapao/dapao.ExportJson", "animation/nomaltower/dengpao/dengpao.ExportJson",
+         "animation/nomaltower/dingzi/dingzi.ExportJson"});
+    screens::loadSheets(
+        {"images/monsterdetail/monsterdetail.plist", "images/tower_icon/tower_icon.plist", "images/normal.plist"});
+    addImageSprite(this, "images/monsterdetail/monsterdetail_bg.png", Vec2(width() / 2, 320))->setScale(1.428f);
+    buildTowerList();
+    addFrameSprite(this, "monsterdetail_rightframe.png", Vec2(width() / 2 + 200, 406));
+
+    const int tutorial = utils()->getIntegerForKey(RESEARCH_TUTORIAL_KEY, 0);
+    if (tutorial == 11) {
+        if (GuideLayer* guide = GuideLayer::create(410)) {
+            addChild(guide, TUTORIAL_Z);
+        }
+        utils()->setIntegerForKey(RESEARCH_TUTORIAL_KEY, 12);
+    } else if (tutorial <= 14) {
+        utils()->setIntegerForKey(RESEARCH_TUTORIAL_KEY, TUTORIAL_OVER);
+    }
+    utils()->showAD("tower_detail", true);
+    refreshRedPoints();
+    return true;
+}
+
+void TowerDetailLayer::buildTowerList() {
+    m_towers = towerList();
+    const int count = static_cast<int>(m_towers.size());
+    for (int slot = 0; slot < SLOTS; ++slot) {
+        const Vec2 position = slotPosition(slot);
+        const bool inList = slot < count;
+        const int type = inList ? m_towers[static_cast<std::size_t>(slot)].id : -1;
+        // The first tower always shows; the others once the player has met them.
+        if (inList && (slot == 0 || utils()->isHeroUnlocked(type) != 0)) {
+            ZyButton* button =
+                screens::frameButton(StringUtils::format("tower_%d_%d.png", type, utils()->getTowerGrade(type)), type,
+                                     this, zybutton_selector(TowerDetailLayer::onButton), 0);
+            button->setPosition(position);
+            addChild(button, 1);
+            Sprite* label =
+                addFrameSprite(this, StringUtils::format("monsterdetail_left%d.png", slot), position - Vec2(2, 40), 2);
+            label->setTag(type + SLOT_LABEL_OFFSET);
+            label->setVisible(slot != 0);
+            Sprite* nameBack = addFrameSprite(this, "monsterdetail_costbg.png", position - Vec2(0, 50), 3);
+            nameBack->setScale(1.1f);
+            Label* name = screens::systemLabel(textOf("tower_name_%d", type), 16);
+            name->setPosition(centreOf(nameBack));
+            nameBack->addChild(name, 4);
+            continue;
+        }
+        addFrameSprite(this, "monsterdetail_costbg.png", position - Vec2(0, 50), 3)->setScale(1.1f);
+        addFrameSprite(this, "monsterdetail_name_secrete.png", position - Vec2(0, 50), 3)->setScale(0.8f);
+        addFrameSprite(this, "monsterdetail_secrete.png", position);
+        Sprite* label =
+            addFrameSprite(this, StringUtils::format("monsterdetail_left%d.png", slot), position - Vec2(2, 40), 2);
+        if (inList) {
+            label->setTag(type + SLOT_LABEL_OFFSET);
+        }
+    }
+    if (count > 0) {
+        m_selectionFrame = addFrameSprite(this, "monsterdetail_selectTower.png", Vec2(slotPosition(0).x - 2, 435), 22);
+    }
+    m_detail = Node::create();
+    addChild(m_detail);
+    ZyButton* close =
+        screens::fileButton("images/close.png", CLOSE_TAG, this, zybutton_selector(TowerDetailLayer::onButton), 0);
+    close->setPosition(Vec2(width() / 2 + 404, 561));
+    addChild(close);
+    const Vec2 gemsAt(width() / 2 - 157, 510);
+    if (GemWidget* gems = GemWidget::create(1)) {
+        gems->setPosition(gemsAt);
+        addChild(gems, 22);
+    }
+    if (PigCoinWidget* pigCoins = PigCoinWidget::create(1)) {
+        pigCoins->setPosition(gemsAt - Vec2(160, 0));
+        addChild(pigCoins, 22);
+    }
+    if (count > 0) {
+        showTowerDetail(m_towers.front().id, 0);
+    }
+}
+
+void TowerDetailLayer::showTowerDetail(int type, int effect) {
+    const int level = utils()->getTowerLevel(type);
+    m_selected = ConfigData::getInstance()->getTowerInfo(type);
+    const TowerUpgradeInfo upgrade = ConfigData::getInstance()->getTowerUpgradeInfo(type);
+    const float middle = width() / 2;
+
+    addText(m_detail, textOf("tower_name_%d", type), 23, Vec2(middle + 200, 520), Color3B::WHITE, Vec2(0.5f, 0.5f));
+    Sprite* towerBack = addFrameSprite(m_detail, "monsterdetail_towerbg.png", Vec2(middle + 195, 406));
+    if (effect == 1 || effect == 2) {
+        screens::addArmature(towerBack, "UI_animation1", effect == 1 ? "qianghua_putong" : "qianghua_dingji",
+                             centreOf(towerBack), 2, 0);
+    }
+    m_preview = BaseFort::create(type, 0);
+    if (m_preview != nullptr) {
+        m_preview->setScale(1.5f);
+        m_preview->setPosition(centreOf(towerBack) + Vec2(5, -7));
+        towerBack->addChild(m_preview);
+    }
+    Label* description = Label::createWithSystemFont(textOf("tower_detail_%d", type), "黑体", 22, Size(300, 0));
+    description->setColor(BROWN);
+    description->setAnchorPoint(Vec2(0, 1));
+    description->setPosition(Vec2(middle + 56, 314));
+    m_detail->addChild(description);
+
+    // The level ribbon across the tower background's top corner.
+    Sprite* levelIcon =
+        addFrameSprite(towerBack, "monsterdetail_levelicon.png", Vec2(30, towerBack->getContentSize().height - 30), 1);
+    Label* levelText = screens::systemLabel(StringUtils::format("Lv.%d", level), 22);
+    levelText->setName("level");
+    levelText->setRotation(-43);
+    levelText->setPosition(centreOf(levelIcon));
+    levelIcon->addChild(levelText);
+
+    // The stage mark: steps 0-3 to 2-3 of the grade, or its top.
+    Sprite* stage = addFrameSprite(m_detail, "monsterdetail_levelup.png", Vec2(middle + 87, 162));
+    const int stages = static_cast<int>(ConfigData::getInstance()->getGameConfig().researchPrices.size());
+    if (level % 4 == 3 || level == stages) {
+        addFrameSprite(stage, "monsterdetail_maxlevel.png", centreOf(stage))->setName("stageTop");
+    } else {
+        Label* mark =
+            screens::charMapLabel("fonts/font_level_over.png", 20, 36, '-', StringUtils::format("%d-%d", level % 4, 3));
+        mark->setName("stage");
+        mark->setScale(0.6f);
+        mark->setPosition(centreOf(stage));
+        stage->addChild(mark);
+    }
+
+    const Vec2 figureAt(middle + 56, 280);
+    addFrameSprite(m_detail, "towerdetail_attack_label.png", figureAt)->setAnchorPoint(Vec2(0, 0.5f));
+    addText(m_detail, StringUtils::format("%.0f", attackFigure(m_selected, level)), 20, Vec2(middle + 195, figureAt.y),
+            BROWN, Vec2(0, 0.5f))
+        ->setName("attack");
+
+    const Vec2 bonusAt(middle + 56, 258);
+    const int bonus = bonusPercent(upgrade.damageBonus, level);
+    addFrameSprite(m_detail, "towerdetail_afterupgrade_label.png", bonusAt)->setAnchorPoint(Vec2(0, 0.5f));
+    addText(m_detail, screens::fillFormat(utils()->getText("current_strengthen_string"), bonus), 20,
+            bonusAt + Vec2(100, 0), BONUS_COLOUR, Vec2(0, 0.5f))
+        ->setName("bonus");
+    if (level < length(upgrade.damageBonus)) {
+        addFrameSprite(m_detail, "monsterdetail_arrow.png", bonusAt + Vec2(230, 0));
+        addText(m_detail, StringUtils::format("%d%%", static_cast<int>(entry(upgrade.damageBonus, level) * 100)), 20,
+                bonusAt + Vec2(250, 0), BONUS_COLOUR, Vec2(0, 0.5f))
+            ->setName("nextBonus");
+    }
+
+    auto* progress = frameScale9Sprite("towerdetail_upgrade_proertybg.png", Size(PROGRESS_WIDTH, PROGRESS_HEIGHT));
+    progress->setPosition(Vec2(middle + 203, 231));
+    m_detail->addChild(progress);
+    const float filled = level > 7 ? PROGRESS_WIDTH : static_cast<float>(level) / 7 * PROGRESS_WIDTH;
+    auto* value = frameScale9Sprite("towerdetail_propertyvalue.png", Size(filled, PROGRESS_HEIGHT));
+    value->setName("progress");
+    value->setAnchorPoint(Vec2(0, 0.5f));
+    value->setPosition(Vec2(0, PROGRESS_HEIGHT / 2));
+    value->setVisible(level != 0);
+    progress->addChild(value);
+    const float gradeX[] = {95, 198, 308};
+    float gradeScale = 1;
+    for (int grade = 0; grade < 3; ++grade) {
+        Sprite* picture = addFrameSprite(m_detail, StringUtils::format("tower_%d_%d.png", type, grade),
+                                         Vec2(middle + gradeX[grade], 231 + 32));
+        if (grade == 0 && picture->getContentSize().width > 0) {
+            gradeScale = 46 / picture->getContentSize().width;
+        }
+        picture->setScale(gradeScale);
+    }
+    addResearchButton(type, level);
+}
+
+void TowerDetailLayer::addResearchButton(int type, int level) {
+    const TowerUpgradeInfo upgrade = ConfigData::getInstance()->getTowerUpgradeInfo(type);
+    const Vec2 position(width() / 2 + 200, 99);
+    const bool gradeStep = level == FIRST_GRADE_STEP || level == SECOND_GRADE_STEP;
+    ZyButton* button = nullptr;
+    if (!gradeStep && level == length(upgrade.damageBonus)) {
+        button = screens::frameButton("towerdetail_maxlevel_btn.png", PIG_COIN_RESEARCH_TAG, this,
+                                      zybutton_selector(TowerDetailLayer::onButton), 0);
+        button->setEnabled(false);
+        addFrameSprite(button, "towerdetail_maxlevel_label.png", centreOf(button));
+    } else if (!gradeStep) {
+        button = screens::frameButton("monsterdetail_better.png", PIG_COIN_RESEARCH_TAG, this,
+                                      zybutton_selector(TowerDetailLayer::onButton), 0);
+        screens::decorateButton(button, "towerdetail_better_icon.png", "monsterdetail_better_label.png", 0);
+        const float middle = button->getContentSize().height / 2;
+        addFrameSprite(button, "normal_pig_coin.png", Vec2(90, middle))->setScale(0.7f);
+        const std::vector<int>& prices = upgrade.list5;
+        const bool beyond = level >= static_cast<int>(prices.size());
+        Label* price =
+            screens::charMapLabel("fonts/font_hero_upgrade.png", 12, 23, '/',
+                                  StringUtils::format("/%d", beyond ? lastOf(prices) : entry(prices, level)));
+        price->setName("pig_coin_label");
+        price->setPosition(Vec2(118, middle));
+        button->addChild(price);
+        button->setVisible(!beyond);
+    } else {
+        button = screens::frameButton("monsterdetail_upgrade.png", GEM_RESEARCH_TAG, this,
+                                      zybutton_selector(TowerDetailLayer::onButton), 0);
+        screens::decorateButton(button, "towerdetail_upgrade_icon.png", "towerdetail_upgrade_label.png", 0);
+        const float middle = button->getContentSize().height / 2;
+        addFrameSprite(button, "normal_coin.png", Vec2(90, middle))->setScale(0.7f);
+        const std::vector<int>& prices = upgrade.list8;
+        const int index = level == SECOND_GRADE_STEP ? 1 : 0;
+        const bool beyond = index >= static_cast<int>(prices.size());
+        Label* price =
+            screens::charMapLabel("fonts/font_hero_upgrade_blue.png", 11, 21, '/',
+                                  StringUtils::format("/%d", beyond ? lastOf(prices) : entry(prices, index)));
+        price->setName("pig_coin_label");
+        price->setPosition(Vec2(118, middle));
+        button->addChild(price);
+        button->setVisible(!beyond);
+    }
+    button->setName("upgradeBtn");
+    button->setPosition(position);
+    m_detail->addChild(button);
+}
+
+void TowerDetailLayer::onButton(ZyButton* button) {
+    if (button == nullptr) {
+        return;
+    }
+    screens::playButtonSound();
+    const int tag = button->getTag();
+    if (tag == CLOSE_TAG) {
+        removeFromParent();
+        return;
+    }
+    if (tag == PIG_COIN_RESEARCH_TAG || tag == GEM_RESEARCH_TAG) {
+        research(tag);
+        return;
+    }
+    m_detail->removeAllChildren();
+    showTowerDetail(tag, 0);
+    if (m_selectionFrame != nullptr) {
+        m_selectionFrame->setPosition(button->getPosition() + Vec2(-2, 2));
+    }
+    if (tag >= 0 && tag <= 8) {
+        for (int other = 0; other <= 8; ++other) {
+            if (getChildByTag(other) != nullptr) {
+                if (Node* label = getChildByTag(other + SLOT_LABEL_OFFSET)) {
+                    label->setVisible(true);
+                }
+            }
+        }
+        if (Node* label = getChildByTag(tag + SLOT_LABEL_OFFSET)) {
+            label->setVisible(false);
+        }
+    }
+}
+
+// One research level of the selected tower: pig coins for an ordinary level, gems for a grade step.
+// Research is free while the research tutorial runs.
+void TowerDetailLayer::research(int tag) {
+    const int type = m_selected.id;
+    const int level = utils()->getTowerLevel(type);
+    const TowerUpgradeInfo upgrade = ConfigData::getInstance()->getTowerUpgradeInfo(type);
+    const bool tutorial = utils()->getIntegerForKey(RESEARCH_TUTORIAL_KEY, 0) < TUTORIAL_OVER;
+    if (tag == PIG_COIN_RESEARCH_TAG) {
+        if (level >= static_cast<int>(upgrade.list5.size())) {
+            return;
+        }
+        if (utils()->addPigCoins(tutorial ? 0 : -entry(upgrade.list5, level), 0) != 1) {
+            return;
+        }
+    } else {
+        const int index = level == SECOND_GRADE_STEP ? 1 : 0;
+        if (index >= static_cast<int>(upgrade.list8.size())) {
+            return;
+        }
+        if (utils()->addCoins(tutorial ? 0 : -entry(upgrade.list8, index), 0) != 1) {
+            return;
+        }
+    }
+    kelno::tj::buy(StringUtils::format("upgrade_tower_%d", type), 1, 0);
+    utils()->setTowerLevel(type, level + 1);
+    m_detail->removeAllChildren();
+    if (tag == PIG_COIN_RESEARCH_TAG) {
+        showTowerDetail(type, 1);
+        screens::playSound("sound/mp3/battle/TowerUpdata.mp3");
+    } else {
+        showTowerDetail(type, 2);
+        screens::playSound("sound/mp3/battle/Energy.mp3");
+        if (auto* towerButton = dynamic_cast<Sprite*>(getChildByTag(type))) {
+            if (SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(
+                    StringUtils::format("tower_%d_%d.png", type, level == SECOND_GRADE_STEP ? 2 : 1))) {
+                towerButton->setSpriteFrame(frame);
+            }
+        }
+        if (m_preview != nullptr) {
+            m_preview->setStrengthLevel(utils()->getTowerGrade(type));
+        }
+    }
+    MessageCenter::getInstance()->postMessage(MSG_PIG_COINS);
+}
+
+void TowerDetailLayer::refreshRedPoints() {
+    const int coins = utils()->getCoins();
+    const int pigCoins = utils()->getPigCoins();
+    for (const TowerInfo& tower : m_towers) {
+        if (tower.id != 1 && utils()->isHeroUnlocked(tower.id) == 0) {
+            continue;
+        }
+        const TowerUpgradeInfo upgrade = ConfigData::getInstance()->getTowerUpgradeInfo(tower.id);
+        const int level = utils()->getTowerLevel(tower.id);
+        bool ready = false;
+        if (level == FIRST_GRADE_STEP || level == SECOND_GRADE_STEP) {
+            const int index = level == SECOND_GRADE_STEP ? 1 : 0;
+            ready = index < static_cast<int>(upgrade.list8.size()) && coins >= entry(upgrade.list8, index);
+        } else {
+            ready = level < length(upgrade.damageBonus) && pigCoins >= entry(upgrade.list5, level);
+        }
+        screens::setRedPoint(getChildByTag(tower.id), ready);
+    }
+}
+
+void TowerDetailLayer::onMessage(int id) {
+    if (id == MSG_COINS || id == MSG_PIG_COINS) {
+        refreshRedPoints();
+    }
+}
+
+void TowerDetailLayer::onEnter() {
+    BaseLayer::onEnter();
+    addTouchListener(this, 0, true);
+    utils()->playVoice("sound/mp3/tower/institute.mp3", false, 100, 1);
+    screens::showLevelChoiceBanner(false);
+}
+
+void TowerDetailLayer::onExit() {
+    BaseLayer::onExit();
+    removeTouchListener(this);
+    screens::showLevelChoiceBanner(true);
+}
+
+bool TowerDetailLayer::onTouchBegan(Touch*, Event*) {
+    return true;
 }
