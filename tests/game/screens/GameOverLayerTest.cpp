@@ -164,6 +164,8 @@ TEST_F(GameOverLayerTest, TheWaysOut) {
     int z = 0;
     EXPECT_NE(fwtest::findChild<TowerDetailLayer>(lost, &z), nullptr);
     EXPECT_EQ(z, GameOverLayer::SCREEN_DIALOG_Z);
+    // The research screen claims every touch over the result screen until it is closed.
+    fwtest::findChild<TowerDetailLayer>(lost)->removeFromParent();
     press(lost, GameOverLayer::TAG_RETRY);
     EXPECT_EQ(LayerManager::getInstance()->getLayerType(), LayerManager::SCREEN_BATTLE);
 }
