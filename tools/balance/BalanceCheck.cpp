@@ -423,7 +423,7 @@ std::string BattleOutcome::describe() const {
         text << " spent " << goldSpent;
     }
     if (allTowers) {
-        text << " (every firing type)";
+        text << " (every type it may buy)";
     }
     return text.str();
 }

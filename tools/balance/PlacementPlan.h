@@ -52,8 +52,8 @@ private:
 
 // The order in which towers are bought: the rotation {1, 1, 7, 2} (two nail guns for every cannon
 // and water jet: cheap single-target damage first, splash for crowds, a slow that keeps monsters in
-// range longer), kept to the types that the level offers and that can fire, then any other offered
-// firing type. Empty when the level offers none.
+// range longer), kept to the types that the level offers and the placement may buy, then any other
+// offered type it may buy. Empty when the level offers none.
 std::vector<int> purchaseCycle(const std::vector<int>& offered, const std::vector<int>& firing);
 
 } // namespace balance

@@ -4,9 +4,8 @@
 For every level the strength factor f (on the wave blood scale "hp" of its "waves" or "giftwaves"
 line, and on a boss level also on the boss's blood scale) is searched by bisection so that the
 automatic placement of the balance tool just wins with the level's share of the gold on the curve
-(balance --share curve: 0.4 at level 101 rising to 1.58 at level 614). Up to 1 the level is winnable
-with today's towers with that much gold to spare; above 1 the placement needs towers cheaper than
-they are (the level waits for the stronger tower kinds, upgrades and heroes). The search runs on a
+(balance --share curve: 0.4 at level 101 rising to 1.58 at level 614), a curve drawn for level-1
+towers; the balance check itself judges every level at real prices. The search runs on a
 copy of the level sources (assetgen and zpack build a bundle per round); --write puts the found
 values (times a safety margin) into assets/levels.
 
@@ -16,8 +15,8 @@ A boss level's waves and boss are searched together, or in two steps: --strip-bo
 waves alone (the level without its boss, for 0.85 of its curve share), then --boss-only the boss's
 blood scale on top of them.
 
-A level that offers none of today's firing towers but the water jet is tuned, as the balance tool
-judges it, with every firing type.
+A level that offers no tower but the water jet is tuned, as the balance tool judges it, with every
+tower type the placement may buy.
 """
 import argparse
 import concurrent.futures
