@@ -64,11 +64,13 @@ void BattleObjectTest::SetUp() {
          {"dingzi", "shuipao", "lingdang", "citie", "huixuanbiao", "quantou", "dapao", "dengpao", "feiji"}) {
         armatures->addArmatureFileInfo(std::string("animation/nomaltower/") + name + "/" + name + ".ExportJson");
     }
-    for (const char* name : {"porcello", "lalune", "minobor", "vastokrag", "tuku"}) {
+    for (const char* name : {"porcello", "lalune", "minobor", "vastokrag", "tuku", "brakomar", "pyrelle", "nivadra",
+                             "granbark", "volodrin"}) {
         armatures->addArmatureFileInfo(std::string("animation/herotower/") + name + "/" + name + ".ExportJson");
     }
     armatures->addArmatureFileInfo("animation/tongyong/tongyong.ExportJson");
     armatures->addArmatureFileInfo("animation/UI_animation3/UI_animation3.ExportJson");
+    armatures->addArmatureFileInfo("animation/bianshen_eff/bianshen_eff.ExportJson");
     GameManager::getInstance()->reset();
     scene = runEmptyScene();
     map = Node::create();
