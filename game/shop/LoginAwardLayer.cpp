@@ -211,14 +211,17 @@ Node* LoginAwardLayer::createItemButton(const LoginAwardInfo& award) {
         return Node::create();
     }
     button->setEffectType(ZySpriteButton::EFFECT_GREY);
-    Vec2 position(8, button->getContentSize().height / 2 - 10);
     if (award.type == 2) {
         button->setScale(0.8f);
-        position.y -= 20;
     } else if (award.type == 4) {
         button->setScale(0.3712f);
     } else if (award.type == 5) {
         button->setScale(0.7f);
+    }
+    // Half the item's height as shown: a scaled hero portrait stands in its slot like the others.
+    Vec2 position(8, button->getContentSize().height * button->getScaleY() / 2 - 10);
+    if (award.type == 2) {
+        position.y -= 20;
     }
     button->setPosition(position);
     return button;
