@@ -5,6 +5,7 @@
 #include "base/AutoreleasePool.h"
 #include "base/Data.h"
 #include "base/Director.h"
+#include "base/DocumentDepth.h"
 #include "base/Event.h"
 #include "base/EventCustom.h"
 #include "base/EventDispatcher.h"

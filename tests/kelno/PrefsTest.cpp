@@ -86,3 +86,21 @@ TEST_F(PrefsStore, FailedSaveLeavesThePreviousFileWhole) {
     EXPECT_EQ(prefs->getInt("VideoDay", 0), 2);
     EXPECT_EQ(restart()->getInt("VideoDay", 0), 1);
 }
+
+// A file nested fifty thousand levels deep would overflow the reader's stack at every start: it is
+// malformed like any other, removed, and the store starts empty.
+TEST_F(PrefsStore, ADeeplyNestedFileIsRemovedLikeAMalformedOne) {
+    std::string open, close;
+    for (int i = 0; i < 50000; ++i) {
+        open += "<a>";
+        close += "</a>";
+    }
+    writeFile(prefsPath(),
+              "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root><VideoDay>1</VideoDay>" + open + close + "</root>");
+    kelno::Prefs* prefs = kelno::Prefs::getInstance();
+    EXPECT_FALSE(fileExists(prefsPath()));
+    EXPECT_EQ(prefs->getInt("VideoDay", 0), 0);
+    prefs->setInt("VideoDay", 2);
+    prefs->save();
+    EXPECT_EQ(restart()->getInt("VideoDay", 0), 2);
+}

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "TMXTileData.h"
+#include "base/DocumentDepth.h"
 #include "base/ccMacros.h"
 #include "platform/FileUtils.h"
 
@@ -181,6 +182,8 @@ bool TMXMapInfo::initWithXML(const std::string& tmxString, const std::string& re
 }
 
 bool TMXMapInfo::parseDocument(const std::string& text, const std::string& namingFile) {
+    if (!checkXmlDepth(text.c_str(), text.size(), namingFile))
+        return false;
     tinyxml2::XMLDocument document;
     if (document.Parse(text.c_str(), text.size()) != tinyxml2::XML_SUCCESS) {
         CCLOG("TMX: \"%s\" is not well-formed XML: %s", namingFile.c_str(), document.ErrorStr());
@@ -251,7 +254,8 @@ void TMXMapInfo::parseTileset(tinyxml2::XMLElement* element, const std::string& 
         }
         tinyxml2::XMLDocument document;
         tinyxml2::XMLElement* root = nullptr;
-        if (document.Parse(text.c_str(), text.size()) == tinyxml2::XML_SUCCESS)
+        if (checkXmlDepth(text.c_str(), text.size(), tsxPath) &&
+            document.Parse(text.c_str(), text.size()) == tinyxml2::XML_SUCCESS)
             root = document.FirstChildElement("tileset");
         if (!root) {
             CCLOG("TMX: tileset \"%s\" is not a TSX file; its tiles are not drawn", tsxPath.c_str());

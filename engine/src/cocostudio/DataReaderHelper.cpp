@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "JsonHelpers.h"
+#include "base/DocumentDepth.h"
 #include "base/ccMacros.h"
 #include "cocostudio/ArmatureDataManager.h"
 #include "cocostudio/ArmatureDefine.h"
@@ -298,6 +299,8 @@ bool DataReaderHelper::addDataFromFile(const std::string& filePath, DataInfo* da
 bool DataReaderHelper::addDataFromJsonCache(const std::string& fileContent, DataInfo* dataInfo) {
     DataInfo localInfo;
     DataInfo& info = dataInfo ? *dataInfo : localInfo;
+    if (!cocos2d::checkJsonDepth(fileContent.data(), fileContent.size(), info.filename))
+        return false;
     rapidjson::Document document;
     document.Parse<rapidjson::kParseStopWhenDoneFlag>(fileContent.c_str(), fileContent.size());
     if (document.HasParseError() || !document.IsObject()) {

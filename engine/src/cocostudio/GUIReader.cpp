@@ -7,6 +7,7 @@
 
 #include "2d/SpriteFrameCache.h"
 #include "JsonHelpers.h"
+#include "base/DocumentDepth.h"
 #include "base/ccMacros.h"
 #include "platform/FileUtils.h"
 #include "ui/UIButton.h"
@@ -508,6 +509,8 @@ Widget* GUIReader::widgetFromJsonFile(const char* fileName) {
         CCLOG("GUIReader: layout \"%s\" cannot be read", fileName);
         return nullptr;
     }
+    if (!cocos2d::checkJsonDepth(content.data(), content.size(), fileName))
+        return nullptr;
     rapidjson::Document document;
     document.Parse<rapidjson::kParseStopWhenDoneFlag>(content.c_str(), content.size());
     if (document.HasParseError() || !document.IsObject()) {

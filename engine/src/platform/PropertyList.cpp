@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "base/DocumentDepth.h"
 #include "platform/FileUtils.h"
 
 namespace cocos2d {
@@ -53,7 +54,8 @@ Value parseValue(const tinyxml2::XMLElement* element) {
 }
 
 const tinyxml2::XMLElement* plistRoot(tinyxml2::XMLDocument& doc, const char* data, size_t size, const char* expected) {
-    if (data == nullptr || size == 0 || doc.Parse(data, size) != tinyxml2::XML_SUCCESS)
+    if (data == nullptr || size == 0 || !checkXmlDepth(data, size, "property list") ||
+        doc.Parse(data, size) != tinyxml2::XML_SUCCESS)
         return nullptr;
     const tinyxml2::XMLElement* root = doc.RootElement();
     if (root && std::string(root->Name()) == "plist")

@@ -1,5 +1,6 @@
 #include "kelno/core/Prefs.h"
 
+#include "kelno/core/BoundedParse.h"
 #include "kelno/core/FileUtils.h"
 #include "kelno/core/Log.h"
 
@@ -39,7 +40,7 @@ void Prefs::load() {
     m_path = FileUtils::getInstance()->getWritablePath() + PREFS_FILENAME;
     m_tree.clear();
     try {
-        boost::property_tree::read_xml(m_path, m_tree);
+        readXmlFile(m_path, m_tree);
     } catch (const std::exception& error) {
         // A first run has no file; anything else that does not parse cannot be trusted.
         std::ifstream probe(m_path);

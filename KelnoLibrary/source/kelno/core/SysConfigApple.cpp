@@ -1,5 +1,6 @@
 #include "kelno/core/SysConfigApple.h"
 
+#include "kelno/core/BoundedParse.h"
 #include "kelno/core/FileUtils.h"
 #include "kelno/core/Log.h"
 #include "kelno/core/Platform.h"
@@ -83,7 +84,7 @@ std::map<std::string, std::string> SysConfigApple::readPropertyList(const std::s
     std::map<std::string, std::string> values;
     boost::property_tree::ptree tree;
     try {
-        boost::property_tree::read_xml(path, tree);
+        readXmlFile(path, tree);
     } catch (const std::exception& error) {
         std::ifstream probe(path);
         if (probe.good()) {
@@ -154,9 +155,8 @@ void SysConfigApple::readFeeFile() {
         return;
     }
     try {
-        std::istringstream in(text);
         boost::property_tree::ptree tree;
-        boost::property_tree::read_xml(in, tree);
+        readXml(text, tree);
         const auto data = tree.get_child_optional("data");
         if (data) {
             m_appId = data->get<std::string>("appid", "");

@@ -1,12 +1,11 @@
 #include "kelno/pay/FeeInfo.h"
 
+#include "kelno/core/BoundedParse.h"
 #include "kelno/core/Log.h"
 
 #include <boost/property_tree/ptree.hpp>
-#include <boost/property_tree/xml_parser.hpp>
 
 #include <exception>
-#include <sstream>
 
 namespace kelno {
 namespace pay {
@@ -60,9 +59,8 @@ int FeeInfo::getPrice(int id) const {
 std::shared_ptr<FeeInfo> readFeeInfo(const std::string& text) {
     auto info = std::make_shared<FeeInfo>();
     try {
-        std::istringstream stream(text);
         boost::property_tree::ptree document;
-        boost::property_tree::read_xml(stream, document);
+        readXml(text, document);
         for (const auto& child : document.get_child("data")) {
             if (child.first == "<xmlattr>" || child.first == "<xmlcomment>") {
                 continue;
