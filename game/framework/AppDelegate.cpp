@@ -137,6 +137,8 @@ void AppDelegate::applicationDidEnterBackground() {
     if (plain->getBoolForKey("GoComment", false)) {
         plain->setStringForKey("LeaveCommentTime", bootMillisText());
     }
+    // A process in the background may be ended without another frame.
+    plain->flush();
 }
 
 void AppDelegate::applicationWillEnterForeground() {

@@ -57,9 +57,11 @@ void SaveData::setStringForKey(const char* key, const std::string& text) {
     // byte that scrambles to zero, so that every text reads back whole.
     std::string scrambled(text.c_str());
     XorCodec::getInstance()->scramble(scrambled.data(), scrambled.size(), KEY_TABLE, KEY_COUNT);
-    cocos2d::UserDefault* store = cocos2d::UserDefault::getInstance();
-    store->setStringForKey(key, scrambled);
-    store->flush();
+    cocos2d::UserDefault::getInstance()->setStringForKey(key, scrambled);
+}
+
+bool SaveData::flush() {
+    return cocos2d::UserDefault::getInstance()->flush();
 }
 
 std::string SaveData::readDecoded(const char* key) {

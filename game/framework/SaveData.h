@@ -1,5 +1,9 @@
 // The player's progress in the engine's UserDefault store: keys plain, values scrambled text
-// (integers as "%d"). Every write is flushed at once. Only Zy_Utils calls it.
+// (integers as "%d"). Only Zy_Utils calls it.
+//
+// Writes are grouped: the values a frame writes reach the disk in one durable write at the end of
+// the frame. flush() makes them durable at once; Zy_Utils calls it after every grant, unlock and
+// purchase result, and the application before it goes to the background or exits.
 #pragma once
 
 #include <string>
@@ -15,6 +19,9 @@ public:
     int getIntegerForKey(const char* key, int defaultValue);
     // An absent or empty value gives the default.
     std::string getStringForKey(const char* key, const std::string& defaultValue);
+    // Writes every pending value to the disk now; false when that failed (the values stay pending
+    // and are written again at the end of the frame).
+    bool flush();
 
     // The key table the values are scrambled with; the store's format depends on it.
     static const int KEY_TABLE[8];

@@ -29,6 +29,12 @@ constexpr int MAX_NEW_LEVEL_MARK = 513;
 constexpr int SHOP_Z_ORDER = 222;
 constexpr int REGENERATION_POWER_LIMIT = 4;
 
+// Grants, unlocks and purchases' results are on disk before the operation returns; every other
+// write waits for the one grouped write at the end of the frame.
+void saveAtOnce() {
+    SaveData::getInstance()->flush();
+}
+
 } // namespace
 
 Zy_Utils* Zy_Utils::getInstance() {
@@ -175,6 +181,7 @@ int Zy_Utils::getCoins() {
 void Zy_Utils::setCoins(int coins) {
     m_coins = coins;
     setIntegerForKey("k1", coins);
+    saveAtOnce();
     MessageCenter::getInstance()->postMessage(MSG_COINS);
 }
 
@@ -201,6 +208,7 @@ int Zy_Utils::getPigCoins() {
 void Zy_Utils::setPigCoins(int pigCoins) {
     m_pigCoins = pigCoins;
     setIntegerForKey("k42", pigCoins);
+    saveAtOnce();
     MessageCenter::getInstance()->postMessage(MSG_PIG_COINS);
 }
 
@@ -230,6 +238,7 @@ int Zy_Utils::addKeys(int amount, int source) {
         return 0;
     }
     setIntegerForKey("k21", keys);
+    saveAtOnce();
     reportCurrency("key", amount, source);
     MessageCenter::getInstance()->postMessage(MSG_KEYS);
     return 1;
@@ -241,6 +250,7 @@ int Zy_Utils::getKingCount() {
 
 int Zy_Utils::addKing(int amount, int source) {
     setIntegerForKey("k23", getKingCount() + amount);
+    saveAtOnce();
     MessageCenter::getInstance()->postMessage(MSG_KING);
     reportCurrency("king", amount, source);
     return 1;
@@ -271,6 +281,7 @@ int Zy_Utils::addPower(int amount) {
     } else if (getIntegerForKey("k28", 0) == 0) {
         setIntegerForKey("k28", getUptimeSeconds());
     }
+    saveAtOnce();
     return 1;
 }
 
@@ -293,6 +304,7 @@ void Zy_Utils::unlockLevel(int id) {
     const int level = id > MAX_UNLOCKED_LEVEL ? MAX_UNLOCKED_LEVEL : id;
     if (level > getMaxLevel()) {
         setIntegerForKey("k17", level);
+        saveAtOnce();
     }
     setCurLevel(level);
 }
@@ -315,6 +327,7 @@ int Zy_Utils::getLevelStars(int id) {
 void Zy_Utils::setLevelStars(int id, int stars) {
     if (stars > getLevelStars(id)) {
         setIntegerForKey(savekey::format("s%d", id).c_str(), stars);
+        saveAtOnce();
     }
 }
 
@@ -358,6 +371,7 @@ int Zy_Utils::getChapterUnlockStars(int chapter) {
 
 void Zy_Utils::setChapterUnlocked(int chapter, int value) {
     setIntegerForKey(savekey::format("tl%d", chapter).c_str(), value);
+    saveAtOnce();
 }
 
 int Zy_Utils::isChapterUnlocked(int) {
@@ -388,6 +402,7 @@ int Zy_Utils::isHeroUnlocked(int id) {
 
 void Zy_Utils::setHeroUnlocked(int id, int value) {
     setIntegerForKey(savekey::format("hl%d", id).c_str(), value);
+    saveAtOnce();
 }
 
 int Zy_Utils::isHeroSlotOpen(int id) {
@@ -399,6 +414,7 @@ int Zy_Utils::isHeroSlotOpen(int id) {
 
 void Zy_Utils::setHeroSlotOpen(int id, int value) {
     setIntegerForKey(savekey::format("k__%d", id).c_str(), value);
+    saveAtOnce();
 }
 
 int Zy_Utils::getHeroDisplayState(int id) {
@@ -436,6 +452,7 @@ int Zy_Utils::getTowerLevel(int type) {
 
 void Zy_Utils::setTowerLevel(int type, int level) {
     setIntegerForKey(savekey::format("t%d", type).c_str(), level);
+    saveAtOnce();
 }
 
 int Zy_Utils::getTowerGrade(int type) {

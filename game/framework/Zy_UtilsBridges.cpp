@@ -8,6 +8,7 @@
 
 #include "PassLevelGiftLayer.h"
 #include "QuickShopLayer.h"
+#include "SaveData.h"
 #include "ShopLayer.h"
 #include "TimeLimitGiftLayer.h"
 #include "UnlockHeroTowerLayer.h"
@@ -133,6 +134,8 @@ void Zy_Utils::payCallBack(kelno::pay::PayParams params) {
         PayCallback callback = std::move(utils->m_payCallback);
         utils->m_payCallback = nullptr;
         callback(result, utils->m_payTag, payType);
+        // Whatever the purchase gave is on disk before the frame goes on.
+        SaveData::getInstance()->flush();
     });
 }
 
@@ -318,6 +321,8 @@ void Zy_Utils::exitGame() {
 }
 
 void Zy_Utils::quitApp() {
+    // The process ends here: nothing waits for the end of the frame.
+    SaveData::getInstance()->flush();
     Director::getInstance()->end();
     std::exit(0);
 }

@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "EngineTestSupport.h"
 #include "TempFolder.h"
 #include "cocos2d.h"
 
@@ -95,29 +102,42 @@ TEST_F(UserDefaultTest, TypedAccessorsAndDefaults) {
     EXPECT_EQ(reopen()->getIntegerForKey("i", 5), 5);
 }
 
-TEST_F(UserDefaultTest, EverySetIsOnDiskWithoutATemporaryLeftOver) {
-    UserDefault::getInstance()->setStringForKey("PlayGameSecondTime", "123");
-    EXPECT_TRUE(folder.exists("UserDefault.xml"));
+// A burst of sets costs one durable write, at the end of the frame; flush() writes at once.
+TEST_F(UserDefaultTest, TheSetsOfAFrameReachTheFileTogetherAtItsEnd) {
+    RunningScene running;
+    auto ud = UserDefault::getInstance();
+    for (int i = 0; i < 100; ++i)
+        ud->setIntegerForKey(("k35_" + std::to_string(i)).c_str(), i);
+    EXPECT_FALSE(folder.exists("UserDefault.xml")) << "nothing is written before the frame ends";
+    running.harness.step();
+    ASSERT_TRUE(folder.exists("UserDefault.xml"));
     EXPECT_FALSE(folder.exists("UserDefault.xml.tmp"));
-    EXPECT_NE(folder.read("UserDefault.xml").find("123"), std::string::npos);
-    EXPECT_TRUE(UserDefault::getInstance()->flush());
+    EXPECT_NE(folder.read("UserDefault.xml").find("k35_99\">99<"), std::string::npos);
+
+    ud->setStringForKey("PlayGameSecondTime", "123");
+    EXPECT_EQ(folder.read("UserDefault.xml").find("123"), std::string::npos);
+    EXPECT_TRUE(ud->flush());
+    EXPECT_NE(folder.read("UserDefault.xml").find("123"), std::string::npos) << "flush writes at once";
 }
 
-TEST_F(UserDefaultTest, DamagedFileReadsAsEmptyAndIsKeptAside) {
+// Every damaged file is kept beside the store, each under a name of its own.
+TEST_F(UserDefaultTest, EachDamagedFileReadsAsEmptyAndIsKeptInACopyOfItsOwn) {
     const std::string damaged[] = {
-        "<?xml version=\"1.0\"?><userDefaultRoot><entry key=\"a\">1</entry>", // cut short
         "garbage \x01\x02",
         "<?xml version=\"1.0\"?><other/>",
+        "<?xml version=\"1.0\"?><userDefaultRoot><entry key=\"a\">1</en",
     };
-    for (const auto& content : damaged) {
+    const char* copies[] = {"UserDefault.xml.bad", "UserDefault.xml.bad.2", "UserDefault.xml.bad.3"};
+    for (int i = 0; i < 3; ++i) {
         UserDefault::destroyInstance();
-        folder.write("UserDefault.xml", content);
+        folder.write("UserDefault.xml", damaged[i]);
         auto ud = UserDefault::getInstance();
-        EXPECT_EQ(ud->getStringForKey("a", "empty"), "empty") << content;
-        EXPECT_EQ(folder.read("UserDefault.xml.bad"), content);
+        EXPECT_EQ(ud->getStringForKey("a", "empty"), "empty") << damaged[i];
         ud->setStringForKey("b", "2"); // the store works again
         EXPECT_EQ(reopen()->getStringForKey("b"), "2");
     }
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(folder.read(copies[i]), damaged[i]) << copies[i];
 }
 
 // One entry that does not decode must not cost the player every other saved value.
@@ -139,6 +159,133 @@ TEST_F(UserDefaultTest, AnEntryThatDoesNotDecodeIsSkippedAndTheRestKept) {
     auto again = reopen();
     EXPECT_EQ(again->getStringForKey("coins"), "50");
     EXPECT_EQ(again->getStringForKey("b"), "2");
+}
+
+namespace {
+
+struct DamageCase {
+    const char* name;
+    std::function<void(std::string&)> damage;
+    std::vector<std::string> lostKeys;
+};
+
+void PrintTo(const DamageCase& damage, std::ostream* out) {
+    *out << damage.name;
+}
+
+class UserDefaultDamage : public UserDefaultTest, public ::testing::WithParamInterface<DamageCase> {};
+
+// The position of the line that holds the entry of key in the store's text.
+size_t lineOf(const std::string& text, const std::string& key) {
+    return text.find("<entry key=\"" + key + "\">");
+}
+
+} // namespace
+
+// A file that does not read as a whole (cut off, a damaged byte) keeps every intact entry: only
+// the damaged lines are skipped, each named in the log, and the next frame writes a clean store.
+TEST_P(UserDefaultDamage, OnlyTheDamagedEntriesAreLost) {
+    auto ud = UserDefault::getInstance();
+    for (int i = 0; i < 107; ++i)
+        ud->setIntegerForKey(("k" + std::to_string(i)).c_str(), 1000 + i);
+    ASSERT_TRUE(ud->flush());
+    UserDefault::destroyInstance();
+    std::string text = folder.read("UserDefault.xml");
+    GetParam().damage(text);
+    folder.write("UserDefault.xml", text);
+
+    testing::internal::CaptureStderr();
+    ud = UserDefault::getInstance();
+    const std::string log = testing::internal::GetCapturedStderr();
+    int kept = 0;
+    for (int i = 0; i < 107; ++i) {
+        const std::string key = "k" + std::to_string(i);
+        const bool lost = std::count(GetParam().lostKeys.begin(), GetParam().lostKeys.end(), key) > 0;
+        EXPECT_EQ(ud->getIntegerForKey(key.c_str(), -1), lost ? -1 : 1000 + i) << key;
+        kept += lost ? 0 : 1;
+    }
+    EXPECT_EQ(kept, 107 - static_cast<int>(GetParam().lostKeys.size()));
+    for (const std::string& key : GetParam().lostKeys)
+        EXPECT_NE(log.find("<entry key=\"" + key + "\""), std::string::npos) << "the log names " << key << "\n" << log;
+    EXPECT_EQ(folder.read("UserDefault.xml.bad"), text);
+
+    RunningScene running;
+    running.harness.step();
+    EXPECT_EQ(reopen()->getIntegerForKey("k0", -1), 1000);
+    EXPECT_FALSE(folder.exists("UserDefault.xml.bad.2")) << "the rewritten store reads whole";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UserDefault, UserDefaultDamage,
+    ::testing::Values(
+        // The keys are stored in byte order: "k99" is the last entry of the file.
+        DamageCase{"CutShort", [](std::string& text) { text.resize(text.size() - 25); }, {"k99"}},
+        DamageCase{"DamagedByteInTheMiddle", [](std::string& text) { text[lineOf(text, "k5") + 17] = '<'; }, {"k5"}},
+        DamageCase{"TwoLinesRunTogether",
+                   [](std::string& text) {
+                       const size_t at = lineOf(text, "k51");
+                       text.erase(at - 7, 7); // "entry>\n" of the line before
+                   },
+                   {"k50", "k51"}}),
+    [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
+
+namespace {
+
+// A store file as the store writes it, with one entry.
+std::string storeWith(const std::string& key, const std::string& value) {
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<userDefaultRoot>\n<entry key=\"" + key + "\">" + value +
+           "</entry>\n</userDefaultRoot>\n";
+}
+
+// What a run does with a store it cannot read: defaults, writes kept in memory, nothing written
+// over the file (the same file, same size, same time). Exits 0 when it behaves so.
+void runOnAStoreThatCannotBeRead(const std::string& path) {
+    struct stat before {};
+    struct stat after {};
+    bool ok = ::stat(path.c_str(), &before) == 0;
+    auto ud = UserDefault::getInstance();
+    ok = ok && ud->getIntegerForKey("coins", 50) == 50;
+    ud->setIntegerForKey("coins", 60);
+    ok = ok && ud->getIntegerForKey("coins", 0) == 60;
+    ok = ok && !ud->flush();
+    UserDefault::destroyInstance();
+    ok = ok && ::stat(path.c_str(), &after) == 0 && after.st_ino == before.st_ino && after.st_size == before.st_size &&
+         after.st_mtim.tv_sec == before.st_mtim.tv_sec && after.st_mtim.tv_nsec == before.st_mtim.tv_nsec;
+    std::exit(ok ? 0 : 1);
+}
+
+} // namespace
+
+// A store that exists but cannot be read is never taken for a first run: it stays untouched, and
+// the next start that can read it finds every value.
+TEST_F(UserDefaultTest, AFileThatCannotBeReadIsLeftUntouched) {
+    const std::string content = storeWith("coins", "5000");
+    const std::string path = folder.write("UserDefault.xml", content);
+    UserDefault::destroyInstance();
+    ::chmod(folder.path().c_str(), 0777);
+    ::chmod(path.c_str(), 0);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Permissions do not hold for the super-user: the run takes another user's identity.
+    EXPECT_EXIT(
+        {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                std::exit(2);
+            runOnAStoreThatCannotBeRead(path);
+        },
+        ::testing::ExitedWithCode(0), "");
+    ::chmod(path.c_str(), 0644);
+    EXPECT_EQ(folder.read("UserDefault.xml"), content);
+    EXPECT_FALSE(folder.exists("UserDefault.xml.bad"));
+    EXPECT_EQ(reopen()->getIntegerForKey("coins", 50), 5000);
+}
+
+TEST_F(UserDefaultTest, AFolderInPlaceOfTheFileIsLeftUntouched) {
+    folder.write("UserDefault.xml/inside", "x");
+    UserDefault::destroyInstance();
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(runOnAStoreThatCannotBeRead(folder.path() + "UserDefault.xml"), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(folder.read("UserDefault.xml/inside"), "x");
+    EXPECT_FALSE(folder.exists("UserDefault.xml.bad"));
 }
 
 TEST_F(UserDefaultTest, UnwritableFolderFailsWithoutLosingTheValueInMemory) {

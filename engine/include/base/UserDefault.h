@@ -2,10 +2,19 @@
 // Small persistent key/value store in the writable folder ("UserDefault.xml").
 //
 // Values keep every byte exactly (any byte, also NUL, control bytes, "<", "&", blanks at either
-// end): in the file they are percent-escaped. Every set writes the file durably (a temporary file
-// written and synced, then renamed over the old one), so a crash never leaves it half-written;
-// flush() writes again when something is pending. A file that cannot be read as a store reads as
-// empty with one log line, and is kept aside as "UserDefault.xml.bad".
+// end): in the file they are percent-escaped, one entry per line.
+//
+// Writes are grouped: a set changes the store in memory, and the changes of a whole frame reach
+// the file in one durable write at the end of the frame (the Director calls flushPending). flush()
+// writes at once; callers use it before anything the player must not lose. A durable write goes
+// to a temporary file that is synced and renamed over the store, so a crash leaves either the old
+// or the new store, never a half-written one.
+//
+// Damage costs only what is damaged: every intact entry of a damaged or cut-off file is kept, each
+// skipped line is logged, and the file as read is kept beside the store under the first free name
+// of "UserDefault.xml.bad", "UserDefault.xml.bad.2", ... (an earlier copy is never replaced). A file
+// that exists but cannot be read is left untouched: the run goes on with defaults, writes stay in
+// memory and nothing is written over it; the next start reads it again.
 
 #include <map>
 #include <string>
@@ -36,7 +45,8 @@ public:
     virtual void setDoubleForKey(const char* key, double value);
     virtual void setStringForKey(const char* key, const std::string& value);
     virtual void setDataForKey(const char* key, const Data& value);
-    /** Writes pending changes to the file; false when the write failed. */
+    /** Writes pending changes to the file now, durably. False when the write failed or the file
+     *  could not be read at start (it is never written over then); the changes stay pending. */
     virtual bool flush();
     virtual void deleteValueForKey(const char* key);
 
@@ -47,6 +57,8 @@ public:
     static void setDelegate(UserDefault* delegate);
     static bool isXMLFileExist();
     static const std::string& getXMLFilePath();
+    /** Writes the changes of the frame that ends, once; the Director calls it after every frame. */
+    static void flushPending();
 
 protected:
     UserDefault();
@@ -60,6 +72,10 @@ private:
 
     std::map<std::string, std::string> _values;
     bool _dirty;
+    // The file exists but could not be read: it is not this store's to write.
+    bool _unreadable;
+    // A failed write is logged once, not again each frame until a write succeeds.
+    bool _failureLogged;
 
     static UserDefault* _userDefault;
     static std::string _filePath;

@@ -9,6 +9,7 @@
 #include "base/EventCustom.h"
 #include "base/EventDispatcher.h"
 #include "base/Scheduler.h"
+#include "base/UserDefault.h"
 #include "platform/Application.h"
 #include "platform/GL.h"
 #include "platform/GLView.h"
@@ -169,6 +170,8 @@ void Director::mainLoop() {
         // Objects autoreleased during the frame lose their pool reference now.
         PoolManager::getInstance()->getCurrentPool()->clear();
     }
+    // The saved values the frame changed reach the disk in one write.
+    UserDefault::flushPending();
 }
 
 void Director::mainLoop(float dt) {

@@ -1,13 +1,17 @@
 #include "base/UserDefault.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <tinyxml2.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
+#include "base/DocumentDepth.h"
 #include "base/ccMacros.h"
 #include "platform/FileUtils.h"
 
@@ -20,6 +24,10 @@ namespace {
 
 const char* kFileName = "UserDefault.xml";
 const char* kRootName = "userDefaultRoot";
+const char* kEntryStart = "<entry key=\"";
+const char* kEntryEnd = "</entry>";
+// Damaged lines are named one by one up to this many; the rest are counted.
+const size_t kSkippedLinesLogged = 20;
 
 // Bytes outside printable ASCII and the XML-special or blank ones are written as %XX, so that the
 // file keeps every byte of a value exactly and needs no XML escaping.
@@ -50,28 +58,31 @@ int hexValue(char c) {
     return -1;
 }
 
-bool unescape(const char* text, std::string& out) {
+bool unescape(const char* text, size_t length, std::string& out) {
     out.clear();
-    if (text == nullptr)
-        return true;
-    for (const char* p = text; *p; ++p) {
-        if (*p != '%') {
-            out += *p;
+    for (size_t i = 0; i < length; ++i) {
+        const char c = text[i];
+        if (c != '%') {
+            out += c;
             continue;
         }
-        int high = hexValue(p[1]);
-        int low = high < 0 ? -1 : hexValue(p[2]);
+        int high = i + 1 < length ? hexValue(text[i + 1]) : -1;
+        int low = high >= 0 && i + 2 < length ? hexValue(text[i + 2]) : -1;
         if (low < 0)
             return false;
         out += static_cast<char>((high << 4) | low);
-        p += 2;
+        i += 2;
     }
     return true;
 }
 
+bool unescape(const char* text, std::string& out) {
+    return unescape(text ? text : "", text ? std::strlen(text) : 0, out);
+}
+
 bool syncFolder(const std::string& filePath) {
     std::string folder = filePath.substr(0, filePath.rfind('/') + 1);
-    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return false;
     bool ok = ::fsync(fd) == 0;
@@ -79,32 +90,177 @@ bool syncFolder(const std::string& filePath) {
     return ok;
 }
 
-/** Reads every well-formed entry; one that does not decode is logged and skipped. Answers how many were. */
-int readEntries(const tinyxml2::XMLElement* root, std::map<std::string, std::string>& values) {
-    int skipped = 0;
+enum class StoreFile { Read, Absent, Unreadable };
+
+// Only a file that is not there means "no store yet"; any other failure leaves the store unknown.
+StoreFile readStoreFile(const std::string& path, std::string& content, std::string& problem) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return StoreFile::Absent;
+        problem = std::strerror(errno);
+        return StoreFile::Unreadable;
+    }
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        problem = "not a regular file";
+        ::close(fd);
+        return StoreFile::Unreadable;
+    }
+    char buffer[16384];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof(buffer));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            problem = std::strerror(errno);
+            ::close(fd);
+            return StoreFile::Unreadable;
+        }
+        if (n == 0)
+            break;
+        content.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return StoreFile::Read;
+}
+
+// A damaged line as a short printable excerpt for the log.
+std::string excerpt(const std::string& line) {
+    std::string out;
+    for (unsigned char c : line) {
+        if (out.size() >= 60) {
+            out += "...";
+            break;
+        }
+        if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof(hex), "\\x%02X", c);
+            out += hex;
+        }
+    }
+    return out;
+}
+
+/** Reads the file as one XML document; false when it is not one. Entries that do not decode are
+ *  skipped and named in skipped. */
+bool readDocument(const std::string& content, std::map<std::string, std::string>& values,
+                  std::vector<std::string>& skipped, std::string& problem) {
+    if (!isXmlDepthWithin(content.data(), content.size())) {
+        problem = "nested too deep";
+        return false;
+    }
+    tinyxml2::XMLDocument doc;
+    if (doc.Parse(content.data(), content.size()) != tinyxml2::XML_SUCCESS) {
+        problem = doc.ErrorStr() ? doc.ErrorStr() : "not XML";
+        return false;
+    }
+    const tinyxml2::XMLElement* root = doc.RootElement();
+    if (!root || std::strcmp(root->Name(), kRootName) != 0) {
+        problem = "unexpected root element";
+        return false;
+    }
     for (auto* entry = root->FirstChildElement("entry"); entry; entry = entry->NextSiblingElement("entry")) {
         std::string key, value;
         if (!entry->Attribute("key") || !unescape(entry->Attribute("key"), key) || !unescape(entry->GetText(), value)) {
-            cocos2d::log("UserDefault: entry on line %d does not decode; skipped", entry->GetLineNum());
-            ++skipped;
+            const char* rawKey = entry->Attribute("key");
+            skipped.push_back("entry on line " + std::to_string(entry->GetLineNum()) +
+                              (rawKey ? " (key \"" + excerpt(rawKey) + "\")" : std::string(" (no key)")));
             continue;
         }
         values[key] = value;
     }
-    return skipped;
+    return true;
 }
 
-void writeCopy(const std::string& path, const std::string& content) {
-    FILE* fp = std::fopen(path.c_str(), "wb");
-    if (!fp)
-        return;
-    std::fwrite(content.data(), 1, content.size(), fp);
-    std::fclose(fp);
+/** One entry line as the store writes it: <entry key="KEY">VALUE</entry>, both escaped. */
+bool readEntryLine(const std::string& line, std::string& key, std::string& value) {
+    const size_t startLength = std::strlen(kEntryStart);
+    const size_t endLength = std::strlen(kEntryEnd);
+    if (line.compare(0, startLength, kEntryStart) != 0 || line.size() < startLength + 2 + endLength ||
+        line.compare(line.size() - endLength, endLength, kEntryEnd) != 0)
+        return false;
+    const size_t keyEnd = line.find("\">", startLength);
+    if (keyEnd == std::string::npos || keyEnd + 2 > line.size() - endLength)
+        return false;
+    const std::string rawKey = line.substr(startLength, keyEnd - startLength);
+    const std::string rawValue = line.substr(keyEnd + 2, line.size() - endLength - keyEnd - 2);
+    // The writer escapes these bytes: met raw inside an entry, they mark a damaged line.
+    const char* neverRaw = "<>\"";
+    if (rawKey.find_first_of(neverRaw) != std::string::npos || rawValue.find_first_of(neverRaw) != std::string::npos)
+        return false;
+    return unescape(rawKey.data(), rawKey.size(), key) && unescape(rawValue.data(), rawValue.size(), value);
+}
+
+bool isFrameLine(const std::string& line) {
+    const std::string open = std::string("<") + kRootName + ">";
+    const std::string close = std::string("</") + kRootName + ">";
+    return line.empty() || line == open || line == close || (line.compare(0, 5, "<?xml") == 0 && line.back() == '>');
+}
+
+/** Line by line, for a file that is not a whole document (cut short, a damaged byte): every
+ *  intact entry line is kept, every other line that is not part of the frame is skipped. */
+void salvageLines(const std::string& content, std::map<std::string, std::string>& values,
+                  std::vector<std::string>& skipped) {
+    size_t start = 0;
+    int lineNumber = 0;
+    while (start < content.size()) {
+        size_t end = content.find('\n', start);
+        if (end == std::string::npos)
+            end = content.size();
+        ++lineNumber;
+        std::string line = content.substr(start, end - start);
+        const size_t first = line.find_first_not_of(" \t\r");
+        const size_t last = line.find_last_not_of(" \t\r");
+        line = first == std::string::npos ? std::string() : line.substr(first, last - first + 1);
+        std::string key, value;
+        if (readEntryLine(line, key, value))
+            values[key] = value;
+        else if (!isFrameLine(line))
+            skipped.push_back("line " + std::to_string(lineNumber) + ": " + excerpt(line));
+        start = end + 1;
+    }
+}
+
+/** Copies the bytes to the first free name of path.bad, path.bad.2, ...; an existing copy is never
+ *  replaced. Answers the name, or the empty text when no copy could be made. */
+std::string keepDamagedCopy(const std::string& path, const std::string& content) {
+    for (int number = 1; number <= 1000; ++number) {
+        std::string name = path + ".bad" + (number == 1 ? std::string() : "." + std::to_string(number));
+        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return std::string();
+        }
+        size_t done = 0;
+        while (done < content.size()) {
+            ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            done += static_cast<size_t>(n);
+        }
+        bool ok = done == content.size() && ::fsync(fd) == 0;
+        ok = ::close(fd) == 0 && ok;
+        return ok ? name : std::string();
+    }
+    return std::string();
+}
+
+void logSkipped(const std::vector<std::string>& skipped) {
+    for (size_t i = 0; i < skipped.size() && i < kSkippedLinesLogged; ++i)
+        log("UserDefault: skipped %s", skipped[i].c_str());
+    if (skipped.size() > kSkippedLinesLogged)
+        log("UserDefault: and %zu more damaged lines", skipped.size() - kSkippedLinesLogged);
 }
 
 } // namespace
 
-UserDefault::UserDefault() : _dirty(false) {}
+UserDefault::UserDefault() : _dirty(false), _unreadable(false), _failureLogged(false) {}
 
 UserDefault::~UserDefault() {}
 
@@ -141,44 +297,46 @@ const std::string& UserDefault::getXMLFilePath() {
     return _filePath;
 }
 
+void UserDefault::flushPending() {
+    if (_userDefault && _userDefault->_dirty && !_userDefault->_unreadable)
+        _userDefault->flush();
+}
+
 void UserDefault::load() {
     _values.clear();
-    FILE* fp = std::fopen(_filePath.c_str(), "rb");
-    if (!fp)
+    std::string content, problem;
+    switch (readStoreFile(_filePath, content, problem)) {
+    case StoreFile::Absent:
         return; // no store yet
-    std::string content;
-    char buffer[8192];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof(buffer), fp)) > 0)
-        content.append(buffer, n);
-    std::fclose(fp);
-
-    std::string problem;
-    std::map<std::string, std::string> values;
-    int skipped = 0;
-    tinyxml2::XMLDocument doc;
-    if (doc.Parse(content.data(), content.size()) != tinyxml2::XML_SUCCESS) {
-        problem = doc.ErrorStr() ? doc.ErrorStr() : "not XML";
-    } else if (!doc.RootElement() || std::strcmp(doc.RootElement()->Name(), kRootName) != 0) {
-        problem = "unexpected root element";
-    } else {
-        skipped = readEntries(doc.RootElement(), values);
-    }
-    if (!problem.empty()) {
-        std::string kept = _filePath + ".bad";
-        std::rename(_filePath.c_str(), kept.c_str());
-        cocos2d::log("UserDefault: %s is damaged (%s); starting empty, the damaged file is kept as %s",
-                     _filePath.c_str(), problem.c_str(), kept.c_str());
+    case StoreFile::Unreadable:
+        _unreadable = true;
+        log("UserDefault: %s exists but cannot be read (%s); running on defaults, the file is left untouched "
+            "and nothing is written over it in this run",
+            _filePath.c_str(), problem.c_str());
         return;
+    case StoreFile::Read:
+        break;
     }
-    if (skipped > 0) {
-        // The next save rewrites the store without the skipped entries: the file as read stays beside it.
-        std::string kept = _filePath + ".bad";
-        writeCopy(kept, content);
-        cocos2d::log("UserDefault: %d damaged entries of %s skipped, the rest kept; the file as read is kept as %s",
-                     skipped, _filePath.c_str(), kept.c_str());
+
+    std::vector<std::string> skipped;
+    if (readDocument(content, _values, skipped, problem)) {
+        if (skipped.empty())
+            return;
+        std::string kept = keepDamagedCopy(_filePath, content);
+        log("UserDefault: %zu damaged entries of %s skipped, the other %zu kept; the file as read is kept as %s",
+            skipped.size(), _filePath.c_str(), _values.size(), kept.empty() ? "(no copy could be made)" : kept.c_str());
+    } else {
+        _values.clear();
+        salvageLines(content, _values, skipped);
+        std::string kept = keepDamagedCopy(_filePath, content);
+        log("UserDefault: %s is damaged (%s); %zu intact entries recovered, %zu damaged lines skipped; the file as "
+            "read is kept as %s",
+            _filePath.c_str(), problem.c_str(), _values.size(), skipped.size(),
+            kept.empty() ? "(no copy could be made)" : kept.c_str());
     }
-    _values.swap(values);
+    logSkipped(skipped);
+    // The store is written again without the damage at the end of the first frame.
+    _dirty = true;
 }
 
 // A temporary file is written and synced, then renamed over the store: a crash leaves either the
@@ -188,34 +346,44 @@ bool UserDefault::writeFile() {
     text += kRootName;
     text += ">\n";
     for (const auto& item : _values) {
-        text += "<entry key=\"" + escape(item.first) + "\">" + escape(item.second) + "</entry>\n";
+        text += kEntryStart + escape(item.first) + "\">" + escape(item.second) + kEntryEnd + "\n";
     }
     text += "</";
     text += kRootName;
     text += ">\n";
 
     std::string tmp = _filePath + ".tmp";
-    FILE* fp = std::fopen(tmp.c_str(), "wb");
-    if (!fp) {
-        cocos2d::log("UserDefault: cannot write %s", tmp.c_str());
-        return false;
+    FILE* fp = std::fopen(tmp.c_str(), "wbe");
+    bool ok = fp != nullptr;
+    if (fp) {
+        ok = std::fwrite(text.data(), 1, text.size(), fp) == text.size();
+        ok = std::fflush(fp) == 0 && ok;
+        ok = ::fsync(fileno(fp)) == 0 && ok;
+        ok = std::fclose(fp) == 0 && ok;
     }
-    bool ok = std::fwrite(text.data(), 1, text.size(), fp) == text.size();
-    ok = std::fflush(fp) == 0 && ok;
-    ok = ::fsync(fileno(fp)) == 0 && ok;
-    ok = std::fclose(fp) == 0 && ok;
     if (!ok || std::rename(tmp.c_str(), _filePath.c_str()) != 0) {
         std::remove(tmp.c_str());
-        cocos2d::log("UserDefault: cannot save %s", _filePath.c_str());
+        if (!_failureLogged)
+            log("UserDefault: cannot save %s (%s); the changes are kept and written again", _filePath.c_str(),
+                std::strerror(errno));
+        _failureLogged = true;
         return false;
     }
     syncFolder(_filePath);
+    _failureLogged = false;
     return true;
 }
 
 bool UserDefault::flush() {
     if (!_dirty)
         return true;
+    if (_unreadable) {
+        if (!_failureLogged)
+            log("UserDefault: %s could not be read at start; the changes of this run are not written over it",
+                _filePath.c_str());
+        _failureLogged = true;
+        return false;
+    }
     _dirty = !writeFile();
     return !_dirty;
 }
@@ -229,12 +397,14 @@ const std::string* UserDefault::find(const char* key) const {
 
 void UserDefault::put(const char* key, const std::string& value) {
     if (key == nullptr || *key == '\0') {
-        cocos2d::log("UserDefault: a key must not be empty");
+        log("UserDefault: a key must not be empty");
         return;
     }
+    auto it = _values.find(key);
+    if (it != _values.end() && it->second == value)
+        return; // nothing changes, nothing to write
     _values[key] = value;
     _dirty = true;
-    flush();
 }
 
 bool UserDefault::getBoolForKey(const char* key) {
@@ -326,10 +496,8 @@ void UserDefault::setDataForKey(const char* key, const Data& value) {
 void UserDefault::deleteValueForKey(const char* key) {
     if (key == nullptr)
         return;
-    if (_values.erase(key) > 0) {
+    if (_values.erase(key) > 0)
         _dirty = true;
-        flush();
-    }
 }
 
 } // namespace cocos2d

@@ -103,6 +103,8 @@ TEST_F(AppDelegateTest, BackgroundStoresThePlayPeriodAndForegroundStartsANewOne)
     advanceWallMillis(125 * 1000);
     app.applicationDidEnterBackground();
     EXPECT_EQ(utils()->getIntegerForKey("k22", -1), 125);
+    // A process in the background may end without another frame.
+    EXPECT_EQ(fwtest::savedOnDisk(*writable, "k22"), "125");
     advanceWallMillis(600 * 1000);
     app.applicationWillEnterForeground();
     EXPECT_EQ(utils()->getIntegerForKey("k14", 0), now());
@@ -122,12 +124,16 @@ TEST_F(AppDelegateTest, TheContextAttributes) {
 TEST_F(AppDelegateTest, ALaunchOpensTheLogoAndThenTheMainMenu) {
     useBuiltBundle();
     ASSERT_TRUE(app.applicationDidFinishLaunching());
+    // The new day's hundred-odd values wait for one write at the end of the first frame.
+    EXPECT_EQ(fwtest::savedOnDisk(*writable, "k37"), "<none>");
     EXPECT_EQ(cocos2d::Director::getInstance()->getOpenGLView()->getDesignResolutionSize().width, 1136);
     EXPECT_FLOAT_EQ(cocos2d::Director::getInstance()->getAnimationInterval(), 1.0f / 60);
     EXPECT_EQ(LayerManager::getInstance()->getLayerType(), 0);
     EXPECT_FALSE(cocos2d::UserDefault::getInstance()->getBoolForKey("GoComment", true));
     EXPECT_EQ(cocos2d::UserDefault::getInstance()->getStringForKey("PlayGameSecondTime", ""), "3600000");
     runFrames(1);
+    EXPECT_EQ(fwtest::savedOnDisk(*writable, "k37"), "20260314");
+    EXPECT_EQ(fwtest::savedOnDisk(*writable, "k35_614"), "0");
     EXPECT_NE(dynamic_cast<LogoLayer*>(LayerManager::getInstance()->getCurrentLayer()), nullptr);
     ASSERT_EQ(statsOf("init").size(), 1u);
     // 23 loading ticks of 0.05 s, then the switch on the next tick.

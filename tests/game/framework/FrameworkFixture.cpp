@@ -6,6 +6,8 @@
 #include "GuideData.h"
 #include "LayerManager.h"
 #include "MainLayer.h"
+#include "SaveData.h"
+#include "XorCodec.h"
 #include "Zy_Utils.h"
 
 #include "kelno/channel/StartServices.h"
@@ -48,6 +50,28 @@ void TempFolder::write(const std::string& relative, const std::string& bytes) co
 std::string TempFolder::read(const std::string& relative) const {
     std::ifstream in(std::filesystem::path(m_path) / relative, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string savedOnDisk(const TempFolder& folder, const std::string& key) {
+    const std::string text = folder.read("UserDefault.xml");
+    const std::string start = "<entry key=\"" + key + "\">";
+    const std::size_t at = text.find(start);
+    if (at == std::string::npos) {
+        return "<none>";
+    }
+    const std::size_t from = at + start.size();
+    const std::string escaped = text.substr(from, text.find("</entry>", from) - from);
+    std::string value;
+    for (std::size_t i = 0; i < escaped.size(); ++i) {
+        if (escaped[i] == '%' && i + 2 < escaped.size()) {
+            value += static_cast<char>(std::stoi(escaped.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            value += escaped[i];
+        }
+    }
+    XorCodec::getInstance()->scramble(value.data(), value.size(), SaveData::KEY_TABLE, SaveData::KEY_COUNT);
+    return value;
 }
 
 void FrameworkTest::resetGame() {

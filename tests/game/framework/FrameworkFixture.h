@@ -33,6 +33,10 @@ private:
     std::string m_path;
 };
 
+// The save value of key as the store's file in folder holds it on disk (percent-escaped and
+// scrambled there), in clear; "<none>" when the file has no such entry.
+std::string savedOnDisk(const TempFolder& folder, const std::string& key);
+
 // 2026-03-14 12:00:00 UTC as the wall clock the tests start from.
 constexpr std::int64_t START_EPOCH_SECONDS = 1773489600;
 

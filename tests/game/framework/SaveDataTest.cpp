@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 
 namespace {
 
@@ -16,6 +17,8 @@ class SaveDataTest : public fwtest::FrameworkTest {
 protected:
     SaveData* save() { return SaveData::getInstance(); }
     std::string stored(const char* key) { return cocos2d::UserDefault::getInstance()->getStringForKey(key, "<none>"); }
+    // The value of key as the file on disk holds it, unscrambled; "<none>" when the file has none.
+    std::string onDisk(const char* key) { return fwtest::savedOnDisk(*writable, key); }
 };
 
 TEST_F(SaveDataTest, IntegersRoundTrip) {
@@ -80,16 +83,53 @@ TEST_F(SaveDataTest, NumbersOutOfTheIntRangeReadAsTheDefault) {
     EXPECT_EQ(Zy_Utils::getInstance()->getCoins(), 50);
 }
 
-TEST_F(SaveDataTest, EveryWriteReachesTheFileAtOnce) {
+// Writes are grouped into one durable write at the end of the frame; flush() writes at once.
+TEST_F(SaveDataTest, WritesReachTheFileAtTheEndOfTheFrameOrAtAFlush) {
+    runEmptyScene();
     save()->setIntegerForKey("k21", 3);
-    EXPECT_NE(writable->read("UserDefault.xml").find("k21"), std::string::npos);
     save()->setIntegerForKey("k23", 8);
-    EXPECT_NE(writable->read("UserDefault.xml").find("k23"), std::string::npos);
-    // A new store reads both back from the file.
-    cocos2d::UserDefault::setDelegate(nullptr);
-    EXPECT_EQ(save()->getIntegerForKey("k21", 6), 3);
-    EXPECT_EQ(save()->getIntegerForKey("k23", 2), 8);
+    EXPECT_EQ(onDisk("k21"), "<none>");
+    runFrames(1);
+    EXPECT_EQ(onDisk("k21"), "3");
+    EXPECT_EQ(onDisk("k23"), "8");
+    save()->setIntegerForKey("k21", 4);
+    EXPECT_TRUE(save()->flush());
+    EXPECT_EQ(onDisk("k21"), "4");
 }
+
+// What the player is given or buys is on disk before the operation returns, without waiting for
+// the end of the frame.
+struct GrantCase {
+    const char* name;
+    std::function<void(Zy_Utils*)> grant;
+    const char* key;
+    const char* stored;
+};
+
+class GrantTest : public SaveDataTest, public ::testing::WithParamInterface<GrantCase> {};
+
+TEST_P(GrantTest, IsOnDiskAtOnce) {
+    Zy_Utils* utils = Zy_Utils::getInstance();
+    ASSERT_TRUE(save()->flush());
+    GetParam().grant(utils);
+    EXPECT_EQ(onDisk(GetParam().key), GetParam().stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SaveData, GrantTest,
+    ::testing::Values(GrantCase{"Coins", [](Zy_Utils* u) { u->addCoins(10, 0); }, "k1", "60"},
+                      GrantCase{"SetCoins", [](Zy_Utils* u) { u->setCoins(7); }, "k1", "7"},
+                      GrantCase{"PigCoins", [](Zy_Utils* u) { u->addPigCoins(5, 1); }, "k42", "55"},
+                      GrantCase{"Keys", [](Zy_Utils* u) { u->addKeys(2, 0); }, "k21", "8"},
+                      GrantCase{"King", [](Zy_Utils* u) { u->addKing(1, 0); }, "k23", "3"},
+                      GrantCase{"Power", [](Zy_Utils* u) { u->addPower(-1); }, "k18", "9"},
+                      GrantCase{"Level", [](Zy_Utils* u) { u->unlockLevel(105); }, "k17", "105"},
+                      GrantCase{"Stars", [](Zy_Utils* u) { u->setLevelStars(101, 3); }, "s101", "3"},
+                      GrantCase{"Chapter", [](Zy_Utils* u) { u->setChapterUnlocked(2, 1); }, "tl2", "1"},
+                      GrantCase{"Hero", [](Zy_Utils* u) { u->setHeroUnlocked(12, 1); }, "hl12", "1"},
+                      GrantCase{"HeroSlot", [](Zy_Utils* u) { u->setHeroSlotOpen(13, 1); }, "k__13", "1"},
+                      GrantCase{"Research", [](Zy_Utils* u) { u->setTowerLevel(3, 4); }, "t3", "4"}),
+    [](const ::testing::TestParamInfo<GrantCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SaveDataTest, TheCodecIsItsOwnInverse) {
     char text[] = "hello, world 123";

@@ -258,6 +258,14 @@ TEST_F(ZyUtilsTest, PauseFlagsPostTheirMessages) {
     EXPECT_EQ(utils()->getBattleGold(), 300);
 }
 
+// Leaving the game ends the process at once: what the frame wrote so far is on disk first.
+TEST_F(ZyUtilsTest, QuittingWritesThePendingValuesFirst) {
+    runEmptyScene();
+    utils()->setIntegerForKey("k13", 1);
+    EXPECT_EXIT(utils()->quitApp(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(fwtest::savedOnDisk(*writable, "k13"), "1");
+}
+
 TEST_F(ZyUtilsTest, GameSpeedScalesTheScheduler) {
     utils()->setGameSpeed(2.0f);
     EXPECT_FLOAT_EQ(cocos2d::Director::getInstance()->getScheduler()->getTimeScale(), 2.0f);
