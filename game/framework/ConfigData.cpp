@@ -324,6 +324,17 @@ LevelInfo ConfigData::getLevelInfo(int id) {
     return firstWithId(m_levels, id);
 }
 
+void ConfigData::setLevelInfo(const LevelInfo& row) {
+    getLevelInfo(row.id);
+    for (LevelInfo& level : m_levels) {
+        if (level.id == row.id) {
+            level = row;
+            return;
+        }
+    }
+    m_levels.push_back(row);
+}
+
 std::vector<LevelInfo> ConfigData::getAllLevelInfo() {
     if (m_levels.empty()) {
         getLevelInfo(101);

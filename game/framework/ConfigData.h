@@ -21,6 +21,9 @@ public:
     MonsterInfo getMonsterInfo(int id);
     LevelInfo getLevelInfo(int id);
     std::vector<LevelInfo> getAllLevelInfo();
+    // Replaces the row of its level id (or adds it) for the rest of the run: tools and tests that
+    // play a level row of their own.
+    void setLevelInfo(const LevelInfo& row);
     LevelWaves loadLevelWaves(const std::string& fileName);
     TowerInfo getTowerInfo(int type);
     std::vector<TowerInfo> getTowersByKind(int kind);

@@ -47,6 +47,10 @@ const char* const PRELOAD_FILES[] = {
 
 LogoLayer::LogoLayer() : m_preloadIndex(0) {}
 
+std::vector<std::string> LogoLayer::sharedArmatureFiles() {
+    return std::vector<std::string>(std::begin(PRELOAD_FILES), std::end(PRELOAD_FILES));
+}
+
 bool LogoLayer::init() {
     if (!Layer::init()) {
         return false;
@@ -63,7 +67,7 @@ bool LogoLayer::init() {
     logo->setPosition(Vec2(visible.width / 2, visible.height / 2));
     addChild(logo);
 
-    m_preloadList.assign(std::begin(PRELOAD_FILES), std::end(PRELOAD_FILES));
+    m_preloadList = sharedArmatureFiles();
     m_preloadIndex = 0;
     schedule(CC_SCHEDULE_SELECTOR(LogoLayer::onPreloadTick), PRELOAD_INTERVAL);
     kelno::ad::ADManager::openAd("splash");

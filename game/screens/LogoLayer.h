@@ -17,6 +17,9 @@ public:
     void onPreloadTick(float dt);
 
     static constexpr float PRELOAD_INTERVAL = 0.05f;
+    // The armature files shared by the menus and the battle, in their loading order (a battle
+    // entered without the logo screen loads them itself).
+    static std::vector<std::string> sharedArmatureFiles();
 
     const std::vector<std::string>& getPreloadList() const { return m_preloadList; }
     std::size_t getPreloadIndex() const { return m_preloadIndex; }
