@@ -2,12 +2,19 @@
 
 #include "BaseFort.h"
 #include "BaseMonster.h"
+#include "BeforeGameLayer.h"
 #include "ConfigData.h"
+#include "GameLayer.h"
 #include "GameManager.h"
+#include "GameOverLayer.h"
 #include "LayerManager.h"
+#include "LogoLayer.h"
 #include "MapLayer.h"
 #include "TowerCreateItem.h"
 #include "TowerGradeItem.h"
+#include "ProtegeGameOverLayer.h"
+#include "UnlockNewTowerLayer.h"
+#include "ZyButton.h"
 #include "Zy_Utils.h"
 
 #include "kelno/core/EngineFileUtils.h"
@@ -21,7 +28,6 @@
 #include "cocostudio/CocoStudio.h"
 #include "platform/HeadlessHarness.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -30,16 +36,36 @@ USING_NS_CC;
 
 namespace {
 
-constexpr float FRAME_SECONDS = 0.02f;
+// The save keys of a player who has been through every tutorial step of the battle.
+const std::pair<const char*, int> TUTORIAL_DONE_KEYS[] = {
+    {"k6", 10}, {"k7", 10}, {"k8", 10}, {"k9", 10}, {"k_1", 1}, {"k_2", 10},
+    {"k_3", 2}, {"k_4", 5}, {"k_9", 10}, {"k_10", 10},
+};
+
+template <typename T>
+T* findChild(Node* parent) {
+    if (parent == nullptr) {
+        return nullptr;
+    }
+    for (Node* child : parent->getChildren()) {
+        if (auto* found = dynamic_cast<T*>(child)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
 
 } // namespace
 
 BattleRunner::BattleRunner(BattleOptions options) : _options(std::move(options)) {}
 
 BattleRunner::~BattleRunner() {
+    kelno::tj::setSink(nullptr);
     GameManager::getInstance()->reset();
+    GameManager::getInstance()->setWaveTablesOverride(std::nullopt);
     _map = nullptr;
-    _scene = nullptr;
+    _layer = nullptr;
     _harness.reset();
     resetSingletons();
     if (!_ownWritable.empty()) {
@@ -54,38 +80,13 @@ void BattleRunner::resetSingletons() {
     CocosDenshion::SimpleAudioEngine::end();
     cocostudio::ArmatureDataManager::destroyInstance();
     SpriteFrameCache::destroyInstance();
+    AnimationCache::destroyInstance();
     LayerManager::getInstance()->reset();
     UserDefault::destroyInstance();
     kelno::Prefs::destroyInstance();
     ZpFileCache::destroyInstance();
     kelno::FileUtils::destroyInstance();
     FileUtils::destroyInstance();
-}
-
-std::vector<std::string> BattleRunner::armatureFiles() {
-    std::vector<std::string> files;
-    auto add = [&files](const std::string& folder, const std::string& name) {
-        files.push_back("animation/" + folder + name + "/" + name + ".ExportJson");
-    };
-    for (const char* name : {"tongyong", "UI_animation3", "jinbi", "princess", "bianshen_eff", "quinmorwang",
-                             "monkey_banana", "UI_animation4", "UI_animation5"}) {
-        add("", name);
-    }
-    for (const char* name :
-         {"bianfu", "mao", "mianyang", "monster", "niutou", "she", "pangxie", "qipaoguai", "woniu", "emo", "feie",
-          "yuguai", "tunyunguai", "languai", "lvguai", "hongguai", "hema", "shuangtoulong", "stone_boss"}) {
-        add("monsters/", name);
-    }
-    for (const char* name :
-         {"dingzi", "shuipao", "lingdang", "citie", "huixuanbiao", "quantou", "dapao", "dengpao", "feiji"}) {
-        add("nomaltower/", name);
-    }
-    for (const char* name :
-         {"porcello", "lalune", "minobor", "vastokrag", "tuku", "brakomar", "pyrelle", "nivadra", "granbark",
-          "volodrin", "brakomar_dazhao", "pyrelle_dazhao", "nivadra_dazhao", "granbark_dazhao", "volodrin_dazhao"}) {
-        add("herotower/", name);
-    }
-    return files;
 }
 
 bool BattleRunner::mountBundle() {
@@ -116,66 +117,114 @@ bool BattleRunner::mountBundle() {
     return true;
 }
 
+void BattleRunner::storeTutorialDone() {
+    Zy_Utils* utils = Zy_Utils::getInstance();
+    for (const auto& [key, value] : TUTORIAL_DONE_KEYS) {
+        utils->setIntegerForKey(key, value);
+    }
+}
+
+bool BattleRunner::runFramesUntil(const std::function<bool()>& condition) {
+    const int limit = static_cast<int>(START_LIMIT_SECONDS / FRAME_SECONDS);
+    for (int frame = 0; frame < limit && !condition(); ++frame) {
+        _harness->step(FRAME_SECONDS);
+    }
+    return condition();
+}
+
 bool BattleRunner::start() {
     if (!mountBundle()) {
         return false;
     }
     CocosDenshion::SimpleAudioEngine::setSilent(true);
+    kelno::tj::setSink([this](const kelno::tj::Record& record) { _statistics.push_back(record); });
     _harness = std::make_unique<HeadlessHarness>();
-    _scene = Scene::create();
-    _harness->runWithScene(_scene);
+    _harness->runWithScene(Scene::create());
     _harness->step(FRAME_SECONDS);
 
     // Zy_Utils seeds the C generator from the clock when it is made: make it first, then seed.
     Zy_Utils* utils = Zy_Utils::getInstance();
     std::srand(_options.seed);
-    const LevelInfo level =
-        _options.levelRow ? *_options.levelRow : ConfigData::getInstance()->getLevelInfo(_options.level);
-    if (level.id != _options.level) {
+    ConfigData* tables = ConfigData::getInstance();
+    if (_options.levelRow) {
+        tables->setLevelInfo(*_options.levelRow);
+    }
+    if (tables->getLevelInfo(_options.level).id != _options.level) {
         _error = "no level " + std::to_string(_options.level) + " in Config/GameLevel.csv";
         return false;
     }
+    if (_options.tutorialDone) {
+        storeTutorialDone();
+    }
     utils->setCurLevel(_options.level);
-    utils->setGameSpeed(1.0f);
-    utils->setUnlockPause(0);
-    utils->setDialogPause(0);
-    utils->setBattlePause(false);
-    utils->setSkillFreeze(0);
-    // The escorted character's first stop opens a tutorial step that waits for a tap and holds the
-    // battle; the runner plays as someone who has seen it.
-    utils->setIntegerForKey("k_10", 1);
-    utils->setBattleGold(level.startGold);
-    LayerManager::getInstance()->setLayerType(LayerManager::SCREEN_BATTLE);
-
-    SpriteFrameCache::getInstance()->addSpriteFramesWithFile("images/gamelayer/gamelayer.plist");
-    for (const std::string& file : armatureFiles()) {
+    // The logo screen loads these before any battle; a battle entered directly loads them itself.
+    for (const std::string& file : LogoLayer::sharedArmatureFiles()) {
         cocostudio::ArmatureDataManager::getInstance()->addArmatureFileInfo(file);
     }
+    return enterBattle();
+}
 
-    GameManager* manager = GameManager::getInstance();
-    manager->reset();
-    _map = MapLayer::create(nullptr, level);
-    if (_map == nullptr) {
-        _error = "cannot read the map of level " + std::to_string(_options.level);
+bool BattleRunner::enterBattle() {
+    const std::string level = std::to_string(_options.level);
+    GameManager::getInstance()->setWaveTablesOverride(_options.waves);
+    if (LayerManager::getInstance()->changeLayer(LayerManager::SCREEN_BATTLE, -1) != 1) {
+        _error = "the battle of level " + level + " cannot be entered (no power, or its price is not paid)";
         return false;
     }
-    _map->setAnchorPoint(Vec2(0.5f, 0.5f));
-    _map->setPosition(Vec2(Director::getInstance()->getWinSize().width / 2, 320));
-    _scene->addChild(_map, 2);
-    if (_options.waves || _options.levelRow) {
-        manager->loadLevel(_map, level, _options.waves ? *_options.waves : readLevelWaves(level));
-    } else {
-        manager->loadLevel(_map);
+    _layer = dynamic_cast<GameLayer*>(LayerManager::getInstance()->getCurrentLayer());
+    // Held until the level has started, so that the battle tick of the frame in which the countdown
+    // starts the level only applies the queues: the battle's first step is the runner's first.
+    Zy_Utils::getInstance()->setDialogPause(1);
+    if (_layer == nullptr || !runFramesUntil([this]() { return _layer->isBuilt(); })) {
+        _error = "the battle scene of level " + level + " was not built";
+        return false;
     }
-    _map->buildPresetTowers();
+    _map = _layer->getMap();
+    if (_map == nullptr) {
+        _error = "cannot read the map of level " + level;
+        return false;
+    }
+    for (const PlayerAction& action : _options.actions) {
+        if (action.kind == PlayerAction::TAP && _map->getTile(action.x, action.y) == nullptr) {
+            _error = "tap outside the map: " + std::to_string(action.x) + "," + std::to_string(action.y);
+            return false;
+        }
+    }
+    const bool started = runFramesUntil([this]() {
+        closeDialogsBeforeTheBattle();
+        return _layer->isLevelStarted();
+    });
+    if (!started) {
+        _error = "level " + level + " did not start";
+        return false;
+    }
+    Zy_Utils::getInstance()->setDialogPause(0);
+    _layer->setResultListener([this](int result) {
+        // Taken while the battle stands: a loss replaces the scene in this very frame.
+        _steps = _layer->getTickCount() - _ticksBeforeStart;
+        if (_result == 0) {
+            _result = result;
+            _lastSummary = summary();
+        }
+    });
+    _ticksBeforeStart = _layer->getTickCount();
+    _steps = 0;
     for (const TowerOrder& order : _options.towers) {
         if (!placeTower(order)) {
             return false;
         }
     }
-    // The towers and the map enter the running scene in the next frame; taps need their listeners.
-    _harness->step(FRAME_SECONDS);
     return performDueActions();
+}
+
+// The player closes the before-battle and new-tower dialogs as soon as they are open.
+void BattleRunner::closeDialogsBeforeTheBattle() {
+    if (auto* before = findChild<BeforeGameLayer>(_layer)) {
+        before->close();
+    }
+    if (auto* newTower = findChild<UnlockNewTowerLayer>(_layer)) {
+        newTower->close();
+    }
 }
 
 bool BattleRunner::performDueActions() {
@@ -212,19 +261,22 @@ int BattleRunner::perform(const PlayerAction& action) {
             _error = "tap outside the map: " + std::to_string(action.x) + "," + std::to_string(action.y);
             return -1;
         }
-        _harness->tap(MapLayer::cellCentre(action.x, action.y) + _map->getScreenOffset());
+        _harness->tap(_map->convertToWorldSpace(MapLayer::cellCentre(action.x, action.y)));
         return 1;
     case PlayerAction::SPEED:
-        utils->setGameSpeed(static_cast<float>(action.x));
+        pressButton(action.x == 2 ? GameLayer::SPEED_BUTTON_TAG : GameLayer::DOUBLE_SPEED_BUTTON_TAG);
         return 1;
     case PlayerAction::PAUSE:
-        utils->setUnlockPause(1);
+        pressButton(GameLayer::PAUSE_BUTTON_TAG);
         return 1;
     case PlayerAction::RESUME:
-        utils->setUnlockPause(0);
+        pressButton(GameLayer::RESUME_BUTTON_TAG);
         return 1;
     case PlayerAction::KING:
-        GameManager::getInstance()->killAll();
+        if (utils->getKingCount() < 1) {
+            utils->addKing(1, 0);
+        }
+        pressButton(GameLayer::KING_BUTTON_TAG);
         return 1;
     case PlayerAction::UPGRADE:
     case PlayerAction::SELL:
@@ -314,6 +366,7 @@ bool BattleRunner::placeTower(const TowerOrder& order) {
     _map->setSelectedTile(cell);
     if (BaseFort::isHeroType(order.type)) {
         _map->buildTowerOnSelectedTile(order.type, 1, 0);
+        _layer->addHeroButton(order.type);
     } else {
         TowerCreateItem* ring = TowerCreateItem::create(_map);
         if (ring == nullptr || !ring->chooseTower(order.type)) {
@@ -334,8 +387,20 @@ bool BattleRunner::placeTower(const TowerOrder& order) {
     return true;
 }
 
+void BattleRunner::pressButton(int tag) {
+    ZyButton* button = _layer->getHudButton(tag);
+    if (button != nullptr && button->isVisible() && button->isTouchEnabled()) {
+        _harness->tap(button->getParent()->convertToWorldSpace(button->getPosition()));
+    }
+    // Otherwise it is not there to press: the speed already set, the battle already paused.
+}
+
 void BattleRunner::frame() {
+    Zy_Utils* utils = Zy_Utils::getInstance();
+    const bool paused = utils->isBattlePause();
+    utils->setBattlePause(true);
     _harness->step(FRAME_SECONDS);
+    utils->setBattlePause(paused);
 }
 
 void BattleRunner::tapScreen(float x, float y) {
@@ -343,32 +408,34 @@ void BattleRunner::tapScreen(float x, float y) {
 }
 
 int BattleRunner::step() {
-    if (!_error.empty() || (_steps > 0 && !performDueActions())) {
+    if (!_error.empty() || (_layer != nullptr && _result == 0 && !performDueActions())) {
         return 0;
     }
+    const int before = _result;
     _harness->step(FRAME_SECONDS);
-    GameManager* manager = GameManager::getInstance();
-    int result = manager->update();
-    ++_steps;
-    if (result == 0 && manager->getResult() == 0 && manager->isGiftBoxMode()) {
-        // The time level's clock stops for the unlock, dialog and battle pauses only.
-        Zy_Utils* utils = Zy_Utils::getInstance();
-        if (!utils->isUnlockPause() && !utils->isDialogPause() && !utils->isBattlePause()) {
-            const int left = _timeLeft;
-            _timeLeft -= GameManager::STEP_MS;
-            if (left <= 30) {
-                result = 1;
-            }
-        }
+    if (_result != before) {
+        forgetEndedBattle();
+        return _result; // heard from the battle in this frame
     }
-    if (result != 0) {
-        _result = result;
+    if (forgetEndedBattle() || _result != 0) {
+        return 0; // the battle has ended: its schedules are stopped, the result screen follows
     }
-    return result;
+    _steps = _layer->getTickCount() - _ticksBeforeStart;
+    return 0;
+}
+
+bool BattleRunner::forgetEndedBattle() {
+    if (_layer != nullptr && !_layer->isRunning()) {
+        _layer = nullptr; // the battle layer is gone with its scene
+        _map = nullptr;
+    }
+    return _layer == nullptr;
 }
 
 int BattleRunner::run(const std::function<void(int step, int result)>& trace) {
-    while (_steps < _options.maxSteps && _error.empty()) {
+    // Frames are bounded too: steps stop counting once the battle's tick has stopped.
+    const int frameLimit = 2 * _options.maxSteps;
+    for (int frames = 0; _steps < _options.maxSteps && frames < frameLimit && _error.empty(); ++frames) {
         const int result = step();
         if (trace) {
             trace(_steps, result);
@@ -378,6 +445,22 @@ int BattleRunner::run(const std::function<void(int step, int result)>& trace) {
         }
     }
     return 0;
+}
+
+bool BattleRunner::runToResultScreen() {
+    if (_result == 0 || _harness == nullptr) {
+        return false;
+    }
+    if (_result == -1 && _layer != nullptr) {
+        if (auto* failure = findChild<ProtegeGameOverLayer>(_layer)) {
+            failure->onGiveUp();
+        }
+    }
+    auto resultShown = [this]() {
+        forgetEndedBattle();
+        return findChild<GameOverLayer>(Director::getInstance()->getRunningScene()) != nullptr;
+    };
+    return runFramesUntil(resultShown);
 }
 
 int BattleRunner::getAliveMonsters() const {
@@ -390,7 +473,14 @@ int BattleRunner::getAliveMonsters() const {
     return alive;
 }
 
+int BattleRunner::getTimeLeft() const {
+    return _layer != nullptr ? _layer->getTimeLeft() : 0;
+}
+
 std::string BattleRunner::summary() const {
+    if (_result != 0 && !_lastSummary.empty()) {
+        return _lastSummary;
+    }
     GameManager* manager = GameManager::getInstance();
     std::ostringstream line;
     line << "result=" << _result << " steps=" << _steps << " wave=" << manager->getCurrentWave() << "/"
@@ -406,176 +496,4 @@ std::string BattleRunner::traceLine() const {
          << " gold=" << Zy_Utils::getInstance()->getBattleGold() << " monsters=" << getAliveMonsters()
          << " bullets=" << manager->getBullets().size() << " towers=" << manager->getTowers().size();
     return line.str();
-}
-
-namespace {
-
-bool parseNumber(const std::string& text, long min, long max, long& value) {
-    if (text.empty()) {
-        return false;
-    }
-    char* end = nullptr;
-    const long parsed = std::strtol(text.c_str(), &end, 10);
-    if (*end != '\0' || parsed < min || parsed > max) {
-        return false;
-    }
-    value = parsed;
-    return true;
-}
-
-} // namespace
-
-bool BattleRunner::parseArguments(const std::vector<std::string>& args, BattleOptions& options, bool& trace,
-                                  std::string& error) {
-    bool levelGiven = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const bool hasValue = i + 1 < args.size();
-        const std::string value = hasValue ? args[i + 1] : std::string();
-        long number = 0;
-        if (arg == "--trace") {
-            trace = true;
-            continue;
-        }
-        if (!hasValue) {
-            error = "bad argument \"" + arg + "\"";
-            return false;
-        }
-        ++i;
-        if (arg == "--bundle") {
-            options.bundleDir = value;
-        } else if (arg == "--level" && parseNumber(value, 1, 100000, number)) {
-            options.level = static_cast<int>(number);
-            levelGiven = true;
-        } else if (arg == "--max-steps" && parseNumber(value, 1, 100000000, number)) {
-            options.maxSteps = static_cast<int>(number);
-        } else if (arg == "--seed" && parseNumber(value, 0, 4294967295L, number)) {
-            options.seed = static_cast<unsigned int>(number);
-        } else if (arg == "--tower") {
-            TowerOrder order;
-            if (!parseTower(value, order)) {
-                error = "bad tower \"" + value + "\" (TYPE@X,Y[:LEVEL])";
-                return false;
-            }
-            options.towers.push_back(order);
-        } else if (arg == "--tap") {
-            PlayerAction tap;
-            if (!parseCell(value, tap.x, tap.y)) {
-                error = "bad tap \"" + value + "\" (X,Y)";
-                return false;
-            }
-            options.actions.push_back(tap);
-        } else if (arg == "--at") {
-            PlayerAction action;
-            if (!parseAction(value, action)) {
-                error = "bad action \"" + value +
-                        "\" (STEP:tap:X,Y, STEP:speed:1|2, STEP:pause, STEP:resume, STEP:king, STEP:upgrade:X,Y, "
-                        "STEP:sell:X,Y, STEP:build:TYPE@X,Y, STEP:ultimate:H)";
-                return false;
-            }
-            options.actions.push_back(action);
-        } else {
-            error = "bad argument \"" + arg + " " + value + "\"";
-            return false;
-        }
-    }
-    if (!levelGiven) {
-        error = "no --level";
-        return false;
-    }
-    std::stable_sort(options.actions.begin(), options.actions.end(),
-                     [](const PlayerAction& a, const PlayerAction& b) { return a.step < b.step; });
-    return true;
-}
-
-bool BattleRunner::parseCell(const std::string& text, int& x, int& y) {
-    int column = 0;
-    int row = 0;
-    char comma = 0;
-    char extra = 0;
-    std::istringstream in(text);
-    if (!(in >> column >> comma >> row) || comma != ',' || (in >> extra)) {
-        return false;
-    }
-    x = column;
-    y = row;
-    return true;
-}
-
-bool BattleRunner::parseAction(const std::string& text, PlayerAction& action) {
-    const size_t colon = text.find(':');
-    long step = 0;
-    if (colon == std::string::npos || !parseNumber(text.substr(0, colon), 0, 100000000, step)) {
-        return false;
-    }
-    const std::string rest = text.substr(colon + 1);
-    const size_t split = rest.find_first_of(": ");
-    const std::string name = rest.substr(0, split);
-    const std::string value = split == std::string::npos ? std::string() : rest.substr(split + 1);
-    PlayerAction parsed;
-    parsed.step = static_cast<int>(step);
-    long number = 0;
-    if (name == "tap" || name == "upgrade" || name == "sell") {
-        parsed.kind = name == "tap" ? PlayerAction::TAP : name == "upgrade" ? PlayerAction::UPGRADE : PlayerAction::SELL;
-        if (!parseCell(value, parsed.x, parsed.y)) {
-            return false;
-        }
-    } else if (name == "build") {
-        TowerOrder order;
-        if (!parseTower(value, order) || order.level != 1) {
-            return false;
-        }
-        parsed.kind = PlayerAction::BUILD;
-        parsed.type = order.type;
-        parsed.x = order.x;
-        parsed.y = order.y;
-    } else if (name == "ultimate") {
-        parsed.kind = PlayerAction::ULTIMATE;
-        if (!parseNumber(value, BaseFort::FIRST_HERO_TYPE, BaseFort::LAST_TYPE, number)) {
-            return false;
-        }
-        parsed.x = static_cast<int>(number);
-    } else if (name == "speed") {
-        parsed.kind = PlayerAction::SPEED;
-        if (!parseNumber(value, 1, 2, number)) {
-            return false;
-        }
-        parsed.x = static_cast<int>(number);
-    } else {
-        static const std::pair<const char*, PlayerAction::Kind> plain[] = {
-            {"pause", PlayerAction::PAUSE}, {"resume", PlayerAction::RESUME}, {"king", PlayerAction::KING}};
-        auto found = std::find_if(std::begin(plain), std::end(plain),
-                                  [&name](const auto& entry) { return name == entry.first; });
-        if (found == std::end(plain) || split != std::string::npos) {
-            return false;
-        }
-        parsed.kind = found->second;
-    }
-    action = parsed;
-    return true;
-}
-
-bool BattleRunner::parseTower(const std::string& text, TowerOrder& order) {
-    int type = 0;
-    int x = 0;
-    int y = 0;
-    int level = 1;
-    char at = 0;
-    char comma = 0;
-    char colon = 0;
-    std::istringstream in(text);
-    if (!(in >> type >> at >> x >> comma >> y) || at != '@' || comma != ',') {
-        return false;
-    }
-    if (in >> colon) {
-        if (colon != ':' || !(in >> level) || level < 1 || level > 3) {
-            return false;
-        }
-        char extra = 0;
-        if (in >> extra) {
-            return false;
-        }
-    }
-    order = TowerOrder{type, x, y, level};
-    return true;
 }

@@ -1,11 +1,15 @@
-// Runs one battle headless, without the battle scene: mounts a bundle, builds a level's map and
-// waves, places towers, and steps the battle (one 0.02 s engine frame and one 31 ms battle step at a
-// time) until it reports a result. A gift-box level ends as the battle scene ends it: won when its
-// clock of 180 s of battle time runs out. The battle simulator, the regression scenarios and the step
-// benchmark drive battles through it; it is a measuring tool, not part of the game's flow.
+// Plays one battle headless through the game's own battle scene: mounts a bundle, enters the
+// level's battle screen through the screen switcher (its entry rule included), closes the dialogs
+// before the battle as a player would, lets the countdown start the level, builds the scripted
+// towers through the build and upgrade rings at their prices and does the player's actions at their
+// steps (pressing the scene's own buttons where it has them). Every step is one engine frame of 0.02 s, on which the scene's battle
+// tick runs one (two at double speed) 31 ms battle step. The battle simulator, the regression
+// scenarios, the balance check and the step benchmark drive battles through it.
 #pragma once
 
 #include "ConfigRecords.h"
+
+#include "kelno/stats/DataTJ.h"
 
 #include <functional>
 #include <memory>
@@ -15,9 +19,9 @@
 
 namespace cocos2d {
 class HeadlessHarness;
-class Scene;
 } // namespace cocos2d
 
+class GameLayer;
 class MapLayer;
 
 // One tower of a scenario: type on cell (x, y) (column from the left, row from the top), upgraded to
@@ -41,7 +45,7 @@ struct PlayerAction {
         // The pause and resume buttons of the title bar.
         PAUSE,
         RESUME,
-        // The king item's attack.
+        // The king button (the scripted player owns a king item).
         KING,
         // The upgrade ring's buttons on the tower of cell (x, y): upgrade (paid from the battle
         // gold; it waits for the gold) and sale (refunded).
@@ -74,6 +78,9 @@ struct BattleOptions {
     std::vector<PlayerAction> actions;
     int maxSteps = 100000;
     unsigned int seed = 1;
+    // A player who has been through the tutorial (its save keys set), unless false: then the
+    // level's tutorial steps open as for a new player.
+    bool tutorialDone = true;
     // Tests: a level row and wave tables in place of the bundle's (the map is still the row's).
     std::optional<LevelInfo> levelRow;
     std::optional<LevelWaves> waves;
@@ -83,21 +90,34 @@ struct BattleOptions {
 // saved state, caches, the file layer and the battle manager).
 class BattleRunner {
 public:
+    // The longest the runner waits for the scene to build, the dialogs to close and the countdown
+    // to start the level, in seconds of frames.
+    static constexpr float START_LIMIT_SECONDS = 30.0f;
+    static constexpr float FRAME_SECONDS = 0.02f;
+
     explicit BattleRunner(BattleOptions options);
     ~BattleRunner();
     BattleRunner(const BattleRunner&) = delete;
     BattleRunner& operator=(const BattleRunner&) = delete;
 
-    // Builds the battle; false (with error()) when the bundle, the level or its map cannot be read.
+    // Enters the battle, runs it to its level start and builds the scripted towers; false (with
+    // error()) when the bundle, the level or its map cannot be read, the entry rule refuses, the level
+    // never starts or an order is refused.
     bool start();
-    // One engine frame of 0.02 s and one battle step; the step's result.
+    // The due actions and one engine frame of 0.02 s (one battle step, two at double speed); the
+    // battle's result in the step it comes, else 0 (also after it: the battle's schedules have
+    // stopped, the frames go on towards the result screen).
     int step();
-    // One engine frame of 0.02 s alone (actions, armatures, timers), without a battle step.
+    // One engine frame of 0.02 s alone (actions, armatures, timers), without a battle step: the
+    // battle pause is held for it.
     void frame();
     // A finger's tap (down and up) on a point of the screen.
     void tapScreen(float x, float y);
     // Steps until a result or the step limit; the trace (if any) is called after every step.
     int run(const std::function<void(int step, int result)>& trace = nullptr);
+    // After a result: frames until the result screen has replaced the battle (at most the limit);
+    // true when it did. An escort failure gives up first, as the player's give-up does.
+    bool runToResultScreen();
 
     // "result=R steps=S wave=W/T gold=G monsters=M".
     std::string summary() const;
@@ -105,16 +125,20 @@ public:
     std::string traceLine() const;
 
     int getSteps() const { return _steps; }
-    // The gift-box level's clock, as the battle scene counts it (milliseconds left).
-    int getTimeLeft() const { return _timeLeft; }
     int getResult() const { return _result; }
     int getAliveMonsters() const;
+    // The gift-box level's clock, as the battle scene counts it (milliseconds left).
+    int getTimeLeft() const;
     const std::string& error() const { return _error; }
     // Whether the error is a refused order of the player (a tower the gold cannot pay, a type
     // without a tower), not a battle that cannot be built.
     bool isRefusal() const { return _refused; }
     MapLayer* getMap() const { return _map; }
+    GameLayer* getLayer() const { return _layer; }
+    cocos2d::HeadlessHarness* getHarness() const { return _harness.get(); }
     const BattleOptions& options() const { return _options; }
+    // The statistics the battle reported (kept here instead of the log).
+    const std::vector<kelno::tj::Record>& getStatistics() const { return _statistics; }
 
     // "TYPE@X,Y" or "TYPE@X,Y:LEVEL"; false for anything else.
     static bool parseTower(const std::string& text, TowerOrder& order);
@@ -130,12 +154,15 @@ public:
     // gives it).
     static bool parseArguments(const std::vector<std::string>& args, BattleOptions& options, bool& trace,
                                std::string& error);
-    // Every armature file the battle objects create armatures from.
-    static std::vector<std::string> armatureFiles();
 
 private:
     bool mountBundle();
     void resetSingletons();
+    void storeTutorialDone();
+    bool enterBattle();
+    // Frames until the condition holds, at most START_LIMIT_SECONDS; whether it held.
+    bool runFramesUntil(const std::function<bool()>& condition);
+    void closeDialogsBeforeTheBattle();
     bool placeTower(const TowerOrder& order);
     // The actions due before the next step; false (with error()) when one cannot be done.
     bool performDueActions();
@@ -146,18 +173,24 @@ private:
     bool refuse(const std::string& message);
     // The price of the next step of a build or an upgrade; 0 when there is nothing to pay.
     int priceOf(const PlayerAction& action) const;
+    // Taps a visible HUD button of the scene.
+    void pressButton(int tag);
+    // Once the result screen has replaced the battle, the layer and the map are forgotten; true then.
+    bool forgetEndedBattle();
 
     BattleOptions _options;
     std::string _ownWritable;
     std::unique_ptr<cocos2d::HeadlessHarness> _harness;
-    cocos2d::Scene* _scene = nullptr;
+    GameLayer* _layer = nullptr;
     MapLayer* _map = nullptr;
     int _steps = 0;
+    int _ticksBeforeStart = 0;
     int _result = 0;
-    int _timeLeft = 180000;
     size_t _nextAction = 0;
     // Actions whose step has come and that have not been done yet.
     std::vector<PlayerAction> _dueActions;
+    std::string _lastSummary;
+    std::vector<kelno::tj::Record> _statistics;
     std::string _error;
     bool _refused = false;
 };

@@ -1,15 +1,24 @@
-// The battle screen (screen id 4). The battle objects call it for tips, the wave counter, the hero
-// bar, guides and hero ultimates; each of those calls is safe on a battle that runs without a scene
-// (headless tests and the battle simulator build the map alone, and the manager then has no battle
-// layer). The scene build, the HUD, the schedules, the countdown and the result flow grow here.
+// The battle screen (screen id 4). It copies the level's row, shows a loading cover and 0.1 s later
+// builds the scene: the head-up display (gold, speed, pause, menu, the mode's counters, the hero bar
+// and the king button), the battle map and the battle manager's level, and the dialogs before the
+// countdown. Its schedules then drive the battle: the countdown once the unlock pause is off, one
+// 31 ms battle step every 0.02 s of scheduler time, the idle-hero hint; its result goes on to the
+// result screen. The battle objects call it back for tips, the wave counter, the hero bar, guides,
+// pickups and hero ultimates; every such call is safe on a battle whose manager has no scene.
 #pragma once
 
 #include "BaseLayer.h"
 #include "ConfigRecords.h"
 
 #include "cocos2d.h"
+#include "cocostudio/CocoStudio.h"
+
+#include <functional>
+#include <string>
 
 class MapLayer;
+class ShadeLayer;
+class ZyButton;
 
 // Battle tips shown by showTip.
 enum BattleTip {
@@ -18,6 +27,7 @@ enum BattleTip {
     TIP_HAND_GUIDE = 3,
     TIP_BARRIERS_CLEARED = 4,
     TIP_PROTEGE_UNHURT = 5,
+    TIP_FINAL_WAVE = 6,
     TIP_HAND_POINTER = 7,
     TIP_BOSS_HAND = 8,
     TIP_DROP_WARNING = 9,
@@ -25,47 +35,171 @@ enum BattleTip {
 
 class GameLayer : public BaseLayer {
 public:
+    // Tags and z orders of the scene's children that other screens and tests look for.
+    static constexpr int TITLE_BAR_TAG = 1;
+    static constexpr int FOOT_BAR_TAG = 2;
+    static constexpr int BACKGROUND_TAG = 111;
+    static constexpr int LOADING_TAG = 123;
+    static constexpr int LOADING_EXTRA_TAG = 124;
+    static constexpr int GUIDE_TAG = 1111;
+    static constexpr int GUIDE_Z = 5;
+    static constexpr int DIALOG_Z = 160;
+    static constexpr int TOP_DIALOG_Z = 165;
+    static constexpr int KING_TAG = 222;
+    // Title bar children.
+    static constexpr int GOLD_LABEL_TAG = 100;
+    static constexpr int WAVE_ICON_TAG = 101;
+    static constexpr int WAVE_TEXT_TAG = 102;
+    static constexpr int WAVE_LABEL_TAG = 103;
+    static constexpr int SPEED_HOLE_TAG = 110;
+    static constexpr int PAUSED_PICTURE_TAG = 223;
+    static constexpr int CLOCK_TAG = 300;
+    static constexpr int CLOCK_DIGIT_TAG = 301;
+    static constexpr int COINS_PICKED_TAG = 500;
+    static constexpr int KEYS_PICKED_TAG = 501;
+    // HUD buttons (tags of onTouchButton).
+    static constexpr int SPEED_BUTTON_TAG = 1;
+    static constexpr int PAUSE_BUTTON_TAG = 2;
+    static constexpr int RESUME_BUTTON_TAG = 3;
+    static constexpr int MENU_BUTTON_TAG = 4;
+    static constexpr int DOUBLE_SPEED_BUTTON_TAG = 7;
+    static constexpr int SPEED_SIGN_TAG = 10;
+    static constexpr int SPEED_SIGN_DOUBLE_TAG = 11;
+    static constexpr int KING_BUTTON_TAG = 18;
+    static constexpr int KING_GLOW_TAG = 19;
+    static constexpr int KING_BAR_TAG = 20;
+    // Hero buttons carry their hero type (11 to 15) as tag; these are their children.
+    static constexpr int HERO_PRICE_LABEL_TAG = 3;
+    static constexpr int HERO_ENERGY_BAR_TAG = 4;
+    static constexpr int HERO_ON_MAP_TAG = 5;
+    static constexpr int HERO_READY_TAG = 6;
+    // The schedules of the battle flow, in seconds.
+    static constexpr float BUILD_DELAY = 0.1f;
+    static constexpr float START_CHECK_INTERVAL = 0.15f;
+    static constexpr float TICK_INTERVAL = 0.02f;
+    static constexpr float IDLE_HERO_INTERVAL = 1.0f;
+    // The time level's clock, in milliseconds.
+    static constexpr int TIME_LEVEL_MS = 180000;
+
+    static GameLayer* create();
+
     GameLayer();
     ~GameLayer() override;
 
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+
+    // Virtual operations added by the battle scene, in this slot order.
     void onMessage(int id) override;
+    virtual void buildScene();
+    virtual void onKingFrameEvent(cocostudio::Bone* bone, const std::string& event, int originIndex,
+                                  int currentIndex);
     virtual int getResult() { return _result; }
     virtual void setResult(int result) { _result = result; }
     virtual bool isHeroButtonsEnabled() { return _heroButtonsEnabled; }
     virtual void setHeroButtonsEnabled(bool enabled) { _heroButtonsEnabled = enabled; }
 
+    // The HUD.
+    void onTouchButton(ZyButton* button);
+    void useKing();
+    void onKingBought();
     void showTip(int type, const cocos2d::Vec2& point);
-    // The wave counter: total and current wave, the next wave's icon flag and the final-wave flag.
-    void updateMonsterInfo(int totalWaves, int currentWave, int iconFlag, int finalWave);
     void addHeroButton(int type);
     void updateHeroEnergy(int type, float ratio);
-    void addPickedCoins(int n) { _coinsPicked += n; }
-    void addPickedKeys(int n) { _keysPicked += n; }
-    int getPickedCoins() const { return _coinsPicked; }
-    int getPickedKeys() const { return _keysPicked; }
+    void addPickedCoins(int n);
+    void addPickedKeys(int n);
     bool hasGuideLayer();
+
+    // The flow.
+    void waitAndCountDown(float dt);
+    void onBattleTick(float dt);
+    void checkIdleHeroes(float dt);
+    void startLevel();
+    void gameOver(int result);
+    void showWinLayer(float dt);
+    void showLoseLayer();
+    void updateTimeMode();
+    // The wave counter: total and current wave, the next wave's icon flag and the final-wave flag.
+    void updateMonsterInfo(int totalWaves, int currentWave, int iconFlag, int finalWave);
+    void showFinalWave();
     void showGuide(int step);
     void delayShowGuide();
     void buildPresetTowers();
+    void transformHero(int type);
     void deselectHeroButton();
+    void onHeroUnlocked(int id);
     void playHeroSkill(int type);
+    // True once the battle has ended (a win or a loss, not while the escort-failure dialog decides).
+    bool isBattleOver() const { return _battleOver; }
 
     MapLayer* getMap() const { return _map; }
-    void setMap(MapLayer* map) { _map = map; }
     const LevelInfo& getLevelInfo() const { return _levelInfo; }
-    // The last tip asked for and the wave counter's values (what the HUD shows).
-    int getLastTip() const { return _lastTip; }
-    int getShownTotalWaves() const { return _shownTotalWaves; }
-    int getShownCurrentWave() const { return _shownCurrentWave; }
+    int getTimeLeft() const { return _timeLeft; }
+    int getPickedCoins() const { return _coinsPicked; }
+    int getPickedKeys() const { return _keysPicked; }
+    int getGrade() const { return _grade; }
+    // Whether the scene has been built (0.1 s after init) and the countdown has started the level.
+    bool isBuilt() const { return _built; }
+    bool isLevelStarted() const { return _levelStarted; }
+    // Battle ticks since the level started (each one battle step, also while a pause holds it).
+    int getTickCount() const { return _tickCount; }
+    // A HUD button by its tag (title bar buttons, hero buttons, the king button); null when absent.
+    ZyButton* getHudButton(int tag) const;
+    // The back key: the pause menu, as the menu button opens it.
+    void onBackKey();
+    // Tools that drive a battle hear its step's non-zero result as it comes, before the scene reacts
+    // (a loss replaces the scene at once).
+    void setResultListener(std::function<void(int result)> listener) { _resultListener = std::move(listener); }
 
 protected:
+    void createTitleBar();
+    void createModeCounters();
+    void createFootBar();
+    void createHeroButton(cocos2d::Node* footBar, int type, float x);
+    void createKingButton(cocos2d::Node* footBar);
+    void createMap();
+    void openFirstDialog();
+    void preloadResources();
+    void onSpeedButton(ZyButton* button, bool toDouble);
+    void onPauseButton(bool pause);
+    void openPauseMenu();
+    void onHeroButton(ZyButton* button);
+    void selectHeroButton(ZyButton* button);
+    void showHeroSelectionMark(ZyButton* button);
+    void showHandPointer(const cocos2d::Vec2& point, int tag);
+    void fadeTip(cocos2d::Node* tip, const cocos2d::Vec2& point);
+    void refreshGoldLabel();
+    void stopBattleTick();
+    void setResultAndTell(int result);
+    void showResultScreen(int grade, const std::string& text);
+    void startTutorialOrPresetTowers();
+    void addKeyListener();
+    cocos2d::Node* getTitleBar() const;
+    cocos2d::Node* getFootBar() const;
+    int heroButtonPrice(ZyButton* button) const;
+
     int _result;
     bool _heroButtonsEnabled;
     MapLayer* _map;
+    bool _goldDirty;
+    int _goldThousandsShown;
+    cocostudio::Armature* _kingGlow;
+    int _grade;
     LevelInfo _levelInfo;
+    ZyButton* _pendingHeroButton;
+    ZyButton* _selectedHeroButton;
+    cocos2d::Sprite* _heroSelectionMark;
+    ShadeLayer* _kingShade;
+    int _timeLeft;
     int _keysPicked;
     int _coinsPicked;
-    int _lastTip;
-    int _shownTotalWaves;
-    int _shownCurrentWave;
+    int _idleHeroCalls;
+    bool _built;
+    bool _levelStarted;
+    bool _battleOver;
+    bool _resultShown;
+    int _tickCount;
+    cocos2d::EventListenerKeyboard* _keyListener;
+    std::function<void(int)> _resultListener;
 };

@@ -14,6 +14,7 @@
 
 #include "cocos2d.h"
 
+#include <optional>
 #include <vector>
 
 class BarrierOnPath;
@@ -47,6 +48,9 @@ public:
     void loadLevel(MapLayer* map);
     // The same with a given row and wave tables (what loadLevel reads; tests and tools hand in their own).
     void loadLevel(MapLayer* map, const LevelInfo& row, const LevelWaves& waves);
+    // Tools and tests: wave tables that loadLevel(map) uses in place of the level's wave file, until
+    // cleared with none.
+    void setWaveTablesOverride(std::optional<LevelWaves> waves) { _waveTablesOverride = std::move(waves); }
     // One step: 0 while the battle runs (also while paused), 1 won, -1 the escorted character's life
     // is used up, -2 the boss reached it.
     int update();
@@ -236,4 +240,5 @@ private:
     float _heroSkillTimers[4];
     cocos2d::Vec2 _heroSkillPoint;
     TiledDate* _heroSkillCell;
+    std::optional<LevelWaves> _waveTablesOverride;
 };

@@ -64,7 +64,7 @@ float GameManager::extraWaveFactor(int n) {
 
 void GameManager::loadLevel(MapLayer* map) {
     const LevelInfo row = ConfigData::getInstance()->getLevelInfo(Zy_Utils::getInstance()->getCurLevel());
-    loadLevel(map, row, readLevelWaves(row));
+    loadLevel(map, row, _waveTablesOverride ? *_waveTablesOverride : readLevelWaves(row));
 }
 
 void GameManager::loadLevel(MapLayer* map, const LevelInfo& row, const LevelWaves& waves) {

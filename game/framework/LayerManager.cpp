@@ -14,30 +14,12 @@
 #include "kelno/core/Log.h"
 #include "kelno/stats/DataTJ.h"
 
-#include <type_traits>
 
 USING_NS_CC;
 
 namespace {
 
 constexpr int GIFT_BOX_MODE = 3;
-
-// The battle scene grows in the battle's own files; until it has its creator a battle cannot be
-// entered, and the switch is refused like a screen whose init failed.
-template <typename Scene, typename = void>
-struct HasCreate : std::false_type {};
-template <typename Scene>
-struct HasCreate<Scene, std::void_t<decltype(Scene::create())>> : std::true_type {};
-
-template <typename Scene>
-Layer* createBattleScene() {
-    if constexpr (HasCreate<Scene>::value) {
-        return Scene::create();
-    } else {
-        kelno::logTag("LayerManager", "the battle scene cannot be built yet");
-        return nullptr;
-    }
-}
 
 std::string levelText(int level) {
     return std::to_string(level);
@@ -134,7 +116,7 @@ Layer* LayerManager::buildScreen(int id, int arg) {
         kelno::tj::event("chooselayer");
         break;
     case SCREEN_BATTLE:
-        layer = createBattleScene<GameLayer>();
+        layer = GameLayer::create();
         kelno::tj::event("gamelayer_ready", levelText(Zy_Utils::getInstance()->getCurLevel()));
         break;
     case SCREEN_EMPTY:

@@ -16,6 +16,8 @@
 #include "TiledDate.h"
 #include "Zy_Utils.h"
 
+#include <algorithm>
+
 using battletest::BattleWorldTest;
 using cocos2d::Vec2;
 
@@ -44,7 +46,8 @@ TEST_F(BattleStepTest, APausedStepOnlyAppliesTheQueues) {
     ASSERT_TRUE(start(101));
     BaseFort* tower = addTower(1, 3, 2);
     BaseMonster* blob = addMonster(BLOB, 2, 1);
-    EXPECT_TRUE(manager->getTowers().empty()) << "a new tower waits for the next step";
+    const std::vector<BaseFort*>& towers = manager->getTowers();
+    EXPECT_EQ(std::find(towers.begin(), towers.end(), tower), towers.end()) << "a new tower waits for the next step";
     Zy_Utils::getInstance()->setDialogPause(1);
     const int elapsed = manager->getRouteElapsed(1);
     const float x = blob->getPositionX();
@@ -58,21 +61,24 @@ TEST_F(BattleStepTest, APausedStepOnlyAppliesTheQueues) {
     EXPECT_EQ(manager->getRouteElapsed(1), elapsed + GameManager::STEP_MS);
 }
 
-// Level 104 presets hero 12 with 60 energy on (12,4); a hero always waits for the level start.
+// Level 104 presets hero 12 with 60 energy on (12,4); a hero waits for the level start, and a hero
+// tower is found while it is still queued.
 TEST_F(BattleStepTest, APresetHeroHasItsStartEnergyAndIsFoundWhileStillQueued) {
     ASSERT_TRUE(start(104));
     BaseFort* hero = manager->findHeroTower(12);
-    ASSERT_NE(hero, nullptr) << "built this step, still queued";
-    EXPECT_TRUE(manager->getTowers().empty());
-    EXPECT_EQ(manager->getPendingTowers().back(), hero);
+    ASSERT_NE(hero, nullptr) << "built at the level start";
     EXPECT_EQ(map->getPendingPresetTowerCount(), 0);
     EXPECT_EQ(map->getTile(12, 4)->getKind(), TILE_KIND_TOWER);
     EXPECT_FLOAT_EQ(hero->getEnergy(), 60.0f * (1 + hero->getEnergyBonus()));
-    EXPECT_EQ(manager->findHeroTower(13), nullptr);
     EXPECT_EQ(manager->findHeroTower(1), nullptr) << "only heroes are looked for";
+    EXPECT_EQ(manager->findHeroTower(13), nullptr);
+    BaseFort* another = addTower(13, 3, 2);
+    ASSERT_NE(another, nullptr);
+    EXPECT_EQ(manager->getPendingTowers().back(), another);
+    EXPECT_EQ(manager->findHeroTower(13), another) << "still queued";
     step();
-    EXPECT_EQ(manager->getTowers().back(), hero);
-    EXPECT_EQ(manager->findHeroTower(12), hero);
+    EXPECT_EQ(manager->getTowers().back(), another);
+    EXPECT_EQ(manager->findHeroTower(13), another);
 }
 
 TEST_F(BattleStepTest, AWinningStepRunsTheTowersOnceAndNothingElse) {
@@ -318,25 +324,14 @@ TEST_F(BattleStepTest, APiercingBulletBreaksIntoRoadBoxesAndBarriersOnceEach) {
     EXPECT_EQ(barrier->getLife(), barrierLife - 40);
 }
 
-// Tips reach the battle layer above the map; the headless battle has none, so the map is put under
-// one of the test's own (and the level loaded again with idle waves to find it).
-GameLayer* putUnderBattleLayer(MapLayer* map) {
-    auto* layer = new GameLayer();
-    layer->autorelease();
-    map->getParent()->addChild(layer);
-    map->retain();
-    map->removeFromParent();
-    layer->addChild(map);
-    map->release();
-    GameManager* manager = GameManager::getInstance();
-    manager->loadLevel(map, manager->getLevelInfo(), battletest::idleWaves());
-    return manager->getGameLayer() == layer ? layer : nullptr;
+// The hand pointers of the battle tips: 7 (tag 11111) and 3 (tag 11122).
+bool showsHand(GameLayer* layer, int tag) {
+    return layer->getChildByTag(tag) != nullptr;
 }
 
 TEST_F(BattleStepTest, TheBoxHintPointsOnlyAtAWoodenBox) {
     ASSERT_TRUE(start(101));
-    GameLayer* layer = putUnderBattleLayer(map);
-    ASSERT_NE(layer, nullptr);
+    GameLayer* layer = runner->getLayer();
     BarrierOnPath* monkey = BarrierOnPath::create(PATH_BOX_MONKEY, 1, 1);
     monkey->setPosition(centre(3, 1));
     monkey->setTile(map->getTile(3, 1));
@@ -346,21 +341,20 @@ TEST_F(BattleStepTest, TheBoxHintPointsOnlyAtAWoodenBox) {
     EXPECT_EQ(manager->getBoxHintTimer(), 322 * GameManager::STEP_MS);
     step();
     EXPECT_EQ(manager->getBoxHintTimer(), 0) << "past 10 s";
-    EXPECT_EQ(layer->getLastTip(), 0) << "a monkey is never pointed at";
+    EXPECT_FALSE(showsHand(layer, 11111)) << "a monkey is never pointed at";
     BarrierOnPath* wooden = BarrierOnPath::create(PATH_BOX_WOODEN, 1, 100);
     wooden->setPosition(centre(5, 1));
     wooden->setTile(map->getTile(5, 1));
     map->addChild(wooden);
     manager->addPathBox(wooden);
     step(323);
-    EXPECT_EQ(layer->getLastTip(), TIP_HAND_POINTER);
+    EXPECT_TRUE(showsHand(layer, 11111));
 }
 
 // Level 101: the road's last row runs right along row 5 to the standing character at (11,5).
 TEST_F(BattleStepTest, AMonsterPointsTheHandAtTheCharacterThreeCellsAhead) {
     ASSERT_TRUE(start(101));
-    GameLayer* layer = putUnderBattleLayer(map);
-    ASSERT_NE(layer, nullptr);
+    GameLayer* layer = runner->getLayer();
     ASSERT_EQ(manager->getProtege()->getTile(), map->getTile(11, 5));
     struct Case {
         int x;
@@ -371,8 +365,8 @@ TEST_F(BattleStepTest, AMonsterPointsTheHandAtTheCharacterThreeCellsAhead) {
     for (const Case& c : {Case{6, false}, Case{7, true}, Case{8, false}}) {
         SCOPED_TRACE(c.x);
         addMonster(BLOB, c.x, 5);
-        EXPECT_EQ(layer->getLastTip(), c.tip ? TIP_HAND_GUIDE : 0);
-        layer->showTip(0, Vec2::ZERO);
+        EXPECT_EQ(showsHand(layer, 11122), c.tip);
+        layer->removeChildByTag(11122);
     }
 }
 

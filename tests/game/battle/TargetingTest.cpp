@@ -199,10 +199,11 @@ TEST_F(TargetingTest, TheBossReachingTheEscortedCharacterEndsWithMinusTwoStoredA
     manager->setBoss(boss);
     BaseMonster* dead = addMonster(BLOB, 2, 1);
     dead->hurt(1000);
-    EXPECT_EQ(step(), -2);
+    // The manager's own step: the battle scene would show the lost result at once.
+    EXPECT_EQ(manager->update(), -2);
     EXPECT_EQ(manager->getResult(), -1);
     EXPECT_EQ(protege->getLife(), 0);
-    step();
+    manager->update();
     EXPECT_EQ(manager->getMonsters().size(), 1u) << "no dead object was queued in that step";
 }
 
