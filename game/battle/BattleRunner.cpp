@@ -89,6 +89,32 @@ void BattleRunner::resetSingletons() {
     FileUtils::destroyInstance();
 }
 
+std::vector<std::string> BattleRunner::armatureFiles() {
+    std::vector<std::string> files;
+    auto add = [&files](const std::string& folder, const std::string& name) {
+        files.push_back("animation/" + folder + name + "/" + name + ".ExportJson");
+    };
+    for (const char* name : {"tongyong", "UI_animation3", "jinbi", "princess", "bianshen_eff", "quinmorwang",
+                             "monkey_banana", "UI_animation4", "UI_animation5"}) {
+        add("", name);
+    }
+    for (const char* name :
+         {"bianfu", "mao", "mianyang", "monster", "niutou", "she", "pangxie", "qipaoguai", "woniu", "emo", "feie",
+          "yuguai", "tunyunguai", "languai", "lvguai", "hongguai", "hema", "shuangtoulong", "stone_boss"}) {
+        add("monsters/", name);
+    }
+    for (const char* name :
+         {"dingzi", "shuipao", "lingdang", "citie", "huixuanbiao", "quantou", "dapao", "dengpao", "feiji"}) {
+        add("nomaltower/", name);
+    }
+    for (const char* name :
+         {"porcello", "lalune", "minobor", "vastokrag", "tuku", "brakomar", "pyrelle", "nivadra", "granbark",
+          "volodrin", "brakomar_dazhao", "pyrelle_dazhao", "nivadra_dazhao", "granbark_dazhao", "volodrin_dazhao"}) {
+        add("herotower/", name);
+    }
+    return files;
+}
+
 bool BattleRunner::mountBundle() {
     if (!std::filesystem::exists(std::filesystem::path(_options.bundleDir) / "001.zpk")) {
         _error = "no 001.zpk in " + _options.bundleDir;

@@ -154,6 +154,8 @@ public:
     // gives it).
     static bool parseArguments(const std::vector<std::string>& args, BattleOptions& options, bool& trace,
                                std::string& error);
+    // Every armature file the battle objects create armatures from.
+    static std::vector<std::string> armatureFiles();
 
 private:
     bool mountBundle();
