@@ -56,6 +56,19 @@ T* findChild(Node* parent) {
 }
 
 
+// The first button of the tag below the node, depth first.
+Node* findByTag(Node* node, int tag) {
+    for (Node* child : node->getChildren()) {
+        if (child->getTag() == tag && dynamic_cast<ZyButton*>(child) != nullptr) {
+            return child;
+        }
+        if (Node* found = findByTag(child, tag)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 BattleRunner::BattleRunner(BattleOptions options) : _options(std::move(options)) {}
@@ -243,13 +256,17 @@ bool BattleRunner::enterBattle() {
     return performDueActions();
 }
 
-// The player closes the before-battle and new-tower dialogs as soon as they are open.
+// The player presses the before-battle dialog's start and takes the new tower as soon as they show.
 void BattleRunner::closeDialogsBeforeTheBattle() {
     if (auto* before = findChild<BeforeGameLayer>(_layer)) {
-        before->close();
+        if (auto* start = dynamic_cast<ZyButton*>(findByTag(before, BeforeGameLayer::TAG_START))) {
+            before->onButton(start);
+        }
     }
     if (auto* newTower = findChild<UnlockNewTowerLayer>(_layer)) {
-        newTower->close();
+        if (auto* take = dynamic_cast<ZyButton*>(findByTag(newTower, UnlockNewTowerLayer::TAG_TAKE))) {
+            newTower->onButton(take);
+        }
     }
 }
 
@@ -477,12 +494,16 @@ bool BattleRunner::runToResultScreen() {
     if (_result == 0 || _harness == nullptr) {
         return false;
     }
-    if (_result == -1 && _layer != nullptr) {
-        if (auto* failure = findChild<ProtegeGameOverLayer>(_layer)) {
-            failure->onGiveUp();
+    // An escort failure: the player gives up once the dialog offers it (after its countdown).
+    auto giveUp = [this]() {
+        auto* failure = _layer != nullptr ? findChild<ProtegeGameOverLayer>(_layer) : nullptr;
+        auto* button = failure != nullptr ? findByTag(failure, ProtegeGameOverLayer::TAG_GIVE_UP) : nullptr;
+        if (button != nullptr && button->isVisible()) {
+            failure->onButton(static_cast<ZyButton*>(button));
         }
-    }
-    auto resultShown = [this]() {
+    };
+    auto resultShown = [this, giveUp]() {
+        giveUp();
         forgetEndedBattle();
         return findChild<GameOverLayer>(Director::getInstance()->getRunningScene()) != nullptr;
     };
