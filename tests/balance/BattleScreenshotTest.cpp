@@ -30,7 +30,7 @@ TEST(BattleScreenshotTest, WritesThePhoneSizedPictureOfTheBattleAndTheBattleGoes
     const std::filesystem::path file = std::filesystem::temp_directory_path() / "balance-screenshot-test.png";
     std::filesystem::remove(file);
     std::string error;
-    if (!battletools::writeBattleScreenshot(file.string(), 1, error)) {
+    if (!battletools::writeBattleScreenshot(file.string(), error)) {
         if (error.find("no OpenGL") != std::string::npos) {
             GTEST_SKIP() << error;
         }

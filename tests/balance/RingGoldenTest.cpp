@@ -81,7 +81,7 @@ TEST(RingGoldenTest, TheBuildRingAndTheUpgradeRingOnTheMapMatchTheirReferenceIma
 
     const std::filesystem::path shot = std::filesystem::temp_directory_path() / "rings-golden-actual.png";
     std::string error;
-    if (!battletools::writeBattleScreenshot(shot.string(), 1, error)) {
+    if (!battletools::writeBattleScreenshot(shot.string(), error)) {
         if (error.find("no OpenGL") != std::string::npos) {
             GTEST_SKIP() << error;
         }

@@ -491,7 +491,7 @@ BattleOutcome BalanceCheck::runDefended(int level, double goldShare, const std::
     player.play();
     recordEnd(runner, outcome);
     if (!screenshot.empty()) {
-        battletools::writeBattleScreenshot(screenshot, level / 100, error);
+        battletools::writeBattleScreenshot(screenshot, error);
     }
     return outcome;
 }

@@ -7,7 +7,7 @@ USING_NS_CC;
 
 namespace battletools {
 
-bool writeBattleScreenshot(const std::string& path, int theme, std::string& error) {
+bool writeBattleScreenshot(const std::string& path, std::string& error) {
     Director* director = Director::getInstance();
     GLView* headless = director->getOpenGLView();
     Scene* scene = director->getRunningScene();
@@ -24,23 +24,10 @@ bool writeBattleScreenshot(const std::string& path, int theme, std::string& erro
     headless->retain();
     director->setOpenGLView(window);
     window->setDesignResolutionSize(design.width, design.height, ResolutionPolicy::FIXED_HEIGHT);
-    Sprite* background = nullptr;
-    if (theme > 0) {
-        background = Sprite::create("images/themes/theme" + std::to_string(theme) + "/theme_bg.png");
-    }
-    if (background != nullptr) {
-        const Size size = background->getContentSize();
-        background->setPosition(design.width / 2, design.height / 2);
-        background->setScale(design.width / size.width, design.height / size.height);
-        scene->addChild(background, 1);
-    }
     bool written = false;
     window->requestScreenshot(path, [&written](bool ok, const std::string&) { written = ok; });
     // A frame of no time: the picture of the battle as it stands.
     director->mainLoop(0.0f);
-    if (background != nullptr) {
-        background->removeFromParent();
-    }
     director->setOpenGLView(headless);
     headless->release();
     if (!written) {

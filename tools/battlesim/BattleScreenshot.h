@@ -7,10 +7,9 @@ namespace battletools {
 
 // Draws the running scene once into an offscreen desktop window of 1136 x 640 (fixed height, as the
 // phone screen) in place of the headless view, writes that frame to path and puts the headless view
-// back. Nothing moves in that frame. With a theme above 0 the theme's background stands behind the
-// map for that frame, as the battle screen shows it. Needs a GL ES 2 context: SDL_VIDEODRIVER=offscreen
-// gives one without a display. False with a message when no window can be made or the file cannot be
-// written.
-bool writeBattleScreenshot(const std::string& path, int theme, std::string& error);
+// back. Nothing moves in that frame; the battle scene draws itself whole (background, map, HUD).
+// Needs a GL ES 2 context: SDL_VIDEODRIVER=offscreen gives one without a display. False with a
+// message when no window can be made or the file cannot be written.
+bool writeBattleScreenshot(const std::string& path, std::string& error);
 
 } // namespace battletools

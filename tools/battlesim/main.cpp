@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
         return runner.isRefusal() ? 2 : 1;
     }
     std::cout << runner.summary() << std::endl;
-    if (!screenshot.empty() && !battletools::writeBattleScreenshot(screenshot, options.level / 100, error)) {
+    if (!screenshot.empty() && !battletools::writeBattleScreenshot(screenshot, error)) {
         std::cerr << "battlesim: " << error << "\n";
         return 1;
     }
