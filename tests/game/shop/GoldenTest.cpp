@@ -1,7 +1,5 @@
 // What a player sees of the shop, the lottery wheel and the login award: each dialog is opened on
-// the built resources with a fixed save, drawn once into an offscreen window of 1136 x 640 and
-// compared with its reference image (a small per-pixel tolerance). TDGAME_UPDATE_GOLDEN=1 writes
-// the references instead.
+// the built resources with a fixed save and compared with its golden image.
 #include "ShopFixture.h"
 
 #include "LoginAwardLayer.h"
@@ -9,10 +7,7 @@
 #include "ShopLayer.h"
 #include "Zy_Utils.h"
 
-#include "platform/desktop/GLViewImpl.h"
-
-#include <cstdlib>
-#include <filesystem>
+#include "framework/GoldenImage.h"
 
 USING_NS_CC;
 
@@ -40,51 +35,7 @@ protected:
         save("k24_9", 1);
         setVideoReady("store_mfzs");
     }
-    // Draws the running scene once into an offscreen window and compares it with the reference.
-    void compareWith(const std::string& name) {
-        Director* director = Director::getInstance();
-        GLView* headless = director->getOpenGLView();
-        const Size design(1136, 640);
-        GLViewImpl* window = GLViewImpl::createWithRect("golden", Rect(Vec2::ZERO, design));
-        if (window == nullptr) {
-            GTEST_SKIP() << "no OpenGL ES 2 window here";
-        }
-        headless->retain();
-        director->setOpenGLView(window);
-        window->setDesignResolutionSize(design.width, design.height, ResolutionPolicy::FIXED_HEIGHT);
-        const std::filesystem::path shot = std::filesystem::temp_directory_path() / ("shop-golden-" + name);
-        bool written = false;
-        window->requestScreenshot(shot.string(), [&written](bool ok, const std::string&) { written = ok; });
-        director->mainLoop(0.0f);
-        director->setOpenGLView(headless);
-        headless->release();
-        ASSERT_TRUE(written) << "cannot write " << shot;
-
-        const char* update = std::getenv("TDGAME_UPDATE_GOLDEN");
-        if (update != nullptr && std::string(update) == "1") {
-            std::filesystem::copy_file(shot, DATA + name, std::filesystem::copy_options::overwrite_existing);
-            GTEST_SKIP() << "reference image written to " << DATA + name;
-        }
-        Image actual;
-        Image golden;
-        ASSERT_TRUE(actual.initWithImageFile(shot.string()));
-        ASSERT_TRUE(golden.initWithImageFile(DATA + name)) << "no reference image: run with TDGAME_UPDATE_GOLDEN=1";
-        ASSERT_EQ(actual.getWidth(), golden.getWidth());
-        ASSERT_EQ(actual.getHeight(), golden.getHeight());
-        const int channels = actual.hasAlpha() ? 4 : 3;
-        const int goldenChannels = golden.hasAlpha() ? 4 : 3;
-        const int total = actual.getWidth() * actual.getHeight();
-        int off = 0;
-        for (int i = 0; i < total; ++i) {
-            for (int c = 0; c < 3; ++c) {
-                if (std::abs(actual.getData()[i * channels + c] - golden.getData()[i * goldenChannels + c]) > 6) {
-                    ++off;
-                    break;
-                }
-            }
-        }
-        EXPECT_LE(off, total / 500) << off << " of " << total << " pixels differ; the picture: " << shot;
-    }
+    void compareWith(const std::string& name) { fwtest::compareWithGolden(DATA, name); }
 };
 
 TEST_F(GoldenTest, TheShopsGemPage) {
