@@ -217,16 +217,29 @@ void GuideLayer::buildHintFrame() {
     }
 }
 
-// The pictures stand side by side across the frame's picture area, in the table's order.
+// The pictures stand side by side in the frame's picture area, in the table's order, scaled down
+// together when they are wider than the area.
 void GuideLayer::addComposition(Node* frame, int picId) {
     if (picId < 1 || picId >= static_cast<int>(compositions().size())) {
         return;
     }
-    const std::vector<const char*>& pictures = compositions()[static_cast<std::size_t>(picId)];
-    const float width = frame->getContentSize().width;
-    const float step = width / static_cast<float>(pictures.size() + 1);
-    for (std::size_t i = 0; i < pictures.size(); ++i) {
-        addFrameSprite(frame, pictures[i], Vec2(step * static_cast<float>(i + 1), 280), 1);
+    constexpr float MARGIN = 60;
+    constexpr float PICTURE_Y = 280;
+    std::vector<Sprite*> pictures;
+    float total = 0;
+    for (const char* name : compositions()[static_cast<std::size_t>(picId)]) {
+        pictures.push_back(frameSprite(name));
+        total += pictures.back()->getContentSize().width;
+    }
+    const float room = frame->getContentSize().width - 2 * MARGIN;
+    const float scale = total > room && total > 0 ? room / total : 1.0f;
+    float x = (frame->getContentSize().width - total * scale) / 2;
+    for (Sprite* picture : pictures) {
+        const float width = picture->getContentSize().width * scale;
+        picture->setScale(scale);
+        picture->setPosition(Vec2(x + width / 2, PICTURE_Y));
+        frame->addChild(picture, 1);
+        x += width;
     }
 }
 

@@ -170,8 +170,9 @@ void TowerDetailLayer::buildTowerList() {
     if (count > 0) {
         m_selectionFrame = addFrameSprite(this, "monsterdetail_selectTower.png", Vec2(slotPosition(0).x - 2, 435), 22);
     }
+    // The detail stands inside the right frame, above it.
     m_detail = Node::create();
-    addChild(m_detail);
+    addChild(m_detail, 1);
     ZyButton* close =
         screens::fileButton("images/close.png", CLOSE_TAG, this, zybutton_selector(TowerDetailLayer::onButton), 0);
     close->setPosition(Vec2(width() / 2 + 404, 561));
@@ -196,7 +197,9 @@ void TowerDetailLayer::showTowerDetail(int type, int effect) {
     const TowerUpgradeInfo upgrade = ConfigData::getInstance()->getTowerUpgradeInfo(type);
     const float middle = width() / 2;
 
-    addText(m_detail, textOf("tower_name_%d", type), 23, Vec2(middle + 200, 520), Color3B::WHITE, Vec2(0.5f, 0.5f));
+    // The texts stand above the tower background, which reaches up to the name and down to the text.
+    addText(m_detail, textOf("tower_name_%d", type), 23, Vec2(middle + 200, 520), Color3B::WHITE, Vec2(0.5f, 0.5f))
+        ->setLocalZOrder(1);
     Sprite* towerBack = addFrameSprite(m_detail, "monsterdetail_towerbg.png", Vec2(middle + 195, 406));
     if (effect == 1 || effect == 2) {
         screens::addArmature(towerBack, "UI_animation1", effect == 1 ? "qianghua_putong" : "qianghua_dingji",
@@ -212,7 +215,7 @@ void TowerDetailLayer::showTowerDetail(int type, int effect) {
     description->setColor(BROWN);
     description->setAnchorPoint(Vec2(0, 1));
     description->setPosition(Vec2(middle + 56, 314));
-    m_detail->addChild(description);
+    m_detail->addChild(description, 1);
 
     // The level ribbon across the tower background's top corner.
     Sprite* levelIcon =
@@ -237,22 +240,25 @@ void TowerDetailLayer::showTowerDetail(int type, int effect) {
         stage->addChild(mark);
     }
 
-    const Vec2 figureAt(middle + 56, 280);
+    // The attack figure and the strengthening stand to the right of the stage mark.
+    const Vec2 figureAt(middle + 90, 200);
     addFrameSprite(m_detail, "towerdetail_attack_label.png", figureAt)->setAnchorPoint(Vec2(0, 0.5f));
     addText(m_detail, StringUtils::format("%.0f", attackFigure(m_selected, level)), 20, Vec2(middle + 195, figureAt.y),
             BROWN, Vec2(0, 0.5f))
         ->setName("attack");
 
-    const Vec2 bonusAt(middle + 56, 258);
+    const Vec2 bonusAt(middle + 115, 160);
     const int bonus = bonusPercent(upgrade.damageBonus, level);
-    addFrameSprite(m_detail, "towerdetail_afterupgrade_label.png", bonusAt)->setAnchorPoint(Vec2(0, 0.5f));
-    addText(m_detail, screens::fillFormat(utils()->getText("current_strengthen_string"), bonus), 20,
-            bonusAt + Vec2(100, 0), BONUS_COLOUR, Vec2(0, 0.5f))
-        ->setName("bonus");
+    Sprite* bonusLabel = addFrameSprite(m_detail, "towerdetail_afterupgrade_label.png", bonusAt);
+    bonusLabel->setAnchorPoint(Vec2(0, 0.5f));
+    Label* bonusText = addText(m_detail, screens::fillFormat(utils()->getText("current_strengthen_string"), bonus), 20,
+                               bonusAt + Vec2(bonusLabel->getContentSize().width + 6, 0), BONUS_COLOUR, Vec2(0, 0.5f));
+    bonusText->setName("bonus");
     if (level < length(upgrade.damageBonus)) {
-        addFrameSprite(m_detail, "monsterdetail_arrow.png", bonusAt + Vec2(230, 0));
+        const float after = bonusText->getPositionX() + bonusText->getContentSize().width;
+        addFrameSprite(m_detail, "monsterdetail_arrow.png", Vec2(after + 14, bonusText->getPositionY()));
         addText(m_detail, StringUtils::format("%d%%", static_cast<int>(entry(upgrade.damageBonus, level) * 100)), 20,
-                bonusAt + Vec2(250, 0), BONUS_COLOUR, Vec2(0, 0.5f))
+                Vec2(after + 28, bonusText->getPositionY()), BONUS_COLOUR, Vec2(0, 0.5f))
             ->setName("nextBonus");
     }
 
@@ -279,9 +285,33 @@ void TowerDetailLayer::showTowerDetail(int type, int effect) {
     addResearchButton(type, level);
 }
 
+namespace {
+
+// The research button's face: the icon, the currency with the price after it, and the label at the
+// right end. The price label is named "pig_coin_label" whatever the currency.
+void decorateResearchButton(ZyButton* button, const char* icon, const char* currency, const char* labelFrame,
+                            Label* price) {
+    const Size size = button->getContentSize();
+    const float middle = size.height / 2;
+    addFrameSprite(button, icon, Vec2(34, middle));
+    addFrameSprite(button, currency, Vec2(72, middle))->setScale(0.7f);
+    price->setName("pig_coin_label");
+    price->setAnchorPoint(Vec2(0, 0.5f));
+    price->setPosition(Vec2(88, middle));
+    button->addChild(price);
+    Sprite* label = addFrameSprite(button, labelFrame, Vec2(size.width - 12, middle));
+    label->setAnchorPoint(Vec2(1, 0.5f));
+    // A long label gives way to the price.
+    const float room = size.width - 12 - (price->getPositionX() + price->getContentSize().width + 6);
+    if (label->getContentSize().width > room && room > 0) {
+        label->setScale(room / label->getContentSize().width);
+    }
+}
+
+} // namespace
+
 void TowerDetailLayer::addResearchButton(int type, int level) {
     const TowerUpgradeInfo upgrade = ConfigData::getInstance()->getTowerUpgradeInfo(type);
-    const Vec2 position(width() / 2 + 200, 99);
     const bool gradeStep = level == FIRST_GRADE_STEP || level == SECOND_GRADE_STEP;
     ZyButton* button = nullptr;
     if (!gradeStep && level == length(upgrade.damageBonus)) {
@@ -292,37 +322,27 @@ void TowerDetailLayer::addResearchButton(int type, int level) {
     } else if (!gradeStep) {
         button = screens::frameButton("monsterdetail_better.png", PIG_COIN_RESEARCH_TAG, this,
                                       zybutton_selector(TowerDetailLayer::onButton), 0);
-        screens::decorateButton(button, "towerdetail_better_icon.png", "monsterdetail_better_label.png", 0);
-        const float middle = button->getContentSize().height / 2;
-        addFrameSprite(button, "normal_pig_coin.png", Vec2(90, middle))->setScale(0.7f);
         const std::vector<int>& prices = upgrade.list5;
         const bool beyond = level >= static_cast<int>(prices.size());
-        Label* price =
+        decorateResearchButton(
+            button, "towerdetail_better_icon.png", "normal_pig_coin.png", "monsterdetail_better_label.png",
             screens::charMapLabel("fonts/font_hero_upgrade.png", 12, 23, '/',
-                                  StringUtils::format("/%d", beyond ? lastOf(prices) : entry(prices, level)));
-        price->setName("pig_coin_label");
-        price->setPosition(Vec2(118, middle));
-        button->addChild(price);
+                                  StringUtils::format("/%d", beyond ? lastOf(prices) : entry(prices, level))));
         button->setVisible(!beyond);
     } else {
         button = screens::frameButton("monsterdetail_upgrade.png", GEM_RESEARCH_TAG, this,
                                       zybutton_selector(TowerDetailLayer::onButton), 0);
-        screens::decorateButton(button, "towerdetail_upgrade_icon.png", "towerdetail_upgrade_label.png", 0);
-        const float middle = button->getContentSize().height / 2;
-        addFrameSprite(button, "normal_coin.png", Vec2(90, middle))->setScale(0.7f);
         const std::vector<int>& prices = upgrade.list8;
         const int index = level == SECOND_GRADE_STEP ? 1 : 0;
         const bool beyond = index >= static_cast<int>(prices.size());
-        Label* price =
+        decorateResearchButton(
+            button, "towerdetail_upgrade_icon.png", "normal_coin.png", "towerdetail_upgrade_label.png",
             screens::charMapLabel("fonts/font_hero_upgrade_blue.png", 11, 21, '/',
-                                  StringUtils::format("/%d", beyond ? lastOf(prices) : entry(prices, index)));
-        price->setName("pig_coin_label");
-        price->setPosition(Vec2(118, middle));
-        button->addChild(price);
+                                  StringUtils::format("/%d", beyond ? lastOf(prices) : entry(prices, index))));
         button->setVisible(!beyond);
     }
     button->setName("upgradeBtn");
-    button->setPosition(position);
+    button->setPosition(Vec2(width() / 2 + 200, 99));
     m_detail->addChild(button);
 }
 
