@@ -1,6 +1,7 @@
 #include "GuideTestSupport.h"
 
 #include "SimpleAudioEngine.h"
+#include "cocostudio/CocoStudio.h"
 #include "renderer/Image.h"
 
 USING_NS_CC;
@@ -32,6 +33,15 @@ bool TouchProbe::init() {
     };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
     return true;
+}
+
+void loadHeroAndEffectArmatures() {
+    auto* armatures = cocostudio::ArmatureDataManager::getInstance();
+    for (const char* name : {"porcello", "lalune", "minobor", "vastokrag", "tuku"}) {
+        armatures->addArmatureFileInfo(std::string("animation/herotower/") + name + "/" + name + ".ExportJson");
+    }
+    armatures->addArmatureFileInfo("animation/UI_animation1/UI_animation1.ExportJson");
+    armatures->addArmatureFileInfo("animation/UI_animation3/UI_animation3.ExportJson");
 }
 
 std::vector<std::string> playedSounds() {

@@ -35,6 +35,10 @@ T* findDescendant(cocos2d::Node* node) {
     return nullptr;
 }
 
+// The armature files of the heroes and of the screens' effects and pointing hand (the logo screen
+// loads them in the game), from the mounted resources.
+void loadHeroAndEffectArmatures();
+
 // The paths of the effects and voices played since the audio record was last cleared.
 std::vector<std::string> playedSounds();
 

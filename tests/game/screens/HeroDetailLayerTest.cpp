@@ -34,12 +34,7 @@ protected:
             GTEST_SKIP() << "the built resource package is missing: build the bundle target";
         }
         useBuiltBundle();
-        auto* armatures = cocostudio::ArmatureDataManager::getInstance();
-        for (const char* name : {"porcello", "lalune", "minobor", "vastokrag", "tuku"}) {
-            armatures->addArmatureFileInfo(std::string("animation/herotower/") + name + "/" + name + ".ExportJson");
-        }
-        armatures->addArmatureFileInfo("animation/UI_animation1/UI_animation1.ExportJson");
-        armatures->addArmatureFileInfo("animation/UI_animation3/UI_animation3.ExportJson");
+        guidetest::loadHeroAndEffectArmatures();
         kelno::pay::PayManager::init(); // the hero prices
         utils = Zy_Utils::getInstance();
         utils->setIntegerForKey("k6", 15); // the hero tutorial is over unless a test says otherwise
