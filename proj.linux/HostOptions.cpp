@@ -52,7 +52,7 @@ std::string withoutTrailingSlash(std::string path) {
 
 const char* hostUsage() {
     return "usage: tdgame [--bundle DIR] [--writable DIR] [--headless] [--frames N] [--ipad] "
-           "[--screenshot FILE] [--server HOST[:PORT]] [--store ANSWER] [--help]";
+           "[--screenshot FILE] [--server HOST[:PORT]] [--store ANSWER] [--level ID] [--help]";
 }
 
 std::string defaultWritableFolder() {
@@ -112,6 +112,17 @@ ParseResult parseHostOptions(int argc, char** argv, const std::string& exeDir, H
                         options.store + "\"";
                 return ParseResult::Error;
             }
+        } else if (option == "--level") {
+            std::string id;
+            if (!value(id)) {
+                return ParseResult::Error;
+            }
+            unsigned long level = 0;
+            if (!parseFrameCount(id.c_str(), level) || level > 100000) {
+                error = "--level needs a level id such as 101, not \"" + id + "\"";
+                return ParseResult::Error;
+            }
+            options.level = static_cast<int>(level);
         } else if (option == "--frames") {
             std::string count;
             if (!value(count)) {

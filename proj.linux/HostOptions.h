@@ -15,6 +15,8 @@ struct HostOptions {
     // How the sandbox store answers purchases: "ask" the player (the default with a window),
     // "bought" (the default headless), "cancelled", "failed", "no_product", "request_error".
     std::string store;
+    // --level ID: that level's battle opens at start instead of the logo screen (0: the logo).
+    int level = 0;
     bool help = false;
 };
 

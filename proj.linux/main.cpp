@@ -67,6 +67,7 @@ int main(int argc, char** argv) {
     kelno::EngineFileUtils::install();
     kelno::installAudioPathResolver();
 
+    AppDelegate::setStartLevel(options.level);
     LinuxHost::setDeviceModel(options.ipad ? "iPad" : "Linux");
     LinuxHost host(options);
     return host.run();

@@ -1,5 +1,10 @@
 #include "AppDelegate.h"
 
+#include "ConfigData.h"
+#include "LogoLayer.h"
+#include "cocostudio/CocoStudio.h"
+#include "kelno/core/Log.h"
+
 #include "DeviceHelpers.h"
 #include "GameClock.h"
 #include "LayerManager.h"
@@ -49,7 +54,46 @@ bool isZpackEnabled() {
     return true;
 }
 
+namespace {
+
+int& startLevel() {
+    static int level = 0;
+    return level;
+}
+
+} // namespace
+
 AppDelegate::AppDelegate() = default;
+
+void AppDelegate::setStartLevel(int level) {
+    startLevel() = level;
+}
+
+int AppDelegate::getStartLevel() {
+    return startLevel();
+}
+
+void AppDelegate::openFirstScreen() {
+    LayerManager* screens = LayerManager::getInstance();
+    const int level = startLevel();
+    if (level > 0) {
+        if (ConfigData::getInstance()->getLevelInfo(level).id != level) {
+            kelno::logTag("AppDelegate", "there is no level %d; starting at the logo screen", level);
+        } else {
+            Zy_Utils::getInstance()->setCurLevel(level);
+            // What the logo screen loads before any battle.
+            for (const std::string& file : LogoLayer::sharedArmatureFiles()) {
+                cocostudio::ArmatureDataManager::getInstance()->addArmatureFileInfo(file);
+            }
+            if (screens->changeLayer(LayerManager::SCREEN_BATTLE, -1) == 1) {
+                return;
+            }
+            kelno::logTag("AppDelegate", "the battle of level %d cannot be entered; starting at the logo screen",
+                          level);
+        }
+    }
+    screens->changeLayer(LayerManager::SCREEN_LOGO, -1);
+}
 
 AppDelegate::~AppDelegate() = default;
 
@@ -100,7 +144,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     director->setAnimationInterval(FRAME_INTERVAL);
     resetDailyCounters();
-    LayerManager::getInstance()->changeLayer(LayerManager::SCREEN_LOGO, -1);
+    openFirstScreen();
 
     UserDefault* plain = UserDefault::getInstance();
     plain->setBoolForKey("GoComment", false);

@@ -20,8 +20,17 @@ public:
     // The daily counters when the local date changed since "k37", and the play-period keys.
     void resetDailyCounters();
 
+    // A level whose battle opens at start in place of the logo screen (for trying a level; 0: none).
+    // It enters through the screen switcher like the level choice's start, entry rule included; a
+    // level that is not in the table, or that the rule refuses, leaves the start at the logo screen.
+    static void setStartLevel(int level);
+    static int getStartLevel();
+
     // Seconds a play period must have been paused before the time-limited gift countdown restarts.
     static constexpr int GIFT_COUNTDOWN_SECONDS = 1800;
+
+private:
+    void openFirstScreen();
 };
 
 // The build switch of the resource package.

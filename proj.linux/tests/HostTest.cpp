@@ -48,12 +48,16 @@ TEST(HostOptions, EveryOption) {
     EXPECT_EQ(options.frames, 600u);
     EXPECT_TRUE(options.ipad);
     EXPECT_EQ(options.screenshot, "/tmp/s.png");
+    EXPECT_EQ(options.level, 0) << "the logo screen unless a level is named";
+    ASSERT_EQ(parse({"--level", "207"}, options, error), ParseResult::Run);
+    EXPECT_EQ(options.level, 207);
 }
 
 TEST(HostOptions, BadOptionsAreNamed) {
     const std::initializer_list<const char*> bad[] = {
         {"--frames"}, {"--frames", "0"}, {"--frames", "-3"}, {"--frames", "12x"}, {"--bundle"}, {"--fast"}, {"x"},
         {"--server", "host/path"}, {"--server", "a:b"}, {"--store", "maybe"}, {"--store"},
+        {"--level"}, {"--level", "0"}, {"--level", "-101"}, {"--level", "1o1"}, {"--level", "999999"},
     };
     for (const auto& items : bad) {
         HostOptions options;
