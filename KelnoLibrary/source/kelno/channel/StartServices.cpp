@@ -1,5 +1,6 @@
 #include "kelno/channel/StartServices.h"
 
+#include "kelno/ad/ADManagerImplApple.h"
 #include "kelno/channel/MMChnlManager.h"
 #include "kelno/core/FileUtils.h"
 #include "kelno/core/SysConfig.h"
@@ -16,6 +17,7 @@ void startServices() {
 }
 
 void stopServices() {
+    ad::ADManagerImplApple::destroyInstance();
     pay::PayManagerImplApple::destroyInstance();
     pay::SandboxStore::destroyInstance();
     MMChnlManager::destroyInstance();

@@ -1,0 +1,100 @@
+// The maker's own ads (agent "lorp"): a banner and an interstitial that are web pages from the
+// channel configuration's "api" address, shown in web views over the game. When a page has loaded
+// it gets the bridge object `bd_ops_bt` (BannerJsModel, InterstailJsModel), through which it asks
+// for the device and app facts it sends to its ad server, opens download links and shows or closes
+// the interstitial; then the page's "resume" and "showPage" are called.
+#pragma once
+
+#include "kelno/ad/adapters/AdapterSupport.h"
+#include "kelno/web/WebView.h"
+
+#include <memory>
+#include <string>
+
+namespace kelno {
+namespace ad {
+
+// What both ad pages share: the web view, the last values handed over and the page's loading.
+class HtmlAdAdapter : public web::WebViewDelegate {
+public:
+    virtual ~HtmlAdAdapter();
+
+    web::WebView* getWebView() const { return m_webView.get(); }
+    // The JSON text the page's getParams answers, its "apitype" the adapter's.
+    std::string buildParams();
+    void webViewDidStartLoad(web::WebView* view) override;
+    void webViewDidFinishLoad(web::WebView* view) override;
+    void didFailLoadWithError(web::WebView* view, const std::string& error) override;
+
+    std::string appId;
+    std::string code;
+    std::string sourceItemId;
+
+protected:
+    explicit HtmlAdAdapter(const char* apiType) : m_apiType(apiType) {}
+    void store(const std::string& app, const std::string& codeText, const std::string& item);
+    void open(const std::string& url, const cocos2d::Rect& frame);
+    void close();
+    virtual std::shared_ptr<web::PageBridge> makeBridge() = 0;
+    virtual void onLoadStarted() {}
+    virtual void onLoadFinished() {}
+
+    std::unique_ptr<web::WebView> m_webView;
+
+private:
+    const char* m_apiType;
+};
+
+class VBBannerSingleton : public HtmlAdAdapter, public SharedAdapter<VBBannerSingleton> {
+public:
+    VBBannerSingleton() : HtmlAdAdapter("banner") {}
+    // Frame in points, -1 for each default: the full width, 50 high (90 on an iPad), at the bottom.
+    void createBanner(const std::string& url, const std::string& app, const std::string& codeText,
+                      const std::string& item, int width, int height, int x, int y);
+    void hiddenBanner();
+
+protected:
+    std::shared_ptr<web::PageBridge> makeBridge() override;
+    void onLoadStarted() override;
+    void onLoadFinished() override;
+};
+
+class VBSelfInterstailSingleton : public HtmlAdAdapter, public SharedAdapter<VBSelfInterstailSingleton> {
+public:
+    VBSelfInterstailSingleton() : HtmlAdAdapter("plaque") {}
+    // Over the whole screen, transparent until the page calls onAdReady.
+    void showInterstial(const std::string& url, const std::string& app, const std::string& codeText,
+                        const std::string& item);
+    // The page's goBack.
+    void hideInterstail();
+    void loadInterstial() {}
+
+protected:
+    std::shared_ptr<web::PageBridge> makeBridge() override;
+};
+
+// The bridge of the pages: each method is the page's call of the same name.
+class BannerJsModel : public web::PageBridge {
+public:
+    explicit BannerJsModel(HtmlAdAdapter* adapter) : m_adapter(adapter) {}
+    std::string getParams() override;
+    void onPageCall(const std::string& method, const std::string& argument) override;
+    void onPageException(const std::string& text) override;
+
+protected:
+    // The calls both pages answer alike; false for a method left to the page kind.
+    bool onCommonCall(const std::string& method, const std::string& argument);
+    HtmlAdAdapter* m_adapter;
+};
+
+class InterstailJsModel : public BannerJsModel {
+public:
+    explicit InterstailJsModel(VBSelfInterstailSingleton* adapter) : BannerJsModel(adapter), m_owner(adapter) {}
+    void onPageCall(const std::string& method, const std::string& argument) override;
+
+private:
+    VBSelfInterstailSingleton* m_owner;
+};
+
+} // namespace ad
+} // namespace kelno

@@ -1,0 +1,219 @@
+#include "kelno/ad/adapters/VideoAdapters.h"
+
+#include "kelno/ad/ADManagerImpl.h"
+#include "kelno/ad/adapters/VBAdUtils.h"
+#include "kelno/core/Log.h"
+
+namespace kelno {
+namespace ad {
+
+// ---------------------------------------------------------------------------------------------
+// Unity
+
+VBUnitySingleton::VBUnitySingleton() : m_network(SimulatedAdNetwork::get("unity")) {
+    // The network loads its next video by itself after each one it shows.
+    m_network->setReloadsItself(true);
+}
+
+VBUnitySingleton::~VBUnitySingleton() {
+    m_network->setListener(nullptr);
+}
+
+void VBUnitySingleton::initConfig(const std::string& appIdText, int itemId) {
+    if (!isFirstConfig) {
+        m_network->start(appIdText);
+        m_network->setListener(this);
+        m_network->requestVideo("");
+        isFirstConfig = true;
+    }
+    currentSourceItemId = itemId;
+}
+
+void VBUnitySingleton::playVideo(const std::string& code, int itemId) {
+    if (!m_network->isVideoReady()) {
+        return;
+    }
+    m_network->playVideo(code);
+    currentSourceItemId = itemId;
+}
+
+void VBUnitySingleton::checkCanPlay() {
+    if (!m_network->isVideoReady()) {
+        return;
+    }
+    ADManagerImpl* manager = ADManagerImpl::current();
+    if (manager == nullptr) {
+        return;
+    }
+    // A copy: each status change may open a pending position, which changes the list.
+    const ADSourceItemList items = manager->getItems();
+    for (const std::shared_ptr<ADSourceItem>& item : items) {
+        if (item->getPlacement()->type == "video") {
+            item->setStatus(ADSourceItem::STATUS_READY);
+        }
+    }
+}
+
+bool VBUnitySingleton::isCanPlay() {
+    return m_network->isVideoReady();
+}
+
+void VBUnitySingleton::onNetworkEvent(NetworkEvent event, const std::string& detail) {
+    logTag("ADLog", "unity event %d %s", static_cast<int>(event), detail.c_str());
+    switch (event) {
+    case NetworkEvent::VideoReady:
+        checkCanPlay();
+        break;
+    case NetworkEvent::VideoCompleted:
+        playComplete = true;
+        reportSuccess(currentSourceItemId);
+        break;
+    case NetworkEvent::VideoSkipped:
+    case NetworkEvent::VideoError:
+        playComplete = false;
+        reportFailure(currentSourceItemId);
+        break;
+    default:
+        break;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Chance
+
+ChanceSingleton::ChanceSingleton() : m_network(SimulatedAdNetwork::get("chance")) {}
+
+ChanceSingleton::~ChanceSingleton() {
+    m_network->setListener(nullptr);
+}
+
+int ChanceSingleton::orientationFlag() {
+    const cocos2d::Size screen = VBAdUtils::getScreenSize();
+    return screen.height >= screen.width ? 1 : 0;
+}
+
+void ChanceSingleton::initConfig(const std::string& appIdText, int itemId, const std::string& placementId) {
+    sourceItemId = itemId;
+    initConfig(appIdText, placementId);
+}
+
+void ChanceSingleton::initConfig(const std::string& appIdText, const std::string& placementId) {
+    if (isFirstConfig) {
+        return;
+    }
+    isFirstConfig = true;
+    placeId = placementId;
+    m_network->start(appIdText);
+    requestVideo();
+}
+
+void ChanceSingleton::requestVideo() {
+    // The orientation flag and downloads that are not held to Wi-Fi go with every request.
+    m_network->record("orientation " + std::to_string(orientationFlag()));
+    m_network->requestVideo(placeId);
+    haveVideoAd = false;
+    m_network->setListener(this);
+}
+
+void ChanceSingleton::playVideo(const std::string&, int) {
+    m_network->record("orientation " + std::to_string(orientationFlag()));
+    if (!m_network->playVideo(placeId)) {
+        m_network->raise(NetworkEvent::VideoError, "no video to show");
+    }
+}
+
+int ChanceSingleton::videoStatus() {
+    return m_network->isVideoReady() ? 3 : 0;
+}
+
+void ChanceSingleton::checkCanPlay() {
+    if (videoStatus() == 3) {
+        reportStatus(sourceItemId, ADSourceItem::STATUS_READY);
+    }
+}
+
+bool ChanceSingleton::isChanceCanPlay() {
+    return videoStatus() == 3;
+}
+
+void ChanceSingleton::onNetworkEvent(NetworkEvent event, const std::string& detail) {
+    logTag("ADLog", "chance event %d %s", static_cast<int>(event), detail.c_str());
+    switch (event) {
+    // Cancelled while playing, or an error while showing.
+    case NetworkEvent::VideoSkipped:
+    case NetworkEvent::VideoError:
+        reportFailure(sourceItemId);
+        break;
+    case NetworkEvent::VideoCompleted:
+        reportSuccess(sourceItemId);
+        break;
+    case NetworkEvent::VideoClosed:
+        // The next video, always for the placement of the first initConfig.
+        requestVideo();
+        break;
+    default:
+        break;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Vungle
+
+VBVungleSingleton::VBVungleSingleton() : m_network(SimulatedAdNetwork::get("vungle")) {
+    m_network->setReloadsItself(true);
+}
+
+VBVungleSingleton::~VBVungleSingleton() {
+    m_network->setListener(nullptr);
+}
+
+void VBVungleSingleton::initConfig(const std::string& appIdText) {
+    m_network->start(appIdText);
+    m_network->setListener(this);
+    m_network->requestVideo("");
+}
+
+void VBVungleSingleton::initConfig(const std::string& appIdText, int itemId) {
+    sourceItemId = itemId;
+    initConfig(appIdText);
+}
+
+void VBVungleSingleton::playVideo(const std::string& text, const std::string& appIdText, int itemId) {
+    if (appId.empty()) {
+        appId = appIdText;
+        sourceItemId = itemId;
+        initConfig(appIdText);
+    }
+    nSId = text;
+    if (!m_network->playVideo(nSId)) {
+        reportFailure(sourceItemId);
+        return;
+    }
+    if (m_network->isVideoReady()) {
+        reportStatus(sourceItemId, ADSourceItem::STATUS_SHOWN);
+    }
+}
+
+bool VBVungleSingleton::isVungleCanPlay() {
+    return m_network->isVideoReady();
+}
+
+void VBVungleSingleton::onNetworkEvent(NetworkEvent event, const std::string& detail) {
+    logTag("ADLog", "vungle event %d %s", static_cast<int>(event), detail.c_str());
+    switch (event) {
+    case NetworkEvent::PlayableChanged:
+        if (detail == "1") {
+            reportStatus(sourceItemId, ADSourceItem::STATUS_READY);
+        }
+        break;
+    case NetworkEvent::VideoClosed:
+        // Whatever was watched.
+        reportSuccess(sourceItemId);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace ad
+} // namespace kelno

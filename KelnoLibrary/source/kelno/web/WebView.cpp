@@ -1,0 +1,93 @@
+#include "kelno/web/WebView.h"
+
+#include "kelno/core/Log.h"
+
+#include <utility>
+
+USING_NS_CC;
+
+namespace kelno {
+namespace web {
+
+namespace {
+
+WebViewFactory& factory() {
+    static WebViewFactory installed;
+    return installed;
+}
+
+UrlOpener& opener() {
+    static UrlOpener installed;
+    return installed;
+}
+
+// Where no browser engine runs: every load fails, a frame later, with a reason.
+class UnavailableWebView final : public WebView {
+public:
+    ~UnavailableWebView() override { *m_alive = false; }
+    void setFrame(const Rect& frame) override { m_frame = frame; }
+    Rect getFrame() const override { return m_frame; }
+    void setAlpha(float alpha) override { m_alpha = alpha; }
+    float getAlpha() const override { return m_alpha; }
+    void setDelegate(WebViewDelegate* delegate) override { m_delegate = delegate; }
+    void loadRequest(const std::string& url) override {
+        logTag("WebView", "no web view on this system for %s", url.c_str());
+        std::shared_ptr<bool> alive = m_alive;
+        static int target = 0;
+        static unsigned long counter = 0;
+        Director::getInstance()->getScheduler()->schedule(
+            [this, alive](float) {
+                if (*alive && m_delegate != nullptr) {
+                    m_delegate->webViewDidStartLoad(this);
+                    m_delegate->didFailLoadWithError(this, "No web view is available on this system.");
+                }
+            },
+            &target, 0, 0, 0, false, "kelno.web." + std::to_string(++counter));
+    }
+    void removeFromSuperview() override { m_delegate = nullptr; }
+    void setPageBridge(std::shared_ptr<PageBridge>) override {}
+    void callPageFunction(const std::string&) override {}
+    std::string getUserAgent() override { return std::string(); }
+
+private:
+    Rect m_frame;
+    float m_alpha = 1.0f;
+    WebViewDelegate* m_delegate = nullptr;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+} // namespace
+
+void setWebViewFactory(WebViewFactory made) {
+    factory() = std::move(made);
+}
+
+bool hasWebViews() {
+    return static_cast<bool>(factory());
+}
+
+std::unique_ptr<WebView> createWebView() {
+    if (factory()) {
+        if (std::unique_ptr<WebView> view = factory()()) {
+            return view;
+        }
+    }
+    return std::make_unique<UnavailableWebView>();
+}
+
+void setUrlOpener(UrlOpener made) {
+    opener() = std::move(made);
+}
+
+bool openUrl(const std::string& url) {
+    const bool web = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+    if (!web || !opener()) {
+        logTag("WebView", "not opened outside the game: %s", url.c_str());
+        return false;
+    }
+    logTag("WebView", "opening outside the game: %s", url.c_str());
+    return opener()(url);
+}
+
+} // namespace web
+} // namespace kelno

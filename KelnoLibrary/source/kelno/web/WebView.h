@@ -1,0 +1,75 @@
+// A web view over the game, in place of the platform's web view: a page shown in a frame of the
+// screen (points, origin top left) with an alpha, loading events for its delegate, the page's
+// global bridge object `bd_ops_bt`, and calls of the page's global functions. The host installs
+// the real one (a browser engine); without it every load fails.
+#pragma once
+
+#include "cocos2d.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace kelno {
+namespace web {
+
+class WebView;
+
+class WebViewDelegate {
+public:
+    virtual void webViewDidStartLoad(WebView* view) = 0;
+    virtual void webViewDidFinishLoad(WebView* view) = 0;
+    virtual void didFailLoadWithError(WebView* view, const std::string& error) = 0;
+
+protected:
+    ~WebViewDelegate() = default;
+};
+
+// The page's `bd_ops_bt`. getParams is answered synchronously (the view asks for it when the bridge
+// is published and keeps the answer for the page); every other method the page calls arrives
+// through onPageCall with its one argument ("" for none), on the main thread.
+class PageBridge {
+public:
+    virtual ~PageBridge() = default;
+    virtual std::string getParams() = 0;
+    virtual void onPageCall(const std::string& method, const std::string& argument) = 0;
+    // An exception the page's script raised.
+    virtual void onPageException(const std::string& text) = 0;
+};
+
+class WebView {
+public:
+    virtual ~WebView() = default;
+
+    virtual void setFrame(const cocos2d::Rect& frame) = 0;
+    virtual cocos2d::Rect getFrame() const = 0;
+    virtual void setAlpha(float alpha) = 0;
+    virtual float getAlpha() const = 0;
+    virtual void setDelegate(WebViewDelegate* delegate) = 0;
+    // Loads the address; links inside the page are followed in the view.
+    virtual void loadRequest(const std::string& url) = 0;
+    // Takes the view off the screen for good.
+    virtual void removeFromSuperview() = 0;
+    // Publishes the bridge as the loaded page's global `bd_ops_bt`.
+    virtual void setPageBridge(std::shared_ptr<PageBridge> bridge) = 0;
+    // Calls a global function of the page without arguments; its result is not awaited.
+    virtual void callPageFunction(const std::string& name) = 0;
+    // What the page sees as navigator.userAgent.
+    virtual std::string getUserAgent() = 0;
+};
+
+using WebViewFactory = std::function<std::unique_ptr<WebView>()>;
+// The host's web views; an empty factory leaves views that fail every load.
+void setWebViewFactory(WebViewFactory factory);
+bool hasWebViews();
+std::unique_ptr<WebView> createWebView();
+
+// Opens an address outside the game (the system's browser); the host installs how. Without an
+// opener, or for anything but an http or https address, the address is only logged. True when it
+// was handed over.
+using UrlOpener = std::function<bool(const std::string&)>;
+void setUrlOpener(UrlOpener opener);
+bool openUrl(const std::string& url);
+
+} // namespace web
+} // namespace kelno
