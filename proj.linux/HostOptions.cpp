@@ -1,5 +1,6 @@
 #include "HostOptions.h"
 
+#include "kelno/ad/networks/SimulatedAdNetwork.h"
 #include "kelno/channel/ServerSettings.h"
 #include "kelno/pay/SandboxStore.h"
 
@@ -53,6 +54,7 @@ std::string withoutTrailingSlash(std::string path) {
 const char* hostUsage() {
     return "usage: tdgame [--bundle DIR] [--writable DIR] [--headless] [--frames N] [--ipad] "
            "[--screenshot FILE] [--server HOST[:PORT]] [--store ANSWER] [--level ID] [--help]";
+           "[--screenshot FILE] [--server HOST[:PORT]] [--store ANSWER] [--ads SETTINGS] [--help]";
 }
 
 std::string defaultWritableFolder() {
@@ -123,6 +125,16 @@ ParseResult parseHostOptions(int argc, char** argv, const std::string& exeDir, H
                 return ParseResult::Error;
             }
             options.level = static_cast<int>(level);
+        } else if (option == "--ads") {
+            kelno::ad::NetworkSettings settings;
+            if (!value(options.ads)) {
+                return ParseResult::Error;
+            }
+            if (!kelno::ad::NetworkSettings::parse(options.ads, settings)) {
+                error = "--ads needs fill=N,delay=S,failure=N,video=S,close=S (any of them), not \"" + options.ads +
+                        "\"";
+                return ParseResult::Error;
+            }
         } else if (option == "--frames") {
             std::string count;
             if (!value(count)) {

@@ -17,6 +17,8 @@ struct HostOptions {
     std::string store;
     // --level ID: that level's battle opens at start instead of the logo screen (0: the logo).
     int level = 0;
+    // The simulated ad networks: "fill=N,delay=S,failure=N,video=S,close=S" (any subset).
+    std::string ads;
     bool help = false;
 };
 

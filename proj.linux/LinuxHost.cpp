@@ -1,5 +1,7 @@
 #include "LinuxHost.h"
 
+#include "kelno/ad/adapters/VBAdUtils.h"
+#include "kelno/ad/networks/SimulatedAdNetwork.h"
 #include "kelno/channel/ServerSettings.h"
 #include "kelno/channel/StartServices.h"
 #include "kelno/core/Log.h"
@@ -38,6 +40,7 @@ const std::string& LinuxHost::getDeviceModel() {
 
 void LinuxHost::setDeviceModel(const std::string& model) {
     deviceModel() = model;
+    kelno::ad::VBAdUtils::setDeviceModel(model);
 }
 
 GLView* LinuxHost::createView() {
@@ -104,6 +107,13 @@ void LinuxHost::startOnlineServices() {
     kelno::pay::SandboxStore::Answer answer = kelno::pay::SandboxStore::Answer::Bought;
     kelno::pay::SandboxStore::parseAnswer(m_options.store, answer);
     kelno::pay::SandboxStore::getInstance()->setDefaultAnswer(answer);
+    kelno::ad::NetworkSettings networks;
+    // Without a player nobody closes an interstitial: it closes by itself.
+    if (m_options.headless) {
+        networks.closeSeconds = 3;
+    }
+    kelno::ad::NetworkSettings::parse(m_options.ads, networks);
+    kelno::ad::SimulatedAdNetwork::setDefaultSettings(networks);
 }
 
 int LinuxHost::run() {

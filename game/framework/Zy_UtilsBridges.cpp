@@ -251,7 +251,7 @@ void Zy_Utils::showAD(const std::string& position, bool checkLevel) {
 }
 
 bool Zy_Utils::isVideoReady(const std::string& position) {
-    return kelno::ad::ADManager::isAdReady(position) && AdBridge::isVideoNetworkReady();
+    return kelno::ad::ADManager::isAdReady(position) && AdBridge::isVungleCanPlay();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <sstream>
 
 using assettest::Bundle;
 
@@ -366,11 +367,13 @@ TEST_F(LoadedNamesTest, FilesBesideThePackageMakeAnOfflineBuild) {
          position = position->NextSiblingElement("adposition")) {
         ASSERT_TRUE(position->Attribute("name") && position->Attribute("agent"));
         placed.insert(position->Attribute("name"));
-        EXPECT_TRUE(agents.count(position->Attribute("agent")))
-            << position->Attribute("name") << " names an agent without a source";
-        EXPECT_TRUE(position->Attribute("type") &&
-                    agents[position->Attribute("agent")].count(position->Attribute("type")))
-            << position->Attribute("name") << ": its agent has no placement of its type";
+        // The agents are a comma list; each must have a placement of the position's type.
+        std::istringstream list(position->Attribute("agent"));
+        for (std::string agent; std::getline(list, agent, ',');) {
+            EXPECT_TRUE(agents.count(agent)) << position->Attribute("name") << " names an agent without a source";
+            EXPECT_TRUE(position->Attribute("type") && agents[agent].count(position->Attribute("type")))
+                << position->Attribute("name") << ": " << agent << " has no placement of its type";
+        }
     }
     tinyxml2::XMLDocument kelno;
     const std::string kelnoText = Bundle::instance().readBeside("ConfigKelno.xml");

@@ -143,12 +143,13 @@ TEST_F(DialogTest, ADialogInAHolderTakesTheHolderAlong) {
 // Hiding the banner has nothing to observe without an ad network; showing it again logs its position.
 TEST_F(DialogTest, ADialogLeavingTheLevelChoiceShowsTheBannerAgainAndNowhereElse) {
     LayerManager* manager = LayerManager::getInstance();
+    useAdPositions({{"banner", "banner"}});
     const auto bannerShownWhenADialogLeaves = [this]() {
         TestDialog* dialog = TestDialog::create();
         cocos2d::Director::getInstance()->getRunningScene()->addChild(dialog);
-        testing::internal::CaptureStdout();
+        const int before = lastOpenedAd("banner");
         dialog->removeFromParent();
-        return testing::internal::GetCapturedStdout().find("openAd banner") != std::string::npos;
+        return lastOpenedAd("banner") != before;
     };
     // The level choice as the screen type, but no screen built yet.
     manager->setLayerType(LayerManager::SCREEN_CHOOSE);

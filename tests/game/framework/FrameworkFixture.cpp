@@ -10,6 +10,8 @@
 #include "XorCodec.h"
 #include "Zy_Utils.h"
 
+#include "kelno/ad/ADManager.h"
+#include "kelno/ad/ADManagerImplApple.h"
 #include "kelno/channel/StartServices.h"
 #include "kelno/core/EngineFileUtils.h"
 #include "kelno/core/FileUtils.h"
@@ -183,6 +185,29 @@ void FrameworkTest::advanceWallMillis(std::int64_t millis) {
 
 void FrameworkTest::setBootSeconds(std::int64_t seconds) {
     m_bootMillis = seconds * 1000;
+}
+
+void FrameworkTest::useAdPositions(const std::vector<std::pair<std::string, std::string>>& positions) {
+    std::string config = "<root><adsources><adsource agent=\"lorp\" appid=\"t\">"
+                         "<placement type=\"banner\" code=\"b\"/><placement type=\"plaque\" code=\"p\"/>"
+                         "</adsource><adsource agent=\"test\" appid=\"t\"><placement type=\"video\" code=\"v\"/>"
+                         "</adsource></adsources><adpositions>";
+    for (const auto& [name, type] : positions) {
+        config += "<adposition name=\"" + name + "\" type=\"" + type + "\" rate=\"100\" agent=\"" +
+                  (type == "video" ? "test" : "lorp") + "\" agentpecent=\"100\"/>";
+    }
+    bundleFile("ConfigAD.xml", config + "</adpositions></root>");
+    kelno::ad::ADManager::init();
+}
+
+int FrameworkTest::lastOpenedAd(const std::string& position) const {
+    int id = 0;
+    for (const auto& entry : kelno::ad::ADManagerImplApple::getInstance()->getOpenList()) {
+        if (entry->position->name == position) {
+            id = entry->item->getId();
+        }
+    }
+    return id;
 }
 
 std::vector<kelno::tj::Record> FrameworkTest::statsOf(const std::string& call) const {

@@ -70,6 +70,13 @@ protected:
     std::vector<kelno::tj::Record> statsOf(const std::string& call) const;
     void clearStats() { stats.clear(); }
 
+    // An ad configuration in the test's bundle whose positions (each of the types "banner",
+    // "plaque", "video" as listed) are served by the maker's own ads, which are ready at once (and
+    // by no network for videos), read by a started ad manager.
+    void useAdPositions(const std::vector<std::pair<std::string, std::string>>& positions);
+    // The id of the ad last opened at the position and not closed since; 0 when there is none.
+    int lastOpenedAd(const std::string& position) const;
+
     std::unique_ptr<TempFolder> bundle;
     std::unique_ptr<TempFolder> writable;
     std::unique_ptr<cocos2d::HeadlessHarness> harness;

@@ -99,11 +99,21 @@ TEST_F(OnlineServicesTest, GiftsAreHeldBackDuringTheWindowThenFollowTheSequence)
     EXPECT_EQ(Zy_Utils::getInstance()->getGiftId(10), 3);
 }
 
-TEST_F(OnlineServicesTest, AdsWithoutANetworkFailAtOnce) {
+TEST_F(OnlineServicesTest, AVideoWithNothingReadyFailsAtOnceWithoutAStatus) {
+    useAdPositions({{"shop_mfzs", "video"}});
+    int status = -5;
     int result = -5;
-    Zy_Utils::getInstance()->openAD("video", [&](int, int r) { result = r; });
+    Zy_Utils::getInstance()->openAD("shop_mfzs", [&](int s, int r) {
+        status = s;
+        result = r;
+    });
     EXPECT_EQ(result, 1);
-    EXPECT_FALSE(Zy_Utils::getInstance()->isVideoReady("video"));
+    EXPECT_EQ(status, -1);
+    EXPECT_FALSE(Zy_Utils::getInstance()->isVideoReady("shop_mfzs"));
+    // A position the configuration lacks calls nothing back.
+    result = -5;
+    Zy_Utils::getInstance()->openAD("video", [&](int, int r) { result = r; });
+    EXPECT_EQ(result, -5);
 }
 
 TEST_F(OnlineServicesTest, AFailedPurchaseReachesTheShopOnTheMainThread) {

@@ -387,11 +387,13 @@ TEST_F(PurchaseTest, EachHeroAndPartnerHasItsOwnPrice) {
 
 // Interstitial ads that ask for the level check wait until level 106 is unlocked.
 TEST_F(ZyUtilsTest, CheckedAdsWaitForTheSixthLevel) {
+    runEmptyScene();
+    useAdPositions({{"pause", "plaque"}});
     const auto opened = [this](int maxLevel, bool checkLevel) {
         utils()->setIntegerForKey("k17", maxLevel);
-        testing::internal::CaptureStdout();
+        const int before = lastOpenedAd("pause");
         utils()->showAD("pause", checkLevel);
-        return testing::internal::GetCapturedStdout().find("openAd pause") != std::string::npos;
+        return lastOpenedAd("pause") != before;
     };
     EXPECT_FALSE(opened(105, true));
     EXPECT_TRUE(opened(106, true));
