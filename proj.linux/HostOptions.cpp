@@ -53,8 +53,7 @@ std::string withoutTrailingSlash(std::string path) {
 
 const char* hostUsage() {
     return "usage: tdgame [--bundle DIR] [--writable DIR] [--headless] [--frames N] [--ipad] "
-           "[--screenshot FILE] [--server HOST[:PORT]] [--store ANSWER] [--level ID] [--help]";
-           "[--screenshot FILE] [--server HOST[:PORT]] [--store ANSWER] [--ads SETTINGS] [--help]";
+           "[--screenshot FILE] [--server HOST[:PORT]] [--store ANSWER] [--ads SETTINGS] [--level ID] [--help]";
 }
 
 std::string defaultWritableFolder() {
