@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -69,6 +70,42 @@ std::string text(std::size_t size) {
 void writeEmptyPackage(const std::string& path, zp::u32 chunkSize, zp::u32 entrySize) {
     const zp::PackageHeader header = zp::makeEmptyHeader(chunkSize, entrySize);
     writeFile(path, std::string(reinterpret_cast<const char*>(&header), sizeof(header)));
+}
+
+std::string laidOutPackage(const std::vector<Placed>& members, zp::u64 tablesAt) {
+    std::string bytes(zp::HEADER_SIZE, '\0');
+    std::string entries, names;
+    for (const Placed& member : members) {
+        // Ranges past a sane size (a corrupt entry) are described, not written.
+        if (member.offset + member.storedSize < (1u << 24)) {
+            if (bytes.size() < member.offset + member.storedSize) {
+                bytes.resize(member.offset + member.storedSize, '\0');
+            }
+            std::memset(&bytes[member.offset], member.fill, member.storedSize);
+        }
+        zp::FileEntry entry{};
+        entry.storedSize = entry.originSize = entry.availableSize = member.storedSize;
+        entry.dataOffset = member.offset;
+        entry.nameHash = zp::stringHash(member.name);
+        entries.append(reinterpret_cast<const char*>(&entry), sizeof(entry));
+        names += member.name + "\n";
+    }
+    if (tablesAt != 0) {
+        bytes.resize(std::max<std::size_t>(bytes.size(), tablesAt + entries.size() + names.size()), '\0');
+    }
+    zp::PackageHeader header = zp::makeEmptyHeader(4096);
+    header.fileCount = static_cast<zp::u32>(members.size());
+    header.entryTableOffset = tablesAt != 0 ? tablesAt : bytes.size();
+    header.entryTableSize = static_cast<zp::u32>(entries.size());
+    header.nameTableOffset = header.entryTableOffset + entries.size();
+    header.nameTableSize = header.nameTableOriginSize = static_cast<zp::u32>(names.size());
+    if (tablesAt != 0) {
+        bytes.replace(tablesAt, entries.size() + names.size(), entries + names);
+    } else {
+        bytes += entries + names;
+    }
+    std::memcpy(&bytes[0], &header, sizeof(header));
+    return bytes;
 }
 
 void buildPackage(const std::string& path, const std::vector<Member>& members, zp::u32 chunkSize, zp::u32 entrySize) {

@@ -54,6 +54,17 @@ struct ParsedPackage {
 };
 ParsedPackage parsePackage(const std::string& path);
 
+// A package whose members lie where the caller puts them, entries in the listed order (which may
+// be out of offset order, overlap, or point anywhere, as a damaged or crafted file may): each
+// member's range filled with its fill byte, raw tables after the furthest range, or at tablesAt.
+struct Placed {
+    std::string name;
+    zp::u64 offset;
+    zp::u32 storedSize;
+    char fill;
+};
+std::string laidOutPackage(const std::vector<Placed>& members, zp::u64 tablesAt = 0);
+
 // Every byte of a member through the library's reader; "<none>" when it does not open.
 std::string readMember(zp::IPackage& package, const std::string& name);
 

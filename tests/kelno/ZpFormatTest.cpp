@@ -208,7 +208,6 @@ TEST(ZpFormat, HeaderRulesDecideWhetherAPackageOpens) {
         {"chunk size 4096", 12, 4096, true, true},
         {"entry size 0 reads as 48", 20, 0, true, true},
         {"entry size 47", 20, 47, false, false},
-        {"entry size beyond 64 KiB", 20, 65537, false, false},
         {"chunk size too large to write", 12, 32u << 20, true, false},
         {"entry table before the header end", 24, 64, false, false},
         {"entry table past the end", 40, 100000, false, false},
@@ -235,6 +234,19 @@ TEST(ZpFormat, HeaderRulesDecideWhetherAPackageOpens) {
     EXPECT_FALSE(zp::openPackage(dir.file("short.zpk").c_str(), zp::OPEN_READONLY));
     EXPECT_FALSE(zp::openPackage(dir.file("missing.zpk").c_str(), zp::OPEN_READONLY));
     EXPECT_FALSE(zp::openPackage(dir.path().c_str(), zp::OPEN_READONLY));
+}
+
+// Any entry size from 48 up is valid: an entry may carry more user data than 64 KiB.
+TEST(ZpFormat, LargeEntriesOpenReadOnlyAndWritable) {
+    TempDir dir;
+    buildPackage(dir.file("p.zpk"), {{"m", "data", false}, {"n", text(5000), true}}, 4096, 70000);
+    for (zp::u32 flags : {0u, zp::OPEN_READONLY}) {
+        auto package = zp::openPackage(dir.file("p.zpk").c_str(), flags);
+        ASSERT_TRUE(package) << flags;
+        EXPECT_EQ(package->getFileUserDataSize(), 70000u - 48) << flags;
+        EXPECT_EQ(readMember(*package, "m"), "data") << flags;
+        EXPECT_EQ(readMember(*package, "n"), text(5000)) << flags;
+    }
 }
 
 TEST(ZpFormat, EntrySize64CarriesSixteenBytesOfUserData) {

@@ -28,6 +28,37 @@ protected:
     std::string source = dir.file("source.bin");
 };
 
+// What the library reports while one lives, as "member: problem" lines.
+class Reports {
+public:
+    Reports() {
+        zp::setReportHandler([this](const std::string&, const std::string& member, const std::string& problem) {
+            lines.push_back(member + ": " + problem);
+        });
+    }
+    ~Reports() { zp::setReportHandler(nullptr); }
+    Reports(const Reports&) = delete;
+    Reports& operator=(const Reports&) = delete;
+    // Whether a report about the member holds the words.
+    bool has(const std::string& member, const std::string& words) const {
+        for (const std::string& line : lines) {
+            if (line.rfind(member + ": ", 0) == 0 && line.find(words) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+    std::vector<std::string> lines;
+};
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& line : lines) {
+        out += line + "\n";
+    }
+    return out;
+}
+
 } // namespace
 
 TEST_F(ZpWrite, AddFileStoresRawCompressedOrChunkedByWhatShrinks) {
@@ -383,4 +414,71 @@ TEST_F(ZpWrite, CancelledDefragLeavesEverythingAsItWas) {
     EXPECT_EQ(readMember(*package, "c"), noise(5000, 3));
     package.reset();
     EXPECT_EQ(readFile(path), before);
+}
+
+// A writer places new data in the gaps between members in table order: a table out of offset
+// order, overlapping ranges, or ranges over the header, the tables or past the end of the file
+// would have new data written over members. Such a package opens only read-only, and the check
+// names the member and what is wrong.
+TEST_F(ZpWrite, WritableOpensRefuseALayoutThatAWriterWouldOverwrite) {
+    struct Case {
+        const char* what;
+        std::vector<Placed> members;
+        zp::u64 tablesAt;
+        const char* member;
+        const char* words;
+    };
+    const Case cases[] = {
+        {"listed out of offset order",
+         {{"b.txt", 5128, 100, 'b'}, {"a.txt", 128, 5000, 'a'}},
+         0,
+         "a.txt",
+         "out of offset order"},
+        {"overlapping ranges", {{"a.txt", 128, 5000, 'a'}, {"b.txt", 4000, 2000, 'b'}}, 0, "b.txt", "overlap"},
+        {"inside the header", {{"a.txt", 64, 100, 'a'}}, 0, "a.txt", "inside the header"},
+        {"over the tables", {{"a.txt", 128, 400, 'a'}}, 300, "a.txt", "tables"},
+        {"stored size past the end",
+         {{"a.txt", 128, 100, 'a'}, {"raw", 228, 0xFFFFFFF0u, 'r'}},
+         0,
+         "raw",
+         "past the end"},
+    };
+    for (const Case& c : cases) {
+        const std::string bytes = laidOutPackage(c.members, c.tablesAt);
+        writeFile(path, bytes);
+        Reports reports;
+        EXPECT_FALSE(zp::openPackage(path.c_str())) << c.what;
+        EXPECT_TRUE(reports.has(c.member, c.words)) << c.what << "\n" << joined(reports.lines);
+        auto readOnly = zp::openPackage(path.c_str(), zp::OPEN_READONLY);
+        ASSERT_TRUE(readOnly) << c.what;
+        EXPECT_GT(zp::checkLayout(*readOnly), 0u) << c.what;
+        EXPECT_EQ(readFile(path), bytes) << c.what;
+    }
+    // The same members in order open for writing, and an add leaves them whole.
+    writeFile(path, laidOutPackage({{"a.txt", 128, 5000, 'a'}, {"b.txt", 5128, 100, 'b'}}));
+    {
+        auto package = zp::openPackage(path.c_str());
+        ASSERT_TRUE(package);
+        EXPECT_EQ(zp::checkLayout(*package), 0u);
+        ASSERT_TRUE(add(*package, "c.txt", noise(300), false));
+    }
+    auto package = zp::openPackage(path.c_str(), zp::OPEN_READONLY);
+    EXPECT_EQ(readMember(*package, "a.txt"), std::string(5000, 'a'));
+    EXPECT_EQ(readMember(*package, "b.txt"), std::string(100, 'b'));
+}
+
+// Positions are signed 32-bit offsets where the format was made: nothing is placed past 2 GiB.
+TEST_F(ZpWrite, NothingIsPlacedPast2GiB) {
+    auto package = zp::openPackage(path.c_str());
+    ASSERT_TRUE(package);
+    Reports reports;
+    zp::WriteFilePtr big(package->createFile("big", 0x7FFFFE00u, 0x7FFFFE00u), zp::WriteFileCloser{package.get()});
+    ASSERT_TRUE(big);
+    EXPECT_EQ(package->createFile("more", 0x300, 0x300), nullptr);
+    EXPECT_FALSE(add(*package, "added", noise(0x300), false));
+    EXPECT_TRUE(reports.has("more", "2 GiB")) << joined(reports.lines);
+    EXPECT_TRUE(reports.has("added", "2 GiB")) << joined(reports.lines);
+    big.reset();
+    // Nothing past the header was written: the reservation goes again without a trace.
+    ASSERT_TRUE(package->removeFile("big"));
 }

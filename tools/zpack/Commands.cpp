@@ -21,8 +21,32 @@ namespace {
 
 constexpr std::size_t COPY_BLOCK = 64 * 1024;
 
+// What the package library reports (why it refuses a package or a member), held until the
+// command says what failed. Temporary copies are named by the package they stand for.
+std::vector<std::string> s_reports;
+std::map<std::string, std::string> s_standsFor;
+
+void takeReport(const std::string& package, const std::string& member, const std::string& problem) {
+    const auto named = s_standsFor.find(package);
+    const std::string& name = named == s_standsFor.end() ? package : named->second;
+    s_reports.push_back(member.empty() ? name + ": " + problem : name + ": member " + member + ": " + problem);
+}
+
+// Prints the library's reports; false when there were none.
+bool printReports() {
+    for (const std::string& line : s_reports) {
+        std::fprintf(stderr, "zpack: %s\n", line.c_str());
+    }
+    const bool any = !s_reports.empty();
+    s_reports.clear();
+    return any;
+}
+
+// The library's reasons when it gave some, else the message.
 int fail(const std::string& message) {
-    std::fprintf(stderr, "zpack: %s\n", message.c_str());
+    if (!printReports()) {
+        std::fprintf(stderr, "zpack: %s\n", message.c_str());
+    }
     return 1;
 }
 
@@ -35,12 +59,14 @@ class PendingFile {
 public:
     explicit PendingFile(std::string target) : m_target(std::move(target)), m_temp(m_target + ".zpack-tmp") {
         std::remove(m_temp.c_str());
+        s_standsFor[m_temp] = m_target;
     }
     ~PendingFile() {
         if (!m_committed) {
             std::remove(m_temp.c_str());
             std::remove((m_temp + "_").c_str());
         }
+        s_standsFor.erase(m_temp);
     }
     PendingFile(const PendingFile&) = delete;
     PendingFile& operator=(const PendingFile&) = delete;
@@ -125,7 +151,9 @@ bool addOne(zp::IPackage& package, const std::string& name, const std::string& f
 std::shared_ptr<zp::IPackage> openOrComplain(const std::string& path, zp::u32 flags) {
     auto package = zp::openPackage(path.c_str(), flags);
     if (!package) {
-        fail(path + ": not a package that can be opened" + ((flags & zp::OPEN_READONLY) ? "" : " for writing"));
+        const auto named = s_standsFor.find(path);
+        fail((named == s_standsFor.end() ? path : named->second) + ": not a package that can be opened" +
+             ((flags & zp::OPEN_READONLY) ? "" : " for writing"));
     }
     return package;
 }
@@ -231,6 +259,10 @@ bool writeWholeFile(const std::string& path, const std::string& content) {
 
 } // namespace
 
+void takeLibraryReports() {
+    zp::setReportHandler(takeReport);
+}
+
 int createPackage(const std::string& package, const Options& options) {
     if (fs::exists(package)) {
         return fail(package + ": already exists");
@@ -327,14 +359,15 @@ int catMember(const std::string& package, const std::string& name) {
     }
     zp::ReadFilePtr file = zp::openReadFile(*zpk, name.c_str());
     if (!file) {
-        return fail(package + ": no member " + name);
+        return fail(package +
+                    (zpk->hasFile(name.c_str()) ? ": member " + name + " is corrupt" : ": no member " + name));
     }
     std::vector<zp::u8> block(COPY_BLOCK);
     zp::u32 done = 0;
     while (done < file->size()) {
         const zp::u32 got = file->read(block.data(), static_cast<zp::u32>(block.size()));
         if (got == 0) {
-            return fail(package + ": member " + name + " cannot be read");
+            return fail(package + ": member " + name + " is corrupt: its stored data does not inflate");
         }
         if (std::fwrite(block.data(), 1, got, stdout) != got) {
             return fail("could not write the member: " + systemError());
@@ -358,7 +391,7 @@ int extractAll(const std::string& package, const std::string& folder) {
         }
         std::string content;
         if (!readWhole(*zpk, member.name, content)) {
-            status = fail(package + ": member " + member.name + " cannot be read");
+            status = fail(package + ": member " + member.name + " is corrupt: its stored data does not inflate");
             continue;
         }
         const fs::path target = fs::path(folder) / relative;
@@ -398,14 +431,15 @@ int verifyPackage(const std::string& package) {
     if (!zpk) {
         return 1;
     }
-    int status = 0;
+    // Members out of offset order or overlapping read fine, but a writer would overwrite them.
+    int status = zp::checkLayout(*zpk) > 0 ? fail(package + ": the member layout is damaged") : 0;
     std::size_t good = 0;
     for (const LiveMember& member : members(*zpk, false)) {
         std::string content;
         if (readWhole(*zpk, member.name, content)) {
             ++good;
         } else {
-            status = fail(package + ": member " + member.name + " cannot be read");
+            status = fail(package + ": member " + member.name + " is corrupt: its stored data does not inflate");
         }
     }
     if (status == 0) {

@@ -1,5 +1,5 @@
-// The commands of the zpack tool. Each answers the process exit status: 0 done, 1 failed (one
-// line on standard error says why); nothing is left half-written.
+// The commands of the zpack tool. Each answers the process exit status: 0 done, 1 failed (lines
+// on standard error say why); nothing is left half-written.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,10 @@ struct Options {
     std::uint32_t chunkSize = 0; // 0: the package's own
     std::uint32_t entrySize = 48;
 };
+
+// The package library's reports go to standard error with the command's own messages, each
+// naming the package (never a temporary copy) and the member.
+void takeLibraryReports();
 
 int createPackage(const std::string& package, const Options& options);
 int addMember(const std::string& package, const std::string& name, const std::string& file, const Options& options);

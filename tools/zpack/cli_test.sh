@@ -24,7 +24,7 @@ yes 'the same line again' | head -20000 > res/text.txt
 
 # pack: deterministic, every file under the folder, by relative name with "/"
 check "pack" "$zpack" pack res a.zpk --compress --chunk-size 4096
-sleep 1; touch res/text.txt
+touch -d "2001-02-03 04:05:06" res/text.txt
 check "pack again" "$zpack" pack res b.zpk --compress --chunk-size 4096
 check "same folder gives byte-identical packages" cmp -s a.zpk b.zpk
 check "pack over an existing package" "$zpack" pack res b.zpk
@@ -58,7 +58,7 @@ offset=$(( $(stat -c %s bad.zpk) / 2 ))
 printf '\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00' |
     dd of=bad.zpk bs=1 seek=$offset conv=notrunc status=none
 check "verify a spoiled package exits 1" status_is 1 "$zpack" verify bad.zpk
-check "verify names the member" bash -c "'$zpack' verify bad.zpk 2>&1 | grep -q 'member text.txt cannot be read'"
+check "verify names the member" bash -c "'$zpack' verify bad.zpk 2>&1 | grep -q 'member text.txt is corrupt'"
 head -c 100 a.zpk > short.zpk
 check "a cut package does not open" status_is 1 "$zpack" verify short.zpk
 

@@ -1,6 +1,8 @@
 // zpack: the command-line tool over the zpack package library.
 #include "Commands.h"
 
+#include "kelno/core/zpack/zpFormat.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -18,7 +20,8 @@ const char* const USAGE = "usage:\n"
                           "  zpack rm PKG NAME\n"
                           "  zpack defrag PKG\n"
                           "  zpack verify PKG\n"
-                          "chunk sizes are at least 4096 (default 65536); entry sizes are 48 or more (default 48)\n";
+                          "chunk sizes are 4096 to 16777216 (default 65536); entry sizes are 48 to 16777216\n"
+                          "(default 48, 0 also means 48)\n";
 
 int usage(const std::string& problem) {
     if (!problem.empty()) {
@@ -75,6 +78,7 @@ int main(int argc, char** argv) {
         return usage("unknown command " + name);
     }
 
+    zpacktool::takeLibraryReports();
     zpacktool::Options options;
     std::vector<std::string> arguments;
     for (int i = 2; i < argc; ++i) {
@@ -87,14 +91,15 @@ int main(int argc, char** argv) {
                 return usage(arg + " needs a number");
             }
             ++i;
+            // Sizes the package library would refuse to open or to write with are refused here.
             if (arg == "--chunk-size") {
-                if (value < 4096) {
-                    return usage("--chunk-size must be at least 4096");
+                if (value < zp::MIN_CHUNK_SIZE || value > zp::MAX_WRITE_CHUNK_SIZE) {
+                    return usage("--chunk-size must be from 4096 to 16777216");
                 }
                 options.chunkSize = value;
             } else {
-                if (value != 0 && value < 48) {
-                    return usage("--entry-size must be 0 or at least 48");
+                if ((value != 0 && value < zp::FIXED_ENTRY_SIZE) || value > zp::MAX_WRITE_ENTRY_SIZE) {
+                    return usage("--entry-size must be 0 or from 48 to 16777216");
                 }
                 options.entrySize = value;
             }

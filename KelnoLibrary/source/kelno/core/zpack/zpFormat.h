@@ -25,11 +25,15 @@ constexpr u32 DEFAULT_CHUNK_SIZE = 0x10000;
 // The writer holds a chunk and its compressed form in memory: larger chunk sizes are read, but a
 // package with one opens only read-only and addFile refuses one.
 constexpr u32 MAX_WRITE_CHUNK_SIZE = 16 * 1024 * 1024;
+// Entries carry user data after their fixed part: any entry size from 48 up is valid. The writer
+// holds the entry table in memory and grows it by one entry per new member: a package with larger
+// entries than MAX_WRITE_ENTRY_SIZE opens only read-only.
 constexpr u32 FIXED_ENTRY_SIZE = 48;
-// Entries carry user data after their fixed part; a larger claim than this marks a corrupt header
-// (a writer would otherwise grow its entry table by that much per member).
-constexpr u32 MAX_FILE_ENTRY_SIZE = 65536;
+constexpr u32 MAX_WRITE_ENTRY_SIZE = 16 * 1024 * 1024;
 constexpr u32 MAX_FILENAME_LEN = 1023;
+// Positions in a package are signed 32-bit file offsets on the platforms the format was made for:
+// a writer never lets member data or tables reach past this size.
+constexpr u64 MAX_PACKAGE_SIZE = 0x7FFFFFFF;
 
 // The index never grows past 2^20 slots and stays at most a quarter full.
 constexpr u32 MIN_HASH_BITS = 8;

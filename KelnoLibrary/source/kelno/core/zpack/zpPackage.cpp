@@ -1,8 +1,8 @@
 #include "kelno/core/zpack/zpPackage.h"
 
-#include "kelno/core/Log.h"
 #include "kelno/core/zpack/zpCompressedFile.h"
 #include "kelno/core/zpack/zpFile.h"
+#include "kelno/core/zpack/zpReport.h"
 #include "kelno/core/zpack/zpWriteFile.h"
 
 #include <zlib.h>
@@ -10,13 +10,15 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <string>
 
 namespace zp {
 
 namespace {
 
-constexpr const char* LOG_TAG = "zpack";
+const char* const TOO_LARGE = "not added: the package would grow past 2 GiB";
 // Defragmentation moves neighbouring members in runs of about this size.
 constexpr u64 MAX_COPY_RUN = 1024 * 1024;
 
@@ -89,38 +91,41 @@ Package::Package(const char* filename, bool readOnly, bool readFilename) : m_rea
     std::memset(&m_header, 0, sizeof(m_header));
     // Member names are needed to write the name table back, so a writer always loads them.
     if (!readOnly && !readFilename) {
+        report(filename, "", "a writable open must load the member names");
         return;
     }
     m_stream = std::fopen(filename, readOnly ? "rbe" : "r+be");
     if (m_stream == nullptr) {
+        report(filename, "", std::string("cannot be opened: ") + std::strerror(errno));
         return;
     }
+    // Set now so that the checks below can name the package; cleared again when the open fails.
+    m_packageFilename = filename;
     struct stat status;
-    bool ok = fstat(fileno(m_stream), &status) == 0 && S_ISREG(status.st_mode);
-    const char* failure = "not a regular file";
-    if (ok) {
+    std::string problem;
+    if (fstat(fileno(m_stream), &status) != 0 || !S_ISREG(status.st_mode)) {
+        problem = "not a regular file";
+    } else {
         m_fileSize = static_cast<u64>(status.st_size);
-        if (!readHeader()) {
-            failure = "bad header";
-            ok = false;
-        } else if (!readFileEntries()) {
-            failure = "unreadable entry table";
-            ok = false;
-        } else if (readFilename && !readFilenames()) {
-            failure = "unreadable name table";
-            ok = false;
-        } else if (!buildHashTable()) {
-            failure = "duplicate member or too many members";
-            ok = false;
-        }
+        problem = readHeader();
     }
-    if (!ok) {
-        kelno::logTag(LOG_TAG, "zpack: %s is not a usable package (%s)", filename, failure);
+    if (problem.empty() && !readFileEntries()) {
+        problem = "the entry table cannot be read (cut short or damaged)";
+    } else if (problem.empty() && readFilename && !readFilenames()) {
+        problem = "the name table cannot be read (cut short or damaged)";
+    } else if (problem.empty() && !buildHashTable()) {
+        problem = "two live members have the same name hash, or there are more than 262144 members";
+    }
+    if (problem.empty() && !m_readOnly && checkLayoutLocked() > 0) {
+        problem = "not opened for writing: new data would overwrite members (see above)";
+    }
+    if (!problem.empty()) {
+        report(filename, "", problem);
         std::fclose(m_stream);
         m_stream = nullptr;
+        m_packageFilename.clear();
         return;
     }
-    m_packageFilename = filename;
     // Another tool may have put the tables before some of the data: new data appended "at the end"
     // must not land on a member that lies behind the tables.
     for (u32 i = 0; i < entryCount(); ++i) {
@@ -145,35 +150,51 @@ Package::~Package() {
     std::fclose(m_stream);
 }
 
-bool Package::readHeader() {
-    if (m_fileSize < HEADER_SIZE || !readAt(0, &m_header, HEADER_SIZE)) {
-        return false;
+std::string Package::readHeader() {
+    if (m_fileSize < HEADER_SIZE) {
+        return "shorter than a package header (" + std::to_string(m_fileSize) + " bytes)";
+    }
+    if (!readAt(0, &m_header, HEADER_SIZE)) {
+        return "the header cannot be read";
     }
     const PackageHeader& h = m_header;
-    if (h.signature != PACKAGE_SIGNATURE || h.headerSize != HEADER_SIZE || h.chunkSize < MIN_CHUNK_SIZE) {
-        return false;
+    if (h.signature != PACKAGE_SIGNATURE) {
+        return "not a zpack package (no package signature)";
     }
-    if (h.fileEntrySize != 0 && (h.fileEntrySize < FIXED_ENTRY_SIZE || h.fileEntrySize > MAX_FILE_ENTRY_SIZE)) {
-        return false;
+    if (h.headerSize != HEADER_SIZE) {
+        return "header size " + std::to_string(h.headerSize) + ", not 128";
     }
-    if ((h.version != CURRENT_VERSION || h.chunkSize > MAX_WRITE_CHUNK_SIZE) && !m_readOnly) {
-        return false;
+    if (h.chunkSize < MIN_CHUNK_SIZE) {
+        return "chunk size " + std::to_string(h.chunkSize) + " is below 4096";
+    }
+    if (h.fileEntrySize != 0 && h.fileEntrySize < FIXED_ENTRY_SIZE) {
+        return "entry size " + std::to_string(h.fileEntrySize) + " is below 48";
+    }
+    if (h.version != CURRENT_VERSION && !m_readOnly) {
+        return "version \"" + std::string(reinterpret_cast<const char*>(&h.version), 4) +
+               "\" can be read but not written (only \"0100\" is written)";
+    }
+    if (h.chunkSize > MAX_WRITE_CHUNK_SIZE && !m_readOnly) {
+        return "chunk size " + std::to_string(h.chunkSize) + " above 16 MiB can be read but not written";
+    }
+    if (h.fileEntrySize > MAX_WRITE_ENTRY_SIZE && !m_readOnly) {
+        return "entry size " + std::to_string(h.fileEntrySize) + " above 16 MiB can be read but not written";
     }
     // Written so that no sum can wrap around.
     if (h.entryTableOffset < HEADER_SIZE || h.entryTableOffset > m_fileSize ||
         h.entryTableSize > m_fileSize - h.entryTableOffset) {
-        return false;
+        return "the entry table lies outside the file";
     }
     const u64 entryTableEnd = h.entryTableOffset + h.entryTableSize;
     if (h.nameTableOffset < entryTableEnd || h.nameTableOffset > m_fileSize ||
         h.nameTableSize > m_fileSize - h.nameTableOffset) {
-        return false;
+        return "the name table lies outside the file";
     }
     if (m_header.fileEntrySize == 0) {
         m_header.fileEntrySize = FIXED_ENTRY_SIZE;
     }
     m_packageEnd = h.nameTableOffset + h.nameTableSize;
-    return true;
+    return std::string();
 }
 
 bool Package::readTable(u64 offset, u32 storedSize, u64 originSize, std::vector<u8>& out) {
@@ -324,23 +345,77 @@ u32 Package::availableSizeOf(u64 nameHash) const {
     return index < 0 ? 0 : getEntry(static_cast<u32>(index)).availableSize;
 }
 
+std::string Package::memberName(u32 index) const {
+    return index < m_filenames.size() ? m_filenames[index] : "#" + std::to_string(index);
+}
+
 // A member whose bytes cannot be in this file, or whose content could not come from its stored
-// bytes, is refused before a reader sizes buffers from it.
-bool Package::checkMemberBounds(const FileEntry& entry, int index) const {
-    bool ok = true;
+// bytes, is refused before a reader sizes buffers from it. Empty when the member is sound.
+std::string Package::memberProblem(const FileEntry& entry, bool withinFile) const {
     if ((entry.flags & FILE_COMPRESS) != 0 && entry.storedSize != 0 &&
         entry.originSize > static_cast<u64>(entry.storedSize) * MAX_INFLATE_RATIO) {
-        ok = false;
+        return "its content of " + std::to_string(entry.originSize) + " bytes cannot come from " +
+               std::to_string(entry.storedSize) + " stored bytes";
     }
-    // A writable package may hold members reserved beyond the current end of the file.
-    if (m_readOnly && (entry.dataOffset > m_fileSize || entry.storedSize > m_fileSize - entry.dataOffset)) {
-        ok = false;
+    const std::string range = "its data [" + std::to_string(entry.dataOffset) + ", " +
+                              std::to_string(entry.dataOffset + entry.storedSize) + ")";
+    if (withinFile && (entry.dataOffset > m_fileSize || entry.storedSize > m_fileSize - entry.dataOffset)) {
+        return range + " reaches past the end of the package (" + std::to_string(m_fileSize) + " bytes)";
     }
-    if (!ok) {
-        const char* name = static_cast<std::size_t>(index) < m_filenames.size() ? m_filenames[index].c_str() : "";
-        kelno::logTag(LOG_TAG, "zpack: member %d \"%s\" of %s is corrupt", index, name, m_packageFilename.c_str());
+    if (entry.dataOffset > MAX_PACKAGE_SIZE || entry.storedSize > MAX_PACKAGE_SIZE - entry.dataOffset) {
+        return range + " reaches past 2 GiB";
     }
-    return ok;
+    return std::string();
+}
+
+// Writers place new data in the gaps between members, walking the entries in table order: the
+// entries must follow each other in offset order without overlapping each other, the header or
+// the tables, and lie within the file, or new data would overwrite what is there.
+u32 Package::checkLayoutLocked() const {
+    u32 problems = 0;
+    auto problem = [&](u32 index, const std::string& what) {
+        report(m_packageFilename, memberName(index), what);
+        ++problems;
+    };
+    const u64 tablesStart = m_header.entryTableOffset;
+    const u64 tablesEnd = m_header.nameTableOffset + m_header.nameTableSize;
+    u64 lastEnd = HEADER_SIZE;
+    int lastIndex = -1;
+    for (u32 i = 0; i < entryCount(); ++i) {
+        const FileEntry entry = getEntry(i);
+        const std::string bounds = memberProblem(entry, true);
+        if (!bounds.empty()) {
+            problem(i, "corrupt: " + bounds);
+            continue;
+        }
+        const u64 end = entry.dataOffset + entry.storedSize;
+        const std::string at = "its data at " + std::to_string(entry.dataOffset);
+        if (entry.dataOffset < HEADER_SIZE) {
+            problem(i, at + " lies inside the header");
+        } else if (entry.dataOffset < lastEnd) {
+            problem(i, at + " starts before member " + memberName(static_cast<u32>(lastIndex)) + " ends (at " +
+                           std::to_string(lastEnd) + "): the entries are out of offset order or overlap");
+        }
+        if (entry.storedSize > 0 && tablesEnd > tablesStart && entry.dataOffset < tablesEnd && end > tablesStart) {
+            problem(i, at + " overlaps the package's tables [" + std::to_string(tablesStart) + ", " +
+                           std::to_string(tablesEnd) + ")");
+        }
+        if (end > lastEnd) {
+            lastEnd = end;
+            lastIndex = static_cast<int>(i);
+        }
+    }
+    return problems;
+}
+
+u32 checkLayout(IPackage& package) {
+    auto* concrete = dynamic_cast<Package*>(&package);
+    return concrete == nullptr ? 0 : concrete->checkLayout();
+}
+
+u32 Package::checkLayout() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return checkLayoutLocked();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -369,7 +444,10 @@ IReadFile* Package::openFile(const char* filename) {
         return nullptr;
     }
     const FileEntry entry = getEntry(static_cast<u32>(index));
-    if (!checkMemberBounds(entry, index)) {
+    // A writable package may hold members reserved beyond the current end of the file.
+    const std::string problem = memberProblem(entry, m_readOnly);
+    if (!problem.empty()) {
+        report(m_packageFilename, memberName(static_cast<u32>(index)), "corrupt: " + problem);
         return nullptr;
     }
     if ((entry.flags & FILE_COMPRESS) == 0) {
@@ -379,6 +457,8 @@ IReadFile* Package::openFile(const char* filename) {
     auto* file = new CompressedFile(this, entry.dataOffset, entry.storedSize, entry.originSize, chunkSize, entry.flags,
                                     entry.nameHash, entry.availableSize);
     if ((file->flags() & FILE_DELETE) != 0) {
+        report(m_packageFilename, memberName(static_cast<u32>(index)),
+               "cannot be read: its chunk table is not written yet or is damaged");
         delete file;
         return nullptr;
     }
@@ -521,6 +601,15 @@ int Package::insertFileEntry(const FileEntry& newEntry, const char* filename, u3
         }
         lastEnd = other.dataOffset + other.storedSize;
     }
+    const bool atPackageEnd = position < 0 && m_header.fileCount != 0 && m_header.entryTableOffset <= lastEnd + size;
+    if (position < 0) {
+        entry.dataOffset = atPackageEnd ? m_packageEnd : lastEnd;
+    }
+    // The data and the entry table it adds to must stay within the size a package may have.
+    const u64 tableSize = static_cast<u64>(count + 1) * m_header.fileEntrySize;
+    if (entry.dataOffset + size > MAX_PACKAGE_SIZE || tableSize > MAX_PACKAGE_SIZE) {
+        return -1;
+    }
     if (position >= 0) {
         m_fileEntries.insert(m_fileEntries.begin() + static_cast<std::ptrdiff_t>(position) * m_header.fileEntrySize,
                              m_header.fileEntrySize, 0);
@@ -531,13 +620,7 @@ int Package::insertFileEntry(const FileEntry& newEntry, const char* filename, u3
             }
         }
     } else {
-        if (m_header.fileCount != 0 && m_header.entryTableOffset <= lastEnd + size) {
-            entry.dataOffset = m_packageEnd;
-            m_packageEnd += size;
-        } else {
-            entry.dataOffset = lastEnd;
-            m_packageEnd = std::max(m_packageEnd, lastEnd + size);
-        }
+        m_packageEnd = atPackageEnd ? m_packageEnd + size : std::max(m_packageEnd, lastEnd + size);
         position = static_cast<int>(count);
         m_fileEntries.resize(m_fileEntries.size() + m_header.fileEntrySize, 0);
         m_filenames.emplace_back(filename);
@@ -588,6 +671,11 @@ bool Package::addFile(const char* filename, const char* externalFilename, u32 fi
     }
     entry.storedSize = static_cast<u32>(reserved);
     const int index = insertFileEntry(entry, filename, entry.storedSize);
+    if (index < 0) {
+        report(m_packageFilename, filename, TOO_LARGE);
+        std::fclose(source);
+        return false;
+    }
     entry = getEntry(static_cast<u32>(index));
     if (!insertFileIndex(nameHash, index)) {
         markDeleted(static_cast<u32>(index));
@@ -612,7 +700,7 @@ bool Package::addFile(const char* filename, const char* externalFilename, u32 fi
     std::fclose(source);
     if (!stored) {
         // The source ended early or the package could not be written: the member is not there.
-        kelno::logTag(LOG_TAG, "zpack: could not store %s as %s", externalFilename, filename);
+        report(m_packageFilename, filename, std::string("could not be stored from ") + externalFilename);
         entry.flags |= FILE_DELETE;
         putEntry(static_cast<u32>(index), entry);
         return false;
@@ -703,6 +791,10 @@ IWriteFile* Package::createFile(const char* filename, u32 originSize, u32 stored
     entry.chunkSize = (flags & FILE_COMPRESS) != 0 ? chunkSize : 0;
     entry.flags = flags;
     const int index = insertFileEntry(entry, filename, storedSize);
+    if (index < 0) {
+        report(m_packageFilename, filename, TOO_LARGE);
+        return nullptr;
+    }
     entry = getEntry(static_cast<u32>(index));
     if (!insertFileIndex(nameHash, index)) {
         markDeleted(static_cast<u32>(index));
@@ -783,7 +875,7 @@ void Package::flushLocked() {
     PackageHeader header = m_header;
     if (!writeTables(m_stream, m_fileEntries, header, true, m_fileSize) || !writeAt(0, &header, HEADER_SIZE) ||
         std::fflush(m_stream) != 0) {
-        kelno::logTag(LOG_TAG, "zpack: could not write the tables of %s", m_packageFilename.c_str());
+        report(m_packageFilename, "", "the tables could not be written");
         return;
     }
     m_header = header;
@@ -819,6 +911,9 @@ bool Package::writeTables(std::FILE* stream, std::vector<u8>& entries, PackageHe
     u64 start = dataEnd;
     if (avoidOldTables && dataEnd < oldNameTableEnd && dataEnd + tablesSize > header.entryTableOffset) {
         start = oldNameTableEnd;
+    }
+    if (start + tablesSize > MAX_PACKAGE_SIZE || entryTable.size() > UINT32_MAX || nameTable.size() > UINT32_MAX) {
+        return false;
     }
     if (fseeko(stream, static_cast<off_t>(start), SEEK_SET) != 0 ||
         std::fwrite(entryTable.data(), 1, entryTable.size(), stream) != entryTable.size() ||
@@ -931,15 +1026,13 @@ bool Package::replaceWithCopy(const std::string& tempFilename) {
         std::remove(tempFilename.c_str());
         m_stream = std::fopen(m_packageFilename.c_str(), "r+be");
         if (m_stream == nullptr) {
-            kelno::logTag(LOG_TAG, "zpack: %s could not be reopened after a failed defragmentation",
-                          m_packageFilename.c_str());
+            report(m_packageFilename, "", "could not be reopened after a failed defragmentation");
         }
         return false;
     }
     m_stream = std::fopen(m_packageFilename.c_str(), "r+be");
     if (m_stream == nullptr) {
-        kelno::logTag(LOG_TAG, "zpack: %s could not be reopened after defragmentation; reopen the package",
-                      m_packageFilename.c_str());
+        report(m_packageFilename, "", "could not be reopened after defragmentation; reopen the package");
         return false;
     }
     return true;

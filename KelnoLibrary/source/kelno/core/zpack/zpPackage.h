@@ -25,6 +25,8 @@ public:
 
     // False when the file did not open as a package; openPackage throws such a package away.
     bool valid() const { return m_stream != nullptr; }
+    // See zp::checkLayout.
+    u32 checkLayout() const;
 
     bool isReadOnly() const override;
     const char* packageFilename() const override;
@@ -62,7 +64,8 @@ private:
     friend class WriteFile;
 
     // Opening.
-    bool readHeader();
+    // Empty when the header is valid for this open, else what is wrong with it.
+    std::string readHeader();
     bool readFileEntries();
     bool readFilenames();
     bool readTable(u64 offset, u32 storedSize, u64 originSize, std::vector<u8>& out);
@@ -72,7 +75,9 @@ private:
     int getFileIndex(u64 nameHash) const;
     int getFileIndex(const char* filename) const { return getFileIndex(stringHash(filename)); }
     bool insertFileIndex(u64 nameHash, int fileIndex);
-    bool checkMemberBounds(const FileEntry& entry, int index) const;
+    std::string memberName(u32 index) const;
+    std::string memberProblem(const FileEntry& entry, bool withinFile) const;
+    u32 checkLayoutLocked() const;
 
     // Entries, copied in and out of the byte table (entries may be longer than 48 bytes).
     u32 entryCount() const { return static_cast<u32>(m_fileEntries.size() / m_header.fileEntrySize); }

@@ -4,7 +4,9 @@
 
 #include "kelno/core/zpack/zpFormat.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace zp {
 
@@ -74,7 +76,21 @@ public:
 };
 
 // Empty when the file does not open as a package. Flags: OPEN_READONLY, OPEN_NO_FILENAME.
+// A writable open also refuses a package whose members are out of offset order, overlap each
+// other, the header or the tables, or reach past the end of the file or MAX_PACKAGE_SIZE: a
+// writer places new data in the gaps between members and would overwrite them.
 std::shared_ptr<IPackage> openPackage(const char* filename, u32 flags = 0);
+
+// Checks the layout of an open package as a writable open does, reporting every problem; answers
+// how many there are.
+u32 checkLayout(IPackage& package);
+
+// Where the library says why it refuses a package or a member: the package's path, the member's
+// name (empty when the problem is the package's own) and what is wrong. By default each report
+// is one log line; a tool may take them itself. An empty handler restores the default.
+using ReportHandler =
+    std::function<void(const std::string& package, const std::string& member, const std::string& problem)>;
+void setReportHandler(ReportHandler handler);
 
 // Owning handles for code that wants a reader or writer closed on every path.
 struct ReadFileCloser {
