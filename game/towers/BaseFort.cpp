@@ -698,12 +698,14 @@ void BaseFort::addEnergy(float amount) {
         playSound("sound/mp3/battle/Energy.mp3");
         // A full bar readies the form the hero is in; a bar that fills again while the hero is
         // already ready keeps that state (a hero must not skip its change of form).
+        const bool filledNow = _state == FORT_STATE_CHARGING;
         if (_state == FORT_STATE_CHARGING || _state == FORT_STATE_FULL) {
             _state = FORT_STATE_FULL;
         } else if (_state == FORT_STATE_PARTNER || _state == FORT_STATE_PARTNER_FULL) {
             _state = FORT_STATE_PARTNER_FULL;
         }
-        if (_state == FORT_STATE_FULL && _type == FIRST_HERO_TYPE) {
+        // The tutorial's hint comes when the bar fills, not again with every kill while it is full.
+        if (filledNow && _type == FIRST_HERO_TYPE) {
             Zy_Utils* utils = Zy_Utils::getInstance();
             GameLayer* layer = currentBattleLayer();
             if (layer && utils->getCurLevel() == HERO_ENERGY_GUIDE_LEVEL &&
