@@ -312,8 +312,7 @@ void GuideLayer::runEntry() {
                                        nullptr));
         } else {
             // A pointer that does not hold the touch shows for 3 s and leaves by itself.
-            runAction(
-                Sequence::create(DelayTime::create(delay + 0.2f), DelayTime::create(3), RemoveSelf::create(), nullptr));
+            leaveAfter(delay + 0.2f + 3);
         }
         return;
     }
@@ -495,7 +494,15 @@ void GuideLayer::finishStep() {
         removeFromParent();
         return;
     }
-    runAction(Sequence::create(DelayTime::create(0.1f), RemoveSelf::create(), nullptr));
+    leaveAfter(0.1f);
+}
+
+// A step that ends by itself with no step after it lets the battle go on: nothing else would lift
+// the pause its creation set.
+void GuideLayer::leaveAfter(float seconds) {
+    runAction(Sequence::create(DelayTime::create(seconds),
+                               CallFunc::create([]() { Zy_Utils::getInstance()->setBattlePause(false); }),
+                               RemoveSelf::create(), nullptr));
 }
 
 void GuideLayer::onKnowButton(ZyButton*) {

@@ -80,6 +80,7 @@ private:
     void writeProgressOnExit();
     // Step id + 1 in this layer's parent, with this layer's z order and tag.
     void openNextStep();
+    void leaveAfter(float seconds);
     bool isBarShowing();
     void showHand(bool shown);
 

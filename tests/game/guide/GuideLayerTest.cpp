@@ -35,7 +35,7 @@ const char* const GUIDE_XML = R"(<?xml version="1.0" encoding="UTF-8"?>
     <s id="41" heroId="3" nextGuide="1"/>
     <s id="42"/>
     <s id="50" nextGuide="1"/>
-    <s id="51" heroId="2"/>
+    <s id="51"/>
     <s id="201"/><s id="105"/><s id="202"/><s id="416"/><s id="307"/><s id="508"/>
   </storyLines>
 </guide>)";
@@ -159,7 +159,7 @@ TEST_F(GuideLayerTest, APointerThatDoesNotHoldTheTouchLeavesByItself) {
     EXPECT_EQ(stepsShown(), std::vector<int>{20});
     runFor(0.2f);
     EXPECT_TRUE(stepsShown().empty());
-    EXPECT_TRUE(utils->isBattlePause()) << "a step that closes by a delay leaves the pause to its caller";
+    EXPECT_FALSE(utils->isBattlePause()) << "nothing follows the step: the battle goes on";
 }
 
 TEST_F(GuideLayerTest, ASpeechBarTakesTapsOnceItShowsAndSpeaksThroughTheVoiceSwitch) {
@@ -194,6 +194,10 @@ TEST_F(GuideLayerTest, ANarratorBarOpensItsNextStepOnceWhetherTappedOrTimedOut) 
     EXPECT_FALSE(guide->getSpotlight()->isVisible()) << "a story line darkens the whole screen";
     runFor(3.3f);
     EXPECT_EQ(stepsShown(), std::vector<int>{51});
+    EXPECT_TRUE(utils->isBattlePause()) << "the next step holds the battle";
+    runFor(3.5f);
+    EXPECT_TRUE(stepsShown().empty());
+    EXPECT_FALSE(utils->isBattlePause()) << "the last narrator's bar lets the battle go on when it leaves";
 
     screen->removeAllChildren();
     ASSERT_NE(open(50), nullptr);
