@@ -1,0 +1,264 @@
+// The tutorial of levels 101 and 102 played end to end in the real battle scene on the built
+// resources: the battle opens the first step at the level start, the chain runs step after step
+// in the same place, the touch points lie on the controls the player really operates (a spot and
+// the build ring, the hero button and a spot), the progress keys are written so that nothing
+// repeats, and closing the first line of level 102 builds the level's waiting towers.
+#include "framework/FrameworkFixture.h"
+
+#include "BaseFort.h"
+#include "GameLayer.h"
+#include "GameManager.h"
+#include "GuideBase.h"
+#include "GuideLayer.h"
+#include "LayerManager.h"
+#include "LogoLayer.h"
+#include "MapLayer.h"
+#include "TiledDate.h"
+#include "UnlockNewTowerLayer.h"
+#include "ZyButton.h"
+#include "Zy_Utils.h"
+
+#include "cocostudio/CocoStudio.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+USING_NS_CC;
+
+namespace {
+
+class TutorialPlayTest : public fwtest::FrameworkTest {
+protected:
+    void SetUp() override {
+        FrameworkTest::SetUp();
+        if (!loadFromBuiltBundle([]() {})) {
+            GTEST_SKIP() << "the built resource package is missing: build the bundle target";
+        }
+        useBuiltBundle();
+        for (const std::string& file : LogoLayer::sharedArmatureFiles()) {
+            cocostudio::ArmatureDataManager::getInstance()->addArmatureFileInfo(file);
+        }
+        utils = Zy_Utils::getInstance();
+        runEmptyScene();
+    }
+    void TearDown() override {
+        GameManager::getInstance()->reset();
+        FrameworkTest::TearDown();
+    }
+
+    // Frames of 1/60 s until the condition holds; false after the given seconds.
+    bool runUntil(const std::function<bool()>& done, float seconds) {
+        for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
+            if (done()) {
+                return true;
+            }
+            harness->step();
+        }
+        return done();
+    }
+
+    // Enters the level's battle and runs its countdown to the level start.
+    bool enterBattle(int level) {
+        utils->setCurLevel(level);
+        if (LayerManager::getInstance()->changeLayer(LayerManager::SCREEN_BATTLE, -1) != 1) {
+            return false;
+        }
+        battle = dynamic_cast<GameLayer*>(LayerManager::getInstance()->getCurrentLayer());
+        return battle != nullptr && runUntil(
+                                        [this]() {
+                                            takeNewTower();
+                                            return battle->isLevelStarted();
+                                        },
+                                        20);
+    }
+    // The new-tower dialog of a level that brings a tower: the player takes the tower.
+    void takeNewTower() {
+        if (auto* dialog = fwtest::findChild<UnlockNewTowerLayer>(battle)) {
+            if (auto* take = dynamic_cast<ZyButton*>(dialog->getChildByTag(UnlockNewTowerLayer::TAG_TAKE))) {
+                dialog->onButton(take);
+            } else if (Node* found = findTag(dialog, UnlockNewTowerLayer::TAG_TAKE)) {
+                dialog->onButton(dynamic_cast<ZyButton*>(found));
+            }
+        }
+    }
+    static Node* findTag(Node* root, int tag) {
+        for (Node* child : root->getChildren()) {
+            if (child->getTag() == tag) {
+                return child;
+            }
+            if (Node* below = findTag(child, tag)) {
+                return below;
+            }
+        }
+        return nullptr;
+    }
+
+    // The tutorial step the battle shows: the newest under the tutorial's tag (a step that is leaving
+    // may still be moving out beneath it), or 0.
+    GuideLayer* guide() {
+        GuideLayer* newest = nullptr;
+        for (Node* child : battle->getChildren()) {
+            if (child->getTag() == GameLayer::GUIDE_TAG && dynamic_cast<GuideLayer*>(child) != nullptr) {
+                newest = static_cast<GuideLayer*>(child);
+            }
+        }
+        return newest;
+    }
+    int shownStep() {
+        GuideLayer* shown = guide();
+        return shown != nullptr ? shown->getGuide()->getId() : 0;
+    }
+
+    // A story line or a hint frame is answered by a tap once it has shown; the step has left 0.5 s later.
+    void answerStep(int step) {
+        ASSERT_EQ(shownStep(), step);
+        runFor(0.7f);
+        harness->tap(Vec2(600, 600));
+        runFor(0.5f);
+    }
+    // A pointing step is answered by touching its points where the player sees them, once it is ready.
+    void touchPoints(int step) {
+        ASSERT_EQ(shownStep(), step);
+        GuideLayer* pointing = guide();
+        ASSERT_TRUE(runUntil([pointing]() { return pointing->isTouchActive(); }, 3));
+        while (shownStep() == step && !pointing->getPendingPoints().empty()) {
+            const Vec2 point = pointing->convertToWorldSpace(pointing->getPendingPoints().front());
+            harness->tap(point);
+            runFor(0.1f);
+        }
+    }
+    // The player places a hero: its button in the foot bar, then the first free tower spot.
+    void placeHero(int type) {
+        Node* footBar = battle->getChildByTag(GameLayer::FOOT_BAR_TAG);
+        Node* button = footBar != nullptr ? footBar->getChildByTag(type) : nullptr;
+        ASSERT_NE(button, nullptr);
+        const Size size = button->getContentSize();
+        harness->tap(button->convertToWorldSpace(Vec2(size.width / 2, size.height / 2)));
+        MapLayer* map = battle->getMap();
+        for (int row = 0; row < 7; ++row) {
+            for (int column = 0; column < 13; ++column) {
+                TiledDate* cell = map->getTile(column, row);
+                if (cell != nullptr && cell->getKind() == TILE_KIND_FREE) {
+                    harness->tap(map->convertToWorldSpace(MapLayer::cellCentre(column, row)));
+                    runFrames(2);
+                    return;
+                }
+            }
+        }
+    }
+    // Nail guns on every free spot, so that the battle lasts while the tutorial is looked at.
+    void defendEveryFreeSpot() {
+        MapLayer* map = battle->getMap();
+        for (int row = 0; row < 7; ++row) {
+            for (int column = 0; column < 13; ++column) {
+                TiledDate* cell = map->getTile(column, row);
+                if (cell != nullptr && cell->getKind() == TILE_KIND_FREE) {
+                    map->buildTower(Vec2(static_cast<float>(column), static_cast<float>(row)), 1, 0, 1);
+                }
+            }
+        }
+    }
+    BaseFort* towerOn(int column, int row) {
+        TiledDate* cell = battle->getMap()->getTile(column, row);
+        return cell != nullptr ? dynamic_cast<BaseFort*>(cell->getOccupant()) : nullptr;
+    }
+
+    Zy_Utils* utils = nullptr;
+    GameLayer* battle = nullptr;
+};
+
+TEST_F(TutorialPlayTest, Level101TeachesBuildingATowerAndPlacingTheHero) {
+    ASSERT_TRUE(enterBattle(101));
+    EXPECT_EQ(shownStep(), 201);
+    EXPECT_EQ(utils->getIntegerForKey("k6", 0), 1);
+    EXPECT_TRUE(utils->isBattlePause()) << "the battle waits for the tutorial";
+
+    answerStep(201);
+    EXPECT_EQ(shownStep(), 202) << "the chain goes on in the same place";
+    EXPECT_EQ(utils->getIntegerForKey("k6", 0), 2);
+
+    const int goldBefore = utils->getBattleGold();
+    touchPoints(202);
+    BaseFort* tower = towerOn(3, 2);
+    ASSERT_NE(tower, nullptr) << "the two points are the spot and the build ring's first tower";
+    EXPECT_EQ(tower->getType(), 1);
+    EXPECT_EQ(utils->getBattleGold(), goldBefore) << "a tower the tutorial builds is free";
+    runFor(0.2f);
+    EXPECT_EQ(shownStep(), 0);
+    EXPECT_EQ(utils->getIntegerForKey("k6", 0), 4);
+    EXPECT_FALSE(utils->isBattlePause());
+
+    // The second wave, then the hero's turn.
+    ASSERT_TRUE(runUntil([this]() { return shownStep() == 203; }, 90)) << "step 203 comes 9 s after wave 2";
+    EXPECT_EQ(utils->getIntegerForKey("k6", 0), 5);
+    touchPoints(203);
+    EXPECT_NE(GameManager::getInstance()->findHeroTower(11), nullptr) << "the hero button, then a free spot";
+    EXPECT_EQ(shownStep(), 204);
+    answerStep(204);
+    EXPECT_EQ(shownStep(), 0);
+    EXPECT_FALSE(utils->isBattlePause());
+}
+
+TEST_F(TutorialPlayTest, TheTutorialOfLevel101RunsOnce) {
+    utils->setIntegerForKey("k6", 5);
+    ASSERT_TRUE(enterBattle(101));
+    EXPECT_EQ(shownStep(), 0);
+    EXPECT_FALSE(utils->isBattlePause());
+}
+
+TEST_F(TutorialPlayTest, Level102TeachesTheHerosSpecialAttack) {
+    utils->setIntegerForKey("k6", 15);
+    ASSERT_TRUE(enterBattle(102));
+    EXPECT_EQ(shownStep(), 301);
+    EXPECT_EQ(utils->getIntegerForKey("k7", 0), 1);
+    answerStep(301);
+    EXPECT_EQ(battle->getMap()->getPendingPresetTowerCount(), 0) << "the first line's tap builds the waiting towers";
+    EXPECT_EQ(shownStep(), 0);
+    EXPECT_FALSE(utils->isBattlePause());
+
+    BaseFort* hero = GameManager::getInstance()->findHeroTower(11);
+    if (hero == nullptr) {
+        placeHero(11);
+        hero = GameManager::getInstance()->findHeroTower(11);
+    }
+    ASSERT_NE(hero, nullptr);
+    defendEveryFreeSpot();
+    runFor(2.0f); // the hero has come down on its spot
+    // Full energy (from kills, in a real battle) opens the special attack's hint, then its line.
+    hero->addEnergy(100);
+    hero->addEnergy(100); // a kill while the bar is full does not open the hint again
+    runFrames(2);
+    EXPECT_EQ(shownStep(), 302);
+    answerStep(302);
+    EXPECT_EQ(shownStep(), 303);
+    EXPECT_EQ(utils->getIntegerForKey("k7", 0), 2);
+    answerStep(303);
+    EXPECT_EQ(shownStep(), 0);
+
+    // The third wave fills the hero again and shows the second hint.
+    ASSERT_TRUE(runUntil([this]() { return shownStep() == 306; }, 120)) << "step 306 comes 8 s after wave 3";
+    answerStep(306);
+    EXPECT_EQ(shownStep(), 307);
+    EXPECT_EQ(utils->getIntegerForKey("k7", 0), 4);
+    answerStep(307);
+    EXPECT_EQ(shownStep(), 0);
+    EXPECT_FALSE(utils->isBattlePause());
+}
+
+TEST_F(TutorialPlayTest, ClosingTheFirstLineOfLevel104BuildsItsWaitingHero) {
+    for (const char* key : {"k6", "k7", "k8"}) {
+        utils->setIntegerForKey(key, 15);
+    }
+    ASSERT_TRUE(enterBattle(104));
+    EXPECT_EQ(shownStep(), 501);
+    ASSERT_GT(battle->getMap()->getPendingPresetTowerCount(), 0);
+    EXPECT_EQ(GameManager::getInstance()->findHeroTower(12), nullptr);
+    answerStep(501);
+    EXPECT_EQ(battle->getMap()->getPendingPresetTowerCount(), 0);
+    runFrames(2);
+    EXPECT_NE(GameManager::getInstance()->findHeroTower(12), nullptr);
+    EXPECT_EQ(shownStep(), 502);
+}
+
+} // namespace
