@@ -171,7 +171,7 @@ bool BattleRunner::runFramesUntil(const std::function<bool()>& condition) {
     return condition();
 }
 
-bool BattleRunner::start() {
+bool BattleRunner::enter() {
     if (!mountBundle()) {
         return false;
     }
@@ -200,10 +200,6 @@ bool BattleRunner::start() {
     for (const std::string& file : LogoLayer::sharedArmatureFiles()) {
         cocostudio::ArmatureDataManager::getInstance()->addArmatureFileInfo(file);
     }
-    return enterBattle();
-}
-
-bool BattleRunner::enterBattle() {
     const std::string level = std::to_string(_options.level);
     GameManager::getInstance()->setWaveTablesOverride(_options.waves);
     if (LayerManager::getInstance()->changeLayer(LayerManager::SCREEN_BATTLE, -1) != 1) {
@@ -211,9 +207,6 @@ bool BattleRunner::enterBattle() {
         return false;
     }
     _layer = dynamic_cast<GameLayer*>(LayerManager::getInstance()->getCurrentLayer());
-    // Held until the level has started, so that the battle tick of the frame in which the countdown
-    // starts the level only applies the queues: the battle's first step is the runner's first.
-    Zy_Utils::getInstance()->setDialogPause(1);
     if (_layer == nullptr || !runFramesUntil([this]() { return _layer->isBuilt(); })) {
         _error = "the battle scene of level " + level + " was not built";
         return false;
@@ -223,14 +216,26 @@ bool BattleRunner::enterBattle() {
         _error = "cannot read the map of level " + level;
         return false;
     }
+    _entered = true;
+    return true;
+}
+
+bool BattleRunner::start() {
+    if (!_entered && !enter()) {
+        return false;
+    }
+    const std::string level = std::to_string(_options.level);
     for (const PlayerAction& action : _options.actions) {
         if (action.kind == PlayerAction::TAP && _map->getTile(action.x, action.y) == nullptr) {
             _error = "tap outside the map: " + std::to_string(action.x) + "," + std::to_string(action.y);
             return false;
         }
     }
+    // Held until the level has started, so that the battle tick of the frame in which the countdown
+    // starts the level only applies the queues: the battle's first step is the runner's first.
+    Zy_Utils::getInstance()->setDialogPause(1);
     const bool started = runFramesUntil([this]() {
-        closeDialogsBeforeTheBattle();
+        pressDialogsBeforeTheBattle();
         return _layer->isLevelStarted();
     });
     if (!started) {
@@ -257,7 +262,7 @@ bool BattleRunner::enterBattle() {
 }
 
 // The player presses the before-battle dialog's start and takes the new tower as soon as they show.
-void BattleRunner::closeDialogsBeforeTheBattle() {
+void BattleRunner::pressDialogsBeforeTheBattle() {
     if (auto* before = findChild<BeforeGameLayer>(_layer)) {
         if (auto* start = dynamic_cast<ZyButton*>(findByTag(before, BeforeGameLayer::TAG_START))) {
             before->onButton(start);

@@ -100,7 +100,11 @@ public:
     BattleRunner(const BattleRunner&) = delete;
     BattleRunner& operator=(const BattleRunner&) = delete;
 
-    // Enters the battle, runs it to its level start and builds the scripted towers; false (with
+    // Mounts the bundle and enters the level's battle screen through the screen switcher, up to the
+    // moment its scene is built (the dialogs before the battle open, no countdown yet); false (with
+    // error()) when the bundle, the level or its map cannot be read or the entry rule refuses.
+    bool enter();
+    // Enters the battle (unless done), runs it to its level start and builds the scripted towers; false (with
     // error()) when the bundle, the level or its map cannot be read, the entry rule refuses, the level
     // never starts or an order is refused.
     bool start();
@@ -111,6 +115,9 @@ public:
     // One engine frame of 0.02 s alone (actions, armatures, timers), without a battle step: the
     // battle pause is held for it.
     void frame();
+    // The player presses the before-battle dialog's start and takes the new tower as soon as they
+    // show (start does this until the level starts).
+    void pressDialogsBeforeTheBattle();
     // A finger's tap (down and up) on a point of the screen.
     void tapScreen(float x, float y);
     // Steps until a result or the step limit; the trace (if any) is called after every step.
@@ -161,10 +168,8 @@ private:
     bool mountBundle();
     void resetSingletons();
     void storeTutorialDone();
-    bool enterBattle();
     // Frames until the condition holds, at most START_LIMIT_SECONDS; whether it held.
     bool runFramesUntil(const std::function<bool()>& condition);
-    void closeDialogsBeforeTheBattle();
     bool placeTower(const TowerOrder& order);
     // The actions due before the next step; false (with error()) when one cannot be done.
     bool performDueActions();
@@ -185,6 +190,7 @@ private:
     std::unique_ptr<cocos2d::HeadlessHarness> _harness;
     GameLayer* _layer = nullptr;
     MapLayer* _map = nullptr;
+    bool _entered = false;
     int _steps = 0;
     int _ticksBeforeStart = 0;
     int _result = 0;

@@ -139,6 +139,8 @@ public:
     int getPickedCoins() const { return _coinsPicked; }
     int getPickedKeys() const { return _keysPicked; }
     int getGrade() const { return _grade; }
+    // The text handed to the result screen with the grade ("0", "%d_%d" or "%d-%d"); empty before.
+    const std::string& getResultText() const { return _resultText; }
     // Whether the scene has been built (0.1 s after init) and the countdown has started the level.
     bool isBuilt() const { return _built; }
     bool isLevelStarted() const { return _levelStarted; }
@@ -199,6 +201,7 @@ protected:
     bool _levelStarted;
     bool _battleOver;
     bool _resultShown;
+    std::string _resultText;
     int _tickCount;
     cocos2d::EventListenerKeyboard* _keyListener;
     std::function<void(int)> _resultListener;

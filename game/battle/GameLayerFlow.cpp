@@ -297,6 +297,7 @@ void GameLayer::showResultScreen(int grade, const std::string& text) {
         return;
     }
     _resultShown = true;
+    _resultText = text;
     GameOverLayer* result = GameOverLayer::create(grade, text);
     if (result == nullptr) {
         // The battle must still end somewhere the player can go on from.

@@ -1,0 +1,368 @@
+// The battle scene as the screen switcher builds it: the countdown and the level start, the HUD of
+// each mode, the hero slots, pause, speed and the back key, the result hand-off and leaving.
+#include "BattleTestSupport.h"
+
+#include "BaseMonster.h"
+#include "BeforeGameLayer.h"
+#include "CountDownLayer.h"
+#include "GameLayer.h"
+#include "GameManager.h"
+#include "GameOverLayer.h"
+#include "LayerManager.h"
+#include "MapLayer.h"
+#include "PauseLayer.h"
+#include "Protege.h"
+#include "ProtegeGameOverLayer.h"
+#include "ZyButton.h"
+#include "Zy_Utils.h"
+
+#include "SimpleAudioEngine.h"
+#include "cocos2d.h"
+#include "platform/HeadlessHarness.h"
+
+#include <algorithm>
+#include <memory>
+
+USING_NS_CC;
+using CocosDenshion::AudioCall;
+
+namespace {
+
+constexpr int BLOB = 1004;
+
+template <typename T>
+T* childOf(Node* parent) {
+    for (Node* child : parent->getChildren()) {
+        if (auto* found = dynamic_cast<T*>(child)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+std::string labelText(Node* node) {
+    auto* label = dynamic_cast<LabelAtlas*>(node);
+    return label != nullptr ? label->getString() : std::string("(none)");
+}
+
+class GameLayerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (battletest::bundleDir().empty()) {
+            GTEST_SKIP() << "build/bundle/001.zpk is missing: build the bundle target";
+        }
+    }
+
+    // The battle of the level entered and built (no countdown yet).
+    bool enter(int level, std::optional<LevelWaves> waves = battletest::idleWaves()) {
+        BattleOptions options;
+        options.bundleDir = battletest::bundleDir();
+        options.level = level;
+        options.waves = std::move(waves);
+        runner.reset();
+        runner = std::make_unique<BattleRunner>(options);
+        if (!runner->enter()) {
+            ADD_FAILURE() << runner->error();
+            return false;
+        }
+        layer = runner->getLayer();
+        return true;
+    }
+
+    // Entered and run to the level start.
+    bool start(int level, std::optional<LevelWaves> waves = battletest::idleWaves()) {
+        if (!enter(level, std::move(waves))) {
+            return false;
+        }
+        const bool started = runner->start();
+        EXPECT_TRUE(started) << runner->error();
+        return started;
+    }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            runner->getHarness()->step(BattleRunner::FRAME_SECONDS);
+        }
+    }
+
+    void press(int tag) {
+        ZyButton* button = layer->getHudButton(tag);
+        ASSERT_NE(button, nullptr) << "button " << tag;
+        runner->getHarness()->tap(button->getParent()->convertToWorldSpace(button->getPosition()));
+    }
+
+    Node* title() const { return layer->getChildByTag(GameLayer::TITLE_BAR_TAG); }
+
+    // The index of the first recorded audio call of the kind whose path ends with the name; -1 when none.
+    static int audioIndex(AudioCall::Kind kind, const std::string& name) {
+        const auto& record = CocosDenshion::SimpleAudioEngine::getInstance()->getCallRecord();
+        for (size_t i = 0; i < record.size(); ++i) {
+            const std::string& path = record[i].path;
+            if (record[i].kind == kind && path.size() >= name.size() &&
+                path.compare(path.size() - name.size(), name.size(), name) == 0) {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    }
+
+    bool resultScreenShown() const {
+        return childOf<GameOverLayer>(Director::getInstance()->getRunningScene()) != nullptr;
+    }
+
+    std::unique_ptr<BattleRunner> runner;
+    GameLayer* layer = nullptr;
+};
+
+} // namespace
+
+TEST_F(GameLayerTest, TheCountdownIsHeardBeforeItStartsTheLevelWithTheMusicOfTheMode) {
+    struct Case {
+        int level;
+        const char* music;
+    };
+    for (const Case& c : {Case{101, "Bg1.mp3"}, Case{110, "Bg2.mp3"}, Case{114, "Bg2.mp3"}}) {
+        SCOPED_TRACE(c.level);
+        ASSERT_TRUE(enter(c.level));
+        EXPECT_TRUE(Zy_Utils::getInstance()->isBattlePause()) << "held from the scene's init";
+        CocosDenshion::SimpleAudioEngine::getInstance()->clearCallRecord();
+        bool countdownSeen = false;
+        for (int frame = 0; frame < 500 && !layer->isLevelStarted(); ++frame) {
+            runner->pressDialogsBeforeTheBattle();
+            runner->getHarness()->step(BattleRunner::FRAME_SECONDS);
+            countdownSeen = countdownSeen || childOf<CountDownLayer>(layer) != nullptr;
+        }
+        ASSERT_TRUE(layer->isLevelStarted());
+        EXPECT_TRUE(countdownSeen);
+        const int countdown = audioIndex(AudioCall::Kind::PLAY_EFFECT, "battle/CountDown.mp3");
+        const int go = audioIndex(AudioCall::Kind::PLAY_EFFECT, "battle/Go.mp3");
+        const int music = audioIndex(AudioCall::Kind::PLAY_MUSIC, c.music);
+        EXPECT_GE(countdown, 0);
+        EXPECT_GT(go, countdown);
+        EXPECT_GT(music, go) << "the level starts after both sounds";
+        EXPECT_EQ(childOf<CountDownLayer>(layer), nullptr) << "the countdown removes itself";
+        EXPECT_FALSE(Zy_Utils::getInstance()->isBattlePause());
+        const auto& statistics = runner->getStatistics();
+        EXPECT_TRUE(std::any_of(statistics.begin(), statistics.end(), [&](const kelno::tj::Record& r) {
+            return r.call == "startLevel" && r.id == "level_" + std::to_string(c.level);
+        }));
+    }
+}
+
+// A countdown armature that never reports a movement must not stop the battle.
+TEST_F(GameLayerTest, ACountdownWhoseArmatureNeverEndsStartsTheLevelAfterItsLimit) {
+    ASSERT_TRUE(enter(101));
+    CountDownLayer* countdown = nullptr;
+    for (int frame = 0; frame < 300 && countdown == nullptr; ++frame) {
+        runner->pressDialogsBeforeTheBattle();
+        frames(1);
+        countdown = childOf<CountDownLayer>(layer);
+    }
+    ASSERT_NE(countdown, nullptr);
+    auto* armature = childOf<cocostudio::Armature>(countdown);
+    ASSERT_NE(armature, nullptr);
+    armature->getAnimation()->pause();
+    frames(static_cast<int>(CountDownLayer::MOVEMENT_WAIT_LIMIT / BattleRunner::FRAME_SECONDS) - 5);
+    EXPECT_FALSE(layer->isLevelStarted());
+    frames(10);
+    EXPECT_TRUE(layer->isLevelStarted());
+    EXPECT_EQ(childOf<CountDownLayer>(layer), nullptr);
+}
+
+TEST_F(GameLayerTest, ABeforeBattleDialogThatStaysOpenKeepsTheCountdownWaiting) {
+    ASSERT_TRUE(enter(106));
+    frames(400); // 8 s
+    EXPECT_FALSE(layer->isLevelStarted());
+    EXPECT_TRUE(Zy_Utils::getInstance()->isBattlePause());
+    EXPECT_NE(childOf<BeforeGameLayer>(layer), nullptr);
+    EXPECT_EQ(childOf<CountDownLayer>(layer), nullptr);
+    ASSERT_TRUE(runner->start()) << "the start button lets the countdown run";
+    EXPECT_TRUE(layer->isLevelStarted());
+}
+
+TEST_F(GameLayerTest, TheSceneShowsTheHudOfItsMode) {
+    struct Case {
+        int level;
+        int modeTag;
+        const char* modeText; // the mode counter's text, or null for a node without text
+    };
+    const Case cases[] = {
+        {101, GameLayer::WAVE_LABEL_TAG, "1/1"},
+        {107, GameLayer::CLOCK_DIGIT_TAG + 1, "8"},
+        {110, 101, nullptr},
+        {114, 401, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        ASSERT_TRUE(enter(c.level));
+        EXPECT_EQ(layer->getChildByTag(GameLayer::LOADING_TAG), nullptr) << "the loading cover goes";
+        EXPECT_NE(layer->getChildByTag(GameLayer::BACKGROUND_TAG), nullptr);
+        EXPECT_NE(layer->getMap(), nullptr);
+        ASSERT_NE(title(), nullptr);
+        const int gold = layer->getLevelInfo().startGold;
+        EXPECT_EQ(labelText(title()->getChildByTag(GameLayer::GOLD_LABEL_TAG)), "/" + std::to_string(gold));
+        Node* counter = title()->getChildByTag(c.modeTag);
+        ASSERT_NE(counter, nullptr);
+        if (c.modeText != nullptr) {
+            EXPECT_EQ(labelText(counter), c.modeText);
+        }
+        for (int tag : {GameLayer::SPEED_BUTTON_TAG, GameLayer::PAUSE_BUTTON_TAG, GameLayer::MENU_BUTTON_TAG,
+                        GameLayer::KING_BUTTON_TAG}) {
+            ASSERT_NE(layer->getHudButton(tag), nullptr) << tag;
+            EXPECT_TRUE(layer->getHudButton(tag)->isVisible()) << tag;
+        }
+        for (int tag : {GameLayer::RESUME_BUTTON_TAG, GameLayer::DOUBLE_SPEED_BUTTON_TAG}) {
+            ASSERT_NE(layer->getHudButton(tag), nullptr) << tag;
+            EXPECT_FALSE(layer->getHudButton(tag)->isVisible()) << tag;
+            EXPECT_FALSE(layer->getHudButton(tag)->isTouchEnabled()) << tag;
+        }
+    }
+}
+
+TEST_F(GameLayerTest, HeroSlotsOpenWithTheLevels) {
+    struct Case {
+        int level;
+        std::vector<int> open;
+    };
+    for (const Case& c : {Case{103, {11}}, Case{104, {11, 12}}, Case{110, {11, 12, 14, 13}},
+                          Case{113, {11, 12, 13, 14, 15}}}) {
+        SCOPED_TRACE(c.level);
+        ASSERT_TRUE(enter(c.level));
+        for (int hero = 11; hero <= 15; ++hero) {
+            const bool open = std::find(c.open.begin(), c.open.end(), hero) != c.open.end();
+            EXPECT_EQ(Zy_Utils::getInstance()->isHeroSlotOpen(hero) != 0, open) << hero;
+            ZyButton* button = layer->getHudButton(hero);
+            ASSERT_NE(button, nullptr) << hero;
+            EXPECT_EQ(button->isTouchEnabled(), open) << hero;
+            EXPECT_EQ(button->getChildByTag(GameLayer::HERO_PRICE_LABEL_TAG) != nullptr, open) << hero;
+        }
+    }
+}
+
+TEST_F(GameLayerTest, PauseHoldsTheBattleUntilResumeAndCannotBePressedTwice) {
+    ASSERT_TRUE(start(101));
+    GameManager* manager = GameManager::getInstance();
+    MapLayer* map = layer->getMap();
+    BaseMonster* blob = manager->createMonster(BLOB, 1.0f, 0);
+    blob->setTile(map->getTile(2, 1), map->getEndTile());
+    map->addChild(blob);
+    manager->addMonster(blob);
+    press(GameLayer::PAUSE_BUTTON_TAG);
+    EXPECT_TRUE(Zy_Utils::getInstance()->isUnlockPause());
+    EXPECT_FALSE(layer->getHudButton(GameLayer::PAUSE_BUTTON_TAG)->isTouchEnabled());
+    EXPECT_TRUE(layer->getHudButton(GameLayer::RESUME_BUTTON_TAG)->isVisible());
+    ASSERT_NE(title()->getChildByTag(GameLayer::PAUSED_PICTURE_TAG), nullptr);
+    EXPECT_TRUE(title()->getChildByTag(GameLayer::PAUSED_PICTURE_TAG)->isVisible());
+    EXPECT_FALSE(title()->getChildByTag(GameLayer::WAVE_LABEL_TAG)->isVisible());
+    EXPECT_EQ(map->getSpotHighlightState(), 2) << "the spots blink";
+    const Vec2 at = blob->getPosition();
+    frames(20);
+    EXPECT_EQ(blob->getPosition(), at);
+    press(GameLayer::RESUME_BUTTON_TAG);
+    EXPECT_FALSE(Zy_Utils::getInstance()->isUnlockPause());
+    EXPECT_FALSE(title()->getChildByTag(GameLayer::PAUSED_PICTURE_TAG)->isVisible());
+    EXPECT_TRUE(title()->getChildByTag(GameLayer::WAVE_LABEL_TAG)->isVisible());
+    frames(5);
+    EXPECT_NE(blob->getPosition(), at);
+}
+
+TEST_F(GameLayerTest, DoubleSpeedRunsTwoStepsAFrameUntilTheBattleIsLeft) {
+    ASSERT_TRUE(start(101));
+    Scheduler* scheduler = Director::getInstance()->getScheduler();
+    press(GameLayer::SPEED_BUTTON_TAG);
+    EXPECT_FLOAT_EQ(Zy_Utils::getInstance()->getGameSpeed(), 2.0f);
+    EXPECT_FLOAT_EQ(scheduler->getTimeScale(), 2.0f);
+    EXPECT_TRUE(layer->getHudButton(GameLayer::DOUBLE_SPEED_BUTTON_TAG)->isVisible());
+    EXPECT_NE(title()->getChildByTag(GameLayer::SPEED_SIGN_DOUBLE_TAG), nullptr);
+    const int ticks = layer->getTickCount();
+    frames(10);
+    EXPECT_EQ(layer->getTickCount() - ticks, 20);
+    press(GameLayer::DOUBLE_SPEED_BUTTON_TAG);
+    EXPECT_FLOAT_EQ(scheduler->getTimeScale(), 1.0f);
+    EXPECT_NE(title()->getChildByTag(GameLayer::SPEED_SIGN_TAG), nullptr);
+    press(GameLayer::SPEED_BUTTON_TAG);
+    ASSERT_FLOAT_EQ(scheduler->getTimeScale(), 2.0f);
+    LayerManager::getInstance()->backToChoose();
+    frames(2);
+    EXPECT_FLOAT_EQ(scheduler->getTimeScale(), 1.0f) << "leaving the battle ends double speed";
+}
+
+TEST_F(GameLayerTest, TheBackKeyOpensThePauseMenuOnce) {
+    ASSERT_TRUE(start(101));
+    runner->getHarness()->keyReleased(EventKeyboard::KeyCode::KEY_BACK);
+    frames(1);
+    EXPECT_TRUE(Zy_Utils::getInstance()->isDialogPause());
+    runner->getHarness()->keyReleased(EventKeyboard::KeyCode::KEY_BACK);
+    frames(1);
+    int menus = 0;
+    for (Node* child : layer->getChildren()) {
+        menus += child->getLocalZOrder() == GameLayer::DIALOG_Z ? 1 : 0;
+    }
+    EXPECT_EQ(menus, 1);
+}
+
+TEST_F(GameLayerTest, AWinShowsTheResultScreenTwoAndAHalfSecondsLater) {
+    ASSERT_TRUE(start(101, LevelWaves()));
+    CocosDenshion::SimpleAudioEngine::getInstance()->clearCallRecord();
+    EXPECT_EQ(runner->step(), 1) << "no waves: won at once";
+    EXPECT_TRUE(layer->isBattleOver());
+    EXPECT_GE(audioIndex(AudioCall::Kind::PLAY_EFFECT, "battle/Win.mp3"), 0);
+    frames(120); // 2.4 s
+    EXPECT_FALSE(resultScreenShown());
+    frames(10);
+    ASSERT_TRUE(resultScreenShown());
+    EXPECT_EQ(layer->getResultText(), "0");
+    EXPECT_EQ(childOf<GameOverLayer>(Director::getInstance()->getRunningScene())->getResult(), layer->getGrade());
+    EXPECT_EQ(layer->getGrade(), 4) << "no barriers left, the character never hurt";
+    EXPECT_EQ(GameManager::getInstance()->getMap(), nullptr) << "the battle manager lets the scene go";
+}
+
+TEST_F(GameLayerTest, TheBossReachingTheCharacterLosesAtOnceWithTheWaveReached) {
+    ASSERT_TRUE(start(101));
+    GameManager* manager = GameManager::getInstance();
+    BaseMonster* boss = manager->createMonster(5001, 1.0f, 0);
+    layer->getMap()->addChild(boss);
+    boss->setPosition(manager->getProtege()->getPosition());
+    manager->setBoss(boss);
+    EXPECT_EQ(runner->step(), -2);
+    EXPECT_TRUE(resultScreenShown()) << "no escort-failure dialog";
+    EXPECT_EQ(layer->getResultText(), "1-1");
+    EXPECT_EQ(childOf<GameOverLayer>(Director::getInstance()->getRunningScene())->getResult(), 0);
+}
+
+TEST_F(GameLayerTest, TheEscortFailureDialogHoldsTheBattleAndGivingUpLoses) {
+    ASSERT_TRUE(start(101));
+    GameManager* manager = GameManager::getInstance();
+    Protege* protege = manager->getProtege();
+    protege->setLife(1);
+    BaseMonster* blob = manager->createMonster(BLOB, 1.0f, 0);
+    blob->setTile(layer->getMap()->getTile(2, 1), layer->getMap()->getEndTile());
+    layer->getMap()->addChild(blob);
+    manager->addMonster(blob);
+    blob->setPosition(protege->getPosition());
+    EXPECT_EQ(runner->step(), -1);
+    ASSERT_NE(childOf<ProtegeGameOverLayer>(layer), nullptr);
+    EXPECT_EQ(childOf<ProtegeGameOverLayer>(layer)->getLocalZOrder(), GameLayer::TOP_DIALOG_Z);
+    EXPECT_TRUE(Zy_Utils::getInstance()->isBattlePause());
+    EXPECT_FALSE(layer->isBattleOver()) << "the dialog decides";
+    ASSERT_TRUE(runner->runToResultScreen());
+    EXPECT_EQ(layer->getResultText(), "1-1");
+}
+
+TEST_F(GameLayerTest, RestartingLeavesNothingOfTheOldBattleRunning) {
+    ASSERT_TRUE(start(101));
+    GameLayer* old = layer;
+    old->retain();
+    ASSERT_EQ(LayerManager::getInstance()->restartLevel(), 1);
+    frames(20);
+    auto* fresh = dynamic_cast<GameLayer*>(LayerManager::getInstance()->getCurrentLayer());
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, old);
+    EXPECT_FALSE(old->isRunning());
+    EXPECT_EQ(Director::getInstance()->getScheduler()->isScheduled(CC_SCHEDULE_SELECTOR(GameLayer::onBattleTick), old),
+              false);
+    EXPECT_EQ(old->getNumberOfRunningActions(), 0);
+    EXPECT_TRUE(fresh->isBuilt());
+    EXPECT_EQ(GameManager::getInstance()->getGameLayer(), fresh);
+    old->release();
+}
