@@ -1,5 +1,9 @@
 #include "LinuxHost.h"
 
+#ifdef TDGAME_HAVE_WEBKIT
+#include "GtkWebView.h"
+#endif
+
 #include "kelno/ad/adapters/VBAdUtils.h"
 #include "kelno/ad/networks/SimulatedAdNetwork.h"
 #include "kelno/channel/ServerSettings.h"
@@ -8,6 +12,7 @@
 #include "kelno/core/Platform.h"
 #include "kelno/core/ZpFileCache.h"
 #include "kelno/pay/SandboxStore.h"
+#include "kelno/web/WebView.h"
 
 #include "cocos2d.h"
 #include "platform/desktop/GLViewImpl.h"
@@ -114,6 +119,20 @@ void LinuxHost::startOnlineServices() {
     }
     kelno::ad::NetworkSettings::parse(m_options.ads, networks);
     kelno::ad::SimulatedAdNetwork::setDefaultSettings(networks);
+    startWebViews();
+}
+
+void LinuxHost::startWebViews() {
+    // Headless there is no screen for pages: addresses are logged, never opened.
+    if (m_options.headless) {
+        return;
+    }
+#ifdef TDGAME_HAVE_WEBKIT
+    kelno::web::setUrlOpener(tdgame::openInBrowser);
+    if (tdgame::GtkWebViews::start()) {
+        kelno::web::setWebViewFactory(tdgame::GtkWebViews::factory());
+    }
+#endif
 }
 
 int LinuxHost::run() {

@@ -30,6 +30,8 @@ private:
     void startPushService();
     // The settings of the online services' platform parts: servers, store answers.
     void startOnlineServices();
+    // The web views and the browser for pages, where a display is there for them.
+    void startWebViews();
     // Keeps the frame that will be the last one for --screenshot.
     void captureLastFrames(cocos2d::GLView* view);
     bool writeScreenshot();

@@ -1,0 +1,160 @@
+#include "kelno/web/UIWebViewController.h"
+
+#include "kelno/core/FileUtils.h"
+#include "kelno/core/Log.h"
+#include "kelno/core/Platform.h"
+#include "kelno/view/OverlayView.h"
+#include "kelno/view/ViewHost.h"
+
+USING_NS_CC;
+
+namespace kelno {
+namespace web {
+
+namespace {
+
+std::vector<std::unique_ptr<UIWebViewController>>& stack() {
+    static std::vector<std::unique_ptr<UIWebViewController>> pages;
+    return pages;
+}
+
+// A picture of the bundle, outside the package, as a child of the view over a frame of it (points
+// from the view's top left); false when the bundle has none.
+bool addBundlePicture(view::OverlayView* owner, const std::string& name, const Rect& frame) {
+    const std::string path = Platform::getBundlePath() + "/" + name;
+    if (!kelno::FileUtils::getInstance()->isFileExist(path)) {
+        return false;
+    }
+    Sprite* picture = Sprite::create(path);
+    if (picture == nullptr) {
+        return false;
+    }
+    const Vec2 scale = view::ViewHost::designScale();
+    const Size size = picture->getContentSize();
+    picture->setAnchorPoint(Vec2(0, 1));
+    picture->setScale(frame.size.width * scale.x / size.width, frame.size.height * scale.y / size.height);
+    picture->setPosition(frame.origin.x * scale.x, (owner->getFrame().size.height - frame.origin.y) * scale.y);
+    owner->addChild(picture, 1);
+    return true;
+}
+
+} // namespace
+
+UIWebViewController* UIWebViewController::push(const std::string& title, const std::string& url) {
+    stack().push_back(std::unique_ptr<UIWebViewController>(new UIWebViewController()));
+    UIWebViewController* page = stack().back().get();
+    page->setTitleAndURL(title, url);
+    return page;
+}
+
+const std::vector<std::unique_ptr<UIWebViewController>>& UIWebViewController::getPages() {
+    return stack();
+}
+
+void UIWebViewController::popToRoot() {
+    // Taken out first: a page's teardown must not see the list change under it.
+    std::vector<std::unique_ptr<UIWebViewController>> pages;
+    pages.swap(stack());
+    pages.clear();
+}
+
+UIWebViewController::~UIWebViewController() {
+    if (m_webView) {
+        m_webView->setDelegate(nullptr);
+        m_webView->removeFromSuperview();
+    }
+    if (Director::isCreated()) {
+        if (m_indicator != nullptr) {
+            m_indicator->dismiss();
+            m_indicator->release();
+        }
+        if (m_chrome != nullptr) {
+            m_chrome->dismiss();
+            m_chrome->release();
+        }
+    }
+}
+
+void UIWebViewController::setTitleAndURL(const std::string& title, const std::string& url) {
+    m_title = title;
+    m_url = url;
+    loadWebPageWithString(url);
+}
+
+void UIWebViewController::loadWebPageWithString(const std::string& url) {
+    // Asking for the view builds it.
+    if (m_chrome == nullptr) {
+        viewDidLoad();
+    }
+    const Size screen = view::ViewHost::getScreenSize();
+    const Vec2 scale = view::ViewHost::designScale();
+    const float side = 32;
+    m_indicator = view::OverlayView::create("indicator", "page",
+                                            Rect((screen.width - side) / 2, (screen.height - side) / 2, side, side),
+                                            Color4B(120, 120, 120, 200), false);
+    m_indicator->retain();
+    m_indicator->addText("…", 24 / scale.y, Vec2(side / 2, side / 2));
+    view::ViewHost::addView(m_indicator, 61);
+    m_indicator->runAction(RepeatForever::create(RotateBy::create(1.0f, 360)));
+    m_webView->loadRequest(url);
+}
+
+void UIWebViewController::viewDidLoad() {
+    const Size screen = view::ViewHost::getScreenSize();
+    const float width = screen.width;
+    const float height = screen.height;
+    const Vec2 scale = view::ViewHost::designScale();
+    m_chrome = view::OverlayView::create("page", "page", Rect(0, 0, width, height), Color4B(245, 240, 228, 255), true);
+    m_chrome->retain();
+    // Title bar: the bundle's "kuang_d.png", or a plain bar.
+    if (!addBundlePicture(m_chrome, "kuang_d.png", Rect(0, 0, width, 70))) {
+        LayerColor* bar = LayerColor::create(Color4B(150, 98, 52, 255), width * scale.x, 70 * scale.y);
+        bar->setPosition(0, (height - 70) * scale.y);
+        m_chrome->addChild(bar, 1);
+    }
+    // The close button runs 30 points past the right edge, as on the device.
+    m_chrome->addButton("close", "×", Rect(width - 70, 20, 100, 49), [this]() { btnClose(); });
+    addBundlePicture(m_chrome, "close.png", Rect(width - 70, 20, 100, 49));
+    m_chrome->addText(m_title, 25 / scale.y, Vec2(width / 2, 10 + 35));
+    view::ViewHost::addView(m_chrome, 60);
+    if (!m_webView) {
+        m_webView = createWebView();
+        m_webView->setFrame(Rect(0, 65, width, height - 75));
+        m_webView->setDelegate(this);
+    }
+}
+
+bool UIWebViewController::isIndicatorAnimating() const {
+    return m_indicator != nullptr && m_indicator->isVisible() && m_indicator->getNumberOfRunningActions() > 0;
+}
+
+void UIWebViewController::webViewDidStartLoad(WebView*) {
+    if (m_indicator != nullptr) {
+        m_indicator->setVisible(true);
+        m_indicator->stopAllActions();
+        m_indicator->runAction(RepeatForever::create(RotateBy::create(1.0f, 360)));
+    }
+}
+
+void UIWebViewController::webViewDidFinishLoad(WebView*) {
+    if (m_indicator != nullptr) {
+        m_indicator->stopAllActions();
+        m_indicator->setVisible(false);
+    }
+}
+
+void UIWebViewController::didFailLoadWithError(WebView*, const std::string& error) {
+    view::ViewHost::showAlert("", error, "OK");
+    if (m_indicator != nullptr) {
+        m_indicator->stopAllActions();
+        m_indicator->setVisible(false);
+    }
+}
+
+void UIWebViewController::btnClose() {
+    // Not inside the button's own call: the button's view goes away with the page.
+    Director::getInstance()->getScheduler()->performFunctionInCocosThread([]() { popToRoot(); });
+}
+
+} // namespace web
+} // namespace kelno

@@ -1,0 +1,330 @@
+#include "GtkWebView.h"
+
+#include "kelno/core/Log.h"
+#include "kelno/view/ViewHost.h"
+
+#include "cocos2d.h"
+#include "platform/desktop/GLViewImpl.h"
+
+#include <SDL.h>
+#include <gtk/gtk.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <webkit2/webkit2.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+
+extern char** environ;
+
+USING_NS_CC;
+
+namespace tdgame {
+
+namespace {
+
+bool s_started = false;
+
+// The page's side of the bridge: bd_ops_bt with a getParams that answers the params the game
+// handed over last, every other method a message to the game; script errors go to the game too.
+const char* const BRIDGE_SCRIPT = R"((function () {
+  var params = %s;
+  var handler = window.webkit.messageHandlers.bd_ops_bt;
+  function post(op, arg) { handler.postMessage({op: op, arg: arg === undefined ? "" : String(arg)}); }
+  var bridge = { getParams: function () { return params; } };
+  ["log", "pause", "resume", "onAdFailed", "openUrl", "logCpm", "openApp", "goBack", "showBannerInClient",
+   "onAdReady"].forEach(function (name) { bridge[name] = function (arg) { post(name, arg); }; });
+  Object.defineProperty(bridge, "__setParams", {value: function (p) { params = String(p); }});
+  Object.defineProperty(window, "bd_ops_bt", {value: Object.freeze(bridge), enumerable: true});
+  window.addEventListener("error", function (e) { post("__exception", e.message); });
+})();)";
+
+// A UTF-8 text as a JavaScript string literal.
+std::string quote(const std::string& text) {
+    std::string out = "\"";
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char buffer[8];
+            std::snprintf(buffer, sizeof(buffer), "\\u%04x", c);
+            out += buffer;
+        } else if (c == 0xE2 && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x80 &&
+                   (static_cast<unsigned char>(text[i + 2]) == 0xA8 || static_cast<unsigned char>(text[i + 2]) == 0xA9)) {
+            // U+2028 and U+2029 end a line inside a literal.
+            out += static_cast<unsigned char>(text[i + 2]) == 0xA8 ? "\\u2028" : "\\u2029";
+            i += 2;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+// The game window's top left on the screen, in pixels.
+void gameWindowOrigin(int& x, int& y) {
+    x = 0;
+    y = 0;
+    GLView* view = Director::getInstance()->getOpenGLView();
+    auto* desktop = dynamic_cast<GLViewImpl*>(view);
+    if (desktop != nullptr && desktop->getWindow() != nullptr) {
+        SDL_GetWindowPosition(desktop->getWindow(), &x, &y);
+    }
+}
+
+class GtkWebView;
+std::set<GtkWebView*>& liveViews() {
+    static std::set<GtkWebView*> views;
+    return views;
+}
+
+class GtkWebView final : public kelno::web::WebView {
+public:
+    GtkWebView() {
+        m_view = WEBKIT_WEB_VIEW(webkit_web_view_new());
+        g_object_ref_sink(m_view);
+        m_content = webkit_web_view_get_user_content_manager(m_view);
+        WebKitSettings* settings = webkit_web_view_get_settings(m_view);
+        webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+        g_signal_connect(m_content, "script-message-received::bd_ops_bt", G_CALLBACK(onScriptMessage), this);
+        webkit_user_content_manager_register_script_message_handler(m_content, "bd_ops_bt");
+        installBridgeScript("");
+        g_signal_connect(m_view, "load-changed", G_CALLBACK(onLoadChanged), this);
+        g_signal_connect(m_view, "load-failed", G_CALLBACK(onLoadFailed), this);
+        m_window = gtk_window_new(GTK_WINDOW_POPUP);
+        gtk_container_add(GTK_CONTAINER(m_window), GTK_WIDGET(m_view));
+        liveViews().insert(this);
+    }
+
+    ~GtkWebView() override {
+        liveViews().erase(this);
+        g_signal_handlers_disconnect_by_data(m_content, this);
+        g_signal_handlers_disconnect_by_data(m_view, this);
+        webkit_user_content_manager_unregister_script_message_handler(m_content, "bd_ops_bt");
+        gtk_widget_destroy(m_window);
+        g_object_unref(m_view);
+    }
+
+    void setFrame(const Rect& frame) override {
+        m_frame = frame;
+        place();
+    }
+    Rect getFrame() const override { return m_frame; }
+
+    void setAlpha(float alpha) override {
+        m_alpha = alpha;
+        show();
+    }
+    float getAlpha() const override { return m_alpha; }
+
+    void setDelegate(kelno::web::WebViewDelegate* delegate) override { m_delegate = delegate; }
+
+    void loadRequest(const std::string& url) override {
+        m_failed = false;
+        webkit_web_view_load_uri(m_view, url.c_str());
+        show();
+    }
+
+    void removeFromSuperview() override {
+        m_delegate = nullptr;
+        m_removed = true;
+        gtk_widget_hide(m_window);
+        webkit_web_view_stop_loading(m_view);
+    }
+
+    void setPageBridge(std::shared_ptr<kelno::web::PageBridge> bridge) override {
+        m_bridge = std::move(bridge);
+        const std::string params = m_bridge ? m_bridge->getParams() : std::string();
+        // Into the page that stands, and into every page loaded after it.
+        evaluate("window.bd_ops_bt && window.bd_ops_bt.__setParams(" + quote(params) + ");");
+        installBridgeScript(params);
+    }
+
+    void callPageFunction(const std::string& name) override {
+        evaluate("if (typeof window[" + quote(name) + "] === \"function\") { window[" + quote(name) + "](); }");
+    }
+
+    std::string getUserAgent() override {
+        const char* agent = webkit_settings_get_user_agent(webkit_web_view_get_settings(m_view));
+        return agent != nullptr ? agent : "";
+    }
+
+    // Follows the game window when it moves.
+    void place() {
+        int x = 0;
+        int y = 0;
+        gameWindowOrigin(x, y);
+        const int width = static_cast<int>(m_frame.size.width);
+        const int height = static_cast<int>(m_frame.size.height);
+        const int left = x + static_cast<int>(m_frame.origin.x);
+        const int top = y + static_cast<int>(m_frame.origin.y);
+        if (width <= 0 || height <= 0 || (left == m_placed[0] && top == m_placed[1] && width == m_placed[2] &&
+                                          height == m_placed[3])) {
+            return;
+        }
+        m_placed[0] = left;
+        m_placed[1] = top;
+        m_placed[2] = width;
+        m_placed[3] = height;
+        gtk_widget_set_size_request(m_window, width, height);
+        gtk_window_resize(GTK_WINDOW(m_window), width, height);
+        gtk_window_move(GTK_WINDOW(m_window), left, top);
+    }
+
+private:
+    // A view of alpha 0 is not on the screen; any other alpha shows it (with that opacity where the
+    // desktop composites windows).
+    void show() {
+        if (m_removed) {
+            return;
+        }
+        if (m_alpha <= 0) {
+            gtk_widget_hide(m_window);
+            return;
+        }
+        place();
+        gtk_widget_set_opacity(m_window, m_alpha);
+        gtk_widget_show_all(m_window);
+        // Without a window manager every window sits where it is put, the newest on top.
+        if (GdkWindow* window = gtk_widget_get_window(m_window)) {
+            gdk_window_raise(window);
+        }
+    }
+
+    void evaluate(const std::string& script) {
+        webkit_web_view_evaluate_javascript(m_view, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+    }
+
+    void installBridgeScript(const std::string& params) {
+        char* source = g_strdup_printf(BRIDGE_SCRIPT, quote(params).c_str());
+        webkit_user_content_manager_remove_all_scripts(m_content);
+        WebKitUserScript* script = webkit_user_script_new(source, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                          WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+        webkit_user_content_manager_add_script(m_content, script);
+        webkit_user_script_unref(script);
+        g_free(source);
+    }
+
+    static void onScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
+        auto* self = static_cast<GtkWebView*>(data);
+        JSCValue* value = webkit_javascript_result_get_js_value(result);
+        JSCValue* op = jsc_value_object_get_property(value, "op");
+        JSCValue* arg = jsc_value_object_get_property(value, "arg");
+        char* opText = jsc_value_to_string(op);
+        char* argText = jsc_value_to_string(arg);
+        const std::string method = opText != nullptr ? opText : "";
+        const std::string argument = argText != nullptr ? argText : "";
+        g_free(opText);
+        g_free(argText);
+        g_object_unref(op);
+        g_object_unref(arg);
+        // The bridge may close this view: keep it alive through the call.
+        std::shared_ptr<kelno::web::PageBridge> bridge = self->m_bridge;
+        if (!bridge) {
+            return;
+        }
+        if (method == "__exception") {
+            bridge->onPageException(argument);
+        } else {
+            bridge->onPageCall(method, argument);
+        }
+    }
+
+    static void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+        auto* self = static_cast<GtkWebView*>(data);
+        if (self->m_delegate == nullptr) {
+            return;
+        }
+        if (event == WEBKIT_LOAD_STARTED) {
+            self->m_failed = false;
+            self->m_delegate->webViewDidStartLoad(self);
+        } else if (event == WEBKIT_LOAD_FINISHED && !self->m_failed) {
+            self->m_delegate->webViewDidFinishLoad(self);
+        }
+    }
+
+    static gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* error, gpointer data) {
+        auto* self = static_cast<GtkWebView*>(data);
+        self->m_failed = true;
+        if (self->m_delegate != nullptr) {
+            self->m_delegate->didFailLoadWithError(self, error != nullptr ? error->message : "load failed");
+        }
+        return TRUE;
+    }
+
+    WebKitWebView* m_view = nullptr;
+    WebKitUserContentManager* m_content = nullptr;
+    GtkWidget* m_window = nullptr;
+    Rect m_frame;
+    float m_alpha = 1.0f;
+    bool m_failed = false;
+    bool m_removed = false;
+    int m_placed[4] = {-1, -1, -1, -1};
+    kelno::web::WebViewDelegate* m_delegate = nullptr;
+    std::shared_ptr<kelno::web::PageBridge> m_bridge;
+};
+
+void schedulePump() {
+    static int target = 0;
+    Scheduler* scheduler = Director::getInstance()->getScheduler();
+    if (!scheduler->isScheduled("kelno.gtk", &target)) {
+        scheduler->schedule([](float) { GtkWebViews::pump(); }, &target, 0, false, "kelno.gtk");
+    }
+}
+
+} // namespace
+
+bool GtkWebViews::start() {
+    if (s_started) {
+        return true;
+    }
+    if (!gtk_init_check(nullptr, nullptr)) {
+        kelno::logTag("WebView", "no display for web views: pages open in the system's browser");
+        return false;
+    }
+    s_started = true;
+    return true;
+}
+
+kelno::web::WebViewFactory GtkWebViews::factory() {
+    return []() -> std::unique_ptr<kelno::web::WebView> {
+        if (!s_started) {
+            return nullptr;
+        }
+        schedulePump();
+        return std::make_unique<GtkWebView>();
+    };
+}
+
+void GtkWebViews::pump() {
+    if (!s_started) {
+        return;
+    }
+    for (GtkWebView* view : liveViews()) {
+        view->place();
+    }
+    // A bounded number of events per frame keeps the game's frame rate.
+    for (int i = 0; i < 100 && g_main_context_iteration(nullptr, FALSE); ++i) {
+    }
+}
+
+bool openInBrowser(const std::string& url) {
+    if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
+        return false;
+    }
+    // The address is one argument of the program: nothing in it reaches a shell.
+    char* const arguments[] = {const_cast<char*>("xdg-open"), const_cast<char*>(url.c_str()), nullptr};
+    pid_t child = 0;
+    if (posix_spawnp(&child, "xdg-open", nullptr, nullptr, arguments, environ) != 0) {
+        return false;
+    }
+    // xdg-open hands the address on and ends; its exit is collected so that no zombie stays.
+    std::thread([child]() { waitpid(child, nullptr, 0); }).detach();
+    return true;
+}
+
+} // namespace tdgame

@@ -1,0 +1,23 @@
+// The web views of the desktop game: WebKitGTK views in borderless windows placed over the game
+// window at their frames, with the page bridge `bd_ops_bt` published to the page's JavaScript by a
+// user script. GTK runs inside the game's own loop: its events are handled once per frame.
+#pragma once
+
+#include "kelno/web/WebView.h"
+
+namespace tdgame {
+
+class GtkWebViews {
+public:
+    // Starts GTK on the display; false (and no web views) where it cannot run.
+    static bool start();
+    // The host's web view factory for the services; valid once start() answered true.
+    static kelno::web::WebViewFactory factory();
+    // Handles GTK's pending events (called every frame while views exist).
+    static void pump();
+};
+
+// Opens http and https addresses in the system's browser (xdg-open, without a shell).
+bool openInBrowser(const std::string& url);
+
+} // namespace tdgame

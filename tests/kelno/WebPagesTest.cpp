@@ -1,0 +1,247 @@
+// The notice and activity pages and the maker's HTML ads with a web view that the test drives:
+// frames, the page stack, the indicator and the alert, the bridge's params and page calls.
+#include "OnlineFixture.h"
+
+#include "kelno/ad/adapters/HtmlAdapters.h"
+#include "kelno/ad/adapters/VBAdUtils.h"
+#include "kelno/channel/MMChnlManager.h"
+#include "kelno/core/SysConfig.h"
+#include "kelno/core/TextUtils.h"
+#include "kelno/view/OverlayView.h"
+#include "kelno/view/ViewHost.h"
+#include "kelno/web/ChannelPages.h"
+#include "kelno/web/UIWebViewController.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+using kelno::view::ViewHost;
+using kelno::web::UIWebViewController;
+
+namespace {
+
+// A web view whose page the test plays: it records what the game asks and lets the test finish or
+// fail the load and call the bridge.
+class ScriptedWebView : public kelno::web::WebView {
+public:
+    explicit ScriptedWebView(std::vector<ScriptedWebView*>& registry) : m_registry(registry) {
+        m_registry.push_back(this);
+    }
+    ~ScriptedWebView() override { m_registry.erase(std::find(m_registry.begin(), m_registry.end(), this)); }
+    void setFrame(const cocos2d::Rect& frame) override { m_frame = frame; }
+    cocos2d::Rect getFrame() const override { return m_frame; }
+    void setAlpha(float alpha) override { m_alpha = alpha; }
+    float getAlpha() const override { return m_alpha; }
+    void setDelegate(kelno::web::WebViewDelegate* delegate) override { m_delegate = delegate; }
+    void loadRequest(const std::string& url) override { loaded.push_back(url); }
+    void removeFromSuperview() override { removed = true; }
+    void setPageBridge(std::shared_ptr<kelno::web::PageBridge> bridge) override { this->bridge = std::move(bridge); }
+    void callPageFunction(const std::string& name) override { called.push_back(name); }
+    std::string getUserAgent() override { return "Scripted/1.0"; }
+
+    void finish() {
+        m_delegate->webViewDidStartLoad(this);
+        m_delegate->webViewDidFinishLoad(this);
+    }
+    void fail(const std::string& error) {
+        m_delegate->webViewDidStartLoad(this);
+        m_delegate->didFailLoadWithError(this, error);
+    }
+
+    std::vector<std::string> loaded;
+    std::vector<std::string> called;
+    std::shared_ptr<kelno::web::PageBridge> bridge;
+    bool removed = false;
+
+private:
+    std::vector<ScriptedWebView*>& m_registry;
+    cocos2d::Rect m_frame;
+    float m_alpha = 1;
+    kelno::web::WebViewDelegate* m_delegate = nullptr;
+};
+
+class WebPagesTest : public OnlineFixture {
+protected:
+    void SetUp() override {
+        OnlineFixture::SetUp();
+        useScreen(cocos2d::Size(568, 320), "Linux");
+        kelno::web::setWebViewFactory([this]() { return std::make_unique<ScriptedWebView>(views); });
+        kelno::web::setUrlOpener([this](const std::string& url) {
+            opened.push_back(url);
+            return true;
+        });
+    }
+    void TearDown() override {
+        UIWebViewController::popToRoot();
+        kelno::ad::VBBannerSingleton::reset();
+        kelno::ad::VBSelfInterstailSingleton::reset();
+        kelno::web::setWebViewFactory(nullptr);
+        kelno::web::setUrlOpener(nullptr);
+        kelno::ad::VBAdUtils::setDeviceModel("Linux");
+        OnlineFixture::TearDown();
+    }
+    void useScreen(const cocos2d::Size& points, const std::string& model) {
+        cocos2d::HeadlessHarness::Config config;
+        config.frameSize = points;
+        // One Director at a time: the old harness ends it before the new one starts.
+        harness.reset();
+        harness = std::make_unique<cocos2d::HeadlessHarness>(config);
+        harness->runWithScene(cocos2d::Scene::create());
+        harness->step();
+        kelno::ad::VBAdUtils::setDeviceModel(model);
+    }
+    void useChannel(const std::string& children) {
+        bundleFile("MMChnl.xml", "<response><Debug>1</Debug>" + children + "</response>");
+        kelno::MMChnlManager::getInstance()->init();
+    }
+    std::vector<ScriptedWebView*> views;
+    std::vector<std::string> opened;
+};
+
+TEST_F(WebPagesTest, APageWithoutAnAddressOpensNothing) {
+    EXPECT_EQ(kelno::openNoticePage(), 0);
+    useChannel("<headline></headline><activity></activity>");
+    EXPECT_EQ(kelno::openNoticePage(), 0);
+    EXPECT_EQ(kelno::openActivityPage(), 0);
+    EXPECT_TRUE(UIWebViewController::getPages().empty());
+    EXPECT_TRUE(views.empty());
+}
+
+TEST_F(WebPagesTest, ThePageIsLaidOutOverTheWholeScreen) {
+    useChannel("<headline>http://notice.example/n</headline>");
+    ASSERT_EQ(kelno::openNoticePage(), 1);
+    ASSERT_EQ(UIWebViewController::getPages().size(), 1u);
+    UIWebViewController* page = UIWebViewController::getPages()[0].get();
+    EXPECT_EQ(page->getTitle(), "【公告】");
+    ASSERT_EQ(views.size(), 1u);
+    EXPECT_EQ(views[0]->loaded, std::vector<std::string>{"http://notice.example/n"});
+    EXPECT_EQ(views[0]->getFrame(), cocos2d::Rect(0, 65, 568, 245));
+    EXPECT_EQ(page->getChrome()->getFrame(), cocos2d::Rect(0, 0, 568, 320));
+    EXPECT_EQ(page->getChrome()->getTexts().back(), "【公告】");
+    // The close button runs from x 498 to 598, past the right edge.
+    EXPECT_EQ(page->getChrome()->getButtonNames(), std::vector<std::string>{"close"});
+    EXPECT_TRUE(page->isIndicatorAnimating());
+    views[0]->finish();
+    EXPECT_FALSE(page->isIndicatorAnimating());
+}
+
+TEST_F(WebPagesTest, AFailedLoadShowsItsErrorAndTheCloseButtonReturnsToTheGame) {
+    useChannel("<headline>http://notice.example/n</headline><activity>http://activity.example/a</activity>");
+    ASSERT_EQ(kelno::openNoticePage(), 1);
+    ASSERT_EQ(kelno::openActivityPage(), 1);
+    ASSERT_EQ(UIWebViewController::getPages().size(), 2u);
+    EXPECT_EQ(UIWebViewController::getPages()[1]->getTitle(), "【活动】");
+    views[1]->fail("The server cannot be found.");
+    const auto alerts = ViewHost::findViews("alert");
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]->getTexts()[1], "The server cannot be found.");
+    EXPECT_FALSE(UIWebViewController::getPages()[1]->isIndicatorAnimating());
+    // The page stays; one press of close takes both pages away.
+    ASSERT_TRUE(UIWebViewController::getPages()[1]->getChrome()->press("close"));
+    harness->step();
+    EXPECT_TRUE(UIWebViewController::getPages().empty());
+    EXPECT_TRUE(views.empty());
+    EXPECT_TRUE(ViewHost::findViews("page").empty());
+}
+
+TEST_F(WebPagesTest, WithoutWebViewsThePageGoesToTheBrowser) {
+    kelno::web::setWebViewFactory(nullptr);
+    useChannel("<activity>http://activity.example/a</activity>");
+    EXPECT_EQ(kelno::openActivityPage(), 1);
+    EXPECT_EQ(opened, std::vector<std::string>{"http://activity.example/a"});
+    EXPECT_TRUE(UIWebViewController::getPages().empty());
+    // Nothing but http and https leaves the game.
+    EXPECT_FALSE(kelno::web::openUrl("file:///etc/passwd"));
+    kelno::web::setUrlOpener(nullptr);
+    EXPECT_EQ(kelno::openActivityPage(), 0);
+}
+
+TEST_F(WebPagesTest, BannerPagesAtTheBottomOfEachScreen) {
+    struct Case {
+        cocos2d::Size screen;
+        const char* model;
+        cocos2d::Rect frame;
+    };
+    const Case cases[] = {
+        {cocos2d::Size(568, 320), "Linux", cocos2d::Rect(0, 270, 568, 50)},
+        {cocos2d::Size(1024, 768), "iPad", cocos2d::Rect(0, 678, 1024, 90)},
+    };
+    for (const Case& c : cases) {
+        kelno::ad::VBBannerSingleton::reset();
+        useScreen(c.screen, c.model);
+        auto* banner = kelno::ad::VBBannerSingleton::shared();
+        banner->hiddenBanner();
+        banner->createBanner("http://ads.example/b", "app", "code", "5", -1, -1, -1, -1);
+        ASSERT_NE(banner->getWebView(), nullptr);
+        EXPECT_EQ(banner->getWebView()->getFrame(), c.frame) << c.model;
+        EXPECT_FLOAT_EQ(banner->getWebView()->getAlpha(), 0);
+        // A second banner changes only the stored values.
+        banner->createBanner("http://ads.example/other", "app2", "code2", "6", 10, 10, 10, 10);
+        EXPECT_EQ(views.back()->loaded, std::vector<std::string>{"http://ads.example/b"});
+        EXPECT_EQ(banner->getWebView()->getFrame(), c.frame);
+        EXPECT_EQ(banner->code, "code2");
+    }
+}
+
+TEST_F(WebPagesTest, ALoadedAdPageGetsItsBridgeAndIsStarted) {
+    auto* interstitial = kelno::ad::VBSelfInterstailSingleton::shared();
+    interstitial->showInterstial("http://ads.example/p", "app", "pcode", "11");
+    ScriptedWebView* view = views.back();
+    EXPECT_EQ(view->getFrame(), cocos2d::Rect(0, 0, 568, 320));
+    view->finish();
+    // Transparent until the page says it is ready; "resume", then "showPage".
+    EXPECT_FLOAT_EQ(view->getAlpha(), 0);
+    EXPECT_EQ(view->called, (std::vector<std::string>{"resume", "showPage"}));
+    ASSERT_NE(view->bridge, nullptr);
+
+    const nlohmann::json params = nlohmann::json::parse(view->bridge->getParams());
+    const std::vector<std::string> order = {"appid", "code", "sid", "apitype", "platform", "bannerpic", "log_id",
+                                            "api_version", "package_name", "W", "H", "IP", "tab", "idfa", "idfv",
+                                            "android", "ua", "host_pack", "params"};
+    std::vector<std::string> keys;
+    const nlohmann::ordered_json inOrder = nlohmann::ordered_json::parse(view->bridge->getParams());
+    for (auto it = inOrder.begin(); it != inOrder.end(); ++it) {
+        keys.push_back(it.key());
+    }
+    EXPECT_EQ(keys, order);
+    EXPECT_EQ(params["apitype"], "plaque");
+    EXPECT_EQ(params["sid"], "11");
+    // The size in points: this screen's scale is 1.
+    EXPECT_EQ(params["W"], "568");
+    EXPECT_EQ(params["H"], "320");
+    EXPECT_EQ(params["ua"], "Scripted/1.0");
+    const std::string imei = kelno::SysConfig::getInstance()->getImei();
+    EXPECT_EQ(params["log_id"].get<std::string>().rfind(imei, 0), 0u);
+    // The params text is URL-encoded, then Base64: its "mac" carries the imei.
+    const std::string encoded = params["params"];
+    EXPECT_NE(encoded.find(kelno::base64Encode("timestamp=").substr(0, 12)), std::string::npos);
+
+    // The page's calls.
+    view->bridge->onPageCall("openUrl", R"({"download_url":"http://store.example/app"})");
+    view->bridge->onPageCall("openUrl", "not json");
+    view->bridge->onPageCall("onAdReady", "");
+    EXPECT_EQ(opened, std::vector<std::string>{"http://store.example/app"});
+    EXPECT_FLOAT_EQ(view->getAlpha(), 1);
+    view->bridge->onPageCall("goBack", "");
+    EXPECT_NE(interstitial->getWebView(), nullptr);
+    harness->step();
+    EXPECT_EQ(interstitial->getWebView(), nullptr);
+    EXPECT_TRUE(views.empty());
+}
+
+TEST_F(WebPagesTest, ABannerIgnoresTheInterstitialsCallsAndHidesOnlyWhatItHas) {
+    auto* banner = kelno::ad::VBBannerSingleton::shared();
+    banner->hiddenBanner();
+    EXPECT_TRUE(views.empty());
+    banner->createBanner("http://ads.example/b", "app", "code", "5", -1, -1, -1, -1);
+    ScriptedWebView* view = views.back();
+    view->finish();
+    EXPECT_FLOAT_EQ(view->getAlpha(), 1);
+    view->bridge->onPageCall("goBack", "");
+    view->bridge->onPageCall("showBannerInClient", "1");
+    harness->step();
+    EXPECT_NE(banner->getWebView(), nullptr);
+    EXPECT_EQ(nlohmann::json::parse(view->bridge->getParams())["apitype"], "banner");
+}
+
+} // namespace
