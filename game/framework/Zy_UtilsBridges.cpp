@@ -15,12 +15,12 @@
 
 #include "kelno/ad/ADManager.h"
 #include "kelno/ad/AdBridge.h"
-#include "kelno/channel/ChannelPages.h"
 #include "kelno/channel/MMChnlManager.h"
 #include "kelno/core/Log.h"
 #include "kelno/pay/PayManager.h"
 #include "kelno/rank/Rank.h"
 #include "kelno/stats/DataTJ.h"
+#include "kelno/web/ChannelPages.h"
 
 #include <cstdlib>
 
