@@ -72,6 +72,10 @@ int BarrierOnPath::getState() {
 }
 
 int BarrierOnPath::hurt(float damage) {
+    // A broken box breaks once (one burst, one sound), whatever else reaches it in that step.
+    if (!_alive) {
+        return 0;
+    }
     const float d = static_cast<float>(_life) - damage;
     if (d <= 0) {
         _life = 0;

@@ -57,6 +57,10 @@ void BaseBarrier::addTileSprite(Node* sprite) {
 }
 
 int BaseBarrier::hurt(float damage) {
+    // Two blows of one step can both reach it: the second must not pay the rewards again.
+    if (!_alive) {
+        return 0;
+    }
     _life -= damage;
     if (_life <= 0) {
         _life = 0;

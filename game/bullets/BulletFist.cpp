@@ -73,7 +73,8 @@ void BulletFist::step() {
         }
     } else if (_targetPoint.distance(glove) < stepLength) {
         remove(Vec2::ZERO);
-        if (_target) {
+        // The punch may end on an object another blow has already finished.
+        if (_target && _target->isAlive()) {
             _target->hurt(static_cast<float>(_damage));
             _target->onHitBy(this);
         }

@@ -289,6 +289,30 @@ TEST_F(BattleStepTest, AWoodenBoxCracksAndBreaksOneLookPerHit) {
     EXPECT_EQ(second->getCellsToEnd(map->getEndTile()), 0);
 }
 
+// Two blows of one step (two shells arriving together, a punch ending late) reach an object the
+// first has already destroyed: the second changes nothing.
+TEST_F(BattleStepTest, ADestroyedBarrierOrBoxTakesNoSecondBlow) {
+    ASSERT_TRUE(start(102));
+    step();
+    ASSERT_FALSE(manager->getBarriers().empty());
+    BaseBarrier* barrier = manager->getBarriers().front();
+    ASSERT_GT(barrier->getGoldReward(), 0);
+    Zy_Utils* utils = Zy_Utils::getInstance();
+    const int gold = utils->getBattleGold();
+    const float life = static_cast<float>(barrier->getMaxLife());
+    barrier->hurt(life);
+    barrier->hurt(life);
+    EXPECT_EQ(utils->getBattleGold(), gold + barrier->getGoldReward()) << "the reward is paid once";
+
+    BarrierOnPath* box = BarrierOnPath::create(PATH_BOX_WOODEN, 1, 10);
+    box->setPosition(centre(3, 1));
+    map->addChild(box);
+    const ssize_t children = map->getChildrenCount();
+    EXPECT_EQ(box->hurt(20), 1);
+    EXPECT_EQ(box->hurt(20), 0) << "already broken";
+    EXPECT_EQ(map->getChildrenCount(), children + 1) << "one burst";
+}
+
 // Level 102: a one-cell barrier on (6,0). The hit test run alone, so that the bullets stay where they are put.
 TEST_F(BattleStepTest, APiercingBulletBreaksIntoRoadBoxesAndBarriersOnceEach) {
     ASSERT_TRUE(start(102));

@@ -1,7 +1,10 @@
 // The recorded battles of data/scenarios.txt: every game mode of the resource set, each with its tower
 // script and the battle simulator's final line. Any change of battle behaviour shows here.
 #include "BattleTestSupport.h"
+#include "BaseBarrier.h"
+#include "GameManager.h"
 #include "MapLayer.h"
+#include "Zy_Utils.h"
 
 #include <gtest/gtest.h>
 
@@ -107,4 +110,30 @@ TEST(BattleScenarioTest, TheSameSeedGivesTheSameBattle) {
             EXPECT_EQ(line, first);
         }
     }
+}
+
+// Level 102's bush on (6,0), targeted by a tap and shot down by three nail guns whose shells can
+// arrive in one step: its gold is paid once, in the step it falls.
+TEST(BattleScenarioTest, TheBarrierScenarioPaysTheBushOnce) {
+    REQUIRE_BUNDLE();
+    BattleOptions options;
+    bool trace = false;
+    std::string error;
+    ASSERT_TRUE(BattleRunner::parseArguments(
+        {"--level", "102", "--tower", "1@5,2", "--tower", "1@7,2", "--tower", "1@6,2", "--tap", "6,0"}, options, trace,
+        error));
+    auto runner = battletest::startBattle(options);
+    ASSERT_NE(runner, nullptr);
+    GameManager* manager = GameManager::getInstance();
+    ASSERT_EQ(manager->getBarriers().size(), 1u);
+    BaseBarrier* bush = manager->getBarriers().front();
+    const int reward = bush->getGoldReward();
+    ASSERT_GT(reward, 0);
+    int gold = Zy_Utils::getInstance()->getBattleGold();
+    for (int step = 0; step < 2000 && bush->isAlive(); ++step) {
+        gold = Zy_Utils::getInstance()->getBattleGold();
+        runner->step();
+    }
+    ASSERT_FALSE(bush->isAlive()) << "the bush is shot down";
+    EXPECT_EQ(Zy_Utils::getInstance()->getBattleGold() - gold, reward);
 }

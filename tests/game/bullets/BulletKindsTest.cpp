@@ -246,6 +246,18 @@ TEST_F(BulletKindsTest, AGlovePunchThatReachesItsEndHurtsTheTargetOnceAndComesBa
     EXPECT_FLOAT_EQ(glove->getSpringArmature()->getScaleX(), 0.01f);
 }
 
+TEST_F(BulletKindsTest, APunchEndingOnAnObjectAlreadyFinishedHurtsNothing) {
+    auto* glove = make<BulletFist>(BULLET_FIST, 126, 20, Vec2(0, 0));
+    TestTarget* target = place(TestTarget::create(Vec2::ZERO), Vec2(300, 0));
+    glove->setTarget(target);
+    target->setAlive(false); // another blow of the step finished it
+    for (int steps = 0; glove->isPunching() && steps < 30; ++steps) {
+        glove->step();
+    }
+    EXPECT_EQ(target->hits, 0);
+    EXPECT_TRUE(glove->isReturning() || !glove->isPunching()) << "the glove still comes back";
+}
+
 TEST_F(BulletKindsTest, TheGloveOverlapsOnTheWayOutAndTurnsBackOnceItHits) {
     auto* glove = make<BulletFist>(BULLET_FIST, 126, 20, Vec2(0, 0));
     TestTarget* target = place(TestTarget::create(Vec2::ZERO), Vec2(0, 100)); // straight up
