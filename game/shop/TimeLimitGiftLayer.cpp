@@ -4,14 +4,11 @@
 #include "LayerManager.h"
 #include "SpriteHelpers.h"
 #include "TwoPhaseCreate.h"
+#include "UpgradeMenuLayer.h"
 #include "ZyButton.h"
 #include "ZyLongClickButton.h"
 #include "Zy_Utils.h"
 
-#if __has_include("UpgradeMenuLayer.h")
-#include "UpgradeMenuLayer.h"
-#define TDGAME_HAS_UPGRADE_MENU 1
-#endif
 
 #include "kelno/core/Log.h"
 
@@ -354,13 +351,9 @@ void TimeLimitGiftLayer::handleClick(Node* sender) {
         return;
     case UPGRADE_TAG:
         if (Zy_Utils::getInstance()->getMaxLevel() > UPGRADE_MENU_LEVEL) {
-#ifdef TDGAME_HAS_UPGRADE_MENU
-            if (getParent() != nullptr) {
-                getParent()->addChild(UpgradeMenuLayer::create(), UPGRADE_MENU_Z);
+            if (UpgradeMenuLayer* menu = UpgradeMenuLayer::create(); menu != nullptr && getParent() != nullptr) {
+                getParent()->addChild(menu, UPGRADE_MENU_Z);
             }
-#else
-            kelno::logTag("Shop", "the upgrade menu is not part of this build");
-#endif
             runScaleSmallAction(true);
         } else if (LayerManager::getInstance()->restartLevel() == 1) {
             Zy_Utils::getInstance()->stopMusic();

@@ -4,6 +4,8 @@
 
 #include "ShopKit.h"
 #include "TimeLimitGiftLayer.h"
+#include "UpgradeMenuLayer.h"
+#include "LayerManager.h"
 #include "ZyButton.h"
 #include "ZyLongClickButton.h"
 #include "Zy_Utils.h"
@@ -195,6 +197,34 @@ TEST_F(TimeLimitGiftLayerTest, ThePauseMenuLayoutResumesTheBattle) {
     EXPECT_EQ(hud->getChildByTag(223), nullptr);
     runFor(0.5f);
     EXPECT_FALSE(isShown(dialog));
+}
+
+TEST_F(TimeLimitGiftLayerTest, ThePauseMenusSecondButtonOpensTheUpgradeMenuOrRestarts) {
+    Node* battle = Node::create();
+    scene->addChild(battle);
+    save("k17", 104);
+    TimeLimitGiftLayer* dialog = TimeLimitGiftLayer::create(7);
+    ASSERT_NE(dialog, nullptr);
+    battle->addChild(dialog, 160);
+    runFor(0.7f);
+    later();
+    tapNode(findByTag(dialog, TimeLimitGiftLayer::UPGRADE_TAG));
+    int z = 0;
+    EXPECT_NE(fwtest::findChild<UpgradeMenuLayer>(battle, &z), nullptr);
+    EXPECT_EQ(z, 160);
+    runFor(0.5f);
+    EXPECT_FALSE(isShown(dialog));
+
+    // Before level 104 the button restarts the level.
+    save("k17", 103);
+    save("k18", 5);
+    LayerManager::getInstance()->setScreenBuilder([](int, int) { return Layer::create(); });
+    dialog = TimeLimitGiftLayer::create(5);
+    battle->addChild(dialog, 160);
+    runFor(0.7f);
+    later();
+    tapNode(findByTag(dialog, TimeLimitGiftLayer::UPGRADE_TAG));
+    EXPECT_EQ(LayerManager::getInstance()->getLayerType(), LayerManager::SCREEN_BATTLE);
 }
 
 } // namespace
