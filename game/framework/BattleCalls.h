@@ -2,8 +2,10 @@
 // while the battle is the current screen: once its result screen has replaced it there is none.
 #pragma once
 
+#include "BaseDialogLayer.h"
 #include "GameLayer.h"
 #include "LayerManager.h"
+#include "Zy_Utils.h"
 
 namespace battlecalls {
 
@@ -25,6 +27,24 @@ inline bool isBattleOver(GameLayer* battle) {
 inline GameLayer* runningBattle() {
     GameLayer* battle = currentBattle();
     return battle != nullptr && !battle->isBattleOver() ? battle : nullptr;
+}
+
+// The resume of the battle's pause menus (the pause menu and the gift packs laid out as it): the
+// dialog pause ends, the menu lifts out, the sound comes back and the battle's HUD (its child tag
+// 1) shows its pause button (tag 103) again without the paused picture (tag 223).
+inline void resumeFromPauseMenu(BaseDialogLayer* menu) {
+    Zy_Utils* utils = Zy_Utils::getInstance();
+    utils->setDialogPause(0);
+    menu->runLiftOutAction();
+    utils->resumeAllEffects();
+    utils->resumeMusicAfterVideo();
+    cocos2d::Node* hud = menu->getParent() != nullptr ? menu->getParent()->getChildByTag(1) : nullptr;
+    if (hud != nullptr) {
+        if (cocos2d::Node* pauseButton = hud->getChildByTag(103)) {
+            pauseButton->setVisible(true);
+        }
+        hud->removeChildByTag(223);
+    }
 }
 
 inline void showLoseLayer(GameLayer* battle) {

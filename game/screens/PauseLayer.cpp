@@ -1,5 +1,7 @@
 #include "PauseLayer.h"
 
+#include "BattleCalls.h"
+
 #include "BattleMenus.h"
 #include "LayerManager.h"
 #include "ScreenHelpers.h"
@@ -45,20 +47,9 @@ void PauseLayer::onButton(ZyButton* button) {
     }
     Zy_Utils* utils = Zy_Utils::getInstance();
     switch (button->getTag()) {
-    case TAG_RESUME: {
-        utils->setDialogPause(0);
-        runLiftOutAction();
-        utils->resumeAllEffects();
-        utils->resumeMusicAfterVideo();
-        Node* hud = getParent() != nullptr ? getParent()->getChildByTag(HUD_TAG) : nullptr;
-        if (hud != nullptr) {
-            if (Node* pause = hud->getChildByTag(HUD_PAUSE_BUTTON_TAG)) {
-                pause->setVisible(true);
-            }
-            hud->removeChildByTag(HUD_PAUSED_PICTURE_TAG);
-        }
+    case TAG_RESUME:
+        battlecalls::resumeFromPauseMenu(this);
         break;
-    }
     case TAG_RESTART:
         if (utils->getMaxLevel() >= UPGRADE_MENU_FROM_LEVEL) {
             UpgradeMenuLayer* menu = UpgradeMenuLayer::create();

@@ -1,6 +1,7 @@
 #include "BaseQuickShopLayer.h"
 
 #include "LotteryTipLayer.h"
+#include "ScreenHelpers.h"
 #include "ShopKit.h"
 #include "ZyButton.h"
 #include "Zy_Utils.h"
@@ -120,7 +121,7 @@ void BaseQuickShopLayer::onButton(ZyButton* sender) {
 }
 
 void BaseQuickShopLayer::handleTag(int tag) {
-    shopkit::playButtonSound();
+    screens::playButtonSound();
     Zy_Utils* utils = Zy_Utils::getInstance();
     switch (tag) {
     case CLOSE_TAG:
@@ -128,12 +129,12 @@ void BaseQuickShopLayer::handleTag(int tag) {
         break;
     case FREE_TAG:
         if (utils->getVideoCount(m_offer->counterKey) < 1) {
-            shopkit::showToast("no_more_free_gem_this_day");
+            screens::showToast("no_more_free_gem_this_day");
         } else if (shopkit::isVideoReady(m_offer->videoPosition)) {
             utils->pauseMusicForVideo();
             utils->openAD(m_offer->videoPosition, shopkit::keepAlive(this, &BaseQuickShopLayer::onVideoResult));
         } else {
-            shopkit::showToast("play_video_error");
+            screens::showToast("play_video_error");
         }
         break;
     case BUY_TAG:
@@ -150,7 +151,7 @@ void BaseQuickShopLayer::onVideoResult(int, int result) {
     Zy_Utils* utils = Zy_Utils::getInstance();
     utils->resumeMusicAfterVideo();
     if (result != 0) {
-        shopkit::showToast("play_video_error2");
+        screens::showToast("play_video_error2");
         return;
     }
     utils->useVideoCount(m_offer->counterKey);

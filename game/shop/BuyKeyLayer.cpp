@@ -1,6 +1,7 @@
 #include "BuyKeyLayer.h"
 
 #include "LotteryTipLayer.h"
+#include "ScreenHelpers.h"
 #include "ShopKit.h"
 #include "SpriteHelpers.h"
 #include "TwoPhaseCreate.h"
@@ -91,7 +92,7 @@ void BuyKeyLayer::onButton(ZyButton* sender) {
     }
     // One press at a time.
     m_open = false;
-    shopkit::playButtonSound();
+    screens::playButtonSound();
     Zy_Utils* utils = Zy_Utils::getInstance();
     switch (sender->getTag()) {
     case CLOSE_TAG:
@@ -99,7 +100,7 @@ void BuyKeyLayer::onButton(ZyButton* sender) {
         break;
     case FREE_TAG:
         if (utils->getVideoCount(COUNTER_KEY) < 1) {
-            shopkit::showToast("loginawardagain");
+            screens::showToast("loginawardagain");
             m_open = true;
         } else {
             utils->pauseMusicForVideo();

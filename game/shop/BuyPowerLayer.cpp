@@ -4,6 +4,7 @@
 #include "LotteryTipLayer.h"
 #include "MessageCenter.h"
 #include "PowerRefill.h"
+#include "ScreenHelpers.h"
 #include "ShopKit.h"
 #include "SpriteHelpers.h"
 #include "TwoPhaseCreate.h"
@@ -64,7 +65,7 @@ bool BuyPowerLayer::init() {
         price->setPosition(Vec2(gems->getContentSize().width / 2, gems->getContentSize().height / 2));
         gems->addChild(price);
         const int gemPrice = ConfigData::getInstance()->getGameConfig().powerPrice;
-        if (Label* label = shopkit::systemLabel(shopkit::format("%d", gemPrice), 28)) {
+        if (Label* label = screens::systemLabel(shopkit::format("%d", gemPrice), 28)) {
             label->setPosition(Vec2(price->getContentSize().width / 2, price->getContentSize().height / 2));
             price->addChild(label);
         }
@@ -103,7 +104,7 @@ bool BuyPowerLayer::init() {
         Sprite* hole = frameSprite("buypower_hole.png");
         hole->setPosition(Vec2(0, -175));
         m_contentNode->addChild(hole);
-        m_countdown = shopkit::systemLabel("", 22);
+        m_countdown = screens::systemLabel("", 22);
         if (m_countdown != nullptr) {
             m_countdown->setPosition(Vec2(hole->getContentSize().width / 2, hole->getContentSize().height / 2));
             hole->addChild(m_countdown);
@@ -155,7 +156,7 @@ void BuyPowerLayer::onButton(ZyButton* sender) {
     if (!m_open || sender == nullptr) {
         return;
     }
-    shopkit::playButtonSound();
+    screens::playButtonSound();
     Zy_Utils* utils = Zy_Utils::getInstance();
     switch (sender->getTag()) {
     case BUY_TAG:
@@ -174,7 +175,7 @@ void BuyPowerLayer::onButton(ZyButton* sender) {
             utils->pauseMusicForVideo();
             utils->openAD(VIDEO_POSITION, shopkit::keepAlive(this, &BuyPowerLayer::onVideoResult));
         } else {
-            shopkit::showToast("play_video_error");
+            screens::showToast("play_video_error");
         }
         break;
     default:
@@ -196,7 +197,7 @@ void BuyPowerLayer::onVideoResult(int, int result) {
     Zy_Utils* utils = Zy_Utils::getInstance();
     utils->resumeMusicAfterVideo();
     if (result != 0) {
-        shopkit::showToast("play_video_error2");
+        screens::showToast("play_video_error2");
         return;
     }
     utils->addPower(1);

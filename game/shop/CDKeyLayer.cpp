@@ -3,6 +3,7 @@
 #include "AppInfoLayer.h"
 #include "ExchangeForm.h"
 #include "ShadeLayer.h"
+#include "ScreenHelpers.h"
 #include "ShopKit.h"
 #include "SpriteHelpers.h"
 #include "TwoPhaseCreate.h"
@@ -26,17 +27,9 @@ constexpr float ERROR_SECONDS = 1.5f;
 const Size FIELD_SIZE(330, 50);
 const Color3B INPUT_COLOUR(68, 68, 68);
 
-// The text-table text with its one "%d" or "%s" replaced by the value. The table's texts are data:
-// they are filled in place, never used as a format.
+// The text-table text with its one value filled in (the text is data, never a format).
 std::string fillIn(const char* key, const std::string& value) {
-    std::string text = Zy_Utils::getInstance()->getText(key);
-    for (const char* slot : {"%d", "%s"}) {
-        const std::string::size_type at = text.find(slot);
-        if (at != std::string::npos) {
-            return text.replace(at, 2, value);
-        }
-    }
-    return text;
+    return screens::fillFormat(Zy_Utils::getInstance()->getText(key), value);
 }
 
 std::string heroText(int hero) {
@@ -228,7 +221,7 @@ void CDKeyLayer::onSubmit(ZyButton* sender) {
         return;
     }
     if (utils->getToday() == 0) {
-        shopkit::showToast("neterror");
+        screens::showToast("neterror");
         return;
     }
     m_code = m_codeInput->getText();
@@ -237,7 +230,7 @@ void CDKeyLayer::onSubmit(ZyButton* sender) {
         return;
     }
     if (m_code.empty()) {
-        shopkit::showToast("cdkey_error");
+        screens::showToast("cdkey_error");
         return;
     }
     m_open = false;

@@ -1,5 +1,6 @@
 #include "CurrencyWidget.h"
 
+#include "ScreenHelpers.h"
 #include "SpriteHelpers.h"
 #include "ZyButton.h"
 #include "Zy_Utils.h"
@@ -55,7 +56,7 @@ bool CurrencyWidget::initWithLayout(int layout, const Look& look) {
     }
     frame->addChild(icon);
     frame->addChild(add);
-    if (Label* number = shopkit::charMapLabel(shopkit::format("%d", getBalance()), NUMBER_FONT, 16, 23, '/')) {
+    if (Label* number = screens::charMapLabel(NUMBER_FONT, 16, 23, '/', shopkit::format("%d", getBalance()))) {
         number->setAnchorPoint(Vec2(0.5f, 0.5f));
         number->setPosition(numberAt);
         frame->addChild(number, 0, NUMBER_TAG);

@@ -1,5 +1,6 @@
 #include "ExchangeForm.h"
 
+#include "ScreenHelpers.h"
 #include "ShopKit.h"
 #include "SpriteHelpers.h"
 #include "Zy_Utils.h"
@@ -22,7 +23,7 @@ const Color3B TITLE_COLOUR(122, 86, 52);
 } // namespace
 
 Label* text(const char* key, float size, const Color3B& colour) {
-    Label* label = shopkit::systemLabel(Zy_Utils::getInstance()->getText(key), size);
+    Label* label = screens::systemLabel(Zy_Utils::getInstance()->getText(key), size);
     if (label != nullptr) {
         label->setTextColor(Color4B(colour));
     }

@@ -1,5 +1,6 @@
 #include "FreeCoin.h"
 
+#include "ScreenHelpers.h"
 #include "ShopKit.h"
 #include "TwoPhaseCreate.h"
 
@@ -20,7 +21,7 @@ void FreeCoin::decorateLayout(int count) {
     if (placeholder == nullptr) {
         return;
     }
-    if (Label* number = shopkit::charMapLabel(shopkit::format("%d", count), "fonts/startdlg_font.png", 30, 46, '0')) {
+    if (Label* number = screens::charMapLabel("fonts/startdlg_font.png", 30, 46, '0', shopkit::format("%d", count))) {
         number->setPosition(placeholder->getPosition());
         m_layoutRoot->addChild(number, 0, COUNT_TAG);
     }

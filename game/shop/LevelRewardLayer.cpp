@@ -4,6 +4,7 @@
 #include "ConfigData.h"
 #include "GameLevelLayer.h"
 #include "LayerManager.h"
+#include "ScreenHelpers.h"
 #include "ShopKit.h"
 #include "SpriteHelpers.h"
 #include "TwoPhaseCreate.h"
@@ -127,7 +128,7 @@ bool LevelRewardLayer::init() {
 
     m_marker = addFrameSprite(background, "levelreward_moveicon.png", Vec2(656, 385), 3);
     m_topBar = addFrameSprite(background, "levelreward_bg_top.png", Vec2(size.width / 2 - 18, 400), 3);
-    m_groupTitle = shopkit::systemLabel(groupTitle(m_rows.empty() ? std::string() : m_rows[0].title), 24);
+    m_groupTitle = screens::systemLabel(groupTitle(m_rows.empty() ? std::string() : m_rows[0].title), 24);
     if (m_groupTitle != nullptr) {
         m_groupTitle->setTextColor(Color4B(TITLE_COLOUR));
         m_groupTitle->setPosition(centreOf(m_topBar));
@@ -163,7 +164,7 @@ void LevelRewardLayer::buildRows(ui::ScrollView* view) {
     for (int i = 0; i < rowCount; ++i) {
         const LevelRewardInfo& row = m_rows[static_cast<std::size_t>(i)];
         if (i % GROUP_ROWS == 0) {
-            if (Label* title = shopkit::systemLabel(groupTitle(row.title), 24)) {
+            if (Label* title = screens::systemLabel(groupTitle(row.title), 24)) {
                 title->setTextColor(Color4B(TITLE_COLOUR));
                 title->setPosition(Vec2(x + 191, y + 75));
                 view->addChild(title, TITLE_Z);
@@ -191,7 +192,7 @@ void LevelRewardLayer::buildRows(ui::ScrollView* view) {
             top->setPosition(Vec2(0, bar.height / 2));
             top->setVisible(stars != 0);
             bottom->addChild(top);
-            if (Label* count = shopkit::systemLabel(shopkit::format("%d/%d", stars, row.stars), 20)) {
+            if (Label* count = screens::systemLabel(shopkit::format("%d/%d", stars, row.stars), 20)) {
                 count->setPosition(Vec2(x + 120, y));
                 view->addChild(count, 1);
             }
@@ -218,8 +219,7 @@ void LevelRewardLayer::buildRows(ui::ScrollView* view) {
         icon->setPosition(Vec2(x, y));
         view->addChild(icon);
         addFrameSprite(view, row.rewardType == 1 ? "normal_coin.png" : "normal_pig_coin.png", Vec2(x + 232, y));
-        if (Label* amount = shopkit::charMapLabel(shopkit::format("%d", row.amount), "fonts/font_levelreward _count.png",
-                                                  13, 23, '0')) {
+        if (Label* amount = screens::charMapLabel("fonts/font_levelreward _count.png", 13, 23, '0', shopkit::format("%d", row.amount))) {
             amount->setPosition(Vec2(x + 280, y));
             view->addChild(amount);
         }
@@ -242,7 +242,7 @@ void LevelRewardLayer::buildRows(ui::ScrollView* view) {
         view->scrollToPercentVertical(static_cast<float>(page + (page - 1) / 6 * 100), SCROLL_SECONDS, true);
     }
 
-    m_claimedLabel = shopkit::charMapLabel("", "fonts/font_levelreward.png", 10, 20, '-');
+    m_claimedLabel = screens::charMapLabel("fonts/font_levelreward.png", 10, 20, '-', "");
     if (m_claimedLabel != nullptr && m_topBar != nullptr) {
         m_claimedLabel->setPosition(Vec2(523, 20));
         m_topBar->addChild(m_claimedLabel, TITLE_Z);
@@ -291,7 +291,7 @@ void LevelRewardLayer::onButton(ZyButton* sender) {
     if (sender == nullptr) {
         return;
     }
-    shopkit::playButtonSound();
+    screens::playButtonSound();
     const int tag = sender->getTag();
     if (tag == CLOSE_TAG) {
         runScaleSmallAction(true);

@@ -2,6 +2,7 @@
 
 #include "ConfigData.h"
 #include "LotteryTipLayer.h"
+#include "ScreenHelpers.h"
 #include "ShopKit.h"
 #include "SpriteHelpers.h"
 #include "TwoPhaseCreate.h"
@@ -178,8 +179,7 @@ void LoginAwardLayer::addDaySlot(int day, bool claimable) {
         Sprite* label = frameSprite(shopkit::format("login_item_mess%d.png", award.type));
         label->setPosition(Vec2(-14 - shift, -30));
         holder->addChild(label, 2);
-        if (Label* count = shopkit::charMapLabel(shopkit::format("/%d", award.amount), "fonts/font_login.png", 17, 27,
-                                                 '/')) {
+        if (Label* count = screens::charMapLabel("fonts/font_login.png", 17, 27, '/', shopkit::format("/%d", award.amount))) {
             count->setAnchorPoint(Vec2(0, 0.5f));
             count->setPosition(Vec2(label->getPositionX() + label->getContentSize().width / 2, -30));
             holder->addChild(count, 2);
@@ -276,7 +276,7 @@ void LoginAwardLayer::claim() {
     } else if (m_today == 0) {
         // The date is not known yet: nothing can be claimed in this opening.
     } else {
-        shopkit::showToast("loginawardagain");
+        screens::showToast("loginawardagain");
         m_claiming = false;
     }
 }

@@ -7,6 +7,7 @@
 #include "LotteryTipLayer.h"
 #include "MessageCenter.h"
 #include "ShadeLayer.h"
+#include "ScreenHelpers.h"
 #include "ShopKit.h"
 #include "SpriteHelpers.h"
 #include "TwoPhaseCreate.h"
@@ -153,7 +154,7 @@ void LotteryLayer::buildSpinButton(Node* background, const Vec2& pointer) {
                               Vec2(size.width / 2, size.height / 3));
     strip->setTag(FACE_KEYS_TAG);
     addSprite(strip, frameSprite("lottery_key.png"), Vec2(50, 25));
-    if (Label* cost = shopkit::charMapLabel("/3", "fonts/lottery.png", 26, 36, '/')) {
+    if (Label* cost = screens::charMapLabel("fonts/lottery.png", 26, 36, '/', "/3")) {
         cost->setPosition(Vec2(100, 25));
         strip->addChild(cost);
     }
@@ -214,7 +215,7 @@ void LotteryLayer::buildKeyCounter(Node* background) {
     const Size size = hole->getContentSize();
     addSprite(hole, frameSprite("gamelayer_hole_gold.png"), Vec2(size.width / 2, size.height / 2));
     addSprite(hole, frameSprite("lottery_key.png"), Vec2(24, size.height / 2));
-    m_keyLabel = shopkit::systemLabel(shopkit::format("%d", Zy_Utils::getInstance()->getKeys()), 28);
+    m_keyLabel = screens::systemLabel(shopkit::format("%d", Zy_Utils::getInstance()->getKeys()), 28);
     if (m_keyLabel != nullptr) {
         m_keyLabel->setPosition(Vec2(size.width / 2 + 12, size.height / 2));
         hole->addChild(m_keyLabel);
@@ -225,7 +226,7 @@ void LotteryLayer::buildPuzzleBoard(Node* background) {
     const Size size = background->getContentSize();
     const float x = size.width - 185;
     Sprite* title = addSprite(background, frameSprite("lottery_puzzle_title.png"), Vec2(x, size.height - 60), 1);
-    m_puzzleLabel = shopkit::systemLabel("(0/12)", 22);
+    m_puzzleLabel = screens::systemLabel("(0/12)", 22);
     if (m_puzzleLabel != nullptr) {
         m_puzzleLabel->setPosition(Vec2(x, title->getPositionY() - title->getContentSize().height / 2 - 16));
         background->addChild(m_puzzleLabel, 1);
@@ -306,12 +307,12 @@ void LotteryLayer::onSpinPressed() {
         }
         startSpin();
     } else if (utils->getVideoCount(COUNTER_KEY) == 0) {
-        shopkit::showToast("loginawardagain");
+        screens::showToast("loginawardagain");
     } else if (shopkit::isVideoReady(VIDEO_POSITION)) {
         utils->pauseMusicForVideo();
         utils->openAD(VIDEO_POSITION, shopkit::keepAlive(this, &LotteryLayer::onVideoResult));
     } else {
-        shopkit::showToast("play_video_error");
+        screens::showToast("play_video_error");
     }
 }
 
@@ -319,7 +320,7 @@ void LotteryLayer::onVideoResult(int, int result) {
     Zy_Utils* utils = Zy_Utils::getInstance();
     utils->resumeMusicAfterVideo();
     if (result != 0) {
-        shopkit::showToast("play_video_error2");
+        screens::showToast("play_video_error2");
         return;
     }
     utils->useVideoCount(COUNTER_KEY);

@@ -1,6 +1,7 @@
 #include "LotteryTipLayer.h"
 
 #include "LotteryLayer.h"
+#include "ScreenHelpers.h"
 #include "ShopKit.h"
 #include "SpriteHelpers.h"
 #include "BaseFort.h"
@@ -159,7 +160,7 @@ void LotteryTipLayer::addAmountRow(int type, int value) {
     Sprite* row = frameSprite("lottery_getpre.png");
     row->setPosition(ROW_POSITION);
     m_contentNode->addChild(row);
-    if (Label* amount = shopkit::systemLabel(shopkit::format("%d", value), TEXT_SIZE)) {
+    if (Label* amount = screens::systemLabel(shopkit::format("%d", value), TEXT_SIZE)) {
         amount->setTextColor(Color4B::WHITE);
         amount->setPosition(Vec2(21, -85));
         m_contentNode->addChild(amount);
@@ -176,7 +177,7 @@ void LotteryTipLayer::addTextLine(const std::string& text, float y, bool withBac
         background->setPosition(Vec2(0, y));
         m_contentNode->addChild(background);
     }
-    if (Label* line = shopkit::systemLabel(text, TEXT_SIZE)) {
+    if (Label* line = screens::systemLabel(text, TEXT_SIZE)) {
         line->setTextColor(Color4B::WHITE);
         line->setPosition(Vec2(0, y));
         m_contentNode->addChild(line);
@@ -209,7 +210,7 @@ void LotteryTipLayer::onButton(ZyButton* sender) {
     if (sender == nullptr || !m_open) {
         return;
     }
-    shopkit::playButtonSound();
+    screens::playButtonSound();
     if (sender->getTag() != OK_TAG) {
         return;
     }

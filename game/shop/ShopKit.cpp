@@ -24,13 +24,11 @@ USING_NS_CC;
 namespace shopkit {
 
 const char* const FONT = "黑体";
-const char* const BUTTON_SOUND = "sound/mp3/main/Button.mp3";
 
 namespace {
 
 constexpr float PULSE_SECONDS = 0.9f;
 constexpr float HAND_BLINK_SECONDS = 3.0f;
-constexpr float TOAST_SECONDS = 1.5f;
 constexpr int TOAST_STYLE = 3;
 constexpr int CLICK_GATE_SECONDS = 3;
 const char* const HAND_ARMATURE = "UI_animation3";
@@ -59,16 +57,8 @@ void addToRunningScene(Node* node, int z) {
     }
 }
 
-void showToast(const char* key) {
-    showToastText(Zy_Utils::getInstance()->getText(key), TOAST_SECONDS);
-}
-
 void showToastText(const std::string& text, float seconds) {
     addToRunningScene(tower::Toast::create(text, seconds, TOAST_STYLE, Vec2::ZERO), TOAST_Z);
-}
-
-void playButtonSound() {
-    Zy_Utils::getInstance()->playEffect(BUTTON_SOUND, 1, false, 10, 3);
 }
 
 ZyButton* fileButton(const std::string& file) {
@@ -85,20 +75,6 @@ ZyButton* frameButton(const std::string& frame) {
         logMissing("button frame", frame);
     }
     return button;
-}
-
-Label* charMapLabel(const std::string& text, const std::string& file, int width, int height, int first) {
-    Label* label = Label::createWithCharMap(file, width, height, first);
-    if (label == nullptr) {
-        logMissing("character map", file);
-        return nullptr;
-    }
-    label->setString(text);
-    return label;
-}
-
-Label* systemLabel(const std::string& text, float size) {
-    return Label::createWithSystemFont(text, FONT, size);
 }
 
 void loadSheet(const std::string& plist) {

@@ -23,25 +23,18 @@ constexpr int REWARD_POPUP_Z = 100;
 constexpr int TOAST_Z = 1000;
 // System font of the dialogs' labels.
 extern const char* const FONT;
-extern const char* const BUTTON_SOUND;
 
 // "%d" and the like into a std::string.
 std::string format(const char* pattern, ...);
 
 // Adds the node to the running scene (nothing without one or without a node).
 void addToRunningScene(cocos2d::Node* node, int z);
-// The text of the key as a 1.5 s toast (style 3, screen centre) on the running scene.
-void showToast(const char* key);
+// A text as a toast of that many seconds (style 3, screen centre) on the running scene.
 void showToastText(const std::string& text, float seconds);
-// The button sound of every dialog.
-void playButtonSound();
 
 // A button of an image file or a sprite frame; null (and a log line) when the picture is missing.
 ZyButton* fileButton(const std::string& file);
 ZyButton* frameButton(const std::string& frame);
-// A character-map label; null (and a log line) when the map is missing.
-cocos2d::Label* charMapLabel(const std::string& text, const std::string& file, int width, int height, int first);
-cocos2d::Label* systemLabel(const std::string& text, float size);
 // Loads a sprite sheet into the frame cache (a missing sheet is a log line).
 void loadSheet(const std::string& plist);
 

@@ -2,6 +2,7 @@
 
 #include "ConfigData.h"
 #include "LotteryTipLayer.h"
+#include "ScreenHelpers.h"
 #include "TwoPhaseCreate.h"
 #include "ZyButton.h"
 #include "Zy_Utils.h"
@@ -233,7 +234,7 @@ void ShopLayer::showPage(const Page& page) {
 
     Zy_Utils* utils = Zy_Utils::getInstance();
     const int balance = page.showsPigCoins ? utils->getPigCoins() : utils->getCoins();
-    if (Label* label = shopkit::systemLabel(shopkit::format("%d", balance), 25)) {
+    if (Label* label = screens::systemLabel(shopkit::format("%d", balance), 25)) {
         label->setPosition(page.labelPosition);
         root->addChild(label, LABEL_Z);
         (page.showsPigCoins ? m_pigLabel : m_gemLabel) = label;
@@ -330,9 +331,9 @@ void ShopLayer::handleTag(int tag) {
 void ShopLayer::startFreeVideo(const Page& page) {
     Zy_Utils* utils = Zy_Utils::getInstance();
     if (utils->getVideoCount(page.counterKey) < 1) {
-        shopkit::showToast("loginawardagain");
+        screens::showToast("loginawardagain");
     } else if (!shopkit::isVideoReady(page.videoPosition)) {
-        shopkit::showToast("play_video_error");
+        screens::showToast("play_video_error");
     } else {
         m_pendingVideoTag = page.freeTag;
         utils->pauseMusicForVideo();
@@ -344,7 +345,7 @@ void ShopLayer::onVideoResult(int, int result) {
     Zy_Utils* utils = Zy_Utils::getInstance();
     utils->resumeMusicAfterVideo();
     if (result != 0) {
-        shopkit::showToast("play_video_error2");
+        screens::showToast("play_video_error2");
         return;
     }
     const Page* page = pageWith(m_pendingVideoTag, true);

@@ -1,7 +1,9 @@
 #include "TimeLimitGiftLayer.h"
 
+#include "BattleCalls.h"
 #include "ConfigData.h"
 #include "LayerManager.h"
+#include "ScreenHelpers.h"
 #include "SpriteHelpers.h"
 #include "TwoPhaseCreate.h"
 #include "UpgradeMenuLayer.h"
@@ -31,9 +33,6 @@ namespace {
 constexpr float POLL_SECONDS = 0.2f;
 constexpr int PAUSE_MENU_KIND = 5;
 constexpr int BUTTON_PRIORITY = -41;
-constexpr int HUD_TAG = 1;
-constexpr int HUD_PAUSE_BUTTON_TAG = 103;
-constexpr int HUD_PAUSED_PICTURE_TAG = 223;
 constexpr int UPGRADE_MENU_Z = 160;
 constexpr int UPGRADE_MENU_LEVEL = 103;
 const Vec2 HAND_OFFSET(100, 0);
@@ -219,8 +218,7 @@ bool TimeLimitGiftLayer::init(int kind) {
         Sprite* left = imageSprite("css/Shop_1/main_shop_PList.Dir/wz_sycs_1.png");
         left->setPosition(countAt);
         background->addChild(left, 6);
-        if (Label* count = shopkit::charMapLabel(shopkit::format("%d", m_remaining),
-                                                 "css/Shop_1/main_shop_Plist.Dir/sz_sycs_1.png", 16, 24, '0')) {
+        if (Label* count = screens::charMapLabel("css/Shop_1/main_shop_Plist.Dir/sz_sycs_1.png", 16, 24, '0', shopkit::format("%d", m_remaining))) {
             count->setPosition(Vec2(countAt.x + left->getContentSize().width / 2 + 15, 335));
             background->addChild(count, 6);
         }
@@ -281,7 +279,7 @@ Node* TimeLimitGiftLayer::createItem(int type, int count) {
     // The label picture and the count, centred together under the button.
     Sprite* label = frameSprite(look.label);
     label->setAnchorPoint(Vec2(0, 0.5f));
-    Label* number = shopkit::charMapLabel(shopkit::format("/%d", count), "fonts/timelimit_font.png", 24, 36, '/');
+    Label* number = screens::charMapLabel("fonts/timelimit_font.png", 24, 36, '/', shopkit::format("/%d", count));
     const float labelWidth = label->getContentSize().width;
     const float numberWidth = number != nullptr ? number->getContentSize().width : 0;
     const float rowWidth = labelWidth + numberWidth - 10;
@@ -343,11 +341,11 @@ void TimeLimitGiftLayer::handleClick(Node* sender) {
         return;
     }
     m_open = false;
-    shopkit::playButtonSound();
+    screens::playButtonSound();
     const int tag = sender->getTag();
     switch (tag) {
     case RESUME_TAG:
-        resumeBattle();
+        battlecalls::resumeFromPauseMenu(this);
         return;
     case UPGRADE_TAG:
         if (Zy_Utils::getInstance()->getMaxLevel() > UPGRADE_MENU_LEVEL) {
@@ -379,21 +377,6 @@ void TimeLimitGiftLayer::handleClick(Node* sender) {
     }
 }
 
-void TimeLimitGiftLayer::resumeBattle() {
-    Zy_Utils* utils = Zy_Utils::getInstance();
-    utils->setDialogPause(0);
-    runLiftOutAction();
-    utils->resumeAllEffects();
-    utils->resumeMusicAfterVideo();
-    Node* hud = getParent() != nullptr ? getParent()->getChildByTag(HUD_TAG) : nullptr;
-    if (hud != nullptr) {
-        if (Node* pauseButton = hud->getChildByTag(HUD_PAUSE_BUTTON_TAG)) {
-            pauseButton->setVisible(true);
-        }
-        hud->removeChildByTag(HUD_PAUSED_PICTURE_TAG);
-    }
-}
-
 void TimeLimitGiftLayer::showItemTip(int tag) {
     Sprite* tip = frameSprite("timelimit_tip_bg.png");
     tip->setPosition(Vec2(Director::getInstance()->getVisibleSize().width / 2 + 52, 245));
@@ -408,13 +391,13 @@ void TimeLimitGiftLayer::claim() {
     const Pack* pack = packOf(m_kind);
     if (pack == nullptr || pack->counterKey == nullptr || utils->getVideoCount(pack->counterKey) <= 0) {
         m_open = true;
-        shopkit::showToast("loginawardagain");
+        screens::showToast("loginawardagain");
     } else if (shopkit::isVideoReady(pack->videoPosition)) {
         utils->pauseMusicForVideo();
         utils->openAD(pack->videoPosition, shopkit::keepAlive(this, &TimeLimitGiftLayer::onVideoResult));
     } else {
         m_open = true;
-        shopkit::showToast("play_video_error");
+        screens::showToast("play_video_error");
     }
 }
 
@@ -423,7 +406,7 @@ void TimeLimitGiftLayer::onVideoResult(int, int result) {
     utils->resumeMusicAfterVideo();
     const Pack* pack = packOf(m_kind);
     if (result != 0 || pack == nullptr || pack->counterKey == nullptr) {
-        shopkit::showToast("play_video_error2");
+        screens::showToast("play_video_error2");
         m_open = true;
         return;
     }

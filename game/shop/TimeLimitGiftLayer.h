@@ -53,7 +53,6 @@ public:
 private:
     void handleClick(cocos2d::Node* sender);
     void claim();
-    void resumeBattle();
     void showItemTip(int tag);
     cocos2d::Node* createItem(int type, int count);
     void addItems(cocos2d::Node* background, const Pack& pack);

@@ -1,6 +1,7 @@
 #include "UnlockHeroTowerLayer.h"
 
 #include "BattleCalls.h"
+#include "ScreenHelpers.h"
 #include "SpriteHelpers.h"
 #include "TwoPhaseCreate.h"
 #include "ZyButton.h"
@@ -181,7 +182,7 @@ void UnlockHeroTowerLayer::onButton(ZyButton* sender) {
         return;
     }
     m_open = false;
-    shopkit::playButtonSound();
+    screens::playButtonSound();
     Zy_Utils* utils = Zy_Utils::getInstance();
     const int tag = sender->getTag();
     if (tag == HERO_TAG) {
@@ -190,7 +191,7 @@ void UnlockHeroTowerLayer::onButton(ZyButton* sender) {
             utils->openAD(HERO_VIDEO_POSITION, shopkit::keepAlive(this, &UnlockHeroTowerLayer::onHeroVideoResult));
         } else {
             m_open = true;
-            shopkit::showToast("play_video_error");
+            screens::showToast("play_video_error");
         }
     } else if (tag == CLOSE_TAG) {
         utils->setDialogPause(0);
@@ -202,13 +203,13 @@ void UnlockHeroTowerLayer::onButton(ZyButton* sender) {
         }
     } else if (tag == -10 || tag == -5 || tag == -3) {
         if (utils->getVideoCount(KING_COUNTER_KEY) == 0) {
-            shopkit::showToast("loginawardagain");
+            screens::showToast("loginawardagain");
         } else if (shopkit::isVideoReady(KING_VIDEO_POSITION)) {
             utils->pauseMusicForVideo();
             utils->openAD(KING_VIDEO_POSITION, shopkit::keepAlive(this, &UnlockHeroTowerLayer::onKingVideoResult));
             return;
         } else {
-            shopkit::showToast("play_video_error");
+            screens::showToast("play_video_error");
         }
         m_open = true;
     }
@@ -221,7 +222,7 @@ void UnlockHeroTowerLayer::onHeroVideoResult(int, int result) {
         unlockHero();
         return;
     }
-    shopkit::showToast("play_video_error2");
+    screens::showToast("play_video_error2");
     m_open = true;
 }
 
@@ -240,7 +241,7 @@ void UnlockHeroTowerLayer::onKingVideoResult(int, int result) {
     Zy_Utils* utils = Zy_Utils::getInstance();
     utils->resumeMusicAfterVideo();
     if (result != 0) {
-        shopkit::showToast("play_video_error2");
+        screens::showToast("play_video_error2");
         m_open = true;
         return;
     }

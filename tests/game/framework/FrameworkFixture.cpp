@@ -175,6 +175,27 @@ void FrameworkTest::runFor(float seconds) {
     harness->runFor(seconds);
 }
 
+void FrameworkTest::tapNode(cocos2d::Node* node) {
+    ASSERT_NE(node, nullptr);
+    const cocos2d::Size size = node->getContentSize();
+    harness->tap(node->convertToWorldSpace(cocos2d::Vec2(size.width / 2, size.height / 2)));
+}
+
+cocos2d::Node* FrameworkTest::findByTag(cocos2d::Node* root, int tag) {
+    if (root == nullptr) {
+        return nullptr;
+    }
+    for (cocos2d::Node* child : root->getChildren()) {
+        if (child->getTag() == tag) {
+            return child;
+        }
+        if (cocos2d::Node* found = findByTag(child, tag)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
 void FrameworkTest::setWallSeconds(std::int64_t seconds) {
     m_wallMicros = seconds * 1000000;
 }

@@ -59,6 +59,27 @@ protected:
     void runFrames(int count);
     void runFor(float seconds);
 
+    // Taps the middle of a node as the player sees it.
+    void tapNode(cocos2d::Node* node);
+    // The child with the tag anywhere below the node (depth first), or null.
+    static cocos2d::Node* findByTag(cocos2d::Node* root, int tag);
+    // The node itself or the first node of the kind below it (depth first), or null.
+    template <typename T>
+    static T* findKind(cocos2d::Node* root) {
+        if (root == nullptr) {
+            return nullptr;
+        }
+        if (auto* typed = dynamic_cast<T*>(root)) {
+            return typed;
+        }
+        for (cocos2d::Node* child : root->getChildren()) {
+            if (T* found = findKind<T>(child)) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+
     // The clocks the game reads.
     void setWallSeconds(std::int64_t seconds);
     void advanceWallMillis(std::int64_t millis);

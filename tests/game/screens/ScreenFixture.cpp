@@ -64,27 +64,6 @@ void ScreenTest::standInFrames(const std::vector<std::string>& names, float widt
     }
 }
 
-void ScreenTest::tapNode(Node* node) {
-    ASSERT_NE(node, nullptr);
-    const Size size = node->getContentSize();
-    harness->tap(node->convertToWorldSpace(Vec2(size.width / 2, size.height / 2)));
-}
-
-Node* ScreenTest::findByTag(Node* root, int tag) {
-    if (root == nullptr) {
-        return nullptr;
-    }
-    for (Node* child : root->getChildren()) {
-        if (child->getTag() == tag) {
-            return child;
-        }
-        if (Node* found = findByTag(child, tag)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 Layer* ScreenTest::LayerManager_current() {
     return LayerManager::getInstance()->getCurrentLayer();
 }

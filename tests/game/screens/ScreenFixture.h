@@ -32,25 +32,6 @@ protected:
     void standInFrame(const std::string& name, float width = 100, float height = 60);
     void standInFrames(const std::vector<std::string>& names, float width = 100, float height = 60);
 
-    // Taps the middle of a node as the player sees it.
-    void tapNode(cocos2d::Node* node);
-    // The child with the tag anywhere below the node (depth first), or null.
-    static cocos2d::Node* findByTag(cocos2d::Node* root, int tag);
-    template <typename T>
-    static T* findKind(cocos2d::Node* root) {
-        if (root == nullptr) {
-            return nullptr;
-        }
-        if (auto* typed = dynamic_cast<T*>(root)) {
-            return typed;
-        }
-        for (cocos2d::Node* child : root->getChildren()) {
-            if (T* found = findKind<T>(child)) {
-                return found;
-            }
-        }
-        return nullptr;
-    }
     template <typename T>
     T* currentScreen() {
         return dynamic_cast<T*>(LayerManager_current());

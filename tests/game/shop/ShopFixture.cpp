@@ -53,27 +53,6 @@ void ShopTest::open(Node* dialog, int z) {
     runFor(0.7f);
 }
 
-void ShopTest::tapNode(Node* node) {
-    ASSERT_NE(node, nullptr);
-    const Size size = node->getContentSize();
-    harness->tap(node->convertToWorldSpace(Vec2(size.width / 2, size.height / 2)));
-}
-
-Node* ShopTest::findByTag(Node* root, int tag) {
-    if (root == nullptr) {
-        return nullptr;
-    }
-    for (Node* child : root->getChildren()) {
-        if (child->getTag() == tag) {
-            return child;
-        }
-        if (Node* found = findByTag(child, tag)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 ZyButton* ShopTest::buttonWithTag(Node* root, int tag) {
     for (ZyButton* button : allOf<ZyButton>(root)) {
         if (button->getTag() == tag) {

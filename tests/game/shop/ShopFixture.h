@@ -25,26 +25,8 @@ protected:
 
     // Adds the dialog to the running scene and lets its opening animation end.
     void open(cocos2d::Node* dialog, int z = 165);
-    // Taps the middle of a node as the player sees it.
-    void tapNode(cocos2d::Node* node);
-    static cocos2d::Node* findByTag(cocos2d::Node* root, int tag);
     // The first game button with the tag below the node (layout widgets carry tags of their own).
     ZyButton* buttonWithTag(cocos2d::Node* root, int tag);
-    template <typename T>
-    static T* findKind(cocos2d::Node* root) {
-        if (root == nullptr) {
-            return nullptr;
-        }
-        if (auto* typed = dynamic_cast<T*>(root)) {
-            return typed;
-        }
-        for (cocos2d::Node* child : root->getChildren()) {
-            if (T* found = findKind<T>(child)) {
-                return found;
-            }
-        }
-        return nullptr;
-    }
     template <typename T>
     std::vector<T*> allOf(cocos2d::Node* root) {
         std::vector<T*> found;
