@@ -294,14 +294,15 @@ TEST_F(LoadedNamesTest, ShadersAndTextKeysAreThere) {
 }
 
 TEST_F(LoadedNamesTest, FilesBesideThePackageMakeAnOfflineBuild) {
-    // The channel file: "Debug" 1 keeps the server out, an empty "bonus" keeps the score upload off.
+    // The channel file: "Debug" 0 lets a server named by --server be asked (none is by default), an
+    // empty "bonus" keeps the score upload off.
     tinyxml2::XMLDocument channel;
     const std::string channelText = Bundle::instance().readBeside("MMChnl.xml");
     ASSERT_EQ(channel.Parse(channelText.c_str(), channelText.size()), tinyxml2::XML_SUCCESS);
     const tinyxml2::XMLElement* response = channel.FirstChildElement("response");
     ASSERT_TRUE(response);
     ASSERT_TRUE(response->FirstChildElement("Debug"));
-    EXPECT_STREQ(response->FirstChildElement("Debug")->GetText(), "1");
+    EXPECT_STREQ(response->FirstChildElement("Debug")->GetText(), "0");
     const tinyxml2::XMLElement* result = response->FirstChildElement("resultCode");
     EXPECT_TRUE(!result || std::atoi(result->GetText() ? result->GetText() : "0") == 0) << "a reply the game rejects";
     const tinyxml2::XMLElement* bonus = response->FirstChildElement("bonus");

@@ -15,8 +15,9 @@ namespace http = boost::beast::http;
 using tcp = asio::ip::tcp;
 
 struct HttpTestServer::Impl {
+    explicit Impl(unsigned short port) : acceptor(context, {asio::ip::make_address("127.0.0.1"), port}) {}
     asio::io_context context;
-    tcp::acceptor acceptor{context, {asio::ip::make_address("127.0.0.1"), 0}};
+    tcp::acceptor acceptor;
     unsigned short port = acceptor.local_endpoint().port();
     std::atomic<bool> stopping{false};
     std::thread acceptThread;
@@ -106,7 +107,7 @@ struct HttpTestServer::Impl {
     }
 };
 
-HttpTestServer::HttpTestServer() : m_impl(std::make_unique<Impl>()) {
+HttpTestServer::HttpTestServer(unsigned short port) : m_impl(std::make_unique<Impl>(port)) {
     m_impl->acceptThread = std::thread([this] { m_impl->acceptLoop(); });
 }
 

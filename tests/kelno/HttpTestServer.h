@@ -37,7 +37,8 @@ using Handler = std::function<Reply(const RecordedRequest&)>;
 
 class HttpTestServer {
 public:
-    HttpTestServer();
+    // On 127.0.0.1 at the port (0: one the system picks).
+    explicit HttpTestServer(unsigned short port = 0);
     ~HttpTestServer();
     HttpTestServer(const HttpTestServer&) = delete;
     HttpTestServer& operator=(const HttpTestServer&) = delete;
