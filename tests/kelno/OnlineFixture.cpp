@@ -9,10 +9,10 @@
 #include <chrono>
 
 void MainQueue::post(std::function<void()> function) {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_queue.push_back(std::move(function));
-    }
+    // Notified under the lock: once the test has taken the function, no worker still touches the
+    // queue, which may then go away with the test.
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_queue.push_back(std::move(function));
     m_arrived.notify_all();
 }
 
