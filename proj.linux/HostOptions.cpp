@@ -53,7 +53,8 @@ std::string withoutTrailingSlash(std::string path) {
 
 const char* hostUsage() {
     return "usage: tdgame [--bundle DIR] [--writable DIR] [--headless] [--frames N] [--ipad] "
-           "[--screenshot FILE] [--server HOST[:PORT]] [--store ANSWER] [--ads SETTINGS] [--level ID] [--help]";
+           "[--screenshot FILE] [--server HOST[:PORT]] [--store ANSWER] [--ads SETTINGS] [--level ID] [--screen ID] "
+           "[--chapter-intro] [--help]";
 }
 
 std::string defaultWritableFolder() {
@@ -124,14 +125,26 @@ ParseResult parseHostOptions(int argc, char** argv, const std::string& exeDir, H
                 return ParseResult::Error;
             }
             options.level = static_cast<int>(level);
+        } else if (option == "--screen") {
+            std::string id;
+            if (!value(id)) {
+                return ParseResult::Error;
+            }
+            if (id != "1" && id != "2" && id != "3") {
+                error = "--screen needs 1 (main menu), 2 (chapter pictures) or 3 (level choice), not \"" + id + "\"";
+                return ParseResult::Error;
+            }
+            options.screen = id[0] - '0';
+        } else if (option == "--chapter-intro") {
+            options.chapterIntro = true;
         } else if (option == "--ads") {
             kelno::ad::NetworkSettings settings;
             if (!value(options.ads)) {
                 return ParseResult::Error;
             }
             if (!kelno::ad::NetworkSettings::parse(options.ads, settings)) {
-                error = "--ads needs fill=N,delay=S,failure=N,video=S,close=S (any of them), not \"" + options.ads +
-                        "\"";
+                error =
+                    "--ads needs fill=N,delay=S,failure=N,video=S,close=S (any of them), not \"" + options.ads + "\"";
                 return ParseResult::Error;
             }
         } else if (option == "--frames") {

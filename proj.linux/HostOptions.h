@@ -17,6 +17,11 @@ struct HostOptions {
     std::string store;
     // --level ID: that level's battle opens at start instead of the logo screen (0: the logo).
     int level = 0;
+    // --screen ID: that screen opens at start instead of the logo (1 main menu, 2 chapter pictures, 3
+    // level choice; 0: the logo).
+    int screen = 0;
+    // --chapter-intro: the level choice offers a chapter's unlock (stars, play time or purchase).
+    bool chapterIntro = false;
     // The simulated ad networks: "fill=N,delay=S,failure=N,video=S,close=S" (any subset).
     std::string ads;
     bool help = false;

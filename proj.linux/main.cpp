@@ -4,6 +4,7 @@
 #include "AppDelegate.h"
 #include "HostOptions.h"
 #include "LinuxHost.h"
+#include "Zy_Utils.h"
 
 #include "kelno/core/AudioPaths.h"
 #include "kelno/core/EngineFileUtils.h"
@@ -68,6 +69,8 @@ int main(int argc, char** argv) {
     kelno::installAudioPathResolver();
 
     AppDelegate::setStartLevel(options.level);
+    AppDelegate::setStartScreen(options.screen);
+    Zy_Utils::setChapterIntroSwitch(options.chapterIntro);
     LinuxHost::setDeviceModel(options.ipad ? "iPad" : "Linux");
     LinuxHost host(options);
     return host.run();

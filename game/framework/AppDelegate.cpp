@@ -61,6 +61,11 @@ int& startLevel() {
     return level;
 }
 
+int& startScreen() {
+    static int screen = 0;
+    return screen;
+}
+
 } // namespace
 
 AppDelegate::AppDelegate() = default;
@@ -73,26 +78,41 @@ int AppDelegate::getStartLevel() {
     return startLevel();
 }
 
+void AppDelegate::setStartScreen(int screen) {
+    startScreen() = screen;
+}
+
 void AppDelegate::openFirstScreen() {
     LayerManager* screens = LayerManager::getInstance();
-    const int level = startLevel();
-    if (level > 0) {
-        if (ConfigData::getInstance()->getLevelInfo(level).id != level) {
-            kelno::logTag("AppDelegate", "there is no level %d; starting at the logo screen", level);
-        } else {
-            Zy_Utils::getInstance()->setCurLevel(level);
-            // What the logo screen loads before any battle.
-            for (const std::string& file : LogoLayer::sharedArmatureFiles()) {
-                cocostudio::ArmatureDataManager::getInstance()->addArmatureFileInfo(file);
-            }
-            if (screens->changeLayer(LayerManager::SCREEN_BATTLE, -1) == 1) {
-                return;
-            }
-            kelno::logTag("AppDelegate", "the battle of level %d cannot be entered; starting at the logo screen",
-                          level);
-        }
+    if (openStartLevel()) {
+        return;
+    }
+    const int screen = startScreen();
+    if (screen > 0 && screens->changeLayer(screen, -1) == 1) {
+        return;
     }
     screens->changeLayer(LayerManager::SCREEN_LOGO, -1);
+}
+
+bool AppDelegate::openStartLevel() {
+    const int level = startLevel();
+    if (level <= 0) {
+        return false;
+    }
+    if (ConfigData::getInstance()->getLevelInfo(level).id != level) {
+        kelno::logTag("AppDelegate", "there is no level %d; starting at the logo screen", level);
+        return false;
+    }
+    Zy_Utils::getInstance()->setCurLevel(level);
+    // What the logo screen loads before any battle.
+    for (const std::string& file : LogoLayer::sharedArmatureFiles()) {
+        cocostudio::ArmatureDataManager::getInstance()->addArmatureFileInfo(file);
+    }
+    if (LayerManager::getInstance()->changeLayer(LayerManager::SCREEN_BATTLE, -1) == 1) {
+        return true;
+    }
+    kelno::logTag("AppDelegate", "the battle of level %d cannot be entered; starting at the logo screen", level);
+    return false;
 }
 
 AppDelegate::~AppDelegate() = default;

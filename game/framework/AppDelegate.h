@@ -25,12 +25,16 @@ public:
     // level that is not in the table, or that the rule refuses, leaves the start at the logo screen.
     static void setStartLevel(int level);
     static int getStartLevel();
+    // A screen that opens at start in place of the logo screen (its id for the screen switcher, with
+    // the argument -1; 0: the logo). A start level goes first.
+    static void setStartScreen(int screen);
 
     // Seconds a play period must have been paused before the time-limited gift countdown restarts.
     static constexpr int GIFT_COUNTDOWN_SECONDS = 1800;
 
 private:
     void openFirstScreen();
+    bool openStartLevel();
 };
 
 // The build switch of the resource package.

@@ -378,8 +378,16 @@ int Zy_Utils::isChapterUnlocked(int) {
     return 1;
 }
 
+namespace {
+bool s_chapterIntroOn = false;
+}
+
 int Zy_Utils::isChapterIntroOn() {
-    return 0;
+    return s_chapterIntroOn ? 1 : 0;
+}
+
+void Zy_Utils::setChapterIntroSwitch(bool on) {
+    s_chapterIntroOn = on;
 }
 
 int Zy_Utils::isHeroUnlocked(int id) {

@@ -81,7 +81,9 @@ public:
     int getChapterUnlockStars(int chapter);
     void setChapterUnlocked(int chapter, int value);
     int isChapterUnlocked(int chapter);
+    // The switch of the level choice's chapter unlock: off unless the run turns it on.
     int isChapterIntroOn();
+    static void setChapterIntroSwitch(bool on);
     int isHeroUnlocked(int id);
     void setHeroUnlocked(int id, int value);
     int isHeroSlotOpen(int id);

@@ -51,13 +51,35 @@ TEST(HostOptions, EveryOption) {
     EXPECT_EQ(options.level, 0) << "the logo screen unless a level is named";
     ASSERT_EQ(parse({"--level", "207"}, options, error), ParseResult::Run);
     EXPECT_EQ(options.level, 207);
+    EXPECT_EQ(options.screen, 0);
+    EXPECT_FALSE(options.chapterIntro);
+    ASSERT_EQ(parse({"--screen", "2", "--chapter-intro"}, options, error), ParseResult::Run);
+    EXPECT_EQ(options.screen, 2);
+    EXPECT_TRUE(options.chapterIntro);
 }
 
 TEST(HostOptions, BadOptionsAreNamed) {
     const std::initializer_list<const char*> bad[] = {
-        {"--frames"}, {"--frames", "0"}, {"--frames", "-3"}, {"--frames", "12x"}, {"--bundle"}, {"--fast"}, {"x"},
-        {"--server", "host/path"}, {"--server", "a:b"}, {"--store", "maybe"}, {"--store"},
-        {"--level"}, {"--level", "0"}, {"--level", "-101"}, {"--level", "1o1"}, {"--level", "999999"},
+        {"--frames"},
+        {"--frames", "0"},
+        {"--frames", "-3"},
+        {"--frames", "12x"},
+        {"--bundle"},
+        {"--fast"},
+        {"x"},
+        {"--server", "host/path"},
+        {"--server", "a:b"},
+        {"--store", "maybe"},
+        {"--store"},
+        {"--level"},
+        {"--level", "0"},
+        {"--level", "-101"},
+        {"--level", "1o1"},
+        {"--level", "999999"},
+        {"--screen"},
+        {"--screen", "4"},
+        {"--screen", "0"},
+        {"--screen", "22"},
     };
     for (const auto& items : bad) {
         HostOptions options;
