@@ -569,10 +569,14 @@ void GameManager::dropTargetOnRemove(BaseItems* item) {
     }
 }
 
+// The queued bullets too: they join the live list after this step's removals (and an object
+// removed outside a step, by the king item, a hero skill or a revive, is dropped while they wait).
 void GameManager::dropBulletTarget(BaseItems* item) {
-    for (BaseBullet* bullet : _bullets) {
-        if (bullet != nullptr && bullet->getTarget() == item) {
-            bullet->setTarget(nullptr);
+    for (const std::vector<BaseBullet*>* list : {&_bullets, &_pendingBullets}) {
+        for (BaseBullet* bullet : *list) {
+            if (bullet != nullptr) {
+                bullet->forgetItem(item);
+            }
         }
     }
 }

@@ -263,6 +263,13 @@ void BaseBullet::addHit(BaseItems* item) {
     }
 }
 
+void BaseBullet::forgetItem(BaseItems* item) {
+    if (_target == item) {
+        _target = nullptr;
+    }
+    _hitList.erase(std::remove(_hitList.begin(), _hitList.end(), item), _hitList.end());
+}
+
 bool BaseBullet::hasHit(BaseItems* item) {
     return item && std::find(_hitList.begin(), _hitList.end(), item) != _hitList.end();
 }

@@ -88,6 +88,9 @@ public:
     virtual int getLevel();
     virtual void addHit(BaseItems* item);
     virtual bool hasHit(BaseItems* item);
+    // An object leaves the battle (its node goes soon): the bullet no longer aims at it nor keeps it
+    // among the objects it has hit, whatever its kind does with a new target.
+    void forgetItem(BaseItems* item);
     // The hit test's pass window: it calls stop after a pass while the bullet is started (not for
     // the ring, code 3), so a sweep opened by start damages for one step.
     virtual void start();

@@ -159,6 +159,28 @@ TEST_F(TargetingTest, TheKingsStrikeKillsButTakesOnlyPartOfAThreeStageMonster) {
     EXPECT_EQ(manager->getMonsters(), std::vector<BaseMonster*>{dragon});
 }
 
+// The king item's strike kills outside a step; a pause of 2 s lets the dead nodes go. A bullet still
+// queued for the list and one that has hit the monster must not keep it.
+TEST_F(TargetingTest, AnObjectKilledOutsideAStepLeavesTheQueuedBulletsAndTheHitLists) {
+    BaseMonster* blob = addMonster(BLOB, 2, 1);
+    step();
+    BaseBullet* piercing = shoot(blob, 1);
+    piercing->setPiercing(1);
+    piercing->addHit(blob);
+    manager->applyPendingLists();
+    BaseBullet* queued = shoot(blob, 1);
+    ASSERT_EQ(manager->getPendingBullets().back(), queued);
+    manager->killAll();
+    Zy_Utils::getInstance()->setDialogPause(1); // the king's darkness holds the battle
+    frames(110);
+    EXPECT_NE(queued->getTarget(), blob);
+    EXPECT_FALSE(piercing->hasHit(blob));
+    EXPECT_NE(piercing->getTarget(), blob);
+    Zy_Utils::getInstance()->setDialogPause(0);
+    step(3);
+    EXPECT_TRUE(manager->getMonsters().empty());
+}
+
 TEST_F(TargetingTest, MonstersReachingTheEscortedCharacterDieWithoutGoldAndHurtIt) {
     Protege* protege = manager->getProtege();
     ASSERT_NE(protege, nullptr);
