@@ -820,14 +820,31 @@ void BaseMonster::moveToNextTile() {
     if (_targetTile == nullptr) {
         return;
     }
-    TiledDate* chosen = chooseNextTile();
-    if (chosen == nullptr) {
-        // The road ends here, or no cell lies straight across: the monster stays where it is.
-        return;
+    if (_targetTile->successors().empty()) {
+        return; // the end of the road: nothing changes
     }
-    _previousTile = _targetTile;
-    _targetTile = chosen;
+    TiledDate* chosen = chooseNextTile();
+    if (chosen != nullptr) {
+        _previousTile = _targetTile;
+        _targetTile = chosen;
+        showEscortHint();
+    }
+    // With no cell straight across a crossing the cells stay as they are, and the step still counts:
+    // road steps, target point, velocity, z order and facing as for any cell entered.
+    _walked = Vec2::ZERO;
+    _roadSteps += 1;
+    _targetPoint = _targetTile->getCentre();
+    auto sign = [](float v) { return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f); };
+    const Vec2 position = getPosition();
+    _velocity = Vec2(_info.speed * sign(_targetPoint.x - position.x), _info.speed * sign(_targetPoint.y - position.y));
+    const Vec2 previous = _previousTile->getPosition();
+    setLocalZOrder(static_cast<int>(previous.x) + static_cast<int>(previous.y) * 13 + 5);
+    faceVelocity();
+}
 
+// The pointing hand when the escorted character stands on the new target cell or one of the three
+// cells after it.
+void BaseMonster::showEscortHint() {
     GameManager* manager = GameManager::getInstance();
     if (Protege* protege = manager->getProtege()) {
         TiledDate* c1 = _targetTile->getFirstSuccessor();
@@ -845,16 +862,6 @@ void BaseMonster::moveToNextTile() {
             }
         }
     }
-
-    _walked = Vec2::ZERO;
-    _roadSteps += 1;
-    _targetPoint = _targetTile->getCentre();
-    auto sign = [](float v) { return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f); };
-    const Vec2 position = getPosition();
-    _velocity = Vec2(_info.speed * sign(_targetPoint.x - position.x), _info.speed * sign(_targetPoint.y - position.y));
-    const Vec2 previous = _previousTile->getPosition();
-    setLocalZOrder(static_cast<int>(previous.x) + static_cast<int>(previous.y) * 13 + 5);
-    faceVelocity();
 }
 
 void BaseMonster::faceVelocity() {

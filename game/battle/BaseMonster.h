@@ -120,6 +120,7 @@ protected:
     // The cell the walk continues to from the target cell; null when the road ends there or a
     // crossing has no cell straight across.
     TiledDate* chooseNextTile() const;
+    void showEscortHint();
     float resistedSlowFactor(float factor) const;
     void showStunEffect();
     void listenToFrameEvents(cocostudio::Armature* armature);

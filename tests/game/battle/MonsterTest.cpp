@@ -311,3 +311,27 @@ TEST_F(CrossingWalkTest, AMonsterGoesStraightAcrossTheCrossingFromEitherRoad) {
         EXPECT_EQ(blob->getTargetTile(), map->getTile(c.toX, c.toY));
     }
 }
+
+// A crossing whose only way on turns off: a monster coming across keeps its cells, and every step
+// on it still counts as a road step (the way the towers rank it).
+TEST_F(CrossingWalkTest, WithNoWayStraightAcrossTheMonsterStaysAndItsStepsStillCount) {
+    ASSERT_TRUE(start(202));
+    TiledDate* crossing = map->getTile(5, 3);
+    crossing->clearSuccessors();
+    crossing->addSuccessor(map->getTile(5, 4));
+    BaseMonster* blob = addMonster(BLOB, 6, 3);
+    ASSERT_NE(blob, nullptr);
+    for (int i = 0; i < 200 && blob->getPosition() != crossing->getCentre(); ++i) {
+        blob->updateState(31);
+    }
+    ASSERT_EQ(blob->getPosition(), crossing->getCentre());
+    const int steps = blob->getRoadSteps();
+    for (int i = 1; i <= 3; ++i) {
+        blob->updateState(31);
+        EXPECT_EQ(blob->getRoadSteps(), steps + i);
+    }
+    EXPECT_EQ(blob->getTargetTile(), crossing);
+    EXPECT_EQ(blob->getPreviousTile(), map->getTile(6, 3));
+    EXPECT_EQ(blob->getPosition(), crossing->getCentre());
+    EXPECT_EQ(blob->getLocalZOrder(), 6 + 3 * 13 + 5);
+}
