@@ -262,20 +262,20 @@ void HeroDetailLayer::showHero(int hero, bool transformed) {
 
 void HeroDetailLayer::addUpgradeRows(int shownId, int level) {
     const TowerUpgradeInfo upgrade = ConfigData::getInstance()->getTowerUpgradeInfo(shownId);
-    const auto attack = rowValues(upgrade.damageBonus, level);
-    const auto effect = rowValues(upgrade.energyBonus, level);
-    m_attackRow =
+    m_attackRow = addUpgradeRow(upgrade.damageBonus, level, 183, "attackPropertyBg");
+    m_effectRow = addUpgradeRow(upgrade.energyBonus, level, 138, "effectPropertyBg");
+}
+
+HeroUpgradePropertySprite* HeroDetailLayer::addUpgradeRow(const std::vector<float>& bonus, int level, float y,
+                                                          const char* name) {
+    const auto values = rowValues(bonus, level);
+    HeroUpgradePropertySprite* row =
         HeroUpgradePropertySprite::create("herodetail_upgrade_proertybg.png", "herodetail_upgrade_proerty_next.png",
-                                          "herodetail_upgrade_proerty_now.png", attack.first, attack.second);
-    m_attackRow->setName("attackPropertyBg");
-    m_attackRow->setPosition(Vec2(638, 183));
-    m_heroPanel->addChild(m_attackRow);
-    m_effectRow =
-        HeroUpgradePropertySprite::create("herodetail_upgrade_proertybg.png", "herodetail_upgrade_proerty_next.png",
-                                          "herodetail_upgrade_proerty_now.png", effect.first, effect.second);
-    m_effectRow->setName("effectPropertyBg");
-    m_effectRow->setPosition(Vec2(638, 138));
-    m_heroPanel->addChild(m_effectRow);
+                                          "herodetail_upgrade_proerty_now.png", values.first, values.second);
+    row->setName(name);
+    row->setPosition(Vec2(638, y));
+    m_heroPanel->addChild(row);
+    return row;
 }
 
 void HeroDetailLayer::addUpgradeButton(int shownId, int level) {

@@ -67,6 +67,7 @@ public:
 private:
     void buildHeroBar();
     void addUpgradeRows(int shownId, int level);
+    HeroUpgradePropertySprite* addUpgradeRow(const std::vector<float>& bonus, int level, float y, const char* name);
     void addUpgradeButton(int shownId, int level);
     void addUnownedText(int hero);
     void addAbility(int shownId);

@@ -17,14 +17,13 @@ namespace {
 
 const std::string DATA = std::string(TDGAME_SOURCE_DIR) + "/tests/game/guide/data/";
 
-class GuideGoldenTest : public fwtest::FrameworkTest {
+class GuideGoldenTest : public guidetest::BuiltBundleTest {
 protected:
     void SetUp() override {
-        FrameworkTest::SetUp();
-        if (!loadFromBuiltBundle([]() {})) {
-            GTEST_SKIP() << "the built resource package is missing: build the bundle target";
+        BuiltBundleTest::SetUp();
+        if (IsSkipped()) {
+            return;
         }
-        useBuiltBundle();
         guidetest::loadHeroAndEffectArmatures();
         // The same save for every picture.
         Zy_Utils* utils = Zy_Utils::getInstance();

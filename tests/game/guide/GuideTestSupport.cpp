@@ -1,12 +1,23 @@
 #include "GuideTestSupport.h"
 
 #include "SimpleAudioEngine.h"
+#include "platform/HeadlessHarness.h"
+
 #include "cocostudio/CocoStudio.h"
 #include "renderer/Image.h"
+#include <gtest/gtest.h>
 
 USING_NS_CC;
 
 namespace guidetest {
+
+void BuiltBundleTest::SetUp() {
+    FrameworkTest::SetUp();
+    if (!loadFromBuiltBundle([]() {})) {
+        GTEST_SKIP() << "the built resource package is missing: build the bundle target";
+    }
+    useBuiltBundle();
+}
 
 void addPlainFrame(const std::string& name, int width, int height) {
     std::vector<unsigned char> pixels(static_cast<std::size_t>(width * height * 4), 160);
@@ -33,6 +44,41 @@ bool TouchProbe::init() {
     };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
     return true;
+}
+
+Node* findTag(Node* root, int tag) {
+    for (Node* child : root->getChildren()) {
+        if (child->getTag() == tag) {
+            return child;
+        }
+        if (Node* below = findTag(child, tag)) {
+            return below;
+        }
+    }
+    return nullptr;
+}
+
+Node* findName(Node* root, const std::string& name) {
+    for (Node* child : root->getChildren()) {
+        if (child->getName() == name) {
+            return child;
+        }
+        if (Node* below = findName(child, name)) {
+            return below;
+        }
+    }
+    return nullptr;
+}
+
+std::string labelText(Node* root, const std::string& name) {
+    auto* label = dynamic_cast<Label*>(findName(root, name));
+    return label != nullptr ? label->getString() : "(none)";
+}
+
+void tapNode(HeadlessHarness& harness, Node* node) {
+    ASSERT_NE(node, nullptr);
+    const Size size = node->getContentSize();
+    harness.tap(node->convertToWorldSpace(Vec2(size.width / 2, size.height / 2)));
 }
 
 void loadHeroAndEffectArmatures() {

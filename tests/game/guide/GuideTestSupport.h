@@ -3,12 +3,21 @@
 // that reach it, and the sounds played.
 #pragma once
 
+#include "framework/FrameworkFixture.h"
+
 #include "cocos2d.h"
 
 #include <string>
 #include <vector>
 
 namespace guidetest {
+
+// The framework's fresh world with the built resource set mounted; skipped when the bundle has not
+// been built. Subclasses call its SetUp first and return when IsSkipped().
+class BuiltBundleTest : public fwtest::FrameworkTest {
+protected:
+    void SetUp() override;
+};
 
 // A frame of width x height of one grey texture, under the name, in the sprite frame cache.
 void addPlainFrame(const std::string& name, int width, int height);
@@ -34,6 +43,15 @@ T* findDescendant(cocos2d::Node* node) {
     }
     return nullptr;
 }
+
+// The first node below the root (depth first) with the tag, or with the name; null when none.
+cocos2d::Node* findTag(cocos2d::Node* root, int tag);
+cocos2d::Node* findName(cocos2d::Node* root, const std::string& name);
+// The text of the label of that name below the root, or "(none)".
+std::string labelText(cocos2d::Node* root, const std::string& name);
+
+// A tap in the middle of a node where the player sees it.
+void tapNode(cocos2d::HeadlessHarness& harness, cocos2d::Node* node);
 
 // The armature files of the heroes and of the screens' effects and pointing hand (the logo screen
 // loads them in the game), from the mounted resources.

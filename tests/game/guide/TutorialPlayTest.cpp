@@ -4,6 +4,7 @@
 // the build ring, the hero button and a spot), the progress keys are written so that nothing
 // repeats, and closing the first line of level 102 builds the level's waiting towers.
 #include "framework/FrameworkFixture.h"
+#include "guide/GuideTestSupport.h"
 
 #include "BaseFort.h"
 #include "GameLayer.h"
@@ -28,14 +29,13 @@ USING_NS_CC;
 
 namespace {
 
-class TutorialPlayTest : public fwtest::FrameworkTest {
+class TutorialPlayTest : public guidetest::BuiltBundleTest {
 protected:
     void SetUp() override {
-        FrameworkTest::SetUp();
-        if (!loadFromBuiltBundle([]() {})) {
-            GTEST_SKIP() << "the built resource package is missing: build the bundle target";
+        BuiltBundleTest::SetUp();
+        if (IsSkipped()) {
+            return;
         }
-        useBuiltBundle();
         for (const std::string& file : LogoLayer::sharedArmatureFiles()) {
             cocostudio::ArmatureDataManager::getInstance()->addArmatureFileInfo(file);
         }
@@ -77,21 +77,10 @@ protected:
         if (auto* dialog = fwtest::findChild<UnlockNewTowerLayer>(battle)) {
             if (auto* take = dynamic_cast<ZyButton*>(dialog->getChildByTag(UnlockNewTowerLayer::TAG_TAKE))) {
                 dialog->onButton(take);
-            } else if (Node* found = findTag(dialog, UnlockNewTowerLayer::TAG_TAKE)) {
+            } else if (Node* found = guidetest::findTag(dialog, UnlockNewTowerLayer::TAG_TAKE)) {
                 dialog->onButton(dynamic_cast<ZyButton*>(found));
             }
         }
-    }
-    static Node* findTag(Node* root, int tag) {
-        for (Node* child : root->getChildren()) {
-            if (child->getTag() == tag) {
-                return child;
-            }
-            if (Node* below = findTag(child, tag)) {
-                return below;
-            }
-        }
-        return nullptr;
     }
 
     // The tutorial step the battle shows: the newest under the tutorial's tag (a step that is leaving
@@ -131,10 +120,7 @@ protected:
     // The player places a hero: its button in the foot bar, then the first free tower spot.
     void placeHero(int type) {
         Node* footBar = battle->getChildByTag(GameLayer::FOOT_BAR_TAG);
-        Node* button = footBar != nullptr ? footBar->getChildByTag(type) : nullptr;
-        ASSERT_NE(button, nullptr);
-        const Size size = button->getContentSize();
-        harness->tap(button->convertToWorldSpace(Vec2(size.width / 2, size.height / 2)));
+        guidetest::tapNode(*harness, footBar != nullptr ? footBar->getChildByTag(type) : nullptr);
         MapLayer* map = battle->getMap();
         for (int row = 0; row < 7; ++row) {
             for (int column = 0; column < 13; ++column) {

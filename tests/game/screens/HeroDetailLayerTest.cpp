@@ -26,14 +26,13 @@ USING_NS_CC;
 
 namespace {
 
-class HeroDetailLayerTest : public fwtest::FrameworkTest {
+class HeroDetailLayerTest : public guidetest::BuiltBundleTest {
 protected:
     void SetUp() override {
-        FrameworkTest::SetUp();
-        if (!loadFromBuiltBundle([]() {})) {
-            GTEST_SKIP() << "the built resource package is missing: build the bundle target";
+        BuiltBundleTest::SetUp();
+        if (IsSkipped()) {
+            return;
         }
-        useBuiltBundle();
         guidetest::loadHeroAndEffectArmatures();
         kelno::pay::PayManager::init(); // the hero prices
         utils = Zy_Utils::getInstance();
@@ -53,34 +52,11 @@ protected:
         return screen;
     }
     ZyButton* button(HeroDetailLayer* screen, int tag) {
-        Node* found = findTag(screen, tag);
+        Node* found = guidetest::findTag(screen, tag);
         return dynamic_cast<ZyButton*>(found);
     }
-    static Node* findTag(Node* root, int tag) {
-        for (Node* child : root->getChildren()) {
-            if (child->getTag() == tag) {
-                return child;
-            }
-            if (Node* below = findTag(child, tag)) {
-                return below;
-            }
-        }
-        return nullptr;
-    }
     std::string textOf(HeroDetailLayer* screen, const char* name) {
-        auto* label = dynamic_cast<Label*>(findName(screen->getHeroPanel(), name));
-        return label != nullptr ? label->getString() : "(none)";
-    }
-    static Node* findName(Node* root, const std::string& name) {
-        for (Node* child : root->getChildren()) {
-            if (child->getName() == name) {
-                return child;
-            }
-            if (Node* below = findName(child, name)) {
-                return below;
-            }
-        }
-        return nullptr;
+        return guidetest::labelText(screen->getHeroPanel(), name);
     }
     std::vector<int> guideSteps(Node* parent) {
         std::vector<int> steps;
@@ -98,11 +74,7 @@ protected:
             guide->removeFromParent();
         }
     }
-    void press(ZyButton* pressed) {
-        ASSERT_NE(pressed, nullptr);
-        const Size size = pressed->getContentSize();
-        harness->tap(pressed->convertToWorldSpace(Vec2(size.width / 2, size.height / 2)));
-    }
+    void press(ZyButton* pressed) { guidetest::tapNode(*harness, pressed); }
 
     Zy_Utils* utils = nullptr;
     Scene* scene = nullptr;
@@ -185,7 +157,7 @@ TEST_F(HeroDetailLayerTest, ThePartnerLookOfAnOwnedHeroOffersItsUnlock) {
     HeroDetailLayer* screen = open();
     press(button(screen, 12));
     EXPECT_EQ(screen->getSelectedHero(), 12);
-    Node* heroButton = findTag(screen->getChildByTag(HeroDetailLayer::HERO_BAR_TAG), 12);
+    Node* heroButton = guidetest::findTag(screen->getChildByTag(HeroDetailLayer::HERO_BAR_TAG), 12);
     ASSERT_NE(heroButton, nullptr);
     EXPECT_EQ(screen->getSelectionFrame()->getPosition(), heroButton->getPosition());
     for (Node* child : heroButton->getChildren()) {
@@ -275,7 +247,7 @@ TEST_F(HeroDetailLayerTest, AVideoUnlocksAHeroOnlyWhenWatchedToTheEnd) {
     LotteryTipLayer* reward = fwtest::findChild<LotteryTipLayer>(screen);
     ASSERT_NE(reward, nullptr);
     EXPECT_EQ(reward->getExtra(), 12);
-    EXPECT_TRUE(findTag(screen->getChildByTag(HeroDetailLayer::HERO_BAR_TAG), 12)->getChildren().empty());
+    EXPECT_TRUE(guidetest::findTag(screen->getChildByTag(HeroDetailLayer::HERO_BAR_TAG), 12)->getChildren().empty());
 }
 
 TEST_F(HeroDetailLayerTest, RedMarksShowWhereAnOwnedHeroCanBeUpgraded) {

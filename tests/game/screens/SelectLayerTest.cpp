@@ -1,6 +1,7 @@
 // The chapter pictures screen: drags that commit past 150 points and spring back otherwise, the
 // zoom and tilt of pages 1 to 5, the cross-fade between pages 5 and 6, and the ends of the row.
 #include "framework/FrameworkFixture.h"
+#include "guide/GuideTestSupport.h"
 
 #include "LayerManager.h"
 #include "SelectLayer.h"
@@ -11,14 +12,13 @@ USING_NS_CC;
 
 namespace {
 
-class SelectLayerTest : public fwtest::FrameworkTest {
+class SelectLayerTest : public guidetest::BuiltBundleTest {
 protected:
     void SetUp() override {
-        FrameworkTest::SetUp();
-        if (!loadFromBuiltBundle([]() {})) {
-            GTEST_SKIP() << "the built resource package is missing: build the bundle target";
+        BuiltBundleTest::SetUp();
+        if (IsSkipped()) {
+            return;
         }
-        useBuiltBundle();
         runEmptyScene();
         ASSERT_EQ(LayerManager::getInstance()->changeLayer(LayerManager::SCREEN_SELECT, -1), 1);
         runFrames(1);

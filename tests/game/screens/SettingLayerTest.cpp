@@ -45,11 +45,7 @@ protected:
         return dynamic_cast<SettingSwitch*>(dialog->getSettingsPage()->getChildByName(key));
     }
 
-    void press(Node* button) {
-        ASSERT_NE(button, nullptr);
-        const Size size = button->getContentSize();
-        harness->tap(button->convertToWorldSpace(Vec2(size.width / 2, size.height / 2)));
-    }
+    void press(Node* button) { guidetest::tapNode(*harness, button); }
 
     std::size_t callsOf(AudioCall::Kind kind) { return SimpleAudioEngine::getInstance()->getCalls(kind).size(); }
 

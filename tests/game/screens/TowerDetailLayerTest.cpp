@@ -2,6 +2,7 @@
 // the list, research for pig coins and at the grade steps for gems (free during the tutorial), the
 // top level, short currencies, the selection and the red marks.
 #include "framework/FrameworkFixture.h"
+#include "guide/GuideTestSupport.h"
 
 #include "BaseFort.h"
 #include "ConfigData.h"
@@ -21,14 +22,13 @@ USING_NS_CC;
 
 namespace {
 
-class TowerDetailLayerTest : public fwtest::FrameworkTest {
+class TowerDetailLayerTest : public guidetest::BuiltBundleTest {
 protected:
     void SetUp() override {
-        FrameworkTest::SetUp();
-        if (!loadFromBuiltBundle([]() {})) {
-            GTEST_SKIP() << "the built resource package is missing: build the bundle target";
+        BuiltBundleTest::SetUp();
+        if (IsSkipped()) {
+            return;
         }
-        useBuiltBundle();
         utils = Zy_Utils::getInstance();
         utils->setIntegerForKey("k8", 15); // the research tutorial is over unless a test says otherwise
         upgrade = ConfigData::getInstance()->getTowerUpgradeInfo(1);
@@ -42,29 +42,13 @@ protected:
         runFrames(1);
         return screen;
     }
-    static Node* findName(Node* root, const std::string& name) {
-        for (Node* child : root->getChildren()) {
-            if (child->getName() == name) {
-                return child;
-            }
-            if (Node* below = findName(child, name)) {
-                return below;
-            }
-        }
-        return nullptr;
-    }
     std::string labelText(TowerDetailLayer* screen, const char* name) {
-        auto* label = dynamic_cast<Label*>(findName(screen->getDetail(), name));
-        return label != nullptr ? label->getString() : "(none)";
+        return guidetest::labelText(screen->getDetail(), name);
     }
     ZyButton* researchButton(TowerDetailLayer* screen) {
-        return dynamic_cast<ZyButton*>(findName(screen->getDetail(), "upgradeBtn"));
+        return dynamic_cast<ZyButton*>(guidetest::findName(screen->getDetail(), "upgradeBtn"));
     }
-    void press(Node* button) {
-        ASSERT_NE(button, nullptr);
-        const Size size = button->getContentSize();
-        harness->tap(button->convertToWorldSpace(Vec2(size.width / 2, size.height / 2)));
-    }
+    void press(Node* button) { guidetest::tapNode(*harness, button); }
     bool showsFrame(Node* node, const std::string& frame) {
         auto* sprite = dynamic_cast<Sprite*>(node);
         return sprite != nullptr &&
@@ -153,7 +137,8 @@ TEST_F(TowerDetailLayerTest, ResearchSpendsPigCoinsOrAtTheGradeStepsGems) {
         ASSERT_EQ(statsOf("buy").size(), 1u);
         EXPECT_EQ(statsOf("buy")[0].id, "upgrade_tower_1");
         EXPECT_EQ(labelText(screen, "stage"), c.stageAfter) << "level " << c.level;
-        EXPECT_EQ(findName(screen->getDetail(), "stageTop") != nullptr, std::string(c.stageAfter) == "(none)");
+        EXPECT_EQ(guidetest::findName(screen->getDetail(), "stageTop") != nullptr,
+                  std::string(c.stageAfter) == "(none)");
         EXPECT_TRUE(showsFrame(screen->getChildByTag(1), c.buttonFrameAfter)) << "level " << c.level;
         EXPECT_EQ(labelText(screen, "level"), "Lv." + std::to_string(c.level + 1));
     }

@@ -2,6 +2,7 @@
 // play time, purchase), the countdown, the back button's wait and the swipe, and the way out through
 // the lock and cloud animations.
 #include "framework/FrameworkFixture.h"
+#include "guide/GuideTestSupport.h"
 
 #include "ConfigData.h"
 #include "UnlockLevelLayer.h"
@@ -16,14 +17,13 @@ USING_NS_CC;
 
 namespace {
 
-class UnlockLevelLayerTest : public fwtest::FrameworkTest {
+class UnlockLevelLayerTest : public guidetest::BuiltBundleTest {
 protected:
     void SetUp() override {
-        FrameworkTest::SetUp();
-        if (!loadFromBuiltBundle([]() {})) {
-            GTEST_SKIP() << "the built resource package is missing: build the bundle target";
+        BuiltBundleTest::SetUp();
+        if (IsSkipped()) {
+            return;
         }
-        useBuiltBundle();
         cocostudio::ArmatureDataManager::getInstance()->addArmatureFileInfo(
             "animation/UI_animation1/UI_animation1.ExportJson");
         utils = Zy_Utils::getInstance();
@@ -59,11 +59,7 @@ protected:
         }
         return nullptr;
     }
-    void press(ZyButton* button) {
-        ASSERT_NE(button, nullptr);
-        const Size size = button->getContentSize();
-        harness->tap(button->convertToWorldSpace(Vec2(size.width / 2, size.height / 2)));
-    }
+    void press(ZyButton* button) { guidetest::tapNode(*harness, button); }
     bool dialogShown() { return fwtest::findChild<UnlockLevelLayer>(scene) != nullptr; }
 
     Zy_Utils* utils = nullptr;
