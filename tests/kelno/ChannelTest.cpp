@@ -29,28 +29,12 @@ std::string reply(const std::string& children) {
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<response>" + children + "</response>";
 }
 
-// Decodes the Base64 text of a request's "value" parameter.
+// The Base64 text of a request's "value" parameter, decoded.
 std::string decodeValue(const std::string& target) {
-    const std::string encoded = target.substr(target.find("value=") + 6);
-    static const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    int buffer = 0;
-    int bits = 0;
-    for (char c : encoded) {
-        const std::size_t index = alphabet.find(c);
-        if (index == std::string::npos) {
-            break;
-        }
-        buffer = (buffer << 6) | static_cast<int>(index);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out += static_cast<char>((buffer >> bits) & 0xFF);
-        }
-    }
-    return out;
+    return testsupport::decodeBase64(target.substr(target.find("value=") + 6));
 }
 
+// A channel reply with elements nested depth levels below `response`.
 std::string nested(int depth) {
     std::string text = "<response>";
     for (int i = 0; i < depth; ++i) {
@@ -106,28 +90,26 @@ TEST(ChannelRecord, RepliesThatDoNotLoad) {
     }
 }
 
-TEST(ReplyLimits, DeepTextsAreTurnedAwayBeforeTheyAreRead) {
-    struct Case {
-        std::string text;
-        int depth;
-    };
+TEST(ReplyLimits, DeepOrHugeTextsAreTurnedAwayBeforeTheyAreRead) {
     std::string deep;
     for (int i = 0; i < 100000; ++i) {
         deep += "<a>";
     }
-    const Case cases[] = {
-        {"<a><b/><c x='>'>text</c></a>", 2},
-        {"<?xml version=\"1.0\"?><!-- <a><a><a> --><r><![CDATA[<b><b>]]></r>", 1},
-        {"<!DOCTYPE r><r><s><t></t></s></r>", 3},
-        {deep, 100000},
-        {"no tags at all", 0},
+    const struct {
+        std::string text;
+        bool accepted;
+    } cases[] = {
+        {"<a><b/><c x='>'>text</c></a>", true},
+        {nested(kelno::MAX_REPLY_DEPTH - 1), true},
+        {nested(kelno::MAX_REPLY_DEPTH), false},
+        {deep, false},
+        {std::string(kelno::MAX_REPLY_BYTES + 1, ' '), false},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(kelno::xmlNestingDepth(c.text), c.depth) << c.text.substr(0, 40);
+    for (const auto& c : cases) {
+        EXPECT_EQ(kelno::isReplyWithinLimits(c.text, "T", "a reply"), c.accepted) << c.text.substr(0, 40);
     }
     kelno::MMChnl record;
     EXPECT_FALSE(record.parse("<response>" + deep + "</response>"));
-    EXPECT_FALSE(kelno::isReplyWithinLimits(std::string(kelno::MAX_REPLY_BYTES + 1, ' '), "T", "a reply"));
 }
 
 TEST(ServerSettings, HostsAndPortsMakeTheServiceAddresses) {

@@ -158,6 +158,26 @@ std::string HttpTestServer::hostAndPort() const {
     return "127.0.0.1:" + std::to_string(m_impl->port);
 }
 
+std::string decodeBase64(const std::string& text) {
+    static const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    int buffer = 0;
+    int bits = 0;
+    for (char c : text) {
+        const std::size_t index = alphabet.find(c);
+        if (index == std::string::npos) {
+            break;
+        }
+        buffer = (buffer << 6) | static_cast<int>(index);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out += static_cast<char>((buffer >> bits) & 0xFF);
+        }
+    }
+    return out;
+}
+
 unsigned short closedPort() {
     asio::io_context context;
     tcp::acceptor acceptor(context, {asio::ip::make_address("127.0.0.1"), 0});

@@ -56,6 +56,10 @@ private:
     std::unique_ptr<Impl> m_impl;
 };
 
+// Standard Base64 back to its bytes (the servers' "value" parameters); stops at the first other
+// character.
+std::string decodeBase64(const std::string& text);
+
 // A port on 127.0.0.1 on which nothing listens.
 unsigned short closedPort();
 

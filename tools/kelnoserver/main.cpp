@@ -27,29 +27,9 @@ namespace {
 
 std::atomic<bool> s_stop{false};
 
-std::string decodeBase64(const std::string& text) {
-    static const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    int buffer = 0;
-    int bits = 0;
-    for (char c : text) {
-        const std::size_t index = alphabet.find(c);
-        if (index == std::string::npos) {
-            break;
-        }
-        buffer = (buffer << 6) | static_cast<int>(index);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out += static_cast<char>((buffer >> bits) & 0xFF);
-        }
-    }
-    return out;
-}
-
 std::string valueOf(const RecordedRequest& request) {
     const std::size_t at = request.target.find("value=");
-    return at == std::string::npos ? std::string() : decodeBase64(request.target.substr(at + 6));
+    return at == std::string::npos ? std::string() : testsupport::decodeBase64(request.target.substr(at + 6));
 }
 
 void print(const RecordedRequest& request, const std::string& decoded) {
@@ -150,7 +130,7 @@ int main(int argc, char** argv) {
         return Reply{200, channelReply(base), {{"Content-Type", "text/xml"}}};
     });
     server.route("/adconfig", [](const RecordedRequest& request) {
-        print(request, decodeBase64(request.body));
+        print(request, testsupport::decodeBase64(request.body));
         return Reply{200, adConfigReply(), {{"Content-Type", "text/xml"}}};
     });
     server.route("/AlonePostServlet", [](const RecordedRequest& request) {

@@ -1,7 +1,7 @@
 // Limits on the XML texts the online services read from the maker's servers and from the stored
-// copies of earlier replies. The XML reader descends one level of the machine stack per element
-// level, so a hostile reply of deeply nested elements would end the process; such texts, and
-// texts larger than any configuration, are turned away before they are read.
+// copies of earlier replies: a text larger than any configuration, or nested deeper than the
+// readers can descend (each element level costs the reader a level of the machine stack), is
+// turned away before it is read.
 #pragma once
 
 #include <cstddef>
@@ -13,11 +13,6 @@ namespace kelno {
 constexpr std::size_t MAX_REPLY_BYTES = 1024 * 1024;
 // The deepest configuration format nests four elements.
 constexpr int MAX_REPLY_DEPTH = 32;
-
-// The deepest element nesting of the text, counted without reading it as XML (comments, CDATA
-// sections, declarations and quoted attribute values do not count; a text that is not XML gets
-// the depth its tags suggest).
-int xmlNestingDepth(const std::string& text);
 
 // True when the text is within both limits; otherwise logs one line under the tag, naming what
 // the text is, and answers false.

@@ -5,6 +5,19 @@
 namespace kelno {
 namespace ad {
 
+DisplayAdapter::DisplayAdapter(const char* agent) : m_network(SimulatedAdNetwork::get(agent)) {
+    m_network->setListener(this);
+}
+
+DisplayAdapter::~DisplayAdapter() {
+    m_network->setListener(nullptr);
+}
+
+void DisplayAdapter::readyAtOnce(int& remembered, int itemId) {
+    remembered = itemId;
+    reportStatus(itemId, ADSourceItem::STATUS_READY);
+}
+
 ADSourceItem* findItem(int itemId) {
     ADManagerImpl* manager = ADManagerImpl::current();
     return manager == nullptr ? nullptr : manager->findItemById(itemId);

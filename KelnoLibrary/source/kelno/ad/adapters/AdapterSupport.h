@@ -3,12 +3,26 @@
 // knows is dropped.
 #pragma once
 
+#include "kelno/ad/networks/SimulatedAdNetwork.h"
+
 #include <memory>
 
 namespace kelno {
 namespace ad {
 
 class ADSourceItem;
+
+// An adapter of one display network: it hears its network's events for as long as it exists.
+class DisplayAdapter : public NetworkListener {
+protected:
+    explicit DisplayAdapter(const char* agent);
+    ~DisplayAdapter();
+    // Remembers the id and reports it ready at once: a network that loads its banner only when it
+    // is created.
+    void readyAtOnce(int& remembered, int itemId);
+
+    SimulatedAdNetwork* m_network;
+};
 
 ADSourceItem* findItem(int itemId);
 void reportStatus(int itemId, int status);

@@ -20,13 +20,7 @@ void logEvent(const char* agent, NetworkEvent event, const std::string& detail) 
 // ---------------------------------------------------------------------------------------------
 // Baidu
 
-VBBaiduAdSingleton::VBBaiduAdSingleton() : m_network(SimulatedAdNetwork::get("baidu")) {
-    m_network->setListener(this);
-}
-
-VBBaiduAdSingleton::~VBBaiduAdSingleton() {
-    m_network->setListener(nullptr);
-}
+VBBaiduAdSingleton::VBBaiduAdSingleton() : DisplayAdapter("baidu") {}
 
 void VBBaiduAdSingleton::loadConfig(const std::string& appIdText, int bannerId) {
     appId = appIdText;
@@ -37,9 +31,8 @@ void VBBaiduAdSingleton::loadConfig(const std::string& appIdText, int bannerId) 
 
 void VBBaiduAdSingleton::loadBanner(bool, const std::string&, const std::string& appIdText, int itemId) {
     appId = appIdText;
-    bannerItemId = itemId;
     // The network loads a banner only when it is created.
-    reportStatus(bannerItemId, ADSourceItem::STATUS_READY);
+    readyAtOnce(bannerItemId, itemId);
 }
 
 void VBBaiduAdSingleton::createBanner(bool, const std::string& code, const std::string& appIdText, int width,
@@ -84,8 +77,7 @@ void VBBaiduAdSingleton::showInterstial(const std::string& text, const std::stri
 }
 
 void VBBaiduAdSingleton::loadSplash(const std::string&, int itemId) {
-    splashItemId = itemId;
-    reportStatus(splashItemId, ADSourceItem::STATUS_READY);
+    readyAtOnce(splashItemId, itemId);
 }
 
 void VBBaiduAdSingleton::openSplash(const std::string& code, const std::string&) {
@@ -136,17 +128,10 @@ void VBBaiduAdSingleton::onNetworkEvent(NetworkEvent event, const std::string& d
 // ---------------------------------------------------------------------------------------------
 // AdMob
 
-VBAdmobSingleton::VBAdmobSingleton() : m_network(SimulatedAdNetwork::get("admob")) {
-    m_network->setListener(this);
-}
-
-VBAdmobSingleton::~VBAdmobSingleton() {
-    m_network->setListener(nullptr);
-}
+VBAdmobSingleton::VBAdmobSingleton() : DisplayAdapter("admob") {}
 
 void VBAdmobSingleton::loadBanner(int itemId) {
-    bannerItemId = itemId;
-    reportStatus(bannerItemId, ADSourceItem::STATUS_READY);
+    readyAtOnce(bannerItemId, itemId);
 }
 
 void VBAdmobSingleton::createBanner(bool, const std::string& code, int width, int height, int x, int y) {
@@ -229,17 +214,10 @@ void VBAdmobSingleton::onNetworkEvent(NetworkEvent event, const std::string& det
 // ---------------------------------------------------------------------------------------------
 // GDT
 
-VBGDTSingleton::VBGDTSingleton() : m_network(SimulatedAdNetwork::get("gdt")) {
-    m_network->setListener(this);
-}
-
-VBGDTSingleton::~VBGDTSingleton() {
-    m_network->setListener(nullptr);
-}
+VBGDTSingleton::VBGDTSingleton() : DisplayAdapter("gdt") {}
 
 void VBGDTSingleton::loadBanner(int itemId) {
-    bannerItemId = itemId;
-    reportStatus(bannerItemId, ADSourceItem::STATUS_READY);
+    readyAtOnce(bannerItemId, itemId);
 }
 
 void VBGDTSingleton::createBanner(const std::string& code, const std::string&, int width, int height, int x, int y) {
@@ -304,18 +282,11 @@ void VBGDTSingleton::onNetworkEvent(NetworkEvent event, const std::string& detai
 // ---------------------------------------------------------------------------------------------
 // AdView
 
-VBAdView::VBAdView() : m_network(SimulatedAdNetwork::get("adview")) {
-    m_network->setListener(this);
-}
-
-VBAdView::~VBAdView() {
-    m_network->setListener(nullptr);
-}
+VBAdView::VBAdView() : DisplayAdapter("adview") {}
 
 void VBAdView::loadBanner(const std::string& code, int itemId) {
     appId = code;
-    bannerItemId = itemId;
-    reportStatus(bannerItemId, ADSourceItem::STATUS_READY);
+    readyAtOnce(bannerItemId, itemId);
 }
 
 void VBAdView::createBanner(const std::string&, const std::string& appIdText, int width, int height, int x, int y) {

@@ -13,10 +13,9 @@
 namespace kelno {
 namespace ad {
 
-class VBBaiduAdSingleton : public NetworkListener, public SharedAdapter<VBBaiduAdSingleton> {
+class VBBaiduAdSingleton final : public DisplayAdapter, public SharedAdapter<VBBaiduAdSingleton> {
 public:
     VBBaiduAdSingleton();
-    ~VBBaiduAdSingleton();
     void loadConfig(const std::string& appId, int bannerItemId);
     void loadBanner(bool flag, const std::string& code, const std::string& appId, int itemId);
     void createBanner(bool flag, const std::string& code, const std::string& appId, int width, int height, int x,
@@ -39,15 +38,11 @@ public:
     std::shared_ptr<Splash> splash;
     // The white view behind the splash.
     bool splashBacking = false;
-
-private:
-    SimulatedAdNetwork* m_network;
 };
 
-class VBAdmobSingleton : public NetworkListener, public SharedAdapter<VBAdmobSingleton> {
+class VBAdmobSingleton final : public DisplayAdapter, public SharedAdapter<VBAdmobSingleton> {
 public:
     VBAdmobSingleton();
-    ~VBAdmobSingleton();
     void loadBanner(int itemId);
     void createBanner(bool flag, const std::string& code, int width, int height, int x, int y);
     void hiddenBanner();
@@ -64,15 +59,11 @@ public:
     std::string interstitialPlacementId;
     std::shared_ptr<BannerView> bannerView;
     std::shared_ptr<Interstitial> interstitial;
-
-private:
-    SimulatedAdNetwork* m_network;
 };
 
-class VBGDTSingleton : public NetworkListener, public SharedAdapter<VBGDTSingleton> {
+class VBGDTSingleton final : public DisplayAdapter, public SharedAdapter<VBGDTSingleton> {
 public:
     VBGDTSingleton();
-    ~VBGDTSingleton();
     void loadBanner(int itemId);
     void createBanner(const std::string& code, const std::string& appId, int width, int height, int x, int y);
     void hiddenBanner();
@@ -85,15 +76,11 @@ public:
     std::string lastText;
     std::shared_ptr<BannerView> bannerView;
     std::shared_ptr<Interstitial> interstitial;
-
-private:
-    SimulatedAdNetwork* m_network;
 };
 
-class VBAdView : public NetworkListener, public SharedAdapter<VBAdView> {
+class VBAdView final : public DisplayAdapter, public SharedAdapter<VBAdView> {
 public:
     VBAdView();
-    ~VBAdView();
     void loadBanner(const std::string& code, int itemId);
     void createBanner(const std::string& text, const std::string& appId, int width, int height, int x, int y);
     void hiddenBanner();
@@ -110,7 +97,6 @@ public:
 
 private:
     void requestInterstitial();
-    SimulatedAdNetwork* m_network;
 };
 
 } // namespace ad
