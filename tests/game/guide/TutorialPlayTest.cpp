@@ -7,6 +7,7 @@
 #include "guide/GuideTestSupport.h"
 
 #include "BaseFort.h"
+#include "BeforeGameLayer.h"
 #include "GameLayer.h"
 #include "GameManager.h"
 #include "GuideBase.h"
@@ -72,8 +73,13 @@ protected:
                                         },
                                         20);
     }
-    // The new-tower dialog of a level that brings a tower: the player takes the tower.
+    // The dialogs before a battle: the player starts without an offer and takes a new tower.
     void takeNewTower() {
+        if (auto* before = fwtest::findChild<BeforeGameLayer>(battle)) {
+            if (auto* start = dynamic_cast<ZyButton*>(guidetest::findTag(before, BeforeGameLayer::TAG_START))) {
+                before->onButton(start);
+            }
+        }
         if (auto* dialog = fwtest::findChild<UnlockNewTowerLayer>(battle)) {
             if (auto* take = dynamic_cast<ZyButton*>(dialog->getChildByTag(UnlockNewTowerLayer::TAG_TAKE))) {
                 dialog->onButton(take);
@@ -230,6 +236,25 @@ TEST_F(TutorialPlayTest, Level102TeachesTheHerosSpecialAttack) {
     answerStep(307);
     EXPECT_EQ(shownStep(), 0);
     EXPECT_FALSE(utils->isBattlePause());
+}
+
+// Level 110's chain: its first line does not build the waiting hero, its third (903) does.
+TEST_F(TutorialPlayTest, OnlyTheLinesThatSaySoBuildTheWaitingTowers) {
+    for (const char* key : {"k6", "k7", "k8", "k9", "k_2"}) {
+        utils->setIntegerForKey(key, 15);
+    }
+    utils->unlockLevel(110);
+    ASSERT_TRUE(enterBattle(110));
+    ASSERT_EQ(shownStep(), 901);
+    const int waiting = battle->getMap()->getPendingPresetTowerCount();
+    ASSERT_GT(waiting, 0);
+    answerStep(901);
+    EXPECT_EQ(battle->getMap()->getPendingPresetTowerCount(), waiting);
+    answerStep(902);
+    answerStep(903);
+    EXPECT_EQ(battle->getMap()->getPendingPresetTowerCount(), 0);
+    runFrames(2);
+    EXPECT_NE(GameManager::getInstance()->findHeroTower(13), nullptr);
 }
 
 TEST_F(TutorialPlayTest, ClosingTheFirstLineOfLevel104BuildsItsWaitingHero) {
