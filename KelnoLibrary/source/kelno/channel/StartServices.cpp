@@ -7,6 +7,7 @@
 #include "kelno/pay/PayManagerImplApple.h"
 #include "kelno/pay/SandboxStore.h"
 #include "kelno/stats/AnalyticsSink.h"
+#include "kelno/web/UIWebViewController.h"
 
 namespace kelno {
 
@@ -17,6 +18,7 @@ void startServices() {
 }
 
 void stopServices() {
+    web::UIWebViewController::popToRoot();
     ad::ADManagerImplApple::destroyInstance();
     pay::PayManagerImplApple::destroyInstance();
     pay::SandboxStore::destroyInstance();
