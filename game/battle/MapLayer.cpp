@@ -742,7 +742,7 @@ void MapLayer::showSpotMarks(int mode) {
                 if (Sprite* second = Sprite::createWithSpriteFrameName("game_select1.png")) {
                     second->setPosition(centre);
                     second->setOpacity(0);
-                    addChild(second, 5 + y);
+                    addChild(second, 5);
                     cell->setSecondMark(second);
                 }
             }
@@ -792,6 +792,19 @@ void MapLayer::showGoldDrop(int coins, const Vec2& point) {
         bar->setPosition(point + Vec2(25, 0));
         addChild(bar, 156);
         const Size size = bar->getContentSize();
+        if (Texture2D* font = Director::getInstance()->getTextureCache()->addImage("fonts/font_gold1.png")) {
+            const int glyphWidth = static_cast<int>(font->getPixelsWide()) / 12;
+            const int glyphHeight = static_cast<int>(font->getPixelsHigh());
+            if (glyphWidth > 0 && glyphHeight > 0) {
+                LabelAtlas* label = LabelAtlas::create(format1(".%d", coins), "fonts/font_gold1.png", glyphWidth,
+                                                       glyphHeight, '.');
+                if (label != nullptr) {
+                    label->setAnchorPoint(Vec2(0.5f, 0.5f));
+                    label->setPosition(Vec2(size.width * 0.4f, size.height * 0.5f));
+                    bar->addChild(label);
+                }
+            }
+        }
         if (Sprite* gold = Sprite::createWithSpriteFrameName("game_gold.png")) {
             gold->setPosition(Vec2(size.width * 0.95f, size.height * 0.5f));
             bar->addChild(gold);

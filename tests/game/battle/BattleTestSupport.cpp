@@ -125,3 +125,84 @@ void Level101Test::SetUp() {
 }
 
 } // namespace battletest
+
+#include "GameLayer.h"
+#include "GameOverLayer.h"
+#include "ZyButton.h"
+
+#include "platform/HeadlessHarness.h"
+
+namespace battletest {
+
+void BattleSceneTest::SetUp() {
+    if (bundleDir().empty()) {
+        GTEST_SKIP() << "build/bundle/001.zpk is missing: build the bundle target";
+    }
+}
+
+void BattleSceneTest::TearDown() {
+    runner.reset();
+}
+
+bool BattleSceneTest::enter(int level, std::optional<LevelWaves> waves) {
+    BattleOptions options;
+    options.bundleDir = bundleDir();
+    options.level = level;
+    options.waves = std::move(waves);
+    runner.reset();
+    runner = std::make_unique<BattleRunner>(options);
+    if (!runner->enter()) {
+        ADD_FAILURE() << runner->error();
+        return false;
+    }
+    layer = runner->getLayer();
+    map = runner->getMap();
+    return true;
+}
+
+bool BattleSceneTest::start(int level, std::optional<LevelWaves> waves) {
+    if (!enter(level, std::move(waves))) {
+        return false;
+    }
+    const bool started = runner->start();
+    EXPECT_TRUE(started) << runner->error();
+    return started;
+}
+
+void BattleSceneTest::frames(int n) {
+    for (int i = 0; i < n; ++i) {
+        runner->getHarness()->step(BattleRunner::FRAME_SECONDS);
+    }
+}
+
+void BattleSceneTest::press(int tag) {
+    ZyButton* button = layer->getHudButton(tag);
+    ASSERT_NE(button, nullptr) << "button " << tag;
+    runner->getHarness()->tap(button->getParent()->convertToWorldSpace(button->getPosition()));
+}
+
+void BattleSceneTest::tapCell(int x, int y) {
+    runner->getHarness()->tap(map->convertToWorldSpace(MapLayer::cellCentre(x, y)));
+}
+
+cocos2d::Node* BattleSceneTest::title() const {
+    return layer->getChildByTag(GameLayer::TITLE_BAR_TAG);
+}
+
+int BattleSceneTest::audioIndex(CocosDenshion::AudioCall::Kind kind, const std::string& name) {
+    const auto& record = CocosDenshion::SimpleAudioEngine::getInstance()->getCallRecord();
+    for (size_t i = 0; i < record.size(); ++i) {
+        const std::string& path = record[i].path;
+        if (record[i].kind == kind && path.size() >= name.size() &&
+            path.compare(path.size() - name.size(), name.size(), name) == 0) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+bool BattleSceneTest::resultScreenShown() const {
+    return childOf<GameOverLayer>(cocos2d::Director::getInstance()->getRunningScene()) != nullptr;
+}
+
+} // namespace battletest

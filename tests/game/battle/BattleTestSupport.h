@@ -32,8 +32,11 @@ std::unique_ptr<BattleRunner> startBattle(BattleOptions options);
 
 #include "cocos2d.h"
 
+#include "SimpleAudioEngine.h"
+
 class BaseFort;
 class BaseMonster;
+class GameLayer;
 class GameManager;
 class MapLayer;
 class TiledDate;
@@ -78,4 +81,42 @@ protected:
     void SetUp() override;
 };
 
+// The first child of the class, or null.
+template <typename T>
+T* childOf(cocos2d::Node* parent) {
+    for (cocos2d::Node* child : parent->getChildren()) {
+        if (auto* found = dynamic_cast<T*>(child)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// The battle scene of a level, entered through the screen switcher and driven frame by frame.
+class BattleSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The battle of the level entered and built (no countdown yet).
+    bool enter(int level, std::optional<LevelWaves> waves = idleWaves());
+    // Entered and run to the level start.
+    bool start(int level, std::optional<LevelWaves> waves = idleWaves());
+    // Engine frames of 0.02 s (each one battle tick).
+    void frames(int n);
+    // A tap on a HUD button of the scene, where the player's finger would press it.
+    void press(int tag);
+    // A tap on the centre of a map cell.
+    void tapCell(int x, int y);
+    cocos2d::Node* title() const;
+    // The index of the first recorded audio call of the kind whose path ends with the name; -1 when none.
+    static int audioIndex(CocosDenshion::AudioCall::Kind kind, const std::string& name);
+    bool resultScreenShown() const;
+
+    std::unique_ptr<BattleRunner> runner;
+    GameLayer* layer = nullptr;
+    MapLayer* map = nullptr;
+};
+
 } // namespace battletest
+

@@ -26,93 +26,18 @@
 USING_NS_CC;
 using CocosDenshion::AudioCall;
 
+using battletest::childOf;
+
 namespace {
 
 constexpr int BLOB = 1004;
-
-template <typename T>
-T* childOf(Node* parent) {
-    for (Node* child : parent->getChildren()) {
-        if (auto* found = dynamic_cast<T*>(child)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
 
 std::string labelText(Node* node) {
     auto* label = dynamic_cast<LabelAtlas*>(node);
     return label != nullptr ? label->getString() : std::string("(none)");
 }
 
-class GameLayerTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (battletest::bundleDir().empty()) {
-            GTEST_SKIP() << "build/bundle/001.zpk is missing: build the bundle target";
-        }
-    }
-
-    // The battle of the level entered and built (no countdown yet).
-    bool enter(int level, std::optional<LevelWaves> waves = battletest::idleWaves()) {
-        BattleOptions options;
-        options.bundleDir = battletest::bundleDir();
-        options.level = level;
-        options.waves = std::move(waves);
-        runner.reset();
-        runner = std::make_unique<BattleRunner>(options);
-        if (!runner->enter()) {
-            ADD_FAILURE() << runner->error();
-            return false;
-        }
-        layer = runner->getLayer();
-        return true;
-    }
-
-    // Entered and run to the level start.
-    bool start(int level, std::optional<LevelWaves> waves = battletest::idleWaves()) {
-        if (!enter(level, std::move(waves))) {
-            return false;
-        }
-        const bool started = runner->start();
-        EXPECT_TRUE(started) << runner->error();
-        return started;
-    }
-
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            runner->getHarness()->step(BattleRunner::FRAME_SECONDS);
-        }
-    }
-
-    void press(int tag) {
-        ZyButton* button = layer->getHudButton(tag);
-        ASSERT_NE(button, nullptr) << "button " << tag;
-        runner->getHarness()->tap(button->getParent()->convertToWorldSpace(button->getPosition()));
-    }
-
-    Node* title() const { return layer->getChildByTag(GameLayer::TITLE_BAR_TAG); }
-
-    // The index of the first recorded audio call of the kind whose path ends with the name; -1 when none.
-    static int audioIndex(AudioCall::Kind kind, const std::string& name) {
-        const auto& record = CocosDenshion::SimpleAudioEngine::getInstance()->getCallRecord();
-        for (size_t i = 0; i < record.size(); ++i) {
-            const std::string& path = record[i].path;
-            if (record[i].kind == kind && path.size() >= name.size() &&
-                path.compare(path.size() - name.size(), name.size(), name) == 0) {
-                return static_cast<int>(i);
-            }
-        }
-        return -1;
-    }
-
-    bool resultScreenShown() const {
-        return childOf<GameOverLayer>(Director::getInstance()->getRunningScene()) != nullptr;
-    }
-
-    std::unique_ptr<BattleRunner> runner;
-    GameLayer* layer = nullptr;
-};
+class GameLayerTest : public battletest::BattleSceneTest {};
 
 } // namespace
 
