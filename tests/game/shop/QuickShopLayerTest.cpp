@@ -4,6 +4,7 @@
 // restart and by a dialog closed while it waited), and the close announcement.
 #include "ShopFixture.h"
 
+#include "AppDelegate.h"
 #include "BaseQuickShopLayer.h"
 #include "FreeCoin.h"
 #include "LotteryTipLayer.h"
@@ -224,6 +225,20 @@ TEST_F(QuickShopLayerTest, ADialogClosedWhileThePurchaseRunsStillGetsItAndItSurv
     EXPECT_EQ(pigCoins(), before + 18000);
 }
 
+TEST_F(QuickShopLayerTest, ADialogClosedWhileItsVideoPlaysStillGrantsTheWatchedVideo) {
+    save("k36", 5);
+    setVideoReady("shop_mfzs");
+    BaseQuickShopLayer* dialog = openOne(FAMILY[0]);
+    const int before = coins();
+    dialog->onButton(dialog->getFreeButton());
+    dialog->removeFromParent();
+    runFor(0.5f);
+    finishVideo(0);
+    EXPECT_EQ(coins(), before + 20);
+    EXPECT_EQ(saved("k36"), 4);
+    EXPECT_NE(findKind<LotteryTipLayer>(scene), nullptr);
+}
+
 TEST_F(QuickShopLayerTest, ClosingAnnouncesItselfButAVideoRewardDoesNot) {
     listenForClose();
     save("k36", 5);
@@ -237,6 +252,33 @@ TEST_F(QuickShopLayerTest, ClosingAnnouncesItselfButAVideoRewardDoesNot) {
     EXPECT_EQ(closeEvents, 1);
     runFor(0.5f);
     EXPECT_FALSE(isShown(dialog));
+}
+
+// The day's videos come back with the first start after midnight.
+TEST_F(QuickShopLayerTest, TheDaysVideosComeBackAfterMidnight) {
+    AppDelegate app;
+    setWallSeconds(fwtest::START_EPOCH_SECONDS + 11 * 3600 + 59 * 60); // 23:59 of the 14th
+    app.resetDailyCounters();
+    setVideoReady("shop_mfzs");
+    for (int watched = 0; watched < 5; ++watched) {
+        BaseQuickShopLayer* dialog = openOne(FAMILY[0]);
+        dialog->onButton(dialog->getFreeButton());
+        finishVideo(0);
+        runFor(0.5f);
+    }
+    BaseQuickShopLayer* dialog = openOne(FAMILY[0]);
+    dialog->onButton(dialog->getFreeButton());
+    EXPECT_FALSE(videoPlaying());
+    EXPECT_TRUE(toasted("no_more_free_gem_this_day"));
+    dialog->removeFromParent();
+
+    advanceWallMillis(2 * 60 * 1000); // 00:01 of the 15th: the game starts again
+    app.resetDailyCounters();
+    dialog = openOne(FAMILY[0]);
+    EXPECT_TRUE(shopkit::findWidget(dialog->getLayoutRoot(), "Image_times")->isVisible());
+    EXPECT_FALSE(shopkit::isDrawnGrey(dialog->getFreeButton()));
+    dialog->onButton(dialog->getFreeButton());
+    EXPECT_TRUE(videoPlaying());
 }
 
 } // namespace
