@@ -40,7 +40,13 @@ Vec2 BulletFist::getGloveOffset() const {
 }
 
 void BulletFist::setTarget(BaseItems* target) {
-    if (!target || _punching) {
+    if (!target) {
+        // The battle drops the target of every bullet when the object leaves its lists: the glove
+        // forgets it (the node is freed soon after) and its punch goes on, ending on nothing.
+        _target = nullptr;
+        return;
+    }
+    if (_punching) {
         return;
     }
     _punching = true;
@@ -73,8 +79,7 @@ void BulletFist::step() {
         }
     } else if (_targetPoint.distance(glove) < stepLength) {
         remove(Vec2::ZERO);
-        // The punch may end on an object another blow has already finished.
-        if (_target && _target->isAlive()) {
+        if (_target) {
             _target->hurt(static_cast<float>(_damage));
             _target->onHitBy(this);
         }

@@ -24,7 +24,8 @@ public:
     void step() override;
     // The glove has hit: once per punch it turns back.
     void remove(const cocos2d::Vec2& hitPoint) override;
-    // Starts a punch at the target; ignored for null and while a punch is under way.
+    // Starts a punch at the target; ignored while a punch is under way. Null (the battle dropping
+    // the target) only makes the glove forget it: the punch goes on and ends on nothing.
     void setTarget(BaseItems* target) override;
     // The glove's box (not rotated) against the shape's bounding box; nothing while returning.
     bool overlaps(const CollisionQuad& shape) override;

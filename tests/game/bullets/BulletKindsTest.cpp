@@ -246,17 +246,52 @@ TEST_F(BulletKindsTest, AGlovePunchThatReachesItsEndHurtsTheTargetOnceAndComesBa
     EXPECT_FLOAT_EQ(glove->getSpringArmature()->getScaleX(), 0.01f);
 }
 
-TEST_F(BulletKindsTest, APunchEndingOnAnObjectAlreadyFinishedHurtsNothing) {
+// How a punch ends when its target has gone during it: an object another blow finished in the same
+// step is still in the battle and takes the punch (its hurt ignores it, its hit effect shows); an
+// object the battle has dropped from its lists (it calls setTarget with null) is forgotten, so the
+// glove never touches a node that is freed soon after.
+struct PunchEndCase {
+    const char* name;
+    bool finished;
+    bool dropped;
+    int hits;
+};
+
+void PrintTo(const PunchEndCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PunchEndTest : public BulletKindsTest, public ::testing::WithParamInterface<PunchEndCase> {};
+
+TEST_P(PunchEndTest, APunchEndsOnItsTargetUnlessTheBattleHasDroppedIt) {
+    const PunchEndCase& c = GetParam();
     auto* glove = make<BulletFist>(BULLET_FIST, 126, 20, Vec2(0, 0));
     TestTarget* target = place(TestTarget::create(Vec2::ZERO), Vec2(300, 0));
     glove->setTarget(target);
-    target->setAlive(false); // another blow of the step finished it
-    for (int steps = 0; glove->isPunching() && steps < 30; ++steps) {
-        glove->step();
+    glove->step();
+    if (c.finished) {
+        target->setAlive(false);
     }
-    EXPECT_EQ(target->hits, 0);
-    EXPECT_TRUE(glove->isReturning() || !glove->isPunching()) << "the glove still comes back";
+    if (c.dropped) {
+        glove->setTarget(nullptr);
+        EXPECT_EQ(glove->getTarget(), nullptr);
+        EXPECT_TRUE(glove->isPunching()) << "the punch goes on";
+    }
+    int steps = 0;
+    while (glove->isPunching() && steps < 30) {
+        glove->step();
+        ++steps;
+    }
+    EXPECT_FALSE(glove->isPunching()) << "the glove comes back";
+    EXPECT_EQ(target->hits, c.hits);
+    EXPECT_EQ(target->hitBy.size(), static_cast<size_t>(c.hits));
 }
+
+INSTANTIATE_TEST_SUITE_P(Ends, PunchEndTest,
+                         ::testing::Values(PunchEndCase{"FinishedInTheStep", true, false, 1},
+                                           PunchEndCase{"DroppedByTheBattle", true, true, 0},
+                                           PunchEndCase{"DroppedWhileAlive", false, true, 0}),
+                         [](const ::testing::TestParamInfo<PunchEndCase>& info) { return info.param.name; });
 
 TEST_F(BulletKindsTest, TheGloveOverlapsOnTheWayOutAndTurnsBackOnceItHits) {
     auto* glove = make<BulletFist>(BULLET_FIST, 126, 20, Vec2(0, 0));
@@ -273,10 +308,9 @@ TEST_F(BulletKindsTest, TheGloveOverlapsOnTheWayOutAndTurnsBackOnceItHits) {
     glove->remove(Vec2::ZERO);
     EXPECT_TRUE(glove->isReturning());
     EXPECT_FALSE(glove->overlaps(*target->getHitQuad()));
-    // A second setTarget during the punch is ignored; so is null.
+    // A second setTarget during the punch is ignored.
     TestTarget* other = place(TestTarget::create(Vec2::ZERO), Vec2(-100, 0));
     glove->setTarget(other);
-    glove->setTarget(nullptr);
     EXPECT_EQ(glove->getTarget(), target);
     while (glove->isPunching()) {
         glove->step();

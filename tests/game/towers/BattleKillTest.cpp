@@ -295,6 +295,21 @@ TEST_F(BattleKillTest, AGlovePunchStunsTheMonsterItHits) {
     EXPECT_EQ(monster->getLife(), life - 20);
 }
 
+TEST_F(BattleKillTest, AGloveForgetsATargetThatLeavesTheBattleDuringItsPunch) {
+    startBattle({}, oneWave(1004, 3, 5.0f)); // the later monsters keep the battle going
+    auto* glove = addBullet<BulletFist>(BULLET_FIST, 126, 20, MapLayer::cellCentre(3, 4));
+    BaseMonster* monster = monsterAtX(3 * 70);
+    glove->setTarget(monster);
+    ASSERT_TRUE(glove->isPunching());
+    monster->hurt(static_cast<float>(monster->getLife()) * 4); // another blow finishes it
+    ASSERT_FALSE(monster->isAlive());
+    // The dead sweep queues it; the next step takes it out of the lists and out of the glove.
+    runner->step();
+    runner->step();
+    EXPECT_EQ(glove->getTarget(), nullptr);
+    ASSERT_GT(stepUntil([&] { return !glove->isPunching(); }, 20), 0);
+}
+
 TEST_F(BattleKillTest, TheMagnetBeamHurtsItsTargetOnEveryStep) {
     startBattle({}, oneWave(1009, 1, 1.0f));
     auto* beam = addBullet<BulletMagnet>(BULLET_MAGNET, 1, 2, MapLayer::cellCentre(3, 2));
