@@ -582,7 +582,8 @@ void BaseFort::onFrameEvent(cocostudio::Bone* /*bone*/, const std::string& event
         }
     } else if (event == "turn") {
         grow();
-    } else if (event == "BlackEnd") {
+    } else if (event == "BlackEnd" && _mode == FORT_MODE_BATTLE) {
+        // (A preview's ultimate is only its movement: it took no part in the battle; releaseSkill.)
         // Back to the z order the map gave the tower: its cell from its position (cell centres lie
         // half a cell inside, so the row is counted from the truncated height, not truncated after).
         const int column = static_cast<int>(getPositionX() / 70.0f);
@@ -818,19 +819,27 @@ void BaseFort::resetHero() {
 }
 
 void BaseFort::releaseSkill() {
+    // The hero screen's preview (which the battle's upgrade menu opens over a paused battle) only
+    // plays the movement: freezing, darkening or striking the battle from it would stop the battle
+    // for good when the screen closes before the movement's end, or strike it for free.
+    const bool inBattle = _mode == FORT_MODE_BATTLE;
     Zy_Utils* utils = Zy_Utils::getInstance();
-    utils->setSkillFreeze(utils->getSkillFreeze() + 1);
+    if (inBattle) {
+        utils->setSkillFreeze(utils->getSkillFreeze() + 1);
+    }
     _state = FORT_STATE_PARTNER;
     _energy = 0;
     GameLayer* layer = currentBattleLayer();
     MapLayer* map = GameManager::getInstance()->getMap();
-    if (layer && map) {
+    if (inBattle && layer && map) {
         layer->updateHeroEnergy(_type, 0);
         map->playHeroUltimate(0);
     }
     refreshUpgradeSign();
     playAction(FORT_ACTION_MAX_SKILL);
-    setLocalZOrder(ULTIMATE_Z_ORDER);
+    if (inBattle) {
+        setLocalZOrder(ULTIMATE_Z_ORDER);
+    }
 }
 
 void BaseFort::showTransformed() {

@@ -128,7 +128,8 @@ public:
     virtual cocos2d::Vec2 getCell();
     virtual void setCell(const cocos2d::Vec2& cell);
     // The hero's ultimate (state 4): the battle freezes, the map darkens and the hero plays its
-    // "MaxSkill" movement, whose "BlackEnd" event runs the skill and lifts the freeze.
+    // "MaxSkill" movement, whose "BlackEnd" event runs the skill and lifts the freeze. A preview
+    // (mode 0) only plays the movement.
     virtual void releaseSkill();
     // For towers placed from the map file: breathing at once instead of the build movement.
     virtual void skipBuildAnimation(bool skip);

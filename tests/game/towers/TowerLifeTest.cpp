@@ -108,6 +108,23 @@ TEST_F(TowerLifeTest, AHeroChangesFormOnItsEffectsTurnAndItsUltimateFreezesTheBa
     EXPECT_EQ(hero->getLocalZOrder(), 2 + 13 * 2 + 6 + 2);
 }
 
+TEST_F(TowerLifeTest, APreviewsUltimateIsOnlyItsMovement) {
+    // The hero screen may lie over a paused battle (the upgrade menu opens it there).
+    auto* hero = dynamic_cast<HeroTower*>(place(BaseFort::create(14, FORT_MODE_PREVIEW), Vec2(640, 600), 3));
+    ASSERT_NE(hero, nullptr);
+    hero->showTransformed();
+    Zy_Utils* utils = Zy_Utils::getInstance();
+    utils->setSkillFreeze(0);
+    hero->releaseSkill();
+    EXPECT_EQ(utils->getSkillFreeze(), 0) << "a screen closed before the movement's end leaves no frozen battle";
+    EXPECT_TRUE(hero->isMaxSkill());
+    EXPECT_EQ(movementOf(hero), "MaxSkill");
+    EXPECT_EQ(hero->getLocalZOrder(), 3);
+    hero->onFrameEvent(nullptr, "BlackEnd", 0, 0);
+    EXPECT_EQ(utils->getSkillFreeze(), 0);
+    EXPECT_EQ(hero->getLocalZOrder(), 3) << "the preview keeps its place on its screen";
+}
+
 TEST_F(TowerLifeTest, TheHeroScreensShowEitherFormBreathing) {
     auto* hero = dynamic_cast<HeroTower*>(place(BaseFort::create(15, FORT_MODE_PREVIEW), Vec2(100, 100)));
     ASSERT_NE(hero, nullptr);
