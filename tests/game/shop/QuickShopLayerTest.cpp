@@ -194,17 +194,13 @@ TEST_F(QuickShopLayerTest, APurchaseThroughTheStoreIsGrantedOnceAndOnlyWhenBough
     const int before = coins();
 
     for (int refused : {1, 2}) {
-        answerNextPurchase(refused);
-        tapNode(buy);
-        settlePurchase();
+        buyWith(buy, refused);
         EXPECT_EQ(coins(), before) << refused;
         EXPECT_TRUE(isShown(dialog));
     }
     EXPECT_EQ(closeEvents, 0);
 
-    answerNextPurchase(0);
-    tapNode(buy);
-    settlePurchase();
+    buyWith(buy, 0);
     EXPECT_EQ(coins(), before + 180);
     EXPECT_EQ(closeEvents, 1);
     // The store delivers the same purchase again: nothing more is granted.

@@ -159,6 +159,12 @@ void ShopTest::settlePurchase() {
     runFrames(4);
 }
 
+void ShopTest::buyWith(Node* control, int result) {
+    answerNextPurchase(result);
+    tapNode(control);
+    settlePurchase();
+}
+
 void ShopTest::priceItems(std::initializer_list<std::pair<int, int>> items) {
     auto fees = std::make_shared<kelno::pay::FeeInfo>();
     for (const auto& [payId, price] : items) {

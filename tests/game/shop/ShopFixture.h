@@ -60,6 +60,8 @@ protected:
     // Purchases: the sandbox store's answer for the next purchase, and the frames for it to arrive.
     void answerNextPurchase(int result);
     void settlePurchase();
+    // Taps a buy control with the store's answer set, and lets the answer arrive.
+    void buyWith(cocos2d::Node* control, int result);
     // Prices (fen) of the default fee table, in place of the bundle's.
     void priceItems(std::initializer_list<std::pair<int, int>> items);
 

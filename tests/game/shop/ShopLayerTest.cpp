@@ -194,9 +194,7 @@ TEST_F(ShopLayerTest, ABuyControlPaysThroughTheStoreAndIsGrantedOnceWhenBought) 
     ASSERT_NE(buy, nullptr) << "the gem page carries the buy control of 300 gems";
     const int before = coins();
     for (int refused : {1, 2}) {
-        answerNextPurchase(refused);
-        tapNode(buy);
-        settlePurchase();
+        buyWith(buy, refused);
         EXPECT_EQ(coins(), before) << refused;
     }
     answerNextPurchase(0);
