@@ -407,6 +407,8 @@ void GameLayer::createModeCounters() {
         bar->addChild(slider, 1, SLIDER_TAG);
         if (Protege* protege = GameManager::getInstance()->getProtege()) {
             protege->setProgressBar(slider);
+            // The character moves the slider's ball as it walks (both live and go with this scene).
+            protege->setProgressListener([slider](int percent) { slider->setPercent(percent); });
         }
         break;
     }

@@ -1,0 +1,91 @@
+// The escorted character: taps on the standing one, the walking one's falls, dizziness and waking,
+// and the progress it shows on the scene's slider.
+#include "BattleTestSupport.h"
+
+#include "GameLayer.h"
+#include "GameManager.h"
+#include "MapLayer.h"
+#include "Protege.h"
+
+#include "cocos2d.h"
+#include "platform/HeadlessHarness.h"
+#include "ui/CocosGUI.h"
+
+USING_NS_CC;
+using battletest::BattleWorldTest;
+
+namespace {
+
+class EscortTest : public BattleWorldTest {
+protected:
+    void tap(const Vec2& point) { runner->getHarness()->tap(point); }
+    // The character's screen point (hit shapes are in screen coordinates).
+    Vec2 screenPoint(Protege* protege) { return protege->getParent()->convertToWorldSpace(protege->getPosition()); }
+    // Frames until the condition holds (at most 10 s); whether it did.
+    template <typename Condition>
+    bool framesUntil(Condition condition) {
+        for (int i = 0; i < 500 && !condition(); ++i) {
+            frames(1);
+        }
+        return condition();
+    }
+};
+
+} // namespace
+
+TEST_F(EscortTest, ATapOnTheStandingCharacterPlaysATouchUnlessItIsHurt) {
+    ASSERT_TRUE(start(101));
+    Protege* protege = manager->getProtege();
+    ASSERT_EQ(protege->getPose(), 1);
+    tap(screenPoint(protege));
+    EXPECT_TRUE(protege->getPose() == 2 || protege->getPose() == 3) << protege->getPose();
+    EXPECT_EQ(map->getChildByTag(200), nullptr) << "the tap stays with the character";
+    ASSERT_TRUE(framesUntil([&] { return protege->getPose() == 1; })) << "back to breathing at the end";
+    protege->hurt(1);
+    ASSERT_EQ(protege->getPose(), 4);
+    tap(screenPoint(protege));
+    EXPECT_EQ(protege->getPose(), 4) << "a hurt character takes no touch";
+}
+
+TEST_F(EscortTest, AFallenCharacterLiesDizzyUntilATapWakesItAndRunsOn) {
+    ASSERT_TRUE(start(110));
+    step(); // shown, running
+    Protege* protege = manager->getProtege();
+    ASSERT_TRUE(protege->isWalking());
+    tap(Vec2(50, 50));
+    EXPECT_FALSE(protege->isWaitingForTap()) << "without the hint a tap does nothing to it";
+    protege->onBoxEffect(1);
+    EXPECT_TRUE(protege->isFallen());
+    EXPECT_EQ(protege->getPose(), 7);
+    EXPECT_EQ(protege->getSpeedFactor(), 0.0f);
+    const int life = protege->getLife();
+    protege->hurt(1);
+    EXPECT_EQ(protege->getPose(), 7) << "a fallen character loses life without a hurt animation";
+    EXPECT_EQ(protege->getLife(), life - 1);
+    protege->onBoxEffect(1);
+    EXPECT_EQ(protege->getPose(), 7) << "one fall at a time";
+    ASSERT_TRUE(framesUntil([&] { return protege->getPose() == 8; })) << "dizzy once down";
+    ASSERT_TRUE(framesUntil([&] { return protege->isWaitingForTap(); })) << "the hand hint shows";
+    tap(Vec2(1000, 600)); // anywhere on the screen
+    EXPECT_FALSE(protege->isWaitingForTap());
+    EXPECT_EQ(protege->getPose(), 9);
+    ASSERT_TRUE(framesUntil([&] { return protege->getPose() == 6; }));
+    EXPECT_FALSE(protege->isFallen());
+    EXPECT_EQ(protege->getSpeedFactor(), 1.0f);
+}
+
+TEST_F(EscortTest, AMonkeysSlowBananaAndTheSliderFollowTheWalk) {
+    ASSERT_TRUE(start(110));
+    Protege* protege = manager->getProtege();
+    GameLayer* layer = runner->getLayer();
+    auto* slider = dynamic_cast<ui::Slider*>(layer->getChildByTag(GameLayer::TITLE_BAR_TAG)->getChildByTag(101));
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->getPercent(), 0);
+    step(200);
+    manager->killAllMonsters();
+    EXPECT_GT(protege->getProgressPercent(), 0);
+    EXPECT_EQ(slider->getPercent(), protege->getProgressPercent());
+    protege->onBoxEffect(2);
+    EXPECT_FLOAT_EQ(protege->getSpeedFactor(), 0.6f);
+    EXPECT_FALSE(protege->isFallen());
+}
