@@ -397,9 +397,9 @@ void HeroDetailLayer::onButton(ZyButton* sender) {
                 screens::showToast(VIDEO_ERROR);
             }
         } else {
-            // The hero tutorial gives the first hero's partner form at once.
+            // The hero tutorial gives the first hero's partner form at once, whichever unlock was
+            // pressed: the id to unlock is still the first hero's, so no other hero comes free.
             utils()->setIntegerForKey(HERO_TUTORIAL_KEY, 14);
-            m_unlockId = tag - UNLOCK_OFFSET;
             if (m_unlockId == FIRST_HERO || m_unlockId == FIRST_HERO + PARTNER_OFFSET) {
                 m_unlockId = FIRST_HERO + PARTNER_OFFSET;
             }

@@ -223,6 +223,26 @@ TEST_F(HeroDetailLayerTest, TheTutorialUnlocksThePartnerFormAndLeadsOn) {
     EXPECT_EQ(utils->getIntegerForKey("k6", 0), 15);
 }
 
+// The tutorial's free unlock is the first hero's partner form: another hero's unlock pressed while
+// the tutorial runs gives that form too and leaves the pressed hero to be won by a video.
+TEST_F(HeroDetailLayerTest, TheTutorialsFreeUnlockIsAlwaysTheFirstPartnerForm) {
+    utils->unlockLevel(105); // hero 12 joins at 104: its unlock can be pressed
+    utils->setIntegerForKey("k6", 11);
+    HeroDetailLayer* screen = open();
+    removeTutorial(screen);
+    press(button(screen, 12));
+    ZyButton* unlock = button(screen, 1012);
+    ASSERT_NE(unlock, nullptr);
+    ASSERT_TRUE(unlock->isEnabled());
+    press(unlock);
+    EXPECT_EQ(utils->getIntegerForKey("k6", 0), 14);
+    EXPECT_EQ(utils->getIntegerForKey("hl12", 0), 0) << "no hero but the tutorial's comes free";
+    EXPECT_EQ(utils->getIntegerForKey("hl111", 0), 1);
+    LotteryTipLayer* reward = fwtest::findChild<LotteryTipLayer>(screen);
+    ASSERT_NE(reward, nullptr);
+    EXPECT_EQ(reward->getExtra(), 111);
+}
+
 TEST_F(HeroDetailLayerTest, AVideoUnlocksAHeroOnlyWhenWatchedToTheEnd) {
     utils->unlockLevel(105);
     int videoResult = 1;
