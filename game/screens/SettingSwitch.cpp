@@ -66,6 +66,17 @@ void SettingSwitch::showFace(bool on) {
     face->addChild(text);
 }
 
+// The knob carries the face's tag too, and the background's children are in z order only once it
+// has been drawn: the face is the child of that tag that is not the knob.
+void SettingSwitch::removeFace() {
+    for (Node* child : m_background->getChildren()) {
+        if (child->getTag() == FACE_TAG && child != m_knob) {
+            m_background->removeChild(child);
+            return;
+        }
+    }
+}
+
 void SettingSwitch::onToggle(ZyButton* button) {
     if (button == nullptr) {
         return;
@@ -75,7 +86,7 @@ void SettingSwitch::onToggle(ZyButton* button) {
     if (button->getTag() != KNOB_TAG) {
         return;
     }
-    m_background->removeChildByTag(FACE_TAG);
+    removeFace();
     const bool on = !m_on;
     showFace(on);
     const float x = on ? m_background->getContentSize().width - KNOB_INSET : KNOB_INSET;

@@ -33,6 +33,7 @@ public:
 private:
     bool initSwitch(bool on, cocos2d::Node* background);
     void showFace(bool on);
+    void removeFace();
 
     bool m_on;
     cocos2d::Node* m_background;

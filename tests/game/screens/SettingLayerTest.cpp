@@ -75,6 +75,31 @@ TEST_F(SettingLayerTest, SwitchesOpenInTheSavedStatesAndSaveTheMomentTheyFlip) {
     }
 }
 
+// The knob and the face share their tag on the background: flips that come before the switch is
+// drawn again (a fresh switch, two taps within one frame) change the face and keep the knob.
+TEST_F(SettingLayerTest, FlipsBeforeTheNextFrameKeepTheKnob) {
+    SettingSwitch* item = SettingSwitch::create(true, Sprite::createWithSpriteFrameName("setting_switch_close_bg.png"),
+                                                "setting_switch_open_bg.png", "setting_switch_close_bg.png",
+                                                "setting_switch_open.png", "setting_switch_close.png", "on", "off", "k3");
+    ASSERT_NE(item, nullptr);
+    scene->addChild(item);
+    for (bool expectedOn : {false, true, false}) {
+        item->onToggle(item->getKnob());
+        EXPECT_EQ(item->isOn(), expectedOn);
+        EXPECT_EQ(item->getKnob()->getParent(), item->getBackground());
+        int faces = 0;
+        std::string text;
+        for (Node* child : item->getBackground()->getChildren()) {
+            if (child != item->getKnob() && child->getTag() == SettingSwitch::FACE_TAG) {
+                ++faces;
+                text = guidetest::findDescendant<Label>(child)->getString();
+            }
+        }
+        EXPECT_EQ(faces, 1);
+        EXPECT_EQ(text, expectedOn ? "on" : "off");
+    }
+}
+
 TEST_F(SettingLayerTest, MusicStopsAndStartsAgainAtOnce) {
     bundleFile("sound/mp3/main/Bg.mp3", "ID3");
     utils->setMusicOn(0);
