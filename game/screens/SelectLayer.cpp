@@ -85,7 +85,22 @@ void SelectLayer::onTouchMoved(Touch* touch, Event*) {
     }
 }
 
+// A drag turned back past its start towards the end of the row leaves no page to come in: the page
+// that came from the other side goes, so that a release cannot make it current under the wrong
+// page number.
+void SelectLayer::dropIncomingPage() {
+    if (m_incoming == nullptr) {
+        return;
+    }
+    m_incoming->removeFromParent();
+    m_incoming = nullptr;
+    m_current->setOpacity(255); // the cross-fade with it is over
+}
+
 void SelectLayer::dragTowardsPrevious(float distance) {
+    if (m_page < 2 && m_direction < 0) {
+        dropIncomingPage();
+    }
     if (m_page >= 2 && m_direction <= 0) {
         if (m_incoming != nullptr) {
             m_incoming->removeFromParent();
@@ -123,6 +138,9 @@ void SelectLayer::dragTowardsPrevious(float distance) {
 }
 
 void SelectLayer::dragTowardsNext(float distance) {
+    if (m_page > FADE_FROM && m_direction > 0) {
+        dropIncomingPage();
+    }
     if (m_page <= FADE_FROM && m_direction >= 0) {
         if (m_incoming != nullptr) {
             m_incoming->removeFromParent();

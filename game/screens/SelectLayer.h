@@ -34,6 +34,7 @@ public:
 
 private:
     cocos2d::Sprite* addPage(int page, int zOrder);
+    void dropIncomingPage();
     void dragTowardsPrevious(float distance);
     void dragTowardsNext(float distance);
     // Animations of 0.3 s; a retired page is removed at their end.

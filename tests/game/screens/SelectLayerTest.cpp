@@ -123,4 +123,29 @@ TEST_F(SelectLayerTest, ReversingADragRemovesTheFirstIncomingPage) {
     expectSettled(2);
 }
 
+// At either end of the row a drag that turns back past its start has no page to bring in: the page
+// that came from the other side goes, and the release leaves the end page as it was.
+TEST_F(SelectLayerTest, ADragTurnedBackAtAnEndOfTheRowKeepsThatPage) {
+    struct Case {
+        int page;
+        float firstDx; // towards the only neighbour
+    };
+    for (const Case& c : {Case{1, -200}, Case{6, 200}}) {
+        while (screen->getPage() < c.page) {
+            drag(900, -400);
+        }
+        Sprite* before = screen->getCurrentPage();
+        harness->touchBegan(Vec2(568, 300));
+        harness->touchMoved(Vec2(568 + c.firstDx, 300));
+        ASSERT_NE(screen->getIncomingPage(), nullptr) << "page " << c.page;
+        harness->touchMoved(Vec2(568 - c.firstDx, 300));
+        EXPECT_EQ(screen->getIncomingPage(), nullptr) << "page " << c.page;
+        EXPECT_EQ(pageSprites(), 1) << "page " << c.page;
+        harness->touchEnded(Vec2(568 - c.firstDx, 300));
+        runFor(0.4f);
+        EXPECT_EQ(screen->getCurrentPage(), before) << "page " << c.page;
+        expectSettled(c.page);
+    }
+}
+
 } // namespace
