@@ -18,6 +18,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "base/Data.h"
 #include "platform/PlatformMacros.h"
@@ -56,6 +57,8 @@ public:
     static void destroyInstance();
     static void setDelegate(UserDefault* delegate);
     static bool isXMLFileExist();
+    /** Every key of the store, in order (tools list the saved values with it). */
+    std::vector<std::string> getKeys() const;
     static const std::string& getXMLFilePath();
     /** Writes the changes of the frame that ends, once; the Director calls it after every frame. */
     static void flushPending();

@@ -500,4 +500,12 @@ void UserDefault::deleteValueForKey(const char* key) {
         _dirty = true;
 }
 
+std::vector<std::string> UserDefault::getKeys() const {
+    std::vector<std::string> keys;
+    keys.reserve(_values.size());
+    for (const auto& entry : _values)
+        keys.push_back(entry.first);
+    return keys;
+}
+
 } // namespace cocos2d
