@@ -54,7 +54,7 @@ std::string withoutTrailingSlash(std::string path) {
 const char* hostUsage() {
     return "usage: tdgame [--bundle DIR] [--writable DIR] [--headless] [--frames N] [--ipad] "
            "[--screenshot FILE] [--server HOST[:PORT]] [--store ANSWER] [--ads SETTINGS] [--level ID] [--screen ID] "
-           "[--chapter-intro] [--help]";
+           "[--chapter-intro] [--input FILE] [--report] [--help]";
 }
 
 std::string defaultWritableFolder() {
@@ -90,6 +90,12 @@ ParseResult parseHostOptions(int argc, char** argv, const std::string& exeDir, H
             }
         } else if (option == "--writable") {
             if (!value(options.writable)) {
+                return ParseResult::Error;
+            }
+        } else if (option == "--report") {
+            options.report = true;
+        } else if (option == "--input") {
+            if (!value(options.input)) {
                 return ParseResult::Error;
             }
         } else if (option == "--screenshot") {

@@ -24,6 +24,9 @@ struct HostOptions {
     bool chapterIntro = false;
     // The simulated ad networks: "fill=N,delay=S,failure=N,video=S,close=S" (any subset).
     std::string ads;
+    // Timed input to replay (see InputScript), and whether to print the report at exit.
+    std::string input;
+    bool report = false;
     bool help = false;
 };
 

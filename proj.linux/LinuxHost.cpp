@@ -1,5 +1,8 @@
 #include "LinuxHost.h"
 
+#include "HostReport.h"
+#include "InputScript.h"
+
 #ifdef TDGAME_HAVE_WEBKIT
 #include "GtkWebView.h"
 #endif
@@ -17,6 +20,8 @@
 #include "cocos2d.h"
 #include "platform/desktop/GLViewImpl.h"
 #include "renderer/Image.h"
+
+#include <cstdio>
 
 USING_NS_CC;
 
@@ -150,8 +155,25 @@ int LinuxHost::run() {
         captureLastFrames(view);
     }
     startOnlineServices();
+    InputScript input;
+    if (!m_options.input.empty()) {
+        std::string error;
+        if (!input.load(m_options.input, error)) {
+            std::fprintf(stderr, "tdgame: %s\n", error.c_str());
+            return 2;
+        }
+        input.attach();
+    }
+    HostReport report;
+    if (m_options.report) {
+        report.watch();
+    }
     application->setFrameLimit(m_options.frames);
     int exitCode = application->run();
+    if (m_options.report) {
+        std::fputs(report.text().c_str(), stdout);
+        std::fflush(stdout);
+    }
     // No worker of the online services outlives the state it points at.
     kelno::stopServices();
     if (exitCode == 0 && !m_options.screenshot.empty() && !writeScreenshot()) {

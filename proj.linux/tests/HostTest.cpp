@@ -39,9 +39,11 @@ TEST(HostOptions, EveryOption) {
     HostOptions options;
     std::string error;
     ASSERT_EQ(parse({"--bundle", "/b/", "--writable", "/w", "--headless", "--frames", "600", "--ipad", "--screenshot",
-                     "/tmp/s.png"},
+                     "/tmp/s.png", "--input", "walk.txt", "--report"},
                     options, error),
               ParseResult::Run);
+    EXPECT_EQ(options.input, "walk.txt");
+    EXPECT_TRUE(options.report);
     EXPECT_EQ(options.bundle, "/b");
     EXPECT_EQ(options.writable, "/w");
     EXPECT_TRUE(options.headless);
@@ -80,6 +82,7 @@ TEST(HostOptions, BadOptionsAreNamed) {
         {"--screen", "4"},
         {"--screen", "0"},
         {"--screen", "22"},
+        {"--input"},
     };
     for (const auto& items : bad) {
         HostOptions options;

@@ -1,0 +1,86 @@
+#include "HostReport.h"
+
+#include "LayerManager.h"
+#include "SaveData.h"
+
+#include "base/UserDefault.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <typeinfo>
+
+USING_NS_CC;
+
+namespace {
+
+const char* const SCHEDULE_KEY = "HostReport";
+
+// The review prompt's keys are stored plain; every other value is scrambled save data.
+const std::set<std::string>& plainKeys() {
+    static const std::set<std::string> keys = {"GoComment", "PlayGameSecondTime", "LeaveCommentTime",
+                                               "HaveComment"};
+    return keys;
+}
+
+} // namespace
+
+void HostReport::watch() {
+    Director::getInstance()->getScheduler()->schedule([this](float) { takeFrame(); }, this, 0, false, SCHEDULE_KEY);
+}
+
+void HostReport::takeFrame() {
+    m_screen = LayerManager::getInstance()->getLayerType();
+    m_layer = className(screenLayerOf(Director::getInstance()->getRunningScene()));
+}
+
+Node* HostReport::screenLayerOf(Scene* scene) {
+    if (scene == nullptr) {
+        return nullptr;
+    }
+    if (Node* screen = scene->getChildByTag(LayerManager::SCREEN_TAG)) {
+        return screen;
+    }
+    return scene->getChildren().empty() ? nullptr : scene->getChildren().front();
+}
+
+std::string HostReport::className(const Node* node) {
+    if (node == nullptr) {
+        return "none";
+    }
+    const char* mangled = typeid(*node).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                      std::free);
+    std::string name = status == 0 && demangled ? demangled.get() : mangled;
+    const std::size_t scope = name.rfind("::");
+    return scope == std::string::npos ? name : name.substr(scope + 2);
+}
+
+std::string HostReport::printable(const std::string& value) {
+    std::string out;
+    for (unsigned char c : value) {
+        if (c < 0x20 || c == 0x7f) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            out += escaped;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+std::string HostReport::text() const {
+    std::string report = "screen=" + std::to_string(m_screen) + "\nlayer=" + m_layer + "\n";
+    UserDefault* store = UserDefault::getInstance();
+    for (const std::string& key : store->getKeys()) {
+        const std::string value = plainKeys().count(key) != 0
+                                      ? store->getStringForKey(key.c_str(), "")
+                                      : SaveData::getInstance()->getStringForKey(key.c_str(), "");
+        report += key + "=" + printable(value) + "\n";
+    }
+    return report;
+}
