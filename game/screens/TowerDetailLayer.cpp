@@ -247,20 +247,7 @@ void TowerDetailLayer::showTowerDetail(int type, int effect) {
             BROWN, Vec2(0, 0.5f))
         ->setName("attack");
 
-    const Vec2 bonusAt(middle + 115, 160);
-    const int bonus = bonusPercent(upgrade.damageBonus, level);
-    Sprite* bonusLabel = addFrameSprite(m_detail, "towerdetail_afterupgrade_label.png", bonusAt);
-    bonusLabel->setAnchorPoint(Vec2(0, 0.5f));
-    Label* bonusText = addText(m_detail, screens::fillFormat(utils()->getText("current_strengthen_string"), bonus), 20,
-                               bonusAt + Vec2(bonusLabel->getContentSize().width + 6, 0), BONUS_COLOUR, Vec2(0, 0.5f));
-    bonusText->setName("bonus");
-    if (level < length(upgrade.damageBonus)) {
-        const float after = bonusText->getPositionX() + bonusText->getContentSize().width;
-        addFrameSprite(m_detail, "monsterdetail_arrow.png", Vec2(after + 14, bonusText->getPositionY()));
-        addText(m_detail, StringUtils::format("%d%%", static_cast<int>(entry(upgrade.damageBonus, level) * 100)), 20,
-                Vec2(after + 28, bonusText->getPositionY()), BONUS_COLOUR, Vec2(0, 0.5f))
-            ->setName("nextBonus");
-    }
+    addBonusLine(upgrade.damageBonus, level, stage);
 
     auto* progress = frameScale9Sprite("towerdetail_upgrade_proertybg.png", Size(PROGRESS_WIDTH, PROGRESS_HEIGHT));
     progress->setPosition(Vec2(middle + 203, 231));
@@ -283,6 +270,43 @@ void TowerDetailLayer::showTowerDetail(int type, int effect) {
         picture->setScale(gradeScale);
     }
     addResearchButton(type, level);
+}
+
+// The strengthening reached and, below the top, the next level's: one line right of the stage mark
+// (clear of its widest picture, the top-level one), drawn smaller when it would leave the panel.
+void TowerDetailLayer::addBonusLine(const std::vector<float>& bonus, int level, Node* stage) {
+    constexpr float GAP = 8;
+    constexpr float PANEL_RIGHT = 530; // from the middle of the screen
+    const float middle = width() / 2;
+    float stageRight = stage->getPositionX() + stage->getContentSize().width / 2;
+    for (Node* piece : stage->getChildren()) {
+        const float half = piece->getContentSize().width * piece->getScaleX() / 2;
+        stageRight = std::max(stageRight, stage->getPositionX() - stage->getContentSize().width / 2 +
+                                              piece->getPositionX() + half);
+    }
+    Node* line = Node::create();
+    line->setName("bonusLine");
+    line->setPosition(Vec2(std::max(middle + 115, stageRight + GAP), 160));
+    m_detail->addChild(line);
+
+    Sprite* title = addFrameSprite(line, "towerdetail_afterupgrade_label.png", Vec2::ZERO);
+    title->setAnchorPoint(Vec2(0, 0.5f));
+    Label* reached =
+        addText(line, screens::fillFormat(utils()->getText("current_strengthen_string"), bonusPercent(bonus, level)),
+                20, Vec2(title->getContentSize().width + 6, 0), BONUS_COLOUR, Vec2(0, 0.5f));
+    reached->setName("bonus");
+    float end = reached->getPositionX() + reached->getContentSize().width;
+    if (level < length(bonus)) {
+        addFrameSprite(line, "monsterdetail_arrow.png", Vec2(end + 14, 0));
+        Label* next = addText(line, StringUtils::format("%d%%", static_cast<int>(entry(bonus, level) * 100)), 20,
+                              Vec2(end + 28, 0), BONUS_COLOUR, Vec2(0, 0.5f));
+        next->setName("nextBonus");
+        end = next->getPositionX() + next->getContentSize().width;
+    }
+    const float room = middle + PANEL_RIGHT - line->getPositionX();
+    if (end > room && end > 0) {
+        line->setScale(room / end);
+    }
 }
 
 namespace {

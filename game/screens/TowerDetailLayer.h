@@ -52,6 +52,7 @@ public:
 
 private:
     void buildTowerList();
+    void addBonusLine(const std::vector<float>& bonus, int level, cocos2d::Node* stage);
     void addResearchButton(int type, int level);
     void research(int tag);
 

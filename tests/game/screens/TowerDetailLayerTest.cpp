@@ -214,3 +214,36 @@ TEST_F(TowerDetailLayerTest, RedMarksFollowWhatTheBalancesCanBuy) {
 }
 
 } // namespace
+
+namespace {
+
+// Where a node's picture stands on the screen (rotation left aside).
+Rect screenBox(Node* node) {
+    const Rect box = node->getBoundingBox();
+    const Vec2 low = node->getParent()->convertToWorldSpace(box.origin);
+    const Vec2 high = node->getParent()->convertToWorldSpace(box.origin + Vec2(box.size));
+    return Rect(low, Size(high - low));
+}
+
+// The strengthening line stands clear of the stage mark, the top-level picture of levels 3 and 7
+// included, and inside the panel.
+TEST_F(TowerDetailLayerTest, TheStrengtheningLineKeepsClearOfTheStageMark) {
+    const int top = static_cast<int>(upgrade.damageBonus.size());
+    for (int level : {0, 2, 3, 7, top}) {
+        scene->removeAllChildren();
+        utils->setTowerLevel(1, level);
+        TowerDetailLayer* screen = open();
+        Node* line = guidetest::findName(screen->getDetail(), "bonusLine");
+        ASSERT_NE(line, nullptr);
+        Node* stage = guidetest::findName(screen->getDetail(), level % 4 == 3 ? "stageTop" : "stage");
+        ASSERT_NE(stage, nullptr) << "level " << level;
+        const Rect mark = screenBox(stage);
+        for (Node* piece : line->getChildren()) {
+            const Rect box = screenBox(piece);
+            EXPECT_FALSE(box.intersectsRect(mark)) << "level " << level;
+            EXPECT_LE(box.getMaxX(), 1136 / 2 + 530 + 0.5f) << "level " << level;
+        }
+    }
+}
+
+} // namespace
