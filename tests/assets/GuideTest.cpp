@@ -1,7 +1,8 @@
 // The tutorial script as the game reads it from the package: every step that the screens and the
 // battle open exists, its chain of follow-up steps ends where the game expects, the steps that close
 // into the preset towers are story lines, the pictures, portraits and voices the steps name exist,
-// and the touch points lie on the controls they point at, on both design widths.
+// and the touch points lie on the controls they point at, on both design widths; level 102 keeps the
+// hero that its first line promises.
 #include "Bundle.h"
 #include "GuideScript.h"
 #include "Levels.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -294,6 +296,35 @@ TEST_F(GuideTest, TouchPointsLieOnTheControlsTheyPointAt) {
             for (const Point& p : touchPoints(s, w))
                 EXPECT_TRUE(p.x >= 0 && p.x <= w && p.y >= 0 && p.y <= 640) << "step " << id;
     }
+}
+
+// Level 102's first line says that Porcello fights from the start: closing it builds the level's
+// waiting hero 11, whose full energy then opens the special attack's steps in the same level.
+TEST_F(GuideTest, TheHeroThatLevel102TeachesWaitsBesideTheRoad) {
+    const assetgen::LevelSources sources = assetgen::readLevelSources(std::string(TDGAME_SOURCE_DIR) + "/assets/levels");
+    const assetgen::LevelDef& teaching = level(sources, 102);
+    const assetgen::RoadLayout& road = sources.layouts.at(teaching.layout);
+    ASSERT_TRUE(step(301) && step(301)->story);
+    int heroes = 0;
+    for (const auto& object : teaching.objects) {
+        if (object.name != "tower")
+            continue;
+        std::map<std::string, std::string> properties(object.properties.begin(), object.properties.end());
+        if (std::atoi(properties["tower_id"].c_str()) != 11)
+            continue;
+        ++heroes;
+        const assetgen::Cell at = object.cell;
+        EXPECT_FALSE(road.isRoad(at.x, at.y)) << "the hero stands on a tower spot";
+        for (const auto& barrier : teaching.barriers)
+            for (const auto& cell : assetgen::barrierCells(barrier.kind, barrier.bottomLeft))
+                EXPECT_FALSE(cell.x == at.x && cell.y == at.y) << "the hero's spot is not under an obstacle";
+        bool besideRoad = false;
+        for (int x = std::max(0, at.x - 1); x <= std::min(12, at.x + 1); ++x)
+            for (int y = std::max(0, at.y - 1); y <= std::min(6, at.y + 1); ++y)
+                besideRoad = besideRoad || road.isRoad(x, y);
+        EXPECT_TRUE(besideRoad) << "the hero reaches the road from its spot";
+    }
+    EXPECT_EQ(heroes, 1);
 }
 
 TEST(GuideScriptTest, RefusesScriptsTheGameCouldNotRun) {
