@@ -1,7 +1,8 @@
 // The screens' layouts and armatures read by the engine from the built package, the way the game
 // mounts it: each layout loads through the UI reader with the nodes the dialogs look up by name and
 // the buy buttons by purchase tag; each armature plays the movements the screens start, completes
-// the one-shots the code waits for and raises the frame events it listens to.
+// the one-shots the code waits for and raises the frame events it listens to; the texts the screens
+// wrap into boxes take no more lines than the boxes hold.
 #include "Bundle.h"
 #include "kelno/core/EngineFileUtils.h"
 #include "kelno/core/FileUtils.h"
@@ -225,4 +226,57 @@ TEST_F(ScreenEngineTest, ArmaturesPlayTheMovementsCompleteTheOneShotsAndRaiseThe
         {"animation/tongyong/tongyong.ExportJson", "pingmu_guangsuo"}};
     for (const auto& [file, movement] : lasting)
         EXPECT_TRUE(endsEmpty(file, movement)) << movement << " must end on an empty frame";
+}
+
+// The texts that the screens wrap into a box (or write on one line) take no more lines than the box
+// holds, in the system font that the screens draw them with.
+TEST_F(ScreenEngineTest, TextsTakeNoMoreLinesThanTheirBoxesHold) {
+    const ValueMap texts = FileUtils::getInstance()->getValueMapFromFile("strings/string.xml");
+    const ValueMap tips = FileUtils::getInstance()->getValueMapFromFile("strings/tips.xml");
+    ASSERT_FALSE(texts.empty());
+    ASSERT_FALSE(tips.empty());
+    struct Box {
+        const char* where;
+        const ValueMap& table;
+        std::string format;
+        std::vector<int> ids;
+        float size;
+        float width; // 0: one line with no wrapping, at most maxWidth wide
+        int lines;
+        float maxWidth;
+    };
+    const std::vector<int> towers = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    const std::vector<int> tipIds = [] {
+        std::vector<int> ids;
+        for (int i = 0; i < 30; ++i)
+            ids.push_back(i);
+        return ids;
+    }();
+    const Box boxes[] = {
+        // The research screen: the grade pictures stand just below the first line.
+        {"research description", texts, "tower_detail_%d", towers, 22, 300, 1, 0},
+        // The new tower dialog: from y 306 down to the property rows at y 214.
+        {"new tower description", texts, "tower_detail_%d", towers, 24, 330, 3, 0},
+        // The hero screen: a hero not yet owned, from y 142 down to the panel's rim.
+        {"hero description", texts, "tower_detail_%d", {11, 12, 13, 14, 15}, 23, 350, 3, 0},
+        {"hero ability", texts, "hero_ability_des_%d", {111, 112, 113, 114, 115}, 22, 222, 3, 0},
+        // Its name, centred at x 223, stays right of the ability's badge (which ends at x 160).
+        {"hero ability name", texts, "hero_ability_name_%d", {111, 112, 113, 114, 115}, 24, 0, 1, 2 * (223 - 162)},
+        // The loading screen's tip: one line across the narrow (960) screen.
+        {"loading tip", tips, "game_tip_%d", tipIds, 24, 0, 1, 940},
+    };
+    for (const Box& box : boxes) {
+        for (int id : box.ids) {
+            const std::string key = StringUtils::format(box.format.c_str(), id);
+            SCOPED_TRACE(std::string(box.where) + ": " + key);
+            const auto found = box.table.find(key);
+            ASSERT_NE(found, box.table.end());
+            Label* label = Label::createWithSystemFont(found->second.asString(), "黑体", box.size, Size(box.width, 0));
+            ASSERT_NE(label, nullptr);
+            EXPECT_LE(label->getStringNumLines(), box.lines);
+            if (box.maxWidth > 0) {
+                EXPECT_LE(label->getContentSize().width, box.maxWidth);
+            }
+        }
+    }
 }

@@ -341,6 +341,11 @@ TEST_F(ScreenNamesTest, LoosePicturesHaveTheSizesTheScreensScaleThemFrom) {
     EXPECT_GT(pictureSize("images/startdialog/startdlg_bg.png").second, 510);
     EXPECT_GT(pictureSize("images/levelreward/levelreward_bg.png").first, 694);
     EXPECT_GT(pictureSize("images/levelreward/levelreward_bg.png").second, 457);
+    // The web pages' title bar and close button are files beside the package, not members of it.
+    for (const char* file : {"kuang_d.png", "close.png"}) {
+        EXPECT_GT(assettest::pngSize(Bundle::instance().readBeside(file)).first, 0) << file;
+        EXPECT_FALSE(Bundle::instance().has(file)) << file;
+    }
     // The folder spelt two ways in the code is stored once: both spellings find the same member.
     EXPECT_TRUE(Bundle::instance().has("css/Shop_1/main_shop_Plist.Dir/sz_sycs_1.png"));
     int stored = 0;

@@ -17,8 +17,8 @@ void buildSheets(const Manifest& manifest, FileTree& out) {
     }
 }
 
-void buildImages(const Manifest& manifest, FileTree& out) {
-    for (const ImageSpec& spec : manifest.images) {
+void buildImages(const std::vector<ImageSpec>& images, FileTree& out) {
+    for (const ImageSpec& spec : images) {
         Canvas canvas(spec.width, spec.height);
         paint(spec.painter, canvas, spec.args);
         out.write(spec.member, canvas.png());

@@ -1,6 +1,6 @@
 #pragma once
 // Draws everything the manifest lists except the armatures and sounds: sprite sheets, loose images
-// and character-map fonts.
+// (members of the package, or files beside it) and character-map fonts.
 #include "Manifest.h"
 
 namespace assetgen {
@@ -8,7 +8,7 @@ namespace assetgen {
 class FileTree;
 
 void buildSheets(const Manifest& manifest, FileTree& out);
-void buildImages(const Manifest& manifest, FileTree& out);
+void buildImages(const std::vector<ImageSpec>& images, FileTree& out);
 void buildFonts(const Manifest& manifest, FileTree& out);
 
 } // namespace assetgen

@@ -80,6 +80,9 @@ private:
         } else if (key == "image") {
             need(w, 5);
             _manifest.images.push_back({w[1], number(w[2]), number(w[3]), w[4], args(w, 5)});
+        } else if (key == "beside") {
+            need(w, 5);
+            _manifest.besideImages.push_back({w[1], number(w[2]), number(w[3]), w[4], args(w, 5)});
         } else if (key == "font") {
             need(w, 6);
             _manifest.fonts.push_back({w[1], number(w[2]), number(w[3]), w[4], w[5], args(w, 6)});
@@ -177,6 +180,7 @@ private:
             append(_manifest.sheets, part.sheets);
             append(_manifest.layouts, part.layouts);
             append(_manifest.images, part.images);
+            append(_manifest.besideImages, part.besideImages);
             append(_manifest.fonts, part.fonts);
             append(_manifest.armatures, part.armatures);
             append(_manifest.sounds, part.sounds);
@@ -238,6 +242,10 @@ void checkManifestNames(const Manifest& manifest, const std::string& fileName) {
         member(sound.member);
     for (const LayoutSpec& layout : manifest.layouts)
         member(layout.member);
+    std::set<std::string> besideFiles;
+    for (const ImageSpec& image : manifest.besideImages)
+        if (!besideFiles.insert(image.member).second)
+            throw std::runtime_error(fileName + ": file beside the package listed twice: " + image.member);
 }
 
 const FrameSpec* findFrame(const Manifest& manifest, const std::string& name) {

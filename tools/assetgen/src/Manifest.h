@@ -9,6 +9,7 @@
 //   sheet MEMBER.plist                       frames until "end"
 //     frame NAME W H PAINTER [args]
 //   image MEMBER W H PAINTER [args]
+//   beside FILE W H PAINTER [args]           a picture that stays next to the package (bundle folder)
 //   font MEMBER CELL_W CELL_H GLYPHS PAINTER [args]   GLYPHS: the characters drawn, in cell order
 //   armature NAME MEMBER.ExportJson          bones and movements until "end"
 //     bone NAME PAINTER W H [x= y= setup=1 args]
@@ -119,6 +120,7 @@ struct Manifest {
     std::vector<SheetSpec> sheets;
     std::vector<LayoutSpec> layouts;
     std::vector<ImageSpec> images;
+    std::vector<ImageSpec> besideImages; // files next to the package, not members of it
     std::vector<FontSpec> fonts;
     std::vector<ArmatureSpec> armatures;
     std::vector<SoundSpec> sounds;

@@ -6,6 +6,7 @@
 #include "Text.h"
 
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 #include <tuple>
 
@@ -67,6 +68,13 @@ void dialog(Canvas& c, const Args& a) {
     for (auto [x, y] : {std::pair<double, double>{m * 0.5, m * 0.5}, {W(c) - m * 0.5, m * 0.5},
                         {m * 0.5, H(c) - m * 0.5 - 4}, {W(c) - m * 0.5, H(c) - m * 0.5 - 4}})
         c.circle(x, y, m * 0.28, gold, goldDark, 1.5);
+    // "plate=X,Y,W,H": a dark plate with a golden edge on the field, under a white text the screen writes.
+    if (a.count("plate")) {
+        double x = 0, y = 0, w = 0, h = 0;
+        if (std::sscanf(arg(a, "plate").c_str(), "%lf,%lf,%lf,%lf", &x, &y, &w, &h) != 4)
+            throw std::runtime_error("plate wants X,Y,W,H");
+        c.roundRect(x, y, w, h, h * 0.45, Rgb::hex(0x3a2616), gold, 2, 0.9);
+    }
     if (a.count("title")) {
         const double rw = std::min(W(c) * 0.6, 360.0), rh = std::min(56.0, H(c) * 0.16);
         const double x0 = (W(c) - rw) / 2;
@@ -77,6 +85,21 @@ void dialog(Canvas& c, const Args& a) {
         c.roundRect(x0, 2, rw, rh, rh * 0.25, band, band.darker(0.55), 3);
         fittedText(c, words(arg(a, "title")), W(c) / 2, 2 + rh / 2, rw - 24, rh * 0.8, rh * 0.55, white, ink);
     }
+}
+
+// The web pages' title bar: wooden planks, stretched to the screen's width, the middle calm for the
+// white title the page writes over it.
+void titleBar(Canvas& c, const Args&) {
+    c.verticalGradientRect(0, 0, W(c), H(c), woodLight, wood.darker(0.2));
+    Random rnd(77);
+    for (int i = 0; i < 14; ++i) {
+        const double y = rnd.range(8, H(c) - 12);
+        c.line(rnd.range(0, W(c) * 0.3), y, rnd.range(W(c) * 0.7, W(c)), y + rnd.range(-2, 2), wood.darker(0.35), 1.2, 0.35);
+    }
+    c.line(0, H(c) - 3, W(c), H(c) - 3, wood.darker(0.6), 5);
+    c.line(0, 2, W(c), 2, woodLight.lighter(0.3), 3, 0.8);
+    for (double x : {18.0, W(c) - 18})
+        c.circle(x, H(c) / 2, 6, gold, goldDark, 1.5);
 }
 
 // A button: a rounded pill with a light top, an optional symbol (at the left when there are words)
@@ -128,10 +151,35 @@ void caption(Canvas& c, const Args& a) {
     }
     const std::string text = words(arg(a, "text"));
     const double size = argNumber(a, "size", H(c) * 0.6);
+    if (a.count("pitch")) {
+        // Lines at a fixed distance, to stand beside rows the screen lays out (shifted down by "dy").
+        const double pitch = argNumber(a, "pitch", size), dy = argNumber(a, "dy", 0);
+        std::vector<std::string> lines;
+        for (size_t from = 0, to; from <= text.size(); from = to + 1) {
+            to = std::min(text.find('\n', from), text.size());
+            lines.push_back(text.substr(from, to - from));
+        }
+        const double top = H(c) / 2 + dy - pitch * (lines.size() - 1) / 2;
+        for (size_t i = 0; i < lines.size(); ++i)
+            fittedText(c, lines[i], W(c) / 2, top + i * pitch, W(c) - 2 * padX, pitch, size, color, edge);
+        return;
+    }
     if (arg(a, "align") == "left")
         fittedText(c, text, padX, H(c) / 2, W(c) - 2 * padX, H(c) - 2 * padY, size, color, edge, 0);
     else
         fittedText(c, text, W(c) / 2, H(c) / 2, W(c) - 2 * padX, H(c) - 2 * padY, size, color, edge);
+}
+
+// Words on both sides of a gap where the screen writes a number: "left" ends before x "gap" begins,
+// "right" starts after it ends ("gap=X0,X1").
+void gapCaption(Canvas& c, const Args& a) {
+    double x0 = 0, x1 = 0;
+    if (std::sscanf(arg(a, "gap").c_str(), "%lf,%lf", &x0, &x1) != 2)
+        throw std::runtime_error("gap_caption wants gap=X0,X1");
+    const Rgb color = colorArg(a, "color", 0xffffff), edge = colorArg(a, "edge", 0x2b1d14);
+    const double size = argNumber(a, "size", H(c) * 0.55);
+    fittedText(c, words(arg(a, "left")), x0 - 2, H(c) / 2, x0 - 4, H(c) - 4, size, color, edge, 1);
+    fittedText(c, words(arg(a, "right")), x1 + 2, H(c) / 2, W(c) - x1 - 4, H(c) - 4, size, color, edge, 0);
 }
 
 // A symbol on a round or square badge; "text" adds a small word under it.
@@ -149,6 +197,30 @@ void badge(Canvas& c, const Args& a) {
         drawIcon(c, arg(a, "icon"), W(c) / 2, cy, s * (withText ? 0.55 : 0.7));
     if (withText)
         fittedText(c, words(arg(a, "text")), W(c) / 2, H(c) * 0.86, W(c) - 4, H(c) * 0.26, H(c) * 0.2, white, ink);
+}
+
+// A ribbon across a corner of the picture the screen puts it on, for a turned text: the picture's
+// centre lies "inset" right of and below that corner, the band runs up to the right through it.
+void cornerRibbon(Canvas& c, const Args& a) {
+    const Rgb band = colorArg(a, "color", 0xc0392b);
+    const double inset = argNumber(a, "inset", 30), half = argNumber(a, "band", 26) / 2 * std::sqrt(2.0);
+    const double cx = W(c) / 2 - inset, cy = H(c) / 2 - inset; // the corner
+    const double mid = 2 * inset, low = mid - half, high = mid + half;
+    const double tail = 6;
+    // Folded ends behind the corner's two edges.
+    c.polygon({{cx + low, cy}, {cx + high, cy}, {cx + high - tail, cy - tail}}, band.darker(0.45), band.darker(0.6), 1);
+    c.polygon({{cx, cy + low}, {cx, cy + high}, {cx - tail, cy + high - tail}}, band.darker(0.45), band.darker(0.6), 1);
+    c.polygon({{cx, cy + low}, {cx + low, cy}, {cx + high, cy}, {cx, cy + high}}, band, band.darker(0.55), 2);
+    c.line(cx + 3, cy + low + 4, cx + low + 4, cy + 3, band.lighter(0.35), 1.5, 0.8);
+}
+
+// A small round badge with a number, at (x, y) of a larger clear picture (a slot's number on the
+// corner of the button the screen lays the picture over).
+void numberBadge(Canvas& c, const Args& a) {
+    const double x = argNumber(a, "x", W(c) / 2), y = argNumber(a, "y", H(c) / 2), r = argNumber(a, "r", 11);
+    const Rgb base = colorArg(a, "color", 0x6a4a2a);
+    c.circle(x, y, r, base, cream, 2);
+    c.fontText(arg(a, "text"), x, y, r * 1.25, white, base.darker(0.5), 1);
 }
 
 // A symbol at the left end and room on the right for a number the screen writes over the picture.
@@ -640,6 +712,10 @@ void registerScreenPainters(PainterTable& t) {
     t["progress_bar"] = progressBar;
     t["border"] = border;
     t["icon_left"] = iconLeft;
+    t["corner_ribbon"] = cornerRibbon;
+    t["title_bar"] = titleBar;
+    t["gap_caption"] = gapCaption;
+    t["number_badge"] = numberBadge;
     t["pointer"] = pointer;
     t["level_button"] = levelButton;
 }

@@ -113,7 +113,7 @@ void drawIcon(Canvas& c, const std::string& icon, double x, double y, double s) 
 namespace {
 
 void icon(Canvas& c, const Args& a) {
-    drawIcon(c, arg(a, "icon"), W(c) / 2, H(c) / 2, std::min(W(c), H(c)));
+    drawIcon(c, arg(a, "icon"), W(c) / 2, H(c) / 2, argNumber(a, "size", std::min(W(c), H(c))));
 }
 
 void button(Canvas& c, const Args& a) {

@@ -41,7 +41,8 @@ int main(int argc, char** argv) {
         assetgen::writeGuide(guide, package);
         assetgen::buildLayouts(manifest, package);
         assetgen::buildSheets(manifest, package);
-        assetgen::buildImages(manifest, package);
+        assetgen::buildImages(manifest.images, package);
+        assetgen::buildImages(manifest.besideImages, beside);
         assetgen::buildFonts(manifest, package);
         assetgen::buildArmatures(manifest, package);
         assetgen::buildSounds(manifest, package, out + "/work", 4);
