@@ -132,7 +132,7 @@ GameLayer::GameLayer()
     : _result(0), _heroButtonsEnabled(true), _map(nullptr), _goldDirty(false), _goldThousandsShown(0),
       _kingGlow(nullptr), _grade(0), _pendingHeroButton(nullptr), _selectedHeroButton(nullptr),
       _heroSelectionMark(nullptr), _kingShade(nullptr), _timeLeft(TIME_LEVEL_MS), _keysPicked(0), _coinsPicked(0),
-      _idleHeroCalls(0), _built(false), _levelStarted(false), _battleOver(false), _resultShown(false), _tickCount(0),
+      _idleHeroCalls(0), _kingStrikeDone(true), _kingShakeDone(true), _built(false), _levelStarted(false), _battleOver(false), _resultShown(false), _tickCount(0),
       _keyListener(nullptr) {}
 
 GameLayer::~GameLayer() = default;
@@ -726,6 +726,18 @@ void GameLayer::useKing() {
         addChild(king, GUIDE_Z, KING_TAG);
         king->getAnimation()->play("quinmarwang");
     }
+    // The strike and the end of the shaking come from the armature's events; should they never come
+    // (a missing animation), the battle must not stay held: they happen after a bounded wait.
+    _kingStrikeDone = false;
+    _kingShakeDone = false;
+    stopActionByTag(KING_LIMIT_ACTION_TAG);
+    Action* limit = Sequence::create(DelayTime::create(KING_EVENT_LIMIT), CallFunc::create([this]() {
+                                         onKingFrameEvent(nullptr, "AllDie", 0, 0);
+                                         onKingFrameEvent(nullptr, "ShakeOver", 0, 0);
+                                     }),
+                                     nullptr);
+    limit->setTag(KING_LIMIT_ACTION_TAG);
+    runAction(limit);
     utils->playVoice(formatInt("sound/mp3/hero/voice_exchange_%d.mp3", 16).c_str(), false, 100, 1);
     utils->setDialogPause(1);
     onMessage(4);
@@ -761,9 +773,18 @@ void GameLayer::onKingFrameEvent(cocostudio::Bone* bone, const std::string& even
         }
         playSound("sound/mp3/battle/KingSkill.mp3");
     } else if (event == "AllDie") {
+        if (_kingStrikeDone) {
+            return;
+        }
+        _kingStrikeDone = true;
         GameManager::getInstance()->killAll();
         Zy_Utils::getInstance()->setDialogPause(0);
     } else if (event == "ShakeOver") {
+        if (_kingShakeDone) {
+            return;
+        }
+        _kingShakeDone = true;
+        stopActionByTag(KING_LIMIT_ACTION_TAG);
         const Vec2 centre(winWidth() / 2, 320);
         if (_map != nullptr) {
             _map->stopAllActions();

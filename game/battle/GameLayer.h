@@ -78,6 +78,9 @@ public:
     static constexpr float START_CHECK_INTERVAL = 0.15f;
     static constexpr float TICK_INTERVAL = 0.02f;
     static constexpr float IDLE_HERO_INTERVAL = 1.0f;
+    // The longest the king item's attack waits for its armature's strike and end, in seconds.
+    static constexpr float KING_EVENT_LIMIT = 3.0f;
+    static constexpr int KING_LIMIT_ACTION_TAG = 2221;
     // The time level's clock, in milliseconds.
     static constexpr int TIME_LEVEL_MS = 180000;
 
@@ -197,6 +200,8 @@ protected:
     int _keysPicked;
     int _coinsPicked;
     int _idleHeroCalls;
+    bool _kingStrikeDone;
+    bool _kingShakeDone;
     bool _built;
     bool _levelStarted;
     bool _battleOver;

@@ -130,7 +130,7 @@ BaseFort::BaseFort()
     : _mode(0), _hero(0), _state(FORT_STATE_CHARGING), _target(nullptr), _attackTimer(0), _level(0), _type(0),
       _breathVariant(false), _energy(0), _scale(0), _attackSpeed(0), _upgradeSign(nullptr), _heroSign(nullptr),
       _pedestal(nullptr), _mainArmature(nullptr), _currentAction(FORT_ACTION_NONE), _researchBonus(0), _energyBonus(0),
-      _maxSkill(false), _strengthTier(0), _builtAtOnce(false) {
+      _maxSkill(false), _strengthTier(0), _builtAtOnce(false), _holdsSkillFreeze(false) {
     setKind(ITEM_KIND_TOWER);
 }
 
@@ -583,19 +583,27 @@ void BaseFort::onFrameEvent(cocostudio::Bone* /*bone*/, const std::string& event
     } else if (event == "turn") {
         grow();
     } else if (event == "BlackEnd" && _mode == FORT_MODE_BATTLE) {
-        // (A preview's ultimate is only its movement: it took no part in the battle; releaseSkill.)
-        // Back to the z order the map gave the tower: its cell from its position (cell centres lie
-        // half a cell inside, so the row is counted from the truncated height, not truncated after).
-        const int column = static_cast<int>(getPositionX() / 70.0f);
-        const int row = 6 - static_cast<int>(getPositionY() / 70.0f);
-        setLocalZOrder(column + 13 * row + 6 + 2 * (_type / 10));
-        GameLayer* layer = currentBattleLayer();
-        if (layer && GameManager::getInstance()->getMap()) {
-            layer->playHeroSkill(_type);
-        }
-        Zy_Utils* utils = Zy_Utils::getInstance();
-        utils->setSkillFreeze(std::max(0, utils->getSkillFreeze() - 1));
+        endSkillFreeze();
     }
+}
+
+// The ultimate's strike and the end of its freeze: on the "BlackEnd" event, or after a bounded wait
+// should the event never come (the battle must not stay frozen), whichever is first.
+void BaseFort::endSkillFreeze() {
+    _holdsSkillFreeze = false;
+    stopActionByTag(SKILL_FREEZE_LIMIT_TAG);
+    // (A preview's ultimate is only its movement: it took no part in the battle; releaseSkill.)
+    // Back to the z order the map gave the tower: its cell from its position (cell centres lie
+    // half a cell inside, so the row is counted from the truncated height, not truncated after).
+    const int column = static_cast<int>(getPositionX() / 70.0f);
+    const int row = 6 - static_cast<int>(getPositionY() / 70.0f);
+    setLocalZOrder(column + 13 * row + 6 + 2 * (_type / 10));
+    GameLayer* layer = currentBattleLayer();
+    if (layer && GameManager::getInstance()->getMap()) {
+        layer->playHeroSkill(_type);
+    }
+    Zy_Utils* utils = Zy_Utils::getInstance();
+    utils->setSkillFreeze(std::max(0, utils->getSkillFreeze() - 1));
 }
 
 void BaseFort::onMovementEvent(cocostudio::Armature* /*armature*/, cocostudio::MovementEventType type,
@@ -826,6 +834,17 @@ void BaseFort::releaseSkill() {
     Zy_Utils* utils = Zy_Utils::getInstance();
     if (inBattle) {
         utils->setSkillFreeze(utils->getSkillFreeze() + 1);
+        _holdsSkillFreeze = true;
+        stopActionByTag(SKILL_FREEZE_LIMIT_TAG);
+        cocos2d::Action* limit = cocos2d::Sequence::create(cocos2d::DelayTime::create(SKILL_FREEZE_LIMIT),
+                                                           cocos2d::CallFunc::create([this]() {
+                                                               if (_holdsSkillFreeze) {
+                                                                   endSkillFreeze();
+                                                               }
+                                                           }),
+                                                           nullptr);
+        limit->setTag(SKILL_FREEZE_LIMIT_TAG);
+        runAction(limit);
     }
     _state = FORT_STATE_PARTNER;
     _energy = 0;

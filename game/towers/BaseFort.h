@@ -68,6 +68,9 @@ public:
     static constexpr int LAST_TYPE = 15;
     // Local z order of a hero during its ultimate, above the darkening mask.
     static constexpr int ULTIMATE_Z_ORDER = 158;
+    // The longest an ultimate holds the battle when its "BlackEnd" event never comes, in seconds.
+    static constexpr float SKILL_FREEZE_LIMIT = 8.0f;
+    static constexpr int SKILL_FREEZE_LIMIT_TAG = 889;
 
     // A new autoreleased tower of the type (0 to 9 ordinary, 11 to 15 heroes) in the mode (1 battle,
     // 0 preview), or null for a type without a tower (10, negative, above 15) or a failed start.
@@ -196,6 +199,7 @@ public:
     const std::vector<BaseBullet*>& getKeptBullets() const { return _keptBullets; }
 
 protected:
+    void endSkillFreeze();
     // The empty hooks of a hero's start and of the moment before its change of form.
     virtual void onHeroInitialised() {}
     virtual void beforeTransform() {}
@@ -267,6 +271,8 @@ protected:
     bool _maxSkill;
     int _strengthTier;
     bool _builtAtOnce;
+    // Between an ultimate's release and its "BlackEnd" (or the bound on waiting for it).
+    bool _holdsSkillFreeze;
     std::vector<BaseBullet*> _keptBullets;
 };
 

@@ -291,3 +291,38 @@ TEST_F(GameLayerTest, RestartingLeavesNothingOfTheOldBattleRunning) {
     EXPECT_EQ(GameManager::getInstance()->getGameLayer(), fresh);
     old->release();
 }
+
+TEST_F(GameLayerTest, TheKingItemStrikesEveryMonsterAndLetsTheBattleGoOn) {
+    struct Case {
+        bool armatureStalls; // its events never come: the strike still happens after the bound
+    };
+    for (const Case& c : {Case{false}, Case{true}}) {
+        SCOPED_TRACE(c.armatureStalls);
+        ASSERT_TRUE(start(101, battletest::oneWave(BLOB, 4, 0.2f)));
+        runner->getHarness()->step(BattleRunner::FRAME_SECONDS);
+        frames(60);
+        GameManager* manager = GameManager::getInstance();
+        ASSERT_EQ(manager->getMonsters().size(), 4u);
+        Zy_Utils* utils = Zy_Utils::getInstance();
+        const int kings = utils->getKingCount();
+        ASSERT_GE(kings, 1);
+        press(GameLayer::KING_BUTTON_TAG);
+        EXPECT_EQ(utils->getKingCount(), kings - 1);
+        EXPECT_TRUE(utils->isDialogPause()) << "the battle holds while the king strikes";
+        auto* king = dynamic_cast<cocostudio::Armature*>(layer->getChildByTag(GameLayer::KING_TAG));
+        ASSERT_NE(king, nullptr);
+        if (c.armatureStalls) {
+            king->getAnimation()->pause();
+        }
+        for (int i = 0; i < 200 && utils->isDialogPause(); ++i) {
+            frames(1);
+        }
+        EXPECT_FALSE(utils->isDialogPause());
+        for (BaseMonster* monster : manager->getMonsters()) {
+            EXPECT_FALSE(monster->isAlive());
+        }
+        frames(100);
+        EXPECT_EQ(layer->getMap()->getPosition(), Vec2(Director::getInstance()->getWinSize().width / 2, 320))
+            << "the shaking ends where it began";
+    }
+}
