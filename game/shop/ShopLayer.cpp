@@ -209,13 +209,24 @@ void ShopLayer::removePage() {
         unschedule(CC_SCHEDULE_SELECTOR(ShopLayer::tickPigLabel));
         m_pigLabel = nullptr;
     } else {
-        // Leaving for the other page with a gem label, the gem count goes on there.
         m_gemLabel = nullptr;
     }
     m_pageRoot->removeFromParent();
     m_pageRoot = nullptr;
     m_freeButton = nullptr;
     m_shownPage = -1;
+}
+
+void ShopLayer::endCountingOnShownPage() {
+    // The next page's label shows the balance, so its count (a later grant's) starts from there.
+    Zy_Utils* utils = Zy_Utils::getInstance();
+    if (m_shownPage == PIG_COIN_PAGE_TAG) {
+        unschedule(CC_SCHEDULE_SELECTOR(ShopLayer::tickPigLabel));
+        m_displayedPigCoins.setShown(utils->getPigCoins());
+    } else {
+        unschedule(CC_SCHEDULE_SELECTOR(ShopLayer::tickGemLabel));
+        m_displayedGems.setShown(utils->getCoins());
+    }
 }
 
 void ShopLayer::showPage(const Page& page) {
@@ -312,6 +323,7 @@ void ShopLayer::handleTag(int tag) {
     case PIG_COIN_PAGE_TAG:
     case DISCOUNT_PAGE_TAG:
     case GEM_PAGE_TAG:
+        endCountingOnShownPage();
         removePage();
         showPage(*pageWith(tag, false));
         return;

@@ -57,6 +57,8 @@ private:
     void handleTag(int tag);
     void showPage(const Page& page);
     void removePage();
+    // A page button ends the count of the label on the page it leaves.
+    void endCountingOnShownPage();
     void startFreeVideo(const Page& page);
     void grantPurchase(int tag, int payType);
     void restartLabelCounting();

@@ -188,6 +188,40 @@ TEST_F(ShopLayerTest, ThePurchaseTableGrantsByPayType) {
     }
 }
 
+// Leaving a page while its balance still counts: the next page shows the balance, and the count
+// of a later grant starts from there instead of running back to where the count was left.
+TEST_F(ShopLayerTest, LeavingAPageEndsItsCountAtTheBalance) {
+    struct Case {
+        int page;
+        int purchaseTag;
+        int otherPage;
+    };
+    for (const Case& c : {Case{ShopLayer::GEM_PAGE_TAG, 8888, ShopLayer::DISCOUNT_PAGE_TAG},
+                          Case{ShopLayer::PIG_COIN_PAGE_TAG, 12000, ShopLayer::GEM_PAGE_TAG}}) {
+        const bool pigs = c.page == ShopLayer::PIG_COIN_PAGE_TAG;
+        ShopLayer* shop = openShop();
+        if (pigs) {
+            showPage(shop, c.page);
+        }
+        const auto balance = [&]() { return pigs ? pigCoins() : coins(); };
+        const auto shown = [&]() { return pigs ? shop->getDisplayedPigCoins() : shop->getDisplayedGems(); };
+        const auto label = [&]() { return pigs ? shop->getPigCoinLabel() : shop->getGemLabel(); };
+        shop->onPayResult(0, c.purchaseTag, 30);
+        runFor(0.05f);
+        ASSERT_LT(shown(), balance()) << c.page << ": still counting";
+        showPage(shop, c.otherPage);
+        EXPECT_EQ(shown(), balance()) << c.page;
+        showPage(shop, c.page);
+        const int before = balance();
+        EXPECT_EQ(label()->getString(), std::to_string(before));
+        shop->onPayResult(0, c.purchaseTag, 30);
+        harness->step(0.0f);
+        harness->step(0.01f);
+        EXPECT_GT(std::stoi(label()->getString()), before) << c.page << ": counts on from the balance shown";
+        shop->removeFromParent();
+    }
+}
+
 TEST_F(ShopLayerTest, ABuyControlPaysThroughTheStoreAndIsGrantedOnceWhenBought) {
     ShopLayer* shop = openShop();
     Node* buy = findByTag(shop->getPageRoot(), 8888);
