@@ -36,6 +36,11 @@ constexpr int BUTTON_PRIORITY = -41;
 constexpr int UPGRADE_MENU_Z = 160;
 constexpr int UPGRADE_MENU_LEVEL = 103;
 const Vec2 HAND_OFFSET(100, 0);
+// The items' row in the pause-menu layout: its y on the background and the items' scale.
+constexpr float PAUSE_MENU_ITEM_Y = 292;
+constexpr float PAUSE_MENU_ITEM_SCALE = 0.6f;
+// The least room between two items' label rows.
+constexpr float ITEM_GAP = 12;
 const Vec2 BACKGROUND_POSITION(44, -24);
 
 const TimeLimitGiftLayer::Pack PACKS[] = {
@@ -194,7 +199,7 @@ bool TimeLimitGiftLayer::init(int kind) {
         shopkit::loadSheet(pack->pictureSheet);
     }
     Sprite* picture = frameSprite(pack->picture);
-    picture->setPosition(Vec2(size.width * 0.22f, size.height * 0.55f));
+    picture->setPosition(Vec2(size.width * 0.17f, size.height * 0.55f));
     background->addChild(picture, 5);
     if (pack->configList == 12) {
         m_newPlayerItems = sixEntries(config.list12, 12);
@@ -244,17 +249,25 @@ bool TimeLimitGiftLayer::init(int kind) {
 }
 
 void TimeLimitGiftLayer::addItems(Node* background, const Pack& pack) {
-    // A row across the middle of the pack's panel, right of its picture.
+    // A row right of the pack's picture, each item's label and count no wider than its place. In
+    // the pause-menu layout the row stands, smaller, between the line under the title and the free
+    // button's base, clear of both.
     const Size size = background->getContentSize();
-    const float rowY = size.height * (pack.kind >= PAUSE_MENU_KIND ? 0.58f : 0.52f);
+    const bool pauseMenu = pack.kind >= PAUSE_MENU_KIND;
+    const float itemScale = pauseMenu ? PAUSE_MENU_ITEM_SCALE : 1.0f;
+    const float rowY = pauseMenu ? PAUSE_MENU_ITEM_Y : size.height * 0.52f;
+    const float firstX = size.width * (pauseMenu ? 0.42f : 0.40f);
+    const float spacing = size.width * (pauseMenu ? 0.18f : 0.22f);
     for (int i = 0; i < 3; ++i) {
-        Node* item = createItem(m_items[static_cast<std::size_t>(i)], m_items[static_cast<std::size_t>(i + 3)]);
-        item->setPosition(Vec2(size.width * (0.45f + 0.17f * i), rowY));
+        Node* item = createItem(m_items[static_cast<std::size_t>(i)], m_items[static_cast<std::size_t>(i + 3)],
+                                spacing / itemScale - ITEM_GAP);
+        item->setScale(itemScale);
+        item->setPosition(Vec2(firstX + spacing * static_cast<float>(i), rowY));
         background->addChild(item, 5);
     }
 }
 
-Node* TimeLimitGiftLayer::createItem(int type, int count) {
+Node* TimeLimitGiftLayer::createItem(int type, int count, float widestRow) {
     Node* item = Node::create();
     const ItemLook look = itemLook(type, m_kind);
     ZyLongClickButton* button = ZyLongClickButton::create("images/hero/unlockhero_qn.png");
@@ -276,19 +289,23 @@ Node* TimeLimitGiftLayer::createItem(int type, int count) {
         button->addChild(bubble);
         item->addChild(button);
     }
-    // The label picture and the count, centred together under the button.
+    // The label picture and the count, centred together under the button, narrowed to fit.
     Sprite* label = frameSprite(look.label);
     label->setAnchorPoint(Vec2(0, 0.5f));
     Label* number = screens::charMapLabel("fonts/timelimit_font.png", 24, 36, '/', shopkit::format("/%d", count));
     const float labelWidth = label->getContentSize().width;
     const float numberWidth = number != nullptr ? number->getContentSize().width : 0;
     const float rowWidth = labelWidth + numberWidth - 10;
+    const float rowScale = rowWidth > widestRow ? widestRow / rowWidth : 1.0f;
     const float rowY = -75 + (m_kind > 4 ? 35 : 0);
-    label->setPosition(Vec2(-rowWidth / 2, rowY));
+    const float left = -rowWidth * rowScale / 2;
+    label->setScale(rowScale);
+    label->setPosition(Vec2(left, rowY));
     item->addChild(label);
     if (number != nullptr) {
         number->setAnchorPoint(Vec2(0, 0.5f));
-        number->setPosition(Vec2(-rowWidth / 2 + labelWidth - 10, rowY + 3));
+        number->setScale(rowScale);
+        number->setPosition(Vec2(left + (labelWidth - 10) * rowScale, rowY + 3));
         item->addChild(number);
     }
     return item;

@@ -54,7 +54,7 @@ private:
     void handleClick(cocos2d::Node* sender);
     void claim();
     void showItemTip(int tag);
-    cocos2d::Node* createItem(int type, int count);
+    cocos2d::Node* createItem(int type, int count, float widestRow);
     void addItems(cocos2d::Node* background, const Pack& pack);
 
     std::array<int, 6> m_items;

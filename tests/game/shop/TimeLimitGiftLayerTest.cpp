@@ -100,6 +100,37 @@ TEST_F(TimeLimitGiftLayerTest, PacksWithoutAClaimOrVideosLeftAreGreyAndSaySo) {
     }
 }
 
+// What a player reads of a pack: every item's picture, label and count stand clear of the other
+// items and of the free button (in the pause-menu layout too, whose free button is mid-panel).
+TEST_F(TimeLimitGiftLayerTest, TheItemsStandClearOfEachOtherAndOfTheFreeButton) {
+    const auto onScreen = [](Node* node) {
+        const Vec2 low = node->convertToWorldSpace(Vec2::ZERO);
+        const Vec2 high = node->convertToWorldSpace(Vec2(node->getContentSize()));
+        return Rect(std::min(low.x, high.x), std::min(low.y, high.y), std::abs(high.x - low.x),
+                    std::abs(high.y - low.y));
+    };
+    for (int kind : {0, 2, 3, 4, 5, 7}) {
+        TimeLimitGiftLayer* dialog = openKind(kind);
+        std::vector<Rect> items;
+        for (ZyLongClickButton* button : allOf<ZyLongClickButton>(dialog)) {
+            Rect item = onScreen(button);
+            for (Node* part : button->getParent()->getChildren()) {
+                item.merge(onScreen(part));
+            }
+            items.push_back(item);
+        }
+        ASSERT_EQ(items.size(), 3u) << kind;
+        const Rect freeButton = onScreen(dialog->getFreeButton());
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            EXPECT_FALSE(items[i].intersectsRect(freeButton)) << "kind " << kind << ", item " << i;
+            for (std::size_t j = i + 1; j < items.size(); ++j) {
+                EXPECT_FALSE(items[i].intersectsRect(items[j])) << "kind " << kind << ", items " << i << " " << j;
+            }
+        }
+        dialog->removeFromParent();
+    }
+}
+
 TEST_F(TimeLimitGiftLayerTest, PressingAnItemShowsItsTipUntilReleasedButThePowerItemShowsNone) {
     TimeLimitGiftLayer* dialog = openKind(2); // princess gift: its items show power among them
     std::vector<ZyLongClickButton*> items = allOf<ZyLongClickButton>(dialog);
