@@ -27,17 +27,16 @@ namespace {
 
 bool s_started = false;
 
-// The page's side of the bridge: bd_ops_bt with a getParams that answers the params the game
-// handed over last, every other method a message to the game; script errors go to the game too.
+// The page's side of the bridge, made in the loaded page when the game publishes it: bd_ops_bt
+// with a getParams that answers the params handed over with it and the bridge's other methods as
+// messages to the game; script errors from then on go to the game too.
 const char* const BRIDGE_SCRIPT = R"((function () {
   var params = %s;
   var handler = window.webkit.messageHandlers.bd_ops_bt;
   function post(op, arg) { handler.postMessage({op: op, arg: arg === undefined ? "" : String(arg)}); }
   var bridge = { getParams: function () { return params; } };
-  ["log", "pause", "resume", "onAdFailed", "openUrl", "logCpm", "openApp", "goBack", "showBannerInClient",
-   "onAdReady"].forEach(function (name) { bridge[name] = function (arg) { post(name, arg); }; });
-  Object.defineProperty(bridge, "__setParams", {value: function (p) { params = String(p); }});
-  Object.defineProperty(window, "bd_ops_bt", {value: Object.freeze(bridge), enumerable: true});
+  %s.forEach(function (name) { bridge[name] = function (arg) { post(name, arg); }; });
+  Object.defineProperty(window, "bd_ops_bt", {value: Object.freeze(bridge), enumerable: true, configurable: true});
   window.addEventListener("error", function (e) { post("__exception", e.message); });
 })();)";
 
@@ -92,7 +91,6 @@ public:
         webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
         g_signal_connect(m_content, "script-message-received::bd_ops_bt", G_CALLBACK(onScriptMessage), this);
         webkit_user_content_manager_register_script_message_handler(m_content, "bd_ops_bt");
-        installBridgeScript("");
         g_signal_connect(m_view, "load-changed", G_CALLBACK(onLoadChanged), this);
         g_signal_connect(m_view, "load-failed", G_CALLBACK(onLoadFailed), this);
         m_window = gtk_window_new(GTK_WINDOW_POPUP);
@@ -136,12 +134,20 @@ public:
         webkit_web_view_stop_loading(m_view);
     }
 
+    // Into the page that has loaded: a page that loads after it has no bridge until it gets its own.
     void setPageBridge(std::shared_ptr<kelno::web::PageBridge> bridge) override {
         m_bridge = std::move(bridge);
-        const std::string params = m_bridge ? m_bridge->getParams() : std::string();
-        // Into the page that stands, and into every page loaded after it.
-        evaluate("window.bd_ops_bt && window.bd_ops_bt.__setParams(" + quote(params) + ");");
-        installBridgeScript(params);
+        if (!m_bridge) {
+            return;
+        }
+        std::string methods;
+        for (const std::string& name : m_bridge->getMethods()) {
+            methods += (methods.empty() ? "[" : ",") + quote(name);
+        }
+        methods += methods.empty() ? "[]" : "]";
+        char* source = g_strdup_printf(BRIDGE_SCRIPT, quote(m_bridge->getParams()).c_str(), methods.c_str());
+        evaluate(source);
+        g_free(source);
     }
 
     void callPageFunction(const std::string& name) override {
@@ -197,16 +203,6 @@ private:
 
     void evaluate(const std::string& script) {
         webkit_web_view_evaluate_javascript(m_view, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
-    }
-
-    void installBridgeScript(const std::string& params) {
-        char* source = g_strdup_printf(BRIDGE_SCRIPT, quote(params).c_str());
-        webkit_user_content_manager_remove_all_scripts(m_content);
-        WebKitUserScript* script = webkit_user_script_new(source, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                          WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-        webkit_user_content_manager_add_script(m_content, script);
-        webkit_user_script_unref(script);
-        g_free(source);
     }
 
     static void onScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {

@@ -1,6 +1,6 @@
 // The web views of the desktop game: WebKitGTK views in borderless windows placed over the game
-// window at their frames, with the page bridge `bd_ops_bt` published to the page's JavaScript by a
-// user script. GTK runs inside the game's own loop: its events are handled once per frame.
+// window at their frames, with the page bridge `bd_ops_bt` published into a loaded page's
+// JavaScript. GTK runs inside the game's own loop: its events are handled once per frame.
 #pragma once
 
 #include "kelno/web/WebView.h"

@@ -30,17 +30,26 @@ using testsupport::Reply;
 namespace {
 
 // The page calls back through the bridge when the game calls its showPage: it reads its params,
-// asks to open a download link carrying some of them, says it is ready and closes itself.
+// asks to open a download link carrying some of them and what its bridge offers, and the
+// interstitial says it is ready and closes itself. While the page itself loads there is no bridge
+// yet.
 const char* const AD_PAGE = R"(<html><body style="background:#3a7">ad<script>
 var resumed = false;
+var early = typeof window.bd_ops_bt;
 function resume() { resumed = true; bd_ops_bt.log("resumed"); }
 function showPage() {
   var p = JSON.parse(bd_ops_bt.getParams());
   bd_ops_bt.openUrl(JSON.stringify({download_url: "http://127.0.0.1/dl?apitype=" + p.apitype + "&sid=" + p.sid +
-                                    "&resumed=" + resumed + "&ua=" + (p.ua.length > 0)}));
-  bd_ops_bt.onAdReady();
-  if (p.apitype === "plaque") { bd_ops_bt.goBack(); }
+                                    "&resumed=" + resumed + "&ua=" + (p.ua.length > 0) + "&early=" + early +
+                                    "&onAdReady=" + typeof bd_ops_bt.onAdReady +
+                                    "&showBannerInClient=" + typeof bd_ops_bt.showBannerInClient}));
+  if (p.apitype === "plaque") { bd_ops_bt.onAdReady(); bd_ops_bt.goBack(); }
 }
+</script></body></html>)";
+
+// A notice page tells the server whether it sees a bridge: it has none.
+const char* const NOTICE_PAGE = R"(<html><body>notice<script>
+new Image().src = "/report?bridge=" + typeof window.bd_ops_bt;
 </script></body></html>)";
 
 class WebViewTest : public ::testing::Test {
@@ -65,8 +74,9 @@ protected:
             return Reply{200, AD_PAGE, {{"Content-Type", "text/html"}}};
         });
         server.route("/notice.html", [](const RecordedRequest&) {
-            return Reply{200, "<html><body>notice</body></html>", {{"Content-Type", "text/html"}}};
+            return Reply{200, NOTICE_PAGE, {{"Content-Type", "text/html"}}};
         });
+        server.route("/report", [](const RecordedRequest&) { return Reply{204, "", {}}; });
         // Wakes the blocking wait below now and then, whatever GTK does.
         tick = g_timeout_add(20, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
     }
@@ -108,13 +118,15 @@ TEST_F(WebViewTest, TheAdPagesTalkToTheGameThroughTheBridge) {
     ASSERT_NE(interstitial->getWebView(), nullptr);
     EXPECT_FLOAT_EQ(interstitial->getWebView()->getAlpha(), 0);
     ASSERT_TRUE(runUntil([&]() { return !opened.empty() && interstitial->getWebView() == nullptr; }));
-    EXPECT_EQ(opened[0], "http://127.0.0.1/dl?apitype=plaque&sid=7&resumed=true&ua=true");
+    EXPECT_EQ(opened[0], "http://127.0.0.1/dl?apitype=plaque&sid=7&resumed=true&ua=true&early=undefined"
+                         "&onAdReady=function&showBannerInClient=undefined");
 
     // The banner: opaque once loaded, with its own params.
     auto* banner = kelno::ad::VBBannerSingleton::shared();
     banner->createBanner(url("/ad.html"), "app", "bannercode", "9", -1, -1, -1, -1);
     ASSERT_TRUE(runUntil([&]() { return opened.size() == 2; }));
-    EXPECT_EQ(opened[1], "http://127.0.0.1/dl?apitype=banner&sid=9&resumed=true&ua=true");
+    EXPECT_EQ(opened[1], "http://127.0.0.1/dl?apitype=banner&sid=9&resumed=true&ua=true&early=undefined"
+                         "&onAdReady=undefined&showBannerInClient=function");
     EXPECT_FLOAT_EQ(banner->getWebView()->getAlpha(), 1);
     // The bottom of the screen, full width, 50 high.
     const cocos2d::Size screen = kelno::view::ViewHost::getScreenSize();
@@ -140,8 +152,9 @@ TEST_F(WebViewTest, TheNoticePageOpensFullScreenAndItsFailureIsShown) {
     const cocos2d::Size screen = kelno::view::ViewHost::getScreenSize();
     EXPECT_EQ(page->getWebView()->getFrame(), cocos2d::Rect(0, 65, screen.width, screen.height - 75));
     EXPECT_TRUE(page->isIndicatorAnimating());
-    ASSERT_TRUE(runUntil([&]() { return !page->isIndicatorAnimating(); }));
+    ASSERT_TRUE(runUntil([&]() { return !page->isIndicatorAnimating() && !server.requests("/report").empty(); }));
     EXPECT_TRUE(kelno::view::ViewHost::findViews("alert").empty());
+    EXPECT_EQ(server.requests("/report")[0].target, "/report?bridge=undefined");
 
     // A second page over the first; one close returns to the game.
     kelno::web::UIWebViewController::push("【活动】", "http://127.0.0.1:" + std::to_string(testsupport::closedPort()) +

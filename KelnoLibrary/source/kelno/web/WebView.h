@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kelno {
 namespace web {
@@ -31,6 +32,8 @@ protected:
 class PageBridge {
 public:
     virtual ~PageBridge() = default;
+    // The methods the page sees on the object besides getParams; it has no others.
+    virtual std::vector<std::string> getMethods() const = 0;
     virtual std::string getParams() = 0;
     virtual void onPageCall(const std::string& method, const std::string& argument) = 0;
     // An exception the page's script raised.
@@ -50,7 +53,7 @@ public:
     virtual void loadRequest(const std::string& url) = 0;
     // Takes the view off the screen for good.
     virtual void removeFromSuperview() = 0;
-    // Publishes the bridge as the loaded page's global `bd_ops_bt`.
+    // Publishes the bridge as the loaded page's global `bd_ops_bt`; a page has none until then.
     virtual void setPageBridge(std::shared_ptr<PageBridge> bridge) = 0;
     // Calls a global function of the page without arguments; its result is not awaited.
     virtual void callPageFunction(const std::string& name) = 0;

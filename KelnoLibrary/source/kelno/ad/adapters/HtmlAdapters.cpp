@@ -198,6 +198,27 @@ std::shared_ptr<web::PageBridge> VBSelfInterstailSingleton::makeBridge() {
 // ---------------------------------------------------------------------------------------------
 // Bridges
 
+namespace {
+
+// What both pages' bridges answer.
+std::vector<std::string> commonMethods() {
+    return {"log", "pause", "resume", "onAdFailed", "openUrl", "logCpm", "openApp", "goBack"};
+}
+
+} // namespace
+
+std::vector<std::string> BannerJsModel::getMethods() const {
+    std::vector<std::string> methods = commonMethods();
+    methods.push_back("showBannerInClient");
+    return methods;
+}
+
+std::vector<std::string> InterstailJsModel::getMethods() const {
+    std::vector<std::string> methods = commonMethods();
+    methods.push_back("onAdReady");
+    return methods;
+}
+
 std::string BannerJsModel::getParams() {
     return m_adapter->buildParams();
 }

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kelno {
 namespace ad {
@@ -77,6 +78,8 @@ protected:
 class BannerJsModel : public web::PageBridge {
 public:
     explicit BannerJsModel(HtmlAdAdapter* adapter) : m_adapter(adapter) {}
+    // The banner page's methods: the common ones and showBannerInClient.
+    std::vector<std::string> getMethods() const override;
     std::string getParams() override;
     void onPageCall(const std::string& method, const std::string& argument) override;
     void onPageException(const std::string& text) override;
@@ -90,6 +93,8 @@ protected:
 class InterstailJsModel : public BannerJsModel {
 public:
     explicit InterstailJsModel(VBSelfInterstailSingleton* adapter) : BannerJsModel(adapter), m_owner(adapter) {}
+    // The interstitial page's methods: the common ones and onAdReady.
+    std::vector<std::string> getMethods() const override;
     void onPageCall(const std::string& method, const std::string& argument) override;
 
 private:
