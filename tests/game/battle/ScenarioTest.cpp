@@ -2,6 +2,9 @@
 // script and the battle simulator's final line. Any change of battle behaviour shows here.
 #include "BattleTestSupport.h"
 #include "BaseBarrier.h"
+#include "BaseMonster.h"
+#include "GameLayer.h"
+#include "Protege.h"
 #include "GameManager.h"
 #include "MapLayer.h"
 #include "Zy_Utils.h"
@@ -136,4 +139,108 @@ TEST(BattleScenarioTest, TheBarrierScenarioPaysTheBushOnce) {
     }
     ASSERT_FALSE(bush->isAlive()) << "the bush is shot down";
     EXPECT_EQ(Zy_Utils::getInstance()->getBattleGold() - gold, reward);
+}
+
+// The player's buttons as battlesim presses them: double speed runs two steps a frame, pause holds
+// the battle, resume lets it go on, and the king item strikes every monster.
+TEST(BattleScenarioTest, TheButtonActionsActAtTheirSteps) {
+    REQUIRE_BUNDLE();
+    BattleOptions options;
+    bool trace = false;
+    std::string error;
+    ASSERT_TRUE(BattleRunner::parseArguments({"--level", "103", "--at", "0:build:1@3,2", "--at", "150:speed:2", "--at",
+                                              "600:pause", "--at", "650:resume", "--at", "900:king"},
+                                             options, trace, error));
+    auto runner = battletest::startBattle(options);
+    ASSERT_NE(runner, nullptr);
+    GameManager* manager = GameManager::getInstance();
+    Zy_Utils* utils = Zy_Utils::getInstance();
+    while (runner->getSteps() < 200) {
+        runner->step();
+    }
+    const int before = runner->getSteps();
+    runner->step();
+    EXPECT_EQ(runner->getSteps() - before, 2) << "double speed: two steps a frame";
+    while (runner->getSteps() < 610) {
+        runner->step();
+    }
+    EXPECT_TRUE(utils->isUnlockPause());
+    const int elapsed = manager->getRouteElapsed(1);
+    while (runner->getSteps() < 640) {
+        runner->step();
+    }
+    EXPECT_EQ(manager->getRouteElapsed(1), elapsed) << "paused";
+    while (runner->getSteps() < 660) {
+        runner->step();
+    }
+    EXPECT_FALSE(utils->isUnlockPause());
+    EXPECT_GT(manager->getRouteElapsed(1), elapsed);
+    while (runner->getSteps() < 898) {
+        runner->step();
+    }
+    ASSERT_GT(runner->getAliveMonsters(), 0) << "monsters for the king to strike";
+    const int kings = utils->getKingCount();
+    while (runner->getSteps() < 902) {
+        runner->step();
+    }
+    EXPECT_EQ(utils->getKingCount(), kings - 1);
+    for (int i = 0; i < 200 && utils->isDialogPause(); ++i) {
+        runner->step();
+    }
+    for (BaseMonster* monster : manager->getMonsters()) {
+        EXPECT_FALSE(monster->isAlive());
+    }
+}
+
+namespace {
+
+std::unique_ptr<BattleRunner> startScenario(const std::string& name) {
+    for (const Scenario& scenario : loadScenarios()) {
+        if (scenario.name != name) {
+            continue;
+        }
+        BattleOptions options;
+        bool trace = false;
+        std::string error;
+        if (!BattleRunner::parseArguments(scenario.args, options, trace, error)) {
+            ADD_FAILURE() << name << ": " << error;
+            return nullptr;
+        }
+        return battletest::startBattle(options);
+    }
+    ADD_FAILURE() << "no scenario " << name;
+    return nullptr;
+}
+
+} // namespace
+
+// How each kind of level is won: the clock of a gift-box level (its keys and boxes handed to the
+// result screen), the walking character at the end, the boss.
+TEST(BattleScenarioTest, EachKindOfLevelIsWonItsOwnWay) {
+    REQUIRE_BUNDLE();
+    {
+        auto runner = startScenario("gift-boxes-clock-win");
+        ASSERT_NE(runner, nullptr);
+        ASSERT_EQ(runner->run(), 1);
+        GameLayer* layer = runner->getLayer();
+        EXPECT_LE(layer->getTimeLeft(), 30);
+        const int spawned = GameManager::getInstance()->getGiftBoxesSpawned();
+        ASSERT_TRUE(runner->runToResultScreen());
+        // What the pickups still in flight at the win brought is counted too.
+        EXPECT_EQ(layer->getResultText(), std::to_string(layer->getPickedKeys()) + "_" + std::to_string(spawned));
+    }
+    {
+        auto runner = startScenario("walking-escort-win");
+        ASSERT_NE(runner, nullptr);
+        Protege* protege = GameManager::getInstance()->getProtege();
+        ASSERT_EQ(runner->run(), 1);
+        EXPECT_EQ(protege->getPosition(), runner->getMap()->getEndTile()->getCentre()) << "won where the road ends";
+    }
+    {
+        auto runner = startScenario("boss-woken-and-killed");
+        ASSERT_NE(runner, nullptr);
+        ASSERT_EQ(runner->run(), 1);
+        EXPECT_TRUE(GameManager::getInstance()->getBoss() == nullptr ||
+                    !GameManager::getInstance()->getBoss()->isAlive());
+    }
 }
