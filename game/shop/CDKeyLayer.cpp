@@ -25,7 +25,6 @@ constexpr int WAIT_Z = 110;
 constexpr float SUCCESS_SECONDS = 2.0f;
 constexpr float ERROR_SECONDS = 1.5f;
 const Size FIELD_SIZE(330, 50);
-const Color3B INPUT_COLOUR(68, 68, 68);
 
 // The text-table text with its one value filled in (the text is data, never a format).
 std::string fillIn(const char* key, const std::string& value) {
@@ -172,12 +171,12 @@ bool CDKeyLayer::init() {
                            zybutton_selector(CDKeyLayer::onSubmit));
     m_codeInput = ui::EditBox::create(FIELD_SIZE, frameScale9Sprite("exchange_edit.png", FIELD_SIZE));
     if (m_codeInput != nullptr) {
-        m_codeInput->setFontColor(INPUT_COLOUR);
+        m_codeInput->setFontColor(exchangeform::INPUT_COLOUR);
         m_codeInput->setFont(shopkit::FONT, 24);
         m_codeInput->setPosition(Vec2(0, 50));
         m_contentNode->addChild(m_codeInput, 1);
     }
-    if (Label* tip = exchangeform::text("cdkey_tip", 18, Color3B::WHITE)) {
+    if (Label* tip = exchangeform::text("cdkey_tip", 18, exchangeform::TEXT_GREY)) {
         tip->setPosition(Vec2(0, 0));
         m_contentNode->addChild(tip, 1);
     }

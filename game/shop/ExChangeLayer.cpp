@@ -19,7 +19,6 @@ constexpr float FIRST_ROW_Y = 200;
 constexpr float ROW_STEP = 90;
 constexpr float SHADE_SECONDS = 1.0f;
 const Size FIELD_SIZE(330, 50);
-const Color3B LABEL_COLOUR(135, 135, 135);
 
 // The whole text, cut to its own length in characters.
 std::string wholeText(const std::string& text) {
@@ -42,7 +41,7 @@ bool ExChangeLayer::init() {
                            zybutton_selector(ExChangeLayer::onButton));
     for (int k = 0; k < ROWS; ++k) {
         const float y = FIRST_ROW_Y - ROW_STEP * static_cast<float>(k);
-        if (Label* label = exchangeform::text(shopkit::format("exchange_%d", k).c_str(), 21, LABEL_COLOUR)) {
+        if (Label* label = exchangeform::text(shopkit::format("exchange_%d", k).c_str(), 21, exchangeform::TEXT_GREY)) {
             label->setAnchorPoint(Vec2(0, 0.5f));
             label->setPosition(Vec2(-155, y));
             m_contentNode->addChild(label, 1);
@@ -52,13 +51,15 @@ bool ExChangeLayer::init() {
         m_contentNode->addChild(edit, 1);
         if (ZyTextField* field = ZyTextField::create("", shopkit::FONT, 21)) {
             field->setAnchorPoint(Vec2(0, 0.5f));
+            // Dark on the light field, like the redeem code's input.
+            field->setTextColor(Color4B(exchangeform::INPUT_COLOUR));
             field->setPosition(Vec2(-160, y - 42));
             field->setTouchSize(FIELD_SIZE);
             m_contentNode->addChild(field, 2);
             m_inputs.push_back(field);
         }
     }
-    if (Label* tip = exchangeform::text("exchange_tip", 18, Color3B::WHITE)) {
+    if (Label* tip = exchangeform::text("exchange_tip", 18, exchangeform::TEXT_GREY)) {
         tip->setPosition(Vec2(0, -170));
         m_contentNode->addChild(tip, 1);
     }

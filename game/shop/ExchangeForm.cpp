@@ -14,6 +14,8 @@ USING_NS_CC;
 namespace exchangeform {
 
 const char* const SHEET = "images/lotteryLayer/exchangeLayer.plist";
+const Color3B TEXT_GREY(135, 135, 135);
+const Color3B INPUT_COLOUR(68, 68, 68);
 
 namespace {
 

@@ -11,6 +11,10 @@ namespace exchangeform {
 constexpr int CLOSE_TAG = 100;
 constexpr int SUBMIT_TAG = 200;
 extern const char* const SHEET;
+// The grey of the form's field labels and tips, readable on the light panel.
+extern const cocos2d::Color3B TEXT_GREY;
+// The colour of what the player types into the forms' fields.
+extern const cocos2d::Color3B INPUT_COLOUR;
 
 // The title bar (width x 70) at barY and the panel below it, centred at panelY; both handlers go to
 // the target's member.
