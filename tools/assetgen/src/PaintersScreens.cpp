@@ -149,6 +149,7 @@ void caption(Canvas& c, const Args& a) {
         const Rgb plate = colorArg(a, "band", 0x3d8fe0);
         c.roundRect(2, 2, W(c) - 4, H(c) - 4, 8, plate, plate.darker(0.5), 2.5);
     }
+    padX = argNumber(a, "padx", padX);
     const std::string text = words(arg(a, "text"));
     const double size = argNumber(a, "size", H(c) * 0.6);
     if (a.count("pitch")) {
@@ -223,6 +224,15 @@ void numberBadge(Canvas& c, const Args& a) {
     c.fontText(arg(a, "text"), x, y, r * 1.25, white, base.darker(0.5), 1);
 }
 
+// A round seal with a tick at (x, y) of a larger clear picture (a day's "claimed" mark, laid over the
+// item and clear of the words under it).
+void seal(Canvas& c, const Args& a) {
+    const double x = argNumber(a, "x", W(c) / 2), y = argNumber(a, "y", H(c) / 2), r = argNumber(a, "r", 22);
+    c.circle(x, y, r, Rgb::hex(0xeaffd8), Rgb::hex(0x2e8a1e), r * 0.14);
+    c.ring(x, y, r * 0.78, Rgb::hex(0x5cc33a), r * 0.06, 0.8);
+    drawScreenIcon(c, "tick", x, y + r * 0.05, r * 1.5);
+}
+
 // A symbol at the left end and room on the right for a number the screen writes over the picture.
 void iconLeft(Canvas& c, const Args& a) {
     const double s = H(c);
@@ -278,7 +288,9 @@ void portrait(Canvas& c, const Args& a) {
     if (arg(a, "frame") == "1")
         c.roundRect(3, 3, W(c) - 6, H(c) - 6, 18, colorArg(a, "color", 0x3a5a8a), gold, 4, 0.9);
     c.radialGlow(W(c) / 2, H(c) * 0.62, std::min(W(c), H(c)) * 0.5, colorArg(a, "glow", 0xfff0a0), 0.7);
-    const double s = std::min(W(c), H(c) * 0.95);
+    // In a tall picture the figure is drawn larger than the width (its drawing leaves room at the sides),
+    // so that it fills the picture from the feet up.
+    const double s = std::min(W(c) * 1.3, H(c) * 0.95);
     Canvas body(static_cast<int>(s), static_cast<int>(s));
     paint("creature", body, a);
     if (arg(a, "mirror") == "1") {
@@ -716,6 +728,7 @@ void registerScreenPainters(PainterTable& t) {
     t["title_bar"] = titleBar;
     t["gap_caption"] = gapCaption;
     t["number_badge"] = numberBadge;
+    t["seal"] = seal;
     t["pointer"] = pointer;
     t["level_button"] = levelButton;
 }

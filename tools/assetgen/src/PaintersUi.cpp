@@ -297,7 +297,21 @@ void charMap(Canvas& c, const Args& a) {
                 g = map[k + 1];
         double height = std::min(drawH * 0.72, cellW * 1.05);
         double weight = cellW < 12 ? 0.3 : 0.24;
-        c.text(std::string(1, g), i * cellW + cellW / 2.0, drawH / 2.0, height, fill, edge, weight);
+        // The glyph with its outline stays inside its cell with a clear column on each side: a label
+        // draws cells side by side and filters across their edges, so ink at an edge shows as a
+        // sliver of the neighbouring character.
+        const double left = i * cellW, middle = left + cellW / 2.0;
+        const double inked = height * (4.0 / 6.0 + weight + 0.16);
+        const double squeeze = std::min(1.0, (cellW - 2.0) / inked);
+        cairo_t* cr = c.cr();
+        cairo_save(cr);
+        cairo_rectangle(cr, left + 1, 0, cellW - 2, H(c));
+        cairo_clip(cr);
+        cairo_translate(cr, middle, 0);
+        cairo_scale(cr, squeeze, 1);
+        cairo_translate(cr, -middle, 0);
+        c.text(std::string(1, g), middle, drawH / 2.0, height, fill, edge, weight);
+        cairo_restore(cr);
     }
 }
 
