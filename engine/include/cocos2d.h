@@ -19,6 +19,7 @@
 #include "base/IMEDispatcher.h"
 #include "base/Map.h"
 #include "base/Ref.h"
+#include "base/ResourceLog.h"
 #include "base/Scheduler.h"
 #include "base/String.h"
 #include "base/Touch.h"

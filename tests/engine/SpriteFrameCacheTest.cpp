@@ -120,6 +120,25 @@ TEST_F(SpriteFrameCacheTest, RemovingASheetsFramesLeavesSpritesThatShowThemIntac
     EXPECT_NE(frame("trim_blue.png"), nullptr);
 }
 
+// A screen leaving drops its sheet after the next screen loaded its own: a name both sheets
+// define must stay for the screen that is still there.
+TEST_F(SpriteFrameCacheTest, RemovingASheetKeepsTheNamesAnotherLoadedSheetDefines) {
+    cache()->addSpriteFramesWithFile("sheet_format2.plist");
+    cache()->addSpriteFramesWithFile("sub/other.plist"); // also defines solid_red.png (4 x 4)
+    cache()->removeSpriteFramesFromFile("sheet_format2.plist");
+    ASSERT_NE(frame("solid_red.png"), nullptr) << "the other sheet's frame takes the name";
+    EXPECT_EQ(frame("solid_red.png")->getRect().size, Size(4, 4));
+    EXPECT_EQ(frame("trim_blue.png"), nullptr);
+    cache()->removeSpriteFramesFromFile("sub/other.plist");
+    EXPECT_EQ(frame("solid_red.png"), nullptr);
+
+    cache()->addSpriteFramesWithFile("sheet_format2.plist");
+    cache()->addSpriteFramesWithFile("sub/other.plist");
+    cache()->removeSpriteFramesFromFile("sub/other.plist");
+    ASSERT_NE(frame("solid_red.png"), nullptr) << "a name the removed sheet did not provide stays";
+    EXPECT_EQ(frame("solid_red.png")->getRect().size, Size(32, 32));
+}
+
 TEST_F(SpriteFrameCacheTest, UnusedFramesGoButHeldOnesStay) {
     cache()->addSpriteFramesWithFile("sheet_format2.plist");
     Sprite* sprite = Sprite::createWithSpriteFrameName("solid_red.png");

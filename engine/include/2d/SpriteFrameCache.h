@@ -4,6 +4,11 @@
 // named in its metadata, resolved against the sheet's folder, or else the sheet's name with
 // ".png". Frame names are global: a name already known keeps its first frame. Lookups of absent
 // names give null. Removing frames does not affect sprites that already show them.
+//
+// Two sheets may define one name. Removing a sheet removes only the frames it provided: a name
+// that another sheet still loaded provided stays, and a name this sheet provided passes to another
+// loaded sheet that defines it (so a screen that drops its sheet does not take a frame away from
+// the next screen, which loaded its own sheet with that name before the old screen left).
 
 #include <map>
 #include <set>
@@ -14,10 +19,9 @@
 #include "base/Map.h"
 #include "base/Ref.h"
 #include "base/Value.h"
+#include "renderer/Texture2D.h"
 
 namespace cocos2d {
-
-class Texture2D;
 
 class SpriteFrameCache : public Ref {
 public:
@@ -40,7 +44,7 @@ public:
     /** Drops frames that nobody but the cache holds. */
     void removeUnusedSpriteFrames();
     void removeSpriteFrameByName(const std::string& name);
-    /** Drops the frames the sheet defines (by name) and forgets that it was added. */
+    /** Drops the frames the sheet provided and forgets that it was added. */
     void removeSpriteFramesFromFile(const std::string& plist);
     void removeSpriteFramesFromFileContent(const std::string& plistContent);
     void removeSpriteFramesFromTexture(Texture2D* texture);
@@ -67,10 +71,16 @@ protected:
     std::vector<std::string> addSpriteFramesWithDictionary(const ValueMap& dictionary, Texture2D* texture);
     void removeSpriteFramesFromDictionary(const ValueMap& dictionary);
     void addFramesOfFile(const std::string& plist, const ValueMap& dictionary, Texture2D* texture);
+    void eraseFrame(const std::string& name);
 
     Map<std::string, SpriteFrame*> _spriteFrames;
     std::map<std::string, std::string> _spriteFramesAliases;
     std::set<std::string> _loadedFileNames;
+    // Per loaded sheet: its texture and every frame name it defines; per frame name: the sheet
+    // that provided the cached frame.
+    Map<std::string, Texture2D*> _sheetTextures;
+    std::map<std::string, std::set<std::string>> _sheetNames;
+    std::map<std::string, std::string> _frameSheets;
 
     static SpriteFrameCache* s_sharedSpriteFrameCache;
     static unsigned long long s_generation;

@@ -10,6 +10,7 @@
 #include FT_GLYPH_H
 #include FT_STROKER_H
 
+#include "base/ResourceLog.h"
 #include "base/ccMacros.h"
 #include "platform/FileUtils.h"
 
@@ -275,7 +276,7 @@ FaceChain fileFont(const std::string& path) {
     FaceChain chain;
     std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
     if (fullPath.empty()) {
-        log("Label: font file %s not found", path.c_str());
+        logMissingResource("Font file", path);
         return chain;
     }
     std::string key = "file:" + fullPath;

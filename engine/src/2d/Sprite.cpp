@@ -7,6 +7,7 @@
 #include "2d/SpriteFrame.h"
 #include "2d/SpriteFrameCache.h"
 #include "base/Director.h"
+#include "base/ResourceLog.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
 #include "renderer/Renderer.h"
@@ -78,7 +79,7 @@ Sprite* Sprite::createWithSpriteFrame(SpriteFrame* spriteFrame) {
 Sprite* Sprite::createWithSpriteFrameName(const std::string& spriteFrameName) {
     SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(spriteFrameName);
     if (!frame) {
-        cocos2d::log("Sprite: sprite frame \"%s\" not found", spriteFrameName.c_str());
+        logMissingResource("Sprite frame", spriteFrameName);
         return nullptr;
     }
     return createWithSpriteFrame(frame);
@@ -149,7 +150,7 @@ bool Sprite::initWithFile(const std::string& filename, const Rect& rect) {
 bool Sprite::initWithSpriteFrameName(const std::string& spriteFrameName) {
     SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(spriteFrameName);
     if (!frame) {
-        cocos2d::log("Sprite: sprite frame \"%s\" not found", spriteFrameName.c_str());
+        logMissingResource("Sprite frame", spriteFrameName);
         return false;
     }
     return initWithSpriteFrame(frame);
@@ -266,7 +267,7 @@ void Sprite::setTextureCoords(const Rect& rect) {
 void Sprite::setSpriteFrame(const std::string& spriteFrameName) {
     SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(spriteFrameName);
     if (!frame) {
-        cocos2d::log("Sprite: sprite frame \"%s\" not found", spriteFrameName.c_str());
+        logMissingResource("Sprite frame", spriteFrameName);
         return;
     }
     setSpriteFrame(frame);
@@ -307,7 +308,7 @@ bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
 void Sprite::setDisplayFrameWithAnimationName(const std::string& animationName, ssize_t frameIndex) {
     Animation* animation = AnimationCache::getInstance()->getAnimation(animationName);
     if (!animation) {
-        cocos2d::log("Sprite: animation \"%s\" not found", animationName.c_str());
+        logMissingResource("Animation", animationName);
         return;
     }
     const auto& frames = animation->getFrames();

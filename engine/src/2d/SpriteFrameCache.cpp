@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "base/Director.h"
+#include "base/ResourceLog.h"
 #include "base/ccMacros.h"
 #include "platform/FileUtils.h"
 #include "renderer/Texture2D.h"
@@ -185,8 +186,26 @@ std::vector<std::string> SpriteFrameCache::addSpriteFramesWithDictionary(const V
 }
 
 void SpriteFrameCache::addFramesOfFile(const std::string& plist, const ValueMap& dictionary, Texture2D* texture) {
-    addSpriteFramesWithDictionary(dictionary, texture);
+    for (const std::string& name : addSpriteFramesWithDictionary(dictionary, texture))
+        _frameSheets[name] = plist;
+    std::set<std::string>& names = _sheetNames[plist];
+    if (const ValueMap* frames = mapOf(dictionary, "frames")) {
+        for (const auto& entry : *frames)
+            names.insert(entry.first);
+    }
+    _sheetTextures.insert(plist, texture);
     _loadedFileNames.insert(plist);
+}
+
+void SpriteFrameCache::eraseFrame(const std::string& name) {
+    _spriteFrames.erase(name);
+    _frameSheets.erase(name);
+    for (auto it = _spriteFramesAliases.begin(); it != _spriteFramesAliases.end();) {
+        if (it->second == name)
+            it = _spriteFramesAliases.erase(it);
+        else
+            ++it;
+    }
 }
 
 void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
@@ -195,7 +214,7 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     FileUtils* fileUtils = FileUtils::getInstance();
     std::string fullPath = fileUtils->fullPathForFilename(plist);
     if (fullPath.empty()) {
-        cocos2d::log("SpriteFrameCache: sheet %s not found", plist.c_str());
+        logMissingResource("Sprite sheet", plist);
         return;
     }
     ValueMap dictionary = fileUtils->getValueMapFromFile(fullPath);
@@ -265,6 +284,9 @@ void SpriteFrameCache::removeSpriteFrames() {
     _spriteFrames.clear();
     _spriteFramesAliases.clear();
     _loadedFileNames.clear();
+    _sheetTextures.clear();
+    _sheetNames.clear();
+    _frameSheets.clear();
 }
 
 void SpriteFrameCache::removeUnusedSpriteFrames() {
@@ -290,6 +312,7 @@ void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
     } else {
         _spriteFrames.erase(name);
     }
+    _frameSheets.erase(name);
     _loadedFileNames.clear();
 }
 
@@ -310,16 +333,43 @@ void SpriteFrameCache::removeSpriteFramesFromDictionary(const ValueMap& dictiona
 }
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
-    FileUtils* fileUtils = FileUtils::getInstance();
-    std::string fullPath = fileUtils->fullPathForFilename(plist);
-    ValueMap dictionary = fullPath.empty() ? ValueMap() : fileUtils->getValueMapFromFile(fullPath);
-    if (dictionary.empty()) {
-        cocos2d::log("SpriteFrameCache: cannot read sheet %s to remove its frames", plist.c_str());
+    auto loaded = _sheetNames.find(plist);
+    if (loaded == _sheetNames.end()) {
+        // Not added as a file (or forgotten since): its frames go by name.
+        FileUtils* fileUtils = FileUtils::getInstance();
+        std::string fullPath = fileUtils->fullPathForFilename(plist);
+        ValueMap dictionary = fullPath.empty() ? ValueMap() : fileUtils->getValueMapFromFile(fullPath);
+        if (dictionary.empty())
+            cocos2d::log("SpriteFrameCache: cannot read sheet %s to remove its frames", plist.c_str());
+        else
+            removeSpriteFramesFromDictionary(dictionary);
         _loadedFileNames.erase(plist);
         return;
     }
-    removeSpriteFramesFromDictionary(dictionary);
+    ++s_generation;
+    const std::set<std::string> names = loaded->second;
+    _sheetNames.erase(loaded);
+    _sheetTextures.erase(plist);
     _loadedFileNames.erase(plist);
+    std::set<std::string> heirs;
+    for (const std::string& name : names) {
+        auto owner = _frameSheets.find(name);
+        if (owner != _frameSheets.end() && owner->second != plist)
+            continue; // another sheet's frame
+        eraseFrame(name);
+        for (const auto& sheet : _sheetNames) {
+            if (sheet.second.count(name))
+                heirs.insert(sheet.first);
+        }
+    }
+    // Names this sheet provided that another loaded sheet defines pass to that sheet.
+    FileUtils* fileUtils = FileUtils::getInstance();
+    for (const std::string& heir : heirs) {
+        std::string fullPath = fileUtils->fullPathForFilename(heir);
+        ValueMap dictionary = fullPath.empty() ? ValueMap() : fileUtils->getValueMapFromFile(fullPath);
+        for (const std::string& name : addSpriteFramesWithDictionary(dictionary, _sheetTextures.at(heir)))
+            _frameSheets[name] = heir;
+    }
 }
 
 void SpriteFrameCache::removeSpriteFramesFromFileContent(const std::string& plistContent) {
@@ -335,8 +385,10 @@ void SpriteFrameCache::removeSpriteFramesFromTexture(Texture2D* texture) {
         if (entry.second->getTexture() == texture)
             names.push_back(entry.first);
     }
-    for (const auto& name : names)
+    for (const auto& name : names) {
         _spriteFrames.erase(name);
+        _frameSheets.erase(name);
+    }
 }
 
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) {

@@ -90,8 +90,8 @@ Texture2D* TMXLayer::textureFor(TMXTilesetInfo* tileset) {
     if (!tileset->_sourceImage.empty())
         texture = Director::getInstance()->getTextureCache()->addImage(tileset->_sourceImage);
     if (!texture)
-        CCLOG("TMX layer \"%s\": tileset image \"%s\" cannot be loaded; its tiles draw nothing", _layerName.c_str(),
-              tileset->_sourceImage.c_str());
+        log("TMX layer \"%s\": tileset image \"%s\" cannot be loaded; its tiles draw nothing", _layerName.c_str(),
+            tileset->_sourceImage.c_str());
     else if (tileset->_imageSize.width <= 0 || tileset->_imageSize.height <= 0)
         tileset->_imageSize = texture->getContentSizeInPixels();
     CC_SAFE_RETAIN(texture);

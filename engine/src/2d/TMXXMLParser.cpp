@@ -7,6 +7,7 @@
 
 #include "TMXTileData.h"
 #include "base/DocumentDepth.h"
+#include "base/ResourceLog.h"
 #include "base/ccMacros.h"
 #include "platform/FileUtils.h"
 
@@ -160,12 +161,12 @@ bool TMXMapInfo::initWithTMXFile(const std::string& tmxFile) {
     FileUtils* files = FileUtils::getInstance();
     std::string fullPath = files->fullPathForFilename(tmxFile);
     if (fullPath.empty()) {
-        CCLOG("TMX: map \"%s\" not found", tmxFile.c_str());
+        logMissingResource("TMX map", tmxFile);
         return false;
     }
     std::string text;
     if (files->getContents(fullPath, &text) != FileUtils::Status::OK || text.empty()) {
-        CCLOG("TMX: map \"%s\" cannot be read", tmxFile.c_str());
+        log("TMX: map \"%s\" cannot be read", tmxFile.c_str());
         return false;
     }
     _TMXFileName = fullPath;
@@ -249,7 +250,7 @@ void TMXMapInfo::parseTileset(tinyxml2::XMLElement* element, const std::string& 
         std::string fullPath = FileUtils::getInstance()->fullPathForFilename(tsxPath);
         std::string text;
         if (fullPath.empty() || FileUtils::getInstance()->getContents(fullPath, &text) != FileUtils::Status::OK) {
-            CCLOG("TMX: tileset \"%s\" not found; its tiles are not drawn", tsxPath.c_str());
+            logMissingResource("TMX tileset", tsxPath, "its tiles are not drawn");
             return;
         }
         tinyxml2::XMLDocument document;

@@ -4,6 +4,7 @@
 #include <new>
 #include <set>
 
+#include "base/ResourceLog.h"
 #include "base/ccMacros.h"
 #include "cocostudio/ArmatureDataManager.h"
 #include "cocostudio/Tween.h"
@@ -36,9 +37,8 @@ Armature* Armature::create(const std::string& name, Bone* parentBone) {
 }
 
 Armature::Armature()
-    : _armatureData(nullptr), _animation(nullptr), _parentBone(nullptr), _tweenHoldsValid(false), _allHoldFrom(1), _allHoldUntil(0),
-      _bonesMayBeDirty(true), _bonesAlwaysChecked(false), _bonePass(1),
-      _mayHaveChildArmatures(false),
+    : _armatureData(nullptr), _animation(nullptr), _parentBone(nullptr), _tweenHoldsValid(false), _allHoldFrom(1),
+      _allHoldUntil(0), _bonesMayBeDirty(true), _bonesAlwaysChecked(false), _bonePass(1), _mayHaveChildArmatures(false),
       _version(0), _armatureTransformDirty(true), _blendFunc(cocos2d::BlendFunc::ALPHA_PREMULTIPLIED) {}
 
 Armature::~Armature() {
@@ -80,7 +80,7 @@ bool Armature::init(const std::string& name, Bone* parentBone) {
     } else {
         ArmatureData* data = manager->findArmatureDataForCreate(name);
         if (!data) {
-            CCLOG("Armature::create: no armature data named \"%s\" (its file is not loaded)", name.c_str());
+            cocos2d::logMissingResource("Armature", name, "its file is not loaded");
             return false;
         }
         setName(name);

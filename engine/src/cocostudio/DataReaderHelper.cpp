@@ -5,6 +5,7 @@
 
 #include "JsonHelpers.h"
 #include "base/DocumentDepth.h"
+#include "base/ResourceLog.h"
 #include "base/ccMacros.h"
 #include "cocostudio/ArmatureDataManager.h"
 #include "cocostudio/ArmatureDefine.h"
@@ -281,9 +282,12 @@ bool DataReaderHelper::addDataFromFile(const std::string& filePath, DataInfo* da
     cocos2d::FileUtils* files = cocos2d::FileUtils::getInstance();
     std::string fullPath = files->fullPathForFilename(filePath);
     std::string content;
-    if (fullPath.empty() || files->getContents(fullPath, &content) != cocos2d::FileUtils::Status::OK ||
-        content.empty()) {
-        CCLOG("ExportJson \"%s\" cannot be read; no armature data added", filePath.c_str());
+    if (fullPath.empty()) {
+        cocos2d::logMissingResource("Armature file", filePath, "no armature data added");
+        return false;
+    }
+    if (files->getContents(fullPath, &content) != cocos2d::FileUtils::Status::OK || content.empty()) {
+        cocos2d::log("ExportJson \"%s\" cannot be read; no armature data added", filePath.c_str());
         return false;
     }
     std::string extension = files->getFileExtension(filePath);
@@ -304,8 +308,8 @@ bool DataReaderHelper::addDataFromJsonCache(const std::string& fileContent, Data
     rapidjson::Document document;
     document.Parse<rapidjson::kParseStopWhenDoneFlag>(fileContent.c_str(), fileContent.size());
     if (document.HasParseError() || !document.IsObject()) {
-        CCLOG("ExportJson \"%s\" is not valid JSON (offset %zu); no armature data added", info.filename.c_str(),
-              static_cast<size_t>(document.GetErrorOffset()));
+        cocos2d::log("ExportJson \"%s\" is not valid JSON (offset %zu); no armature data added", info.filename.c_str(),
+                     static_cast<size_t>(document.GetErrorOffset()));
         return false;
     }
     info.contentScale = json::getFloat(document, "content_scale", 1.0f);

@@ -8,6 +8,7 @@
 #include "2d/SpriteFrameCache.h"
 #include "JsonHelpers.h"
 #include "base/DocumentDepth.h"
+#include "base/ResourceLog.h"
 #include "base/ccMacros.h"
 #include "platform/FileUtils.h"
 #include "ui/UIButton.h"
@@ -504,9 +505,12 @@ Widget* GUIReader::widgetFromJsonFile(const char* fileName) {
     cocos2d::FileUtils* files = cocos2d::FileUtils::getInstance();
     std::string fullPath = files->fullPathForFilename(fileName);
     std::string content;
-    if (fullPath.empty() || files->getContents(fullPath, &content) != cocos2d::FileUtils::Status::OK ||
-        content.empty()) {
-        CCLOG("GUIReader: layout \"%s\" cannot be read", fileName);
+    if (fullPath.empty()) {
+        cocos2d::logMissingResource("Layout", fileName);
+        return nullptr;
+    }
+    if (files->getContents(fullPath, &content) != cocos2d::FileUtils::Status::OK || content.empty()) {
+        cocos2d::log("GUIReader: layout \"%s\" cannot be read", fileName);
         return nullptr;
     }
     if (!cocos2d::checkJsonDepth(content.data(), content.size(), fileName))
@@ -514,12 +518,12 @@ Widget* GUIReader::widgetFromJsonFile(const char* fileName) {
     rapidjson::Document document;
     document.Parse<rapidjson::kParseStopWhenDoneFlag>(content.c_str(), content.size());
     if (document.HasParseError() || !document.IsObject()) {
-        CCLOG("GUIReader: layout \"%s\" is not valid JSON", fileName);
+        cocos2d::log("GUIReader: layout \"%s\" is not valid JSON", fileName);
         return nullptr;
     }
     const JsonValue* tree = json::getObject(document, "widgetTree");
     if (!tree) {
-        CCLOG("GUIReader: layout \"%s\" has no widget tree", fileName);
+        cocos2d::log("GUIReader: layout \"%s\" has no widget tree", fileName);
         return nullptr;
     }
 
@@ -537,7 +541,7 @@ Widget* GUIReader::widgetFromJsonFile(const char* fileName) {
                 continue;
             std::string plist = context.jsonPath + (*textures)[i].GetString();
             if (!files->isFileExist(plist)) {
-                CCLOG("GUIReader: sheet \"%s\" of \"%s\" not found", plist.c_str(), fileName);
+                cocos2d::logMissingResource("Sprite sheet", plist, fileName);
                 continue;
             }
             if (texturesPng && i < texturesPng->Size() && (*texturesPng)[i].IsString() &&

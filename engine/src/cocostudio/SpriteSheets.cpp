@@ -1,6 +1,7 @@
 #include "SpriteSheets.h"
 
 #include "2d/SpriteFrameCache.h"
+#include "base/ResourceLog.h"
 #include "base/ccMacros.h"
 #include "platform/FileUtils.h"
 
@@ -8,7 +9,7 @@ namespace cocostudio {
 
 void loadSpriteSheet(const std::string& plistPath, const std::string& imagePath) {
     if (!cocos2d::FileUtils::getInstance()->isFileExist(plistPath)) {
-        CCLOG("Armature sheet \"%s\" not found; its skins use their texture sizes", plistPath.c_str());
+        cocos2d::logMissingResource("Armature sheet", plistPath, "its skins use their texture sizes");
         return;
     }
     if (imagePath.empty())

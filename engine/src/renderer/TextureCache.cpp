@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "base/Director.h"
+#include "base/ResourceLog.h"
 #include "base/Scheduler.h"
 #include "base/ccMacros.h"
 #include "platform/FileUtils.h"
@@ -35,7 +36,7 @@ Texture2D* TextureCache::addImage(const std::string& filepath) {
         return cached->second;
     std::string fullPath = keyFor(filepath);
     if (fullPath.empty()) {
-        cocos2d::log("TextureCache: %s not found", filepath.c_str());
+        logMissingResource("Texture", filepath);
         return nullptr;
     }
     cached = _textures.find(fullPath);

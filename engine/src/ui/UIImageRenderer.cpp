@@ -119,7 +119,7 @@ bool loadPicture(Sprite* sprite, const std::string& fileName, Widget::TextureRes
     }
     Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(fileName);
     if (!texture) {
-        CCLOG("ui: image \"%s\" cannot be loaded", fileName.c_str());
+        cocos2d::log("ui: image \"%s\" cannot be loaded", fileName.c_str());
         return false;
     }
     sprite->setTexture(texture);

@@ -6,6 +6,7 @@
 #include "2d/SpriteFrame.h"
 #include "2d/SpriteFrameCache.h"
 #include "base/Director.h"
+#include "base/ResourceLog.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
 #include "renderer/Renderer.h"
@@ -116,7 +117,7 @@ bool Scale9Sprite::initWithSpriteFrame(SpriteFrame* spriteFrame) {
 bool Scale9Sprite::initWithSpriteFrameName(const std::string& spriteFrameName, const Rect& capInsets) {
     SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(spriteFrameName);
     if (!frame) {
-        log("Scale9Sprite: sprite frame \"%s\" not found", spriteFrameName.c_str());
+        logMissingResource("Sprite frame", spriteFrameName);
         return false;
     }
     return initWithSpriteFrame(frame, capInsets);

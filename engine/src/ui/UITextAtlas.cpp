@@ -50,7 +50,7 @@ void TextAtlas::setProperty(const std::string& stringValue, const std::string& c
     _startCharMap = startCharMap;
     const int first = startCharMap.empty() ? 0 : static_cast<unsigned char>(startCharMap[0]);
     if (!_labelAtlasRenderer->initWithString(stringValue, charMapFile, itemWidth, itemHeight, first))
-        CCLOG("TextAtlas: character map \"%s\" cannot be loaded", charMapFile.c_str());
+        cocos2d::log("TextAtlas: character map \"%s\" cannot be loaded", charMapFile.c_str());
     _labelAtlasRenderer->setAnchorPoint(Vec2(0.5f, 0.5f));
     adaptRenderers();
 }

@@ -45,7 +45,7 @@ void TextBMFont::setFntFile(const std::string& fileName) {
     if (fileName.empty())
         return;
     if (!_labelBMFontRenderer->setBMFontFilePath(fileName)) {
-        CCLOG("TextBMFont: font \"%s\" cannot be loaded", fileName.c_str());
+        cocos2d::log("TextBMFont: font \"%s\" cannot be loaded", fileName.c_str());
         return;
     }
     _fntFileName = fileName;
