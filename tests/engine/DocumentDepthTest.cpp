@@ -32,6 +32,7 @@ std::string nestedJson(int depth) {
 
 struct DepthCase {
     const char* name;
+    bool json;
     std::string text;
     int maxDepth;
     bool within;
@@ -41,42 +42,38 @@ void PrintTo(const DepthCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class XmlDepth : public ::testing::TestWithParam<DepthCase> {};
-class JsonDepth : public ::testing::TestWithParam<DepthCase> {};
+class Depth : public ::testing::TestWithParam<DepthCase> {};
 
 } // namespace
 
-TEST_P(XmlDepth, CountsOnlyNestedElements) {
+// Elements (XML) or arrays and objects (JSON) count; siblings, self-closing tags, markup inside
+// comments, CDATA, processing instructions, declarations, quoted values and strings do not.
+TEST_P(Depth, CountsOnlyNesting) {
     const DepthCase& c = GetParam();
-    EXPECT_EQ(isXmlDepthWithin(c.text.data(), c.text.size(), c.maxDepth), c.within);
+    const bool within = c.json ? isJsonDepthWithin(c.text.data(), c.text.size(), c.maxDepth)
+                               : isXmlDepthWithin(c.text.data(), c.text.size(), c.maxDepth);
+    EXPECT_EQ(within, c.within);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    DocumentDepth, XmlDepth,
-    ::testing::Values(DepthCase{"AtTheBound", nestedXml(3), 3, true}, DepthCase{"OneBeyond", nestedXml(4), 3, false},
-                      DepthCase{"SiblingsDoNotAddUp", "<r>" + repeat("<a></a><b/>", 50) + "</r>", 2, true},
-                      DepthCase{"SelfClosingDoNotNest", "<r>" + repeat("<a x='1'/>", 10) + "</r>", 1, true},
-                      DepthCase{"TagsInCommentsAndCdata", "<r><!-- <a><a><a> --><![CDATA[<a><a><a>]]><?pi <a><a>?></r>",
-                                1, true},
-                      DepthCase{"QuotedGreaterThan", "<r><a t=\"x>y\" u='/>'><b/></a></r>", 3, true},
-                      DepthCase{"QuotedGreaterThanStillNests", "<r><a t=\"/>\"><b></b></a></r>", 2, false},
-                      DepthCase{"DoctypeSubset", "<!DOCTYPE r [<!ELEMENT r ANY>]><r><a/></r>", 1, true},
-                      DepthCase{"UnclosedTagsNest", repeat("<a>", 200), 100, false},
-                      DepthCase{"FiftyThousandLevels", nestedXml(50000), MAX_DOCUMENT_DEPTH, false}),
-    [](const ::testing::TestParamInfo<DepthCase>& info) { return std::string(info.param.name); });
-
-TEST_P(JsonDepth, CountsOnlyNestedContainers) {
-    const DepthCase& c = GetParam();
-    EXPECT_EQ(isJsonDepthWithin(c.text.data(), c.text.size(), c.maxDepth), c.within);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    DocumentDepth, JsonDepth,
-    ::testing::Values(DepthCase{"AtTheBound", nestedJson(4), 4, true}, DepthCase{"OneBeyond", nestedJson(5), 4, false},
-                      DepthCase{"SiblingsDoNotAddUp", "[" + repeat("[1],{},", 100) + "[]]", 2, true},
-                      DepthCase{"BracketsInStrings", "{\"a\":\"[[[{{{\",\"b\":\"\\\"[[\"}", 1, true},
-                      DepthCase{"EscapedQuoteKeepsTheString", "[\"\\\"[[[\"]", 1, true},
-                      DepthCase{"FiftyThousandLevels", repeat("[", 50000), MAX_DOCUMENT_DEPTH, false}),
+    DocumentDepth, Depth,
+    ::testing::Values(DepthCase{"XmlAtTheBound", false, nestedXml(3), 3, true},
+                      DepthCase{"XmlOneBeyond", false, nestedXml(4), 3, false},
+                      DepthCase{"XmlSiblingsDoNotAddUp", false, "<r>" + repeat("<a></a><b/>", 50) + "</r>", 2, true},
+                      DepthCase{"XmlSelfClosingDoNotNest", false, "<r>" + repeat("<a x='1'/>", 10) + "</r>", 1, true},
+                      DepthCase{"XmlTagsInCommentsAndCdata", false,
+                                "<r><!-- <a><a><a> --><![CDATA[<a><a><a>]]><?pi <a><a>?></r>", 1, true},
+                      DepthCase{"XmlQuotedGreaterThan", false, "<r><a t=\"x>y\" u='/>'><b/></a></r>", 3, true},
+                      DepthCase{"XmlQuotedGreaterThanStillNests", false, "<r><a t=\"/>\"><b></b></a></r>", 2, false},
+                      DepthCase{"XmlDoctypeSubset", false, "<!DOCTYPE r [<!ELEMENT r ANY>]><r><a/></r>", 1, true},
+                      DepthCase{"XmlUnclosedTagsNest", false, repeat("<a>", 200), 100, false},
+                      DepthCase{"XmlFiftyThousandLevels", false, nestedXml(50000), MAX_DOCUMENT_DEPTH, false},
+                      DepthCase{"JsonAtTheBound", true, nestedJson(4), 4, true},
+                      DepthCase{"JsonOneBeyond", true, nestedJson(5), 4, false},
+                      DepthCase{"JsonSiblingsDoNotAddUp", true, "[" + repeat("[1],{},", 100) + "[]]", 2, true},
+                      DepthCase{"JsonBracketsInStrings", true, "{\"a\":\"[[[{{{\",\"b\":\"\\\"[[\"}", 1, true},
+                      DepthCase{"JsonEscapedQuoteKeepsTheString", true, "[\"\\\"[[[\"]", 1, true},
+                      DepthCase{"JsonFiftyThousandLevels", true, repeat("[", 50000), MAX_DOCUMENT_DEPTH, false}),
     [](const ::testing::TestParamInfo<DepthCase>& info) { return std::string(info.param.name); });
 
 namespace {

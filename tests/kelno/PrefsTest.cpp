@@ -63,14 +63,25 @@ TEST_F(PrefsStore, ValuesThatDoNotConvertAnswerTheDefaultAndStay) {
     EXPECT_EQ(prefs->getInt64("Big", 5), 99999999999LL);
 }
 
-TEST_F(PrefsStore, DamagedFileIsRemovedAndTheNextSaveWritesAFreshOne) {
-    writeFile(prefsPath(), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root><VideoDay>2024");
-    kelno::Prefs* prefs = kelno::Prefs::getInstance();
-    EXPECT_FALSE(fileExists(prefsPath()));
-    EXPECT_EQ(prefs->getInt("VideoDay", 0), 0);
-    prefs->setInt("VideoDay", 1);
-    prefs->save();
-    EXPECT_EQ(restart()->getInt("VideoDay", 0), 1);
+// A truncated file, and one nested fifty thousand levels deep (it would overflow the reader's
+// stack at every start), are malformed alike: removed, the store empty, a fresh file at the next
+// save.
+TEST_F(PrefsStore, MalformedFilesAreRemovedAndTheNextSaveWritesAFreshOne) {
+    std::string open, close;
+    for (int i = 0; i < 50000; ++i) {
+        open += "<a>";
+        close += "</a>";
+    }
+    const std::string head = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root><VideoDay>";
+    for (const std::string& malformed : {head + "2024", head + "1</VideoDay>" + open + close + "</root>"}) {
+        writeFile(prefsPath(), malformed);
+        kelno::Prefs* prefs = restart();
+        EXPECT_FALSE(fileExists(prefsPath())) << malformed.substr(0, 80);
+        EXPECT_EQ(prefs->getInt("VideoDay", 0), 0) << malformed.substr(0, 80);
+        prefs->setInt("VideoDay", 2);
+        prefs->save();
+        EXPECT_EQ(restart()->getInt("VideoDay", 0), 2) << malformed.substr(0, 80);
+    }
 }
 
 TEST_F(PrefsStore, FailedSaveLeavesThePreviousFileWhole) {
@@ -85,22 +96,4 @@ TEST_F(PrefsStore, FailedSaveLeavesThePreviousFileWhole) {
     EXPECT_EQ(readFile(prefsPath()), before);
     EXPECT_EQ(prefs->getInt("VideoDay", 0), 2);
     EXPECT_EQ(restart()->getInt("VideoDay", 0), 1);
-}
-
-// A file nested fifty thousand levels deep would overflow the reader's stack at every start: it is
-// malformed like any other, removed, and the store starts empty.
-TEST_F(PrefsStore, ADeeplyNestedFileIsRemovedLikeAMalformedOne) {
-    std::string open, close;
-    for (int i = 0; i < 50000; ++i) {
-        open += "<a>";
-        close += "</a>";
-    }
-    writeFile(prefsPath(),
-              "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root><VideoDay>1</VideoDay>" + open + close + "</root>");
-    kelno::Prefs* prefs = kelno::Prefs::getInstance();
-    EXPECT_FALSE(fileExists(prefsPath()));
-    EXPECT_EQ(prefs->getInt("VideoDay", 0), 0);
-    prefs->setInt("VideoDay", 2);
-    prefs->save();
-    EXPECT_EQ(restart()->getInt("VideoDay", 0), 2);
 }

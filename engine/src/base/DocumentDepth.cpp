@@ -23,8 +23,10 @@ bool startsWith(const char* text, std::size_t length, std::size_t at, const char
     return at + size <= length && std::memcmp(text + at, prefix, size) == 0;
 }
 
-// A declaration such as <!DOCTYPE ...> may hold an internal subset in brackets with its own tags.
-std::size_t skipDeclaration(const char* text, std::size_t length, std::size_t from) {
+// Scans a start tag or a declaration from just after its "<" to just past its ">", over quoted
+// attribute values and, in a declaration such as <!DOCTYPE ...>, an internal subset in brackets
+// with tags of its own; tells whether it closes itself ("/>").
+std::size_t skipMarkup(const char* text, std::size_t length, std::size_t from, bool& selfClosing) {
     int brackets = 0;
     char quote = 0;
     for (std::size_t i = from; i < length; ++i) {
@@ -39,24 +41,6 @@ std::size_t skipDeclaration(const char* text, std::size_t length, std::size_t fr
         } else if (c == ']') {
             --brackets;
         } else if (c == '>' && brackets <= 0) {
-            return i + 1;
-        }
-    }
-    return length;
-}
-
-// Scans a start tag from just after its "<"; answers the position after its ">" and whether it
-// closes itself ("/>").
-std::size_t skipStartTag(const char* text, std::size_t length, std::size_t from, bool& selfClosing) {
-    char quote = 0;
-    for (std::size_t i = from; i < length; ++i) {
-        const char c = text[i];
-        if (quote != 0) {
-            if (c == quote)
-                quote = 0;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == '>') {
             selfClosing = i > from && text[i - 1] == '/';
             return i + 1;
         }
@@ -84,13 +68,14 @@ bool isXmlDepthWithin(const char* text, std::size_t length, int maxDepth) {
         } else if (startsWith(text, length, i, "<?")) {
             i = skipPast(text, length, i + 2, "?>");
         } else if (startsWith(text, length, i, "<!")) {
-            i = skipDeclaration(text, length, i + 2);
+            bool ignored = false;
+            i = skipMarkup(text, length, i + 2, ignored);
         } else if (startsWith(text, length, i, "</")) {
             depth = depth > 0 ? depth - 1 : 0;
             i = skipPast(text, length, i + 2, ">");
         } else {
             bool selfClosing = false;
-            i = skipStartTag(text, length, i + 1, selfClosing);
+            i = skipMarkup(text, length, i + 1, selfClosing);
             if (!selfClosing && ++depth > maxDepth)
                 return false;
         }
