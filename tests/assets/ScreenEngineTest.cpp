@@ -89,7 +89,7 @@ TEST_F(ScreenEngineTest, LayoutsHoldTheNodesAndBuyButtonsTheDialogsLookUp) {
     const std::vector<Page> pages = {
         {"css/Shop_1/Shop_Diamond_ios.json", {"discount_btn", "pigcoin_btn"}, {8888, 9999, 10000}, true},
         {"css/Shop_1/Pig_Coin_ios.json", {"discount_btn", "diamond_btn"}, {12000, 13000, 14000}, true},
-        {"css/Shop_1/Shop_Discount_ios.json", {"diamond_btn", "pigcoin_btn"}, {5555, 6666, 7777, 11000}, true},
+        {"css/Shop_1/Shop_Discount_ios.json", {"diamond_btn", "pigcoin_btn"}, {5555, 6666, 7777}, true},
         {"css/QuickShop_1/QuickShop_ios.json", {}, {5}, false},
         {"css/QuickShop_1/QuickPigCoinShop_ios.json", {}, {5}, false},
         {"css/QuickShop_1/QuickShop_free_ios.json", {"Label_13"}, {}, false}};
@@ -117,6 +117,8 @@ TEST_F(ScreenEngineTest, LayoutsHoldTheNodesAndBuyButtonsTheDialogsLookUp) {
         std::set<int> found;
         std::function<void(Node*)> walk = [&](Node* node) {
             auto* button = dynamic_cast<Button*>(node);
+            // The sale pack's purchase (tag 11000) has nothing to grant: no page sells it.
+            EXPECT_FALSE(button && button->getTag() == 11000) << "a buy button that grants nothing";
             if (button && std::find(page.buyTags.begin(), page.buyTags.end(), button->getTag()) != page.buyTags.end()) {
                 found.insert(button->getTag());
                 EXPECT_TRUE(button->isTouchEnabled() && button->isVisible()) << button->getTag();

@@ -152,6 +152,12 @@ void caption(Canvas& c, const Args& a) {
     padX = argNumber(a, "padx", padX);
     const std::string text = words(arg(a, "text"));
     const double size = argNumber(a, "size", H(c) * 0.6);
+    double x0 = 0, x1 = 0;
+    if (std::sscanf(arg(a, "textx").c_str(), "%lf,%lf", &x0, &x1) == 2) {
+        // The words in a part of the picture ("textx=X0,X1"), the rest left clear for the screen.
+        fittedText(c, text, (x0 + x1) / 2, H(c) / 2, x1 - x0, H(c) - 2 * padY, size, color, edge);
+        return;
+    }
     if (a.count("pitch")) {
         // Lines at a fixed distance, to stand beside rows the screen lays out (shifted down by "dy").
         const double pitch = argNumber(a, "pitch", size), dy = argNumber(a, "dy", 0);
@@ -290,7 +296,7 @@ void portrait(Canvas& c, const Args& a) {
     c.radialGlow(W(c) / 2, H(c) * 0.62, std::min(W(c), H(c)) * 0.5, colorArg(a, "glow", 0xfff0a0), 0.7);
     // In a tall picture the figure is drawn larger than the width (its drawing leaves room at the sides),
     // so that it fills the picture from the feet up.
-    const double s = std::min(W(c) * 1.3, H(c) * 0.95);
+    const double s = std::min(W(c) * 1.15, H(c) * 0.95);
     Canvas body(static_cast<int>(s), static_cast<int>(s));
     paint("creature", body, a);
     if (arg(a, "mirror") == "1") {
@@ -386,7 +392,8 @@ void chapterPicture(Canvas& c, const Args& a) {
 // prize pictures over the sectors.
 void wheel(Canvas& c, const Args&) {
     const double cx = W(c) / 2, cy = H(c) / 2, r = std::min(cx, cy) - 4;
-    static const unsigned colors[] = {0xf2c230, 0xf07aa0, 0x5cc33a, 0x4fb0ff, 0xb07ae0, 0xf08a40};
+    // Under picture i (i x 60 degrees clockwise from the top): king, pig coins, puzzle, gems, power, pig coins.
+    static const unsigned colors[] = {0xf2c230, 0xf07aa0, 0xb07ae0, 0x4fb0ff, 0x5cc33a, 0xf08a40};
     cairo_t* cr = c.cr();
     c.circle(cx, cy, r, Rgb::hex(0x7a4a24), ink, 4);
     for (int i = 0; i < 6; ++i) {

@@ -293,8 +293,10 @@ void charMap(Canvas& c, const Args& a) {
     for (size_t i = 0; i < glyphs.size(); ++i) {
         char g = glyphs[i];
         for (size_t k = 0; k + 1 < map.size(); k += 2)
-            if (map[k] == g)
+            if (map[k] == g) {
                 g = map[k + 1];
+                break;
+            }
         double height = std::min(drawH * 0.72, cellW * 1.05);
         double weight = cellW < 12 ? 0.3 : 0.24;
         // The glyph with its outline stays inside its cell with a clear column on each side: a label
