@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using kelno::ad::ADManagerImplApple;
 using kelno::ad::ADSourceItem;
 using kelno::ad::SimulatedAdNetwork;
@@ -223,6 +225,40 @@ TEST_F(AdPlatformTest, ANetworkThatFillsNothingLeavesItsVideoFailingAtOnce) {
     EXPECT_FALSE(kelno::ad::ADManager::isAdReady("shop_mfzs"));
     openVideo("shop_mfzs");
     EXPECT_EQ(results, (std::vector<std::pair<int, int>>{{-1, 1}}));
+}
+
+// A banner view stands on the screen from its create on, but draws its strip (and takes touches)
+// only once its network has delivered an ad: a network that fills nothing shows no banner.
+TEST_F(AdPlatformTest, ABannerStripIsDrawnOnlyOnceItsNetworkFillsIt) {
+    start(configOf(source("gdt", placement("banner", "gb")), position("banner", "banner", "gdt")));
+    // Networks that fill nothing and networks that fill every load, answering after a second.
+    const std::map<std::string, int> fills = {{"gdt", 0}, {"baidu", 0}, {"admob", 100}, {"adview", 100}};
+    for (const auto& entry : fills) {
+        kelno::ad::NetworkSettings settings;
+        settings.fill = entry.second;
+        settings.delay = 1;
+        SimulatedAdNetwork::get(entry.first)->setSettings(settings);
+    }
+    kelno::ad::ADManager::openAd("banner");
+    kelno::ad::VBBaiduAdSingleton::shared()->createBanner(true, "bb", "a", -1, -1, -1, -1);
+    auto* admob = kelno::ad::VBAdmobSingleton::shared();
+    admob->createBanner(true, "ab", -1, -1, -1, -1);
+    kelno::ad::VBAdView::shared()->createBanner("", "vb", -1, -1, -1, -1);
+    const auto views = ViewHost::findViews("banner");
+    ASSERT_EQ(views.size(), 4u);
+    for (kelno::view::OverlayView* view : views) {
+        EXPECT_FALSE(view->isVisible()) << view->getOwner() << " before its network answers";
+    }
+    harness->runFor(1.1f);
+    for (kelno::view::OverlayView* view : ViewHost::findViews("banner")) {
+        EXPECT_EQ(view->isVisible(), fills.at(view->getOwner()) == 100) << view->getOwner();
+    }
+    // A view put back on the screen shows the ad it already has, before the next load answers.
+    admob->hiddenBanner();
+    admob->createBanner(true, "ab", -1, -1, -1, -1);
+    const auto again = ViewHost::findViews("banner", "admob");
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_TRUE(again[0]->isVisible());
 }
 
 TEST(BannerFrame, DefaultsFollowTheScreenAndTheDevice) {

@@ -129,6 +129,13 @@ void BannerView::load() {
     m_network->record("banner.load " + m_code);
     const bool filled = m_network->drawFill();
     after(m_network->getSettings().delay, [this, filled]() {
+        if (filled) {
+            // A later load that fails keeps the ad already delivered on the strip.
+            m_hasAd = true;
+            if (m_view != nullptr) {
+                m_view->setVisible(true);
+            }
+        }
         raise(filled ? NetworkEvent::BannerReceived : NetworkEvent::BannerFailed, m_code);
     });
 }
@@ -150,6 +157,7 @@ void BannerView::show() {
     const Vec2 scale = view::ViewHost::designScale();
     m_view->addText(m_network->getAgent() + " banner ad " + FONT_COLOUR_NOTE, 18 / scale.y,
                     Vec2(m_frame.size.width / 2, m_frame.size.height / 2), Color3B(40, 30, 10));
+    m_view->setVisible(m_hasAd);
     view::ViewHost::addView(m_view, 10);
 }
 

@@ -1,8 +1,9 @@
 // The ad networks of this platform: one simulated network per agent ("unity", "chance", "vungle",
 // "baidu", "admob", "gdt", "adview") in place of the networks' SDKs. A network fills a load after
 // a delay (or fails it), shows its ads in the game window (a rewarded video as a panel with a
-// countdown and a close button, banners as a strip, interstitials and splashes over the whole
-// screen) and raises its events later on the main thread, never inside the call that caused them.
+// countdown and a close button, banners as a strip once a load is filled, interstitials and
+// splashes over the whole screen) and raises its events later on the main thread, never inside
+// the call that caused them.
 // Fill, delay, failure and lengths are settings, so that tests and players can script them.
 #pragma once
 
@@ -97,14 +98,18 @@ public:
     void setFrame(const cocos2d::Rect& frame);
     // Asks the network for an ad: received or failed after the delay.
     void load();
-    // Puts the strip on the screen (again); nothing while it stands.
+    // Puts the view on the screen (again); nothing while it stands. It stays empty (nothing drawn,
+    // no touch taken) until a load has delivered an ad: a network that fills nothing shows nothing.
     void show();
     void hide();
     bool isShown() const;
+    // Whether a load has delivered an ad, so that the strip is drawn while the view stands.
+    bool hasAd() const { return m_hasAd; }
 
 private:
     cocos2d::Rect m_frame;
     view::OverlayView* m_view = nullptr;
+    bool m_hasAd = false;
 };
 
 class Interstitial : public NetworkAd {
