@@ -45,7 +45,9 @@ public:
     static const char* EVENT_BEFORE_UPDATE;
     static const char* EVENT_RESET;
 
-    enum class Projection { _2D, _3D, CUSTOM, DEFAULT = _2D };
+    // The default is the perspective of a camera that sees the z = 0 plane exactly as the orthographic
+    // one would: flat scenes look the same, nodes turned about x or y in depth.
+    enum class Projection { _2D, _3D, CUSTOM, DEFAULT = _3D };
 
     static Director* getInstance();
     /** Whether the Director exists now (end() deletes it at the next frame). */

@@ -69,9 +69,21 @@ void log(const char* format, ...) CC_FORMAT_PRINTF(1, 2);
         y = temp;                                                                                                      \
     }
 
-/** A float in [-1, 1] and in [0, 1] from the C library's rand(). */
-#define CCRANDOM_MINUS1_1() ((2.0f * ((float)rand() / (float)RAND_MAX)) - 1.0f)
-#define CCRANDOM_0_1() ((float)rand() / (float)RAND_MAX)
+namespace cocos2d {
+/** A value of rand() (0 to RAND_MAX) as a float in [0, 1): never 1, so it can scale an index into a table. */
+inline float unitFromRand(int value) {
+    const float unit = static_cast<float>(static_cast<double>(value) / (static_cast<double>(RAND_MAX) + 1.0));
+    // The largest draws round up to 1 as a float; the float just below 1 stands for them.
+    return unit < 1.0f ? unit : 0.99999994f;
+}
+inline float random0To1() {
+    return unitFromRand(std::rand());
+}
+} // namespace cocos2d
+
+/** A float in [-1, 1) and in [0, 1) from the C library's rand(). */
+#define CCRANDOM_MINUS1_1() (2.0f * cocos2d::random0To1() - 1.0f)
+#define CCRANDOM_0_1() (cocos2d::random0To1())
 
 // The engine has one content scale of 1: points and pixels are the same.
 #define CC_CONTENT_SCALE_FACTOR() 1.0f

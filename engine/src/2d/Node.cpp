@@ -780,7 +780,34 @@ void Node::updateTransform() {
 // Node to parent = translate(position) * rotate * scale * skew * translate(-anchor): the anchor
 // point lands on the position, and scale and rotation pivot about it. Rotation is clockwise for
 // positive degrees; different x and y rotations skew the node.
+// A node turned about x or y: translation, the three turns (about x, then y, then z; clockwise
+// positive as seen along each axis towards the origin, like the flat rotation), the scale, and the
+// anchor point moved to the origin first.
+static Mat4 transformIn3D(const Vec3& position, const Vec3& rotation, const Vec3& scale, const Vec2& anchor) {
+    Mat4 turnX, turnY, turnZ, scaling, result;
+    Mat4::createRotationX(-CC_DEGREES_TO_RADIANS(rotation.x), &turnX);
+    Mat4::createRotationY(-CC_DEGREES_TO_RADIANS(rotation.y), &turnY);
+    Mat4::createRotationZ(-CC_DEGREES_TO_RADIANS(rotation.z), &turnZ);
+    Mat4::createScale(scale.x, scale.y, scale.z, &scaling);
+    Mat4::createTranslation(position.x, position.y, position.z, &result);
+    result = result * turnZ * turnY * turnX * scaling;
+    result.translate(-anchor.x, -anchor.y, 0);
+    return result;
+}
+
 const Mat4& Node::getNodeToParentTransform() const {
+    if (_transformDirty && (_rotationX != 0.0f || _rotationY != 0.0f)) {
+        Vec3 position(_position.x, _position.y, _positionZ);
+        if (_ignoreAnchorPointForPosition) {
+            position.x += _anchorPointInPoints.x;
+            position.y += _anchorPointInPoints.y;
+        }
+        _transform = transformIn3D(position, Vec3(_rotationX, _rotationY, _rotationZ_X),
+                                   Vec3(_scaleX, _scaleY, _scaleZ), _anchorPointInPoints);
+        if (_additionalTransform)
+            _transform = _transform * *_additionalTransform;
+        _transformDirty = false;
+    }
     if (_transformDirty) {
         float x = _position.x;
         float y = _position.y;

@@ -279,6 +279,9 @@ bool Renderer::checkVisibility(const Mat4& transform, const Size& size) {
     if (winSize.width <= 0 || winSize.height <= 0)
         return true;
     const float* m = transform.m;
+    // A node turned in depth is seen in perspective, larger than its flat outline: it is drawn.
+    if (m[2] != 0.0f || m[6] != 0.0f)
+        return true;
     float minX = m[12], maxX = m[12], minY = m[13], maxY = m[13];
     const float corners[3][2] = {{size.width, 0}, {0, size.height}, {size.width, size.height}};
     for (const auto& c : corners) {
