@@ -227,6 +227,76 @@ TEST_F(AdPlatformTest, ANetworkThatFillsNothingLeavesItsVideoFailingAtOnce) {
     EXPECT_EQ(results, (std::vector<std::pair<int, int>>{{-1, 1}}));
 }
 
+// Every event of every display network, raised on its own, and what it reports on the remembered
+// banner, interstitial and splash items.
+TEST_F(AdPlatformTest, EachDisplayNetworkMapsItsEventsOntoItemStatuses) {
+    using kelno::ad::DisplayAdapter;
+    using kelno::ad::NetworkEvent;
+    // Loads that never answer while the test runs: only the raised events report.
+    kelno::ad::NetworkSettings settings;
+    settings.delay = 1000;
+    SimulatedAdNetwork::setDefaultSettings(settings);
+    // Items of an agent that loads nothing: they stay loading until an adapter reports on them.
+    start(configOf(source("test", placement("banner", "b") + placement("plaque", "p") + placement("splash", "s")),
+                   position("b", "banner", "test") + position("p", "plaque", "test") + position("s", "splash", "test")));
+    std::map<std::string, ADSourceItem*> items;
+    for (const auto& item : manager()->getItems()) {
+        items.emplace(item->getPlacement()->type, item.get());
+    }
+    ASSERT_EQ(items.size(), 3u);
+    const std::pair<NetworkEvent, const char*> events[] = {
+        {NetworkEvent::BannerReceived, "BannerReceived"},
+        {NetworkEvent::BannerFailed, "BannerFailed"},
+        {NetworkEvent::InterstitialLoaded, "InterstitialLoaded"},
+        {NetworkEvent::InterstitialFailed, "InterstitialFailed"},
+        {NetworkEvent::InterstitialPresented, "InterstitialPresented"},
+        {NetworkEvent::InterstitialPresentFailed, "InterstitialPresentFailed"},
+        {NetworkEvent::InterstitialDismissed, "InterstitialDismissed"},
+        {NetworkEvent::SplashPresented, "SplashPresented"},
+        {NetworkEvent::SplashFailed, "SplashFailed"},
+        {NetworkEvent::SplashDismissed, "SplashDismissed"},
+    };
+    struct Case {
+        DisplayAdapter* adapter;
+        const char* agent;
+        std::vector<std::string> reports;
+    };
+    const Case cases[] = {
+        {kelno::ad::VBBaiduAdSingleton::shared(), "baidu",
+         {"BannerFailed banner 4", "InterstitialLoaded plaque 3", "InterstitialFailed plaque 4",
+          "InterstitialPresented plaque 7", "SplashPresented splash 7", "SplashFailed splash 4"}},
+        {kelno::ad::VBAdmobSingleton::shared(), "admob",
+         {"BannerReceived banner 3", "BannerFailed banner 4", "InterstitialLoaded plaque 3",
+          "InterstitialFailed plaque 4", "InterstitialDismissed plaque 7"}},
+        {kelno::ad::VBGDTSingleton::shared(), "gdt",
+         {"BannerReceived banner 3", "BannerFailed banner 4", "InterstitialLoaded plaque 3",
+          "InterstitialFailed plaque 4", "InterstitialPresented plaque 7"}},
+        {kelno::ad::VBAdView::shared(), "adview",
+         {"BannerReceived plaque 3", "BannerFailed plaque 4", "InterstitialLoaded plaque 3",
+          "InterstitialFailed plaque 4"}},
+    };
+    for (const Case& c : cases) {
+        c.adapter->bannerItemId = items["banner"]->getId();
+        c.adapter->interstitialItemId = items["plaque"]->getId();
+        c.adapter->splashItemId = items["splash"]->getId();
+        std::vector<std::string> reports;
+        for (const auto& event : events) {
+            for (auto& item : items) {
+                item.second->setStatus(ADSourceItem::STATUS_LOADING);
+            }
+            SimulatedAdNetwork::get(c.agent)->raise(event.first, "");
+            harness->runFrames(2);
+            for (const auto& item : items) {
+                if (item.second->getStatus() != ADSourceItem::STATUS_LOADING) {
+                    reports.push_back(std::string(event.second) + " " + item.first + " " +
+                                      std::to_string(item.second->getStatus()));
+                }
+            }
+        }
+        EXPECT_EQ(reports, c.reports) << c.agent;
+    }
+}
+
 // A banner view stands on the screen from its create on, but draws its strip (and takes touches)
 // only once its network has delivered an ad: a network that fills nothing shows no banner.
 TEST_F(AdPlatformTest, ABannerStripIsDrawnOnlyOnceItsNetworkFillsIt) {

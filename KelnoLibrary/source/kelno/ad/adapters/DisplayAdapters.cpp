@@ -2,7 +2,6 @@
 
 #include "kelno/ad/ADManagerImpl.h"
 #include "kelno/ad/adapters/VBAdUtils.h"
-#include "kelno/core/Log.h"
 
 USING_NS_CC;
 
@@ -11,16 +10,29 @@ namespace ad {
 
 namespace {
 
-void logEvent(const char* agent, NetworkEvent event, const std::string& detail) {
-    logTag("ADLog", "%s event %d %s", agent, static_cast<int>(event), detail.c_str());
-}
+// The rows of the adapters' tables: which remembered item an event reports on, and the status.
+constexpr int DisplayAdapter::*BANNER = &DisplayAdapter::bannerItemId;
+constexpr int DisplayAdapter::*INTERSTITIAL = &DisplayAdapter::interstitialItemId;
+constexpr int DisplayAdapter::*SPLASH = &DisplayAdapter::splashItemId;
+constexpr int READY = ADSourceItem::STATUS_READY;
+constexpr int FAILED = ADSourceItem::STATUS_LOAD_FAILED;
+constexpr int SHOWN = ADSourceItem::STATUS_SHOWN;
 
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
-// Baidu
+// Baidu: a banner reports only a failed display; the interstitial and the splash report loads,
+// failures and shows.
 
-VBBaiduAdSingleton::VBBaiduAdSingleton() : DisplayAdapter("baidu") {}
+VBBaiduAdSingleton::VBBaiduAdSingleton()
+    : DisplayAdapter("baidu", {
+                                  {NetworkEvent::BannerFailed, BANNER, FAILED},
+                                  {NetworkEvent::InterstitialLoaded, INTERSTITIAL, READY},
+                                  {NetworkEvent::InterstitialFailed, INTERSTITIAL, FAILED},
+                                  {NetworkEvent::InterstitialPresented, INTERSTITIAL, SHOWN},
+                                  {NetworkEvent::SplashPresented, SPLASH, SHOWN},
+                                  {NetworkEvent::SplashFailed, SPLASH, FAILED},
+                              }) {}
 
 void VBBaiduAdSingleton::loadConfig(const std::string& appIdText, int bannerId) {
     appId = appIdText;
@@ -39,16 +51,11 @@ void VBBaiduAdSingleton::createBanner(bool, const std::string& code, const std::
                                       int height, int x, int y) {
     appId = appIdText;
     bannerView = std::make_shared<BannerView>(m_network, code, bannerFrame(width, height, x, y));
-    bannerView->show();
-    bannerView->load();
-    reportStatus(bannerItemId, ADSourceItem::STATUS_SHOWN);
+    showBanner();
 }
 
 void VBBaiduAdSingleton::hiddenBanner() {
-    if (bannerView) {
-        bannerView->hide();
-        bannerView.reset();
-    }
+    dropBanner();
 }
 
 void VBBaiduAdSingleton::loadInterstial(const std::string& code, int itemId) {
@@ -89,32 +96,15 @@ void VBBaiduAdSingleton::openSplash(const std::string& code, const std::string&)
     splash->loadAndDisplay(SimulatedAdNetwork::fullScreen());
 }
 
-void VBBaiduAdSingleton::onNetworkEvent(NetworkEvent event, const std::string& detail) {
-    logEvent("baidu", event, detail);
+void VBBaiduAdSingleton::afterReport(NetworkEvent event) {
     switch (event) {
-    case NetworkEvent::BannerFailed:
-        reportStatus(bannerItemId, ADSourceItem::STATUS_LOAD_FAILED);
-        break;
-    case NetworkEvent::InterstitialLoaded:
-        reportStatus(interstitialItemId, ADSourceItem::STATUS_READY);
-        break;
-    case NetworkEvent::InterstitialFailed:
-        reportStatus(interstitialItemId, ADSourceItem::STATUS_LOAD_FAILED);
-        break;
-    case NetworkEvent::InterstitialPresented:
-        reportStatus(interstitialItemId, ADSourceItem::STATUS_SHOWN);
-        break;
     case NetworkEvent::InterstitialDismissed:
         if (interstitial) {
             interstitial->load();
         }
         break;
-    case NetworkEvent::SplashPresented:
-        reportStatus(splashItemId, ADSourceItem::STATUS_SHOWN);
-        break;
     case NetworkEvent::SplashFailed:
         splashBacking = false;
-        reportStatus(splashItemId, ADSourceItem::STATUS_LOAD_FAILED);
         break;
     case NetworkEvent::SplashDismissed:
         splash.reset();
@@ -126,9 +116,17 @@ void VBBaiduAdSingleton::onNetworkEvent(NetworkEvent event, const std::string& d
 }
 
 // ---------------------------------------------------------------------------------------------
-// AdMob
+// AdMob: the banner reports what its network delivers; the interstitial counts as shown when it
+// is dismissed.
 
-VBAdmobSingleton::VBAdmobSingleton() : DisplayAdapter("admob") {}
+VBAdmobSingleton::VBAdmobSingleton()
+    : DisplayAdapter("admob", {
+                                  {NetworkEvent::BannerReceived, BANNER, READY},
+                                  {NetworkEvent::BannerFailed, BANNER, FAILED},
+                                  {NetworkEvent::InterstitialLoaded, INTERSTITIAL, READY},
+                                  {NetworkEvent::InterstitialFailed, INTERSTITIAL, FAILED},
+                                  {NetworkEvent::InterstitialDismissed, INTERSTITIAL, SHOWN},
+                              }) {}
 
 void VBAdmobSingleton::loadBanner(int itemId) {
     readyAtOnce(bannerItemId, itemId);
@@ -141,11 +139,9 @@ void VBAdmobSingleton::createBanner(bool, const std::string& code, int width, in
         bannerView = std::make_shared<BannerView>(m_network, code,
                                                   Rect(placed.origin.x, placed.origin.y, BANNER_WIDTH, BANNER_HEIGHT));
     }
-    bannerView->show();
     // A request naming the developer's test device.
     m_network->record("test device");
-    bannerView->load();
-    reportStatus(bannerItemId, ADSourceItem::STATUS_SHOWN);
+    showBanner();
 }
 
 void VBAdmobSingleton::hiddenBanner() {
@@ -174,35 +170,15 @@ void VBAdmobSingleton::showInterstial(const std::string& code, const std::string
     loadInterstial(code, interstitialItemId);
 }
 
-void VBAdmobSingleton::onNetworkEvent(NetworkEvent event, const std::string& detail) {
-    logEvent("admob", event, detail);
+void VBAdmobSingleton::afterReport(NetworkEvent event) {
     switch (event) {
-    case NetworkEvent::BannerReceived:
-        reportStatus(bannerItemId, ADSourceItem::STATUS_READY);
-        break;
-    case NetworkEvent::BannerFailed:
-        reportStatus(bannerItemId, ADSourceItem::STATUS_LOAD_FAILED);
-        break;
-    case NetworkEvent::InterstitialLoaded: {
-        reportStatus(interstitialItemId, ADSourceItem::STATUS_READY);
-        ADManagerImpl* manager = ADManagerImpl::current();
-        if (manager == nullptr) {
-            break;
-        }
-        // The agent is compared as the configuration spells it.
-        const ADSourceItemList items = manager->getItems();
-        for (const std::shared_ptr<ADSourceItem>& item : items) {
-            if (item->getPlacement()->type == "plaque" && item->getSource()->agent == "Admob") {
-                item->setStatus(ADSourceItem::STATUS_READY);
-            }
-        }
-        break;
-    }
-    case NetworkEvent::InterstitialFailed:
-        reportStatus(interstitialItemId, ADSourceItem::STATUS_LOAD_FAILED);
+    case NetworkEvent::InterstitialLoaded:
+        // Every interstitial item of the agent as the configuration spells it, case and all.
+        markItemsReady([](const ADSourceItem& item) {
+            return item.getPlacement()->type == "plaque" && item.getSource()->agent == "Admob";
+        });
         break;
     case NetworkEvent::InterstitialDismissed:
-        reportStatus(interstitialItemId, ADSourceItem::STATUS_SHOWN);
         interstitial.reset();
         loadInterstial(interstitialPlacementId, interstitialItemId);
         break;
@@ -212,9 +188,17 @@ void VBAdmobSingleton::onNetworkEvent(NetworkEvent event, const std::string& det
 }
 
 // ---------------------------------------------------------------------------------------------
-// GDT
+// GDT: banner and interstitial report what their network delivers; the interstitial counts as
+// shown when it is presented.
 
-VBGDTSingleton::VBGDTSingleton() : DisplayAdapter("gdt") {}
+VBGDTSingleton::VBGDTSingleton()
+    : DisplayAdapter("gdt", {
+                                {NetworkEvent::BannerReceived, BANNER, READY},
+                                {NetworkEvent::BannerFailed, BANNER, FAILED},
+                                {NetworkEvent::InterstitialLoaded, INTERSTITIAL, READY},
+                                {NetworkEvent::InterstitialFailed, INTERSTITIAL, FAILED},
+                                {NetworkEvent::InterstitialPresented, INTERSTITIAL, SHOWN},
+                            }) {}
 
 void VBGDTSingleton::loadBanner(int itemId) {
     readyAtOnce(bannerItemId, itemId);
@@ -226,16 +210,11 @@ void VBGDTSingleton::createBanner(const std::string& code, const std::string&, i
     }
     // Every call: refresh every 30 s, location off, close button, animation; added, loaded, shown.
     m_network->record("banner.options");
-    bannerView->show();
-    bannerView->load();
-    reportStatus(bannerItemId, ADSourceItem::STATUS_SHOWN);
+    showBanner();
 }
 
 void VBGDTSingleton::hiddenBanner() {
-    if (bannerView) {
-        bannerView->hide();
-        bannerView.reset();
-    }
+    dropBanner();
 }
 
 void VBGDTSingleton::loadInterstial(const std::string& code, const std::string&, int itemId) {
@@ -256,33 +235,17 @@ void VBGDTSingleton::showInterstial(const std::string& text, const std::string& 
     interstitial->load();
 }
 
-void VBGDTSingleton::onNetworkEvent(NetworkEvent event, const std::string& detail) {
-    logEvent("gdt", event, detail);
-    switch (event) {
-    case NetworkEvent::BannerReceived:
-        reportStatus(bannerItemId, ADSourceItem::STATUS_READY);
-        break;
-    case NetworkEvent::BannerFailed:
-        reportStatus(bannerItemId, ADSourceItem::STATUS_LOAD_FAILED);
-        break;
-    case NetworkEvent::InterstitialLoaded:
-        reportStatus(interstitialItemId, ADSourceItem::STATUS_READY);
-        break;
-    case NetworkEvent::InterstitialFailed:
-        reportStatus(interstitialItemId, ADSourceItem::STATUS_LOAD_FAILED);
-        break;
-    case NetworkEvent::InterstitialPresented:
-        reportStatus(interstitialItemId, ADSourceItem::STATUS_SHOWN);
-        break;
-    default:
-        break;
-    }
-}
-
 // ---------------------------------------------------------------------------------------------
-// AdView
+// AdView: the mediation network's answers, the banner's and the interstitial's alike, go to the
+// interstitial item; nothing reports a show.
 
-VBAdView::VBAdView() : DisplayAdapter("adview") {}
+VBAdView::VBAdView()
+    : DisplayAdapter("adview", {
+                                   {NetworkEvent::BannerReceived, INTERSTITIAL, READY},
+                                   {NetworkEvent::InterstitialLoaded, INTERSTITIAL, READY},
+                                   {NetworkEvent::BannerFailed, INTERSTITIAL, FAILED},
+                                   {NetworkEvent::InterstitialFailed, INTERSTITIAL, FAILED},
+                               }) {}
 
 void VBAdView::loadBanner(const std::string& code, int itemId) {
     appId = code;
@@ -302,10 +265,7 @@ void VBAdView::createBanner(const std::string&, const std::string& appIdText, in
 }
 
 void VBAdView::hiddenBanner() {
-    if (bannerView) {
-        bannerView->hide();
-        bannerView.reset();
-    }
+    dropBanner();
 }
 
 void VBAdView::requestInterstitial() {
@@ -331,23 +291,6 @@ void VBAdView::showInterstial(const std::string&, const std::string&, const std:
     if (interstitial->isReady()) {
         interstitial->present();
         requestInterstitial();
-    }
-}
-
-void VBAdView::onNetworkEvent(NetworkEvent event, const std::string& detail) {
-    logEvent("adview", event, detail);
-    // Banner and interstitial answers alike go to the interstitial item.
-    switch (event) {
-    case NetworkEvent::BannerReceived:
-    case NetworkEvent::InterstitialLoaded:
-        reportStatus(interstitialItemId, ADSourceItem::STATUS_READY);
-        break;
-    case NetworkEvent::BannerFailed:
-    case NetworkEvent::InterstitialFailed:
-        reportStatus(interstitialItemId, ADSourceItem::STATUS_LOAD_FAILED);
-        break;
-    default:
-        break;
     }
 }
 

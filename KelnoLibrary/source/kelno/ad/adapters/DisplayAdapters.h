@@ -1,6 +1,7 @@
 // The adapters of the four display-ad networks (banner, interstitial and, for Baidu, splash). They
 // drive their network's objects, put the ads over the game, and report the network's events by
-// setting the status of the item of the id they remember: 3 ready, 4 load failed, 7 shown.
+// setting the status of the item of the id they remember: 3 ready, 4 load failed, 7 shown. Each
+// adapter's table of those reports stands at the top of its part of DisplayAdapters.cpp.
 #pragma once
 
 #include "kelno/ad/adapters/AdapterSupport.h"
@@ -8,7 +9,6 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace kelno {
 namespace ad {
@@ -25,19 +25,15 @@ public:
     void showInterstial(const std::string& text, const std::string& code, const std::string& appId);
     void loadSplash(const std::string& code, int itemId);
     void openSplash(const std::string& code, const std::string& appId);
-    void onNetworkEvent(NetworkEvent event, const std::string& detail) override;
 
-    int bannerItemId = 0;
-    int interstitialItemId = 0;
-    int splashItemId = 0;
     std::string appId;
     std::string lastText;
-    // A view replaced without being hidden stays on the screen.
-    std::shared_ptr<BannerView> bannerView;
-    std::shared_ptr<Interstitial> interstitial;
     std::shared_ptr<Splash> splash;
     // The white view behind the splash.
     bool splashBacking = false;
+
+protected:
+    void afterReport(NetworkEvent event) override;
 };
 
 class VBAdmobSingleton final : public DisplayAdapter, public SharedAdapter<VBAdmobSingleton> {
@@ -48,17 +44,15 @@ public:
     void hiddenBanner();
     void loadInterstial(const std::string& code, int itemId);
     void showInterstial(const std::string& code, const std::string& text);
-    void onNetworkEvent(NetworkEvent event, const std::string& detail) override;
 
     // The size of the network's automatic banner, in points.
     static constexpr float BANNER_WIDTH = 320;
     static constexpr float BANNER_HEIGHT = 50;
 
-    int bannerItemId = 0;
-    int interstitialItemId = 0;
     std::string interstitialPlacementId;
-    std::shared_ptr<BannerView> bannerView;
-    std::shared_ptr<Interstitial> interstitial;
+
+protected:
+    void afterReport(NetworkEvent event) override;
 };
 
 class VBGDTSingleton final : public DisplayAdapter, public SharedAdapter<VBGDTSingleton> {
@@ -69,13 +63,8 @@ public:
     void hiddenBanner();
     void loadInterstial(const std::string& code, const std::string& appId, int itemId);
     void showInterstial(const std::string& text, const std::string& code, const std::string& appId);
-    void onNetworkEvent(NetworkEvent event, const std::string& detail) override;
 
-    int bannerItemId = 0;
-    int interstitialItemId = 0;
     std::string lastText;
-    std::shared_ptr<BannerView> bannerView;
-    std::shared_ptr<Interstitial> interstitial;
 };
 
 class VBAdView final : public DisplayAdapter, public SharedAdapter<VBAdView> {
@@ -86,14 +75,9 @@ public:
     void hiddenBanner();
     void loadInterstial(const std::string& text, const std::string& code, int itemId);
     void showInterstial(const std::string& text, const std::string& other, const std::string& appId);
-    void onNetworkEvent(NetworkEvent event, const std::string& detail) override;
 
-    int bannerItemId = 0;
-    int interstitialItemId = 0;
     // The key the mediation network asks for; it may hold a placement code.
     std::string appId;
-    std::shared_ptr<BannerView> bannerView;
-    std::shared_ptr<Interstitial> interstitial;
 
 private:
     void requestInterstitial();

@@ -46,10 +46,13 @@ std::string member(const char* name, const std::string& value) {
 
 HtmlAdAdapter::~HtmlAdAdapter() = default;
 
-void HtmlAdAdapter::store(const std::string& app, const std::string& codeText, const std::string& item) {
+bool HtmlAdAdapter::takeRequest(const char* logLine, const std::string& app, const std::string& codeText,
+                                const std::string& item) {
     appId = app;
     code = codeText;
     sourceItemId = item;
+    logTag("ADLog", "%s", logLine);
+    return !m_webView;
 }
 
 void HtmlAdAdapter::open(const std::string& url, const Rect& frame) {
@@ -142,9 +145,7 @@ std::string HtmlAdAdapter::buildParams() {
 
 void VBBannerSingleton::createBanner(const std::string& url, const std::string& app, const std::string& codeText,
                                      const std::string& item, int width, int height, int x, int y) {
-    store(app, codeText, item);
-    logTag("ADLog", "VB create Banner");
-    if (m_webView) {
+    if (!takeRequest("VB create Banner", app, codeText, item)) {
         return;
     }
     const Size screen = VBAdUtils::getScreenSize();
@@ -176,9 +177,7 @@ void VBBannerSingleton::onLoadFinished() {
 
 void VBSelfInterstailSingleton::showInterstial(const std::string& url, const std::string& app,
                                                const std::string& codeText, const std::string& item) {
-    store(app, codeText, item);
-    logTag("ADLog", "VB showInterstial");
-    if (m_webView) {
+    if (!takeRequest("VB showInterstial", app, codeText, item)) {
         return;
     }
     const Size screen = VBAdUtils::getScreenSize();

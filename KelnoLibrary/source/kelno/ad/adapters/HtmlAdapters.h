@@ -33,7 +33,8 @@ public:
 
 protected:
     explicit HtmlAdAdapter(const char* apiType) : m_apiType(apiType) {}
-    void store(const std::string& app, const std::string& codeText, const std::string& item);
+    // Keeps the values of a request and logs it; false while a page is open (it is not loaded again).
+    bool takeRequest(const char* logLine, const std::string& app, const std::string& codeText, const std::string& item);
     void open(const std::string& url, const cocos2d::Rect& frame);
     void close();
     virtual std::shared_ptr<web::PageBridge> makeBridge() = 0;

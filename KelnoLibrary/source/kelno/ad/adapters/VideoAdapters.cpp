@@ -2,7 +2,6 @@
 
 #include "kelno/ad/ADManagerImpl.h"
 #include "kelno/ad/adapters/VBAdUtils.h"
-#include "kelno/core/Log.h"
 
 namespace kelno {
 namespace ad {
@@ -10,13 +9,9 @@ namespace ad {
 // ---------------------------------------------------------------------------------------------
 // Unity
 
-VBUnitySingleton::VBUnitySingleton() : m_network(SimulatedAdNetwork::get("unity")) {
+VBUnitySingleton::VBUnitySingleton() : NetworkAdapter("unity") {
     // The network loads its next video by itself after each one it shows.
     m_network->setReloadsItself(true);
-}
-
-VBUnitySingleton::~VBUnitySingleton() {
-    m_network->setListener(nullptr);
 }
 
 void VBUnitySingleton::initConfig(const std::string& appIdText, int itemId) {
@@ -38,19 +33,8 @@ void VBUnitySingleton::playVideo(const std::string& code, int itemId) {
 }
 
 void VBUnitySingleton::checkCanPlay() {
-    if (!m_network->isVideoReady()) {
-        return;
-    }
-    ADManagerImpl* manager = ADManagerImpl::current();
-    if (manager == nullptr) {
-        return;
-    }
-    // A copy: each status change may open a pending position, which changes the list.
-    const ADSourceItemList items = manager->getItems();
-    for (const std::shared_ptr<ADSourceItem>& item : items) {
-        if (item->getPlacement()->type == "video") {
-            item->setStatus(ADSourceItem::STATUS_READY);
-        }
+    if (m_network->isVideoReady()) {
+        markItemsReady([](const ADSourceItem& item) { return item.getPlacement()->type == "video"; });
     }
 }
 
@@ -59,7 +43,7 @@ bool VBUnitySingleton::isCanPlay() {
 }
 
 void VBUnitySingleton::onNetworkEvent(NetworkEvent event, const std::string& detail) {
-    logTag("ADLog", "unity event %d %s", static_cast<int>(event), detail.c_str());
+    logNetworkEvent("unity", event, detail);
     switch (event) {
     case NetworkEvent::VideoReady:
         checkCanPlay();
@@ -81,11 +65,7 @@ void VBUnitySingleton::onNetworkEvent(NetworkEvent event, const std::string& det
 // ---------------------------------------------------------------------------------------------
 // Chance
 
-ChanceSingleton::ChanceSingleton() : m_network(SimulatedAdNetwork::get("chance")) {}
-
-ChanceSingleton::~ChanceSingleton() {
-    m_network->setListener(nullptr);
-}
+ChanceSingleton::ChanceSingleton() : NetworkAdapter("chance") {}
 
 int ChanceSingleton::orientationFlag() {
     const cocos2d::Size screen = VBAdUtils::getScreenSize();
@@ -137,7 +117,7 @@ bool ChanceSingleton::isChanceCanPlay() {
 }
 
 void ChanceSingleton::onNetworkEvent(NetworkEvent event, const std::string& detail) {
-    logTag("ADLog", "chance event %d %s", static_cast<int>(event), detail.c_str());
+    logNetworkEvent("chance", event, detail);
     switch (event) {
     // Cancelled while playing, or an error while showing.
     case NetworkEvent::VideoSkipped:
@@ -159,12 +139,8 @@ void ChanceSingleton::onNetworkEvent(NetworkEvent event, const std::string& deta
 // ---------------------------------------------------------------------------------------------
 // Vungle
 
-VBVungleSingleton::VBVungleSingleton() : m_network(SimulatedAdNetwork::get("vungle")) {
+VBVungleSingleton::VBVungleSingleton() : NetworkAdapter("vungle") {
     m_network->setReloadsItself(true);
-}
-
-VBVungleSingleton::~VBVungleSingleton() {
-    m_network->setListener(nullptr);
 }
 
 void VBVungleSingleton::initConfig(const std::string& appIdText) {
@@ -199,7 +175,7 @@ bool VBVungleSingleton::isVungleCanPlay() {
 }
 
 void VBVungleSingleton::onNetworkEvent(NetworkEvent event, const std::string& detail) {
-    logTag("ADLog", "vungle event %d %s", static_cast<int>(event), detail.c_str());
+    logNetworkEvent("vungle", event, detail);
     switch (event) {
     case NetworkEvent::PlayableChanged:
         if (detail == "1") {

@@ -12,10 +12,9 @@
 namespace kelno {
 namespace ad {
 
-class VBUnitySingleton : public NetworkListener, public SharedAdapter<VBUnitySingleton> {
+class VBUnitySingleton : public NetworkAdapter, public SharedAdapter<VBUnitySingleton> {
 public:
     VBUnitySingleton();
-    ~VBUnitySingleton();
     // First call: the network starts with this adapter as its listener. Every call: the id is
     // remembered.
     void initConfig(const std::string& appId, int itemId);
@@ -31,15 +30,11 @@ public:
     bool isFirstConfig = false;
     std::string appId;
     std::map<int, int> sourceItemIdMap;
-
-private:
-    SimulatedAdNetwork* m_network;
 };
 
-class ChanceSingleton : public NetworkListener, public SharedAdapter<ChanceSingleton> {
+class ChanceSingleton : public NetworkAdapter, public SharedAdapter<ChanceSingleton> {
 public:
     ChanceSingleton();
-    ~ChanceSingleton();
     void initConfig(const std::string& appId, int itemId, const std::string& placementId);
     // First call only: the placement is kept and the network started, asked for a video and told
     // to report here.
@@ -61,13 +56,11 @@ public:
 
 private:
     void requestVideo();
-    SimulatedAdNetwork* m_network;
 };
 
-class VBVungleSingleton : public NetworkListener, public SharedAdapter<VBVungleSingleton> {
+class VBVungleSingleton : public NetworkAdapter, public SharedAdapter<VBVungleSingleton> {
 public:
     VBVungleSingleton();
-    ~VBVungleSingleton();
     // Starts the network with the app id and this adapter as its listener, at every call.
     void initConfig(const std::string& appId);
     void initConfig(const std::string& appId, int itemId);
@@ -80,9 +73,6 @@ public:
     std::string appId;
     std::string nSId;
     std::string adKey;
-
-private:
-    SimulatedAdNetwork* m_network;
 };
 
 } // namespace ad
