@@ -351,7 +351,10 @@ void ChooseLayer::addPowerBar(float backY) {
     m_powerCountdown->setAnchorPoint(Vec2(0, 0.5f));
     m_powerCountdown->setPosition(Vec2(bar->getPositionX() + 50, bar->getPositionY() - 35));
     addChild(m_powerCountdown, BUTTON_Z);
-    if (utils()->getPower() < REFILL_LIMIT) {
+    if (utils()->isPowerUnlimited() == 1) {
+        // Unlimited power shows its sign in place of the count and runs no refill countdown.
+        showUnlimitedPower(bar, count);
+    } else if (utils()->getPower() < REFILL_LIMIT) {
         const int now = utils()->getUptimeSeconds();
         int start = utils()->getIntegerForKey("k28", now);
         start = now < start ? 0 : start;
@@ -509,12 +512,7 @@ void ChooseLayer::refreshPowerBar() {
         return;
     }
     if (utils()->isPowerUnlimited() == 1) {
-        bar->removeChildByTag(TAG_POWER_PLUS);
-        utils()->setIntegerForKey("k28", 0);
-        hidePowerCountdown();
-        static_cast<ZyButton*>(bar)->setTouchEnabled(false);
-        addFrameSprite(bar, "choose_infinite.png", count->getPosition() + Vec2(10, 0));
-        count->removeFromParent();
+        showUnlimitedPower(static_cast<ZyButton*>(bar), count);
         return;
     }
     static_cast<Label*>(count)->setString(std::to_string(utils()->getPower()));
@@ -524,6 +522,15 @@ void ChooseLayer::refreshPowerBar() {
     } else if (m_powerCountdown != nullptr) {
         m_powerCountdown->setVisible(true);
     }
+}
+
+void ChooseLayer::showUnlimitedPower(ZyButton* bar, Node* count) {
+    bar->removeChildByTag(TAG_POWER_PLUS);
+    utils()->setIntegerForKey("k28", 0);
+    hidePowerCountdown();
+    bar->setTouchEnabled(false);
+    addFrameSprite(bar, "choose_infinite.png", count->getPosition() + Vec2(10, 0));
+    count->removeFromParent();
 }
 
 void ChooseLayer::onMessage(int id) {

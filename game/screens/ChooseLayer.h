@@ -106,6 +106,7 @@ private:
     ZyButton* addButton(const char* frame, int tag, const cocos2d::Vec2& position, int z = BUTTON_Z);
     void addDialog(cocos2d::Node* dialog);
     void hidePowerCountdown();
+    void showUnlimitedPower(ZyButton* bar, cocos2d::Node* count);
 
     GameLevelLayer* m_levelLayer;
     bool m_touchReady;

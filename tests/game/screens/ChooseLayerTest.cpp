@@ -154,6 +154,26 @@ TEST_F(ChooseLayerTest, ThePowerBarFollowsThePowerMessageAfterThePosterReturns) 
     EXPECT_FALSE(screen->isPowerCountdownShown());
 }
 
+TEST_F(ChooseLayerTest, EnteringWithUnlimitedPowerShowsItsSignAndNoCountdown) {
+    // Power 3 with a refill period running when the power became unlimited.
+    setBootSeconds(50000);
+    utils()->setIntegerForKey("k18", 3);
+    utils()->setIntegerForKey("k28", 49900);
+    utils()->setIntegerForKey("k20", 1);
+    ChooseLayer* screen = enterChoice(-1);
+    Node* bar = screen->getChildByTag(ChooseLayer::TAG_POWER_BAR);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->getChildByTag(ChooseLayer::TAG_POWER_COUNT), nullptr);
+    EXPECT_EQ(bar->getChildByTag(ChooseLayer::TAG_POWER_PLUS), nullptr);
+    EXPECT_FALSE(static_cast<ZyButton*>(bar)->isTouchEnabled());
+    EXPECT_FALSE(screen->isPowerCountdownShown());
+    EXPECT_EQ(utils()->getIntegerForKey("k28", -1), 0);
+    setBootSeconds(50000 + 1800);
+    runFor(1.05f);
+    EXPECT_EQ(utils()->getPower(), 3);
+    EXPECT_FALSE(screen->isPowerCountdownShown());
+}
+
 TEST_F(ChooseLayerTest, ButtonsAreDeadUntilTheChapterPagesAreReady) {
     ChooseLayer* screen = enterChoice(-1, 0.55f);
     ASSERT_FALSE(screen->isTouchReady());
