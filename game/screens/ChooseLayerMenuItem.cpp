@@ -279,10 +279,29 @@ void ChooseLayerMenuItem::moveMarker(Node* image, Sprite* marker) {
                 target->openAsNewest();
             }
             marker->setPosition(target->getPosition() - getPosition() + Vec2(37.5f, 121.5f));
+            if (target->getChapterIndex() != m_chapterIndex) {
+                handOverMarker(image, marker, target);
+            }
         }
     }
     marker->runAction(Sequence::create(ScaleTo::create(MARKER_SCALE_SECONDS, 1),
                                        CallFunc::create([this, image]() { finishAfterWin(image); }), nullptr));
+}
+
+void ChooseLayerMenuItem::handOverMarker(Node* image, Sprite* marker, ChooseLayerMenuItem* target) {
+    // The strip fades whole chapters through the buttons' opacity: a marker left on a button of the
+    // chapter it came from would fade out with that chapter. It goes over to the image of the same
+    // look on the button it stands on, at the same place on the screen.
+    Node* targetImage = image == getSelectedImage() ? target->getSelectedImage() : target->getNormalImage();
+    if (targetImage == nullptr) {
+        return;
+    }
+    const Vec2 place = targetImage->convertToNodeSpace(image->convertToWorldSpace(marker->getPosition()));
+    marker->retain();
+    marker->removeFromParentAndCleanup(false);
+    marker->setPosition(place);
+    targetImage->addChild(marker, MARKER_Z);
+    marker->release();
 }
 
 void ChooseLayerMenuItem::finishAfterWin(Node* image) {

@@ -56,6 +56,7 @@ private:
     void arrive(cocos2d::Node* image, cocos2d::Sprite* marker);
     void hop(cocos2d::Node* image, cocos2d::Sprite* marker);
     void moveMarker(cocos2d::Node* image, cocos2d::Sprite* marker);
+    void handOverMarker(cocos2d::Node* image, cocos2d::Sprite* marker, ChooseLayerMenuItem* target);
     void finishAfterWin(cocos2d::Node* image);
     void openAsNewest();
     bool rewardIsPigCoins() const;

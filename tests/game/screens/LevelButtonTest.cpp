@@ -169,12 +169,20 @@ TEST_F(LevelButtonTest, TheAfterWinChainHopsRowsAndPagesChapters) {
         EXPECT_EQ(fwtest::findChild<StartDialog>(screen), nullptr) << c.current;
         EXPECT_EQ(screen->getChildByTag(ChooseLayer::TAG_SHADE), nullptr) << c.current;
         ChooseLayerMenuItem* from = item(screen, won);
+        ChooseLayerMenuItem* to = c.current <= 614 ? item(screen, c.current) : nullptr;
         Sprite* marker = from->getMarker(from->getNormalImage());
-        ASSERT_NE(marker, nullptr) << c.current;
-        if (c.current <= 614) {
-            expectNear(marker->getPosition(),
-                       item(screen, c.current)->getPosition() - from->getPosition() + Vec2(37.5f, 121.5f));
+        if (marker == nullptr && to != nullptr) {
+            marker = to->getMarker(to->getNormalImage());
         }
+        ASSERT_NE(marker, nullptr) << c.current;
+        if (to != nullptr) {
+            // Where the player sees it: over the next level's button, whichever button carries it.
+            const Vec2 expected = from->getNormalImage()->convertToWorldSpace(to->getPosition() - from->getPosition() +
+                                                                              Vec2(37.5f, 121.5f));
+            expectNear(marker->getParent()->convertToWorldSpace(marker->getPosition()), expected);
+        }
+        // Not faded out with the chapter it came from.
+        EXPECT_EQ(marker->getDisplayedOpacity(), 255) << c.current;
     }
 }
 
