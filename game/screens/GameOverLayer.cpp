@@ -112,10 +112,10 @@ void GameOverLayer::buildCommon(int levelId) {
     background->setScale(1.428f);
     addChild(background);
 
-    Sprite* banner = addFrameSprite(this, "gameover_baner.png", Vec2(width() / 2, 575), 1);
+    Sprite* banner = addFrameSprite(this, "gameover_baner.png", Vec2(width() / 2, 572), 1);
     banner->setName("banner");
     Node* badge = screens::levelBadge(levelId);
-    badge->setPosition(Vec2(60, banner->getContentSize().height / 2));
+    badge->setPosition(Vec2(150, banner->getContentSize().height / 2 + 4));
     banner->addChild(badge);
     addFrameSprite(this, "gameover_frame1.png", Vec2(width() / 2, 300));
     addButton("common_anniu_2.png", TAG_BACK, Vec2(width() / 2 - 214, 60), "pause_menu2_icon.png", "common_hzcd.png");
@@ -135,8 +135,8 @@ void GameOverLayer::buildLoss(int levelId, int mode) {
     banner->addChild(tip);
     addFrameSprite(banner, "gameover_power.png",
                    Vec2(bannerSize.width / 2 + tip->getContentSize().width / 2 + 30, bannerSize.height / 2));
-    addFrameSprite(this, "gameover_fail.png", Vec2(width() / 2, 470), 1);
-    addFrameSprite(this, "gameover_tip.png", Vec2(width() / 2, 360), 1);
+    addFrameSprite(this, "gameover_fail.png", Vec2(width() / 2, 460), 1);
+    addFrameSprite(this, "gameover_tip.png", Vec2(width() / 2, 355), 1);
     addButton("common_anniu_1.png", TAG_RETRY, Vec2(width() / 2 + 227, 60), "pause_menu1_icon.png",
               "common_try_again.png");
 
@@ -226,7 +226,7 @@ void GameOverLayer::buildWin(int playedLevel, const std::string& text) {
     utils()->unlockLevel(playedLevel % 100 + 1 <= LEVELS_PER_CHAPTER ? playedLevel + 1
                                                                       : playedLevel / 100 * 100 + 101);
 
-    addFrameSprite(this, "gameover_mission.png", Vec2(width() / 2, 360), 1);
+    addFrameSprite(this, "gameover_mission.png", Vec2(width() / 2, 372), 1);
     addButton("common_anniu_1.png", TAG_NEXT, Vec2(width() / 2 + 227, 60), "pause_menu1_icon.png",
               "pause_menu1_label.png");
 
@@ -279,7 +279,7 @@ void GameOverLayer::buildWin(int playedLevel, const std::string& text) {
 }
 
 void GameOverLayer::addRewardLine(float x, const char* icon, const std::string& count, const char* textKey) {
-    Sprite* hole = addFrameSprite(this, "gameover_hole.png", Vec2(x, 430), 1);
+    Sprite* hole = addFrameSprite(this, "gameover_hole.png", Vec2(x + 40, 440), 1);
     const Size size = hole->getContentSize();
     if (textKey != nullptr) {
         Label* text = screens::systemLabel(utils()->getText(textKey), 30);
@@ -302,14 +302,15 @@ void GameOverLayer::addGoalRows(bool giftBoxLevel, int amount) {
         row->setPosition(Vec2(x, 246));
         addChild(row, 1, TAG_GOAL_ROW + i);
         const Size size = row->getContentSize();
+        // Icon on top, then the title, the line and the detail.
         addFrameSprite(row, StringUtils::format(giftBoxLevel ? "gameover_reward%d.png" : "gameover_succ%d.png", i),
-                       Vec2(size.width / 2, size.height - 45));
-        addFrameSprite(row, "gameover_line.png", Vec2(size.width / 2, size.height / 2 - 5));
+                       Vec2(size.width / 2, size.height - 42));
         Label* title = screens::systemLabel(
             utils()->getText(StringUtils::format(giftBoxLevel ? "game_over_reward%d" : "game_over_success%d", i).c_str()),
             28);
-        title->setPosition(Vec2(size.width / 2, size.height / 2 + 15));
+        title->setPosition(Vec2(size.width / 2, size.height - 96));
         row->addChild(title);
+        addFrameSprite(row, "gameover_line.png", Vec2(size.width / 2, size.height - 118));
         std::string detail;
         if (giftBoxLevel) {
             detail = screens::fillNumber(utils()->getText("game_over_reward_detail"),
@@ -317,10 +318,11 @@ void GameOverLayer::addGoalRows(bool giftBoxLevel, int amount) {
         } else {
             detail = utils()->getText(StringUtils::format("game_over_success_detail%d", i).c_str());
         }
-        Label* text = Label::createWithSystemFont(detail, "黑体", 22, Size(size.width - 30, 0),
+        Label* text = Label::createWithSystemFont(detail, "黑体", 22, Size(size.width - 24, 0),
                                                   TextHAlignment::CENTER);
         text->setColor(Color3B(194, 231, 255));
-        text->setPosition(Vec2(size.width / 2, size.height / 2 - 35));
+        text->setAnchorPoint(Vec2(0.5f, 1));
+        text->setPosition(Vec2(size.width / 2, size.height - 126));
         row->addChild(text);
     }
 }

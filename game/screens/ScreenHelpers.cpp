@@ -165,15 +165,19 @@ int previousLevel(int levelId) {
 }
 
 Node* levelBadge(int levelId) {
+    // The caption on the left, a bar, and the number in its slot on the right.
     Sprite* frame = frameSprite("common_level_frame.png");
-    const Vec2 middle(frame->getContentSize().width / 2, frame->getContentSize().height / 2);
-    addFrameSprite(frame, "common_level_bg.png", middle, -1);
-    addFrameSprite(frame, "common_zi_di.png", middle, 1);
-    addFrameSprite(frame, "common_zi_g.png", middle, 2);
-    Label* number =
-        charMapLabel(LEVEL_FONT, LEVEL_FONT_WIDTH, LEVEL_FONT_HEIGHT, '0', std::to_string(runningLevelNumber(levelId)));
-    number->setPosition(middle);
-    frame->addChild(number, 3);
+    const Size size = frame->getContentSize();
+    const float middle = size.height / 2;
+    addFrameSprite(frame, "common_zi_di.png", Vec2(size.width * 0.27f, middle), 1);
+    addFrameSprite(frame, "common_zi_g.png", Vec2(size.width * 0.54f, middle), 1);
+    Sprite* slot = addFrameSprite(frame, "common_level_bg.png", Vec2(size.width * 0.76f, middle), 1);
+    Label* number = charMapLabel(LEVEL_FONT, LEVEL_FONT_WIDTH, LEVEL_FONT_HEIGHT, '0',
+                                 std::to_string(runningLevelNumber(levelId)));
+    number->setPosition(slot->getPosition());
+    // Two digits fit the slot.
+    number->setScale(0.9f);
+    frame->addChild(number, 2);
     return frame;
 }
 
