@@ -4,6 +4,7 @@
 
 #include "BaseFort.h"
 #include "BaseMonster.h"
+#include "BattleEffects.h"
 #include "BeforeGameLayer.h"
 #include "ConfigData.h"
 #include "GameManager.h"
@@ -48,17 +49,6 @@ const char* const MONSTER_ARMATURES[] = {"bianfu", "mao",      "mianyang", "mons
                                          "hongguai", "hema",   "shuangtoulong", "stone_boss"};
 const char* const ULTIMATE_ARMATURES[] = {"brakomar_dazhao", "pyrelle_dazhao", "nivadra_dazhao", "granbark_dazhao",
                                           "volodrin_dazhao"};
-const char* const PRELOADED_EFFECTS[] = {
-    "sound/mp3/tower/Pin.mp3",          "sound/mp3/tower/Water.mp3",           "sound/mp3/tower/Bell.mp3",
-    "sound/mp3/tower/Magnet.mp3",       "sound/mp3/tower/PBoomerang.mp3",      "sound/mp3/tower/Glove.mp3",
-    "sound/mp3/tower/Rocket1.mp3",      "sound/mp3/hero/PCLAttack.mp3",        "sound/mp3/hero/LLAttack.mp3",
-    "sound/mp3/hero/VSKAttack.mp3",     "sound/mp3/hero/MNBAttack.mp3",        "sound/mp3/hero/TKAttack.mp3",
-    "sound/mp3/hero/PCLAttack2.mp3",    "sound/mp3/hero/LLAttack2.mp3",        "sound/mp3/hero/VSKAttack2.mp3",
-    "sound/mp3/hero/MNBAttack2.mp3",    "sound/mp3/hero/TKAttack2.mp3",        "sound/mp3/battle/Gold.mp3",
-    "sound/mp3/battle/Strong.mp3",      "sound/mp3/battle/SelectedFault.mp3",  "sound/mp3/battle/TowerUpdata.mp3",
-    "sound/mp3/battle/TowerSell.mp3",   "sound/mp3/battle/TowerBulid.mp3",     "sound/mp3/battle/TowerDeselect.mp3",
-    "sound/mp3/battle/BarrierDestroy.mp3",
-};
 
 // The hero buttons' places on the foot bar, by hero type 11 to 15.
 const float HERO_BUTTON_X[] = {107, 204, 398, 301, 495};
@@ -229,7 +219,7 @@ void GameLayer::preloadResources() {
         armatures->addArmatureFileInfo(armatureFile("herotower/", name));
     }
     auto* audio = CocosDenshion::SimpleAudioEngine::getInstance();
-    for (const char* file : PRELOADED_EFFECTS) {
+    for (const char* file : battleeffects::FILES) {
         audio->preloadEffect(file);
     }
 }

@@ -1,5 +1,6 @@
 #include "ChooseLayer.h"
 
+#include "BattleEffects.h"
 #include "ConfigData.h"
 #include "DeviceHelpers.h"
 #include "GameClock.h"
@@ -49,18 +50,6 @@ const char* const ARMATURE_FILES[] = {
     "animation/choose_animation/pic3_animation/pic3_animation.ExportJson",
     "animation/choose_animation/pic4_animation/pic4_animation.ExportJson",
     "animation/choose_animation/pic5_animation/pic5_animation.ExportJson",
-};
-// The battle's sound effects, dropped when the player is back on the level choice.
-const char* const BATTLE_EFFECTS[] = {
-    "sound/mp3/tower/Pin.mp3",          "sound/mp3/tower/Water.mp3",          "sound/mp3/tower/Bell.mp3",
-    "sound/mp3/tower/Magnet.mp3",       "sound/mp3/tower/PBoomerang.mp3",     "sound/mp3/tower/Glove.mp3",
-    "sound/mp3/tower/Rocket1.mp3",      "sound/mp3/hero/PCLAttack.mp3",       "sound/mp3/hero/LLAttack.mp3",
-    "sound/mp3/hero/VSKAttack.mp3",     "sound/mp3/hero/MNBAttack.mp3",       "sound/mp3/hero/TKAttack.mp3",
-    "sound/mp3/hero/PCLAttack2.mp3",    "sound/mp3/hero/LLAttack2.mp3",       "sound/mp3/hero/VSKAttack2.mp3",
-    "sound/mp3/hero/MNBAttack2.mp3",    "sound/mp3/hero/TKAttack2.mp3",       "sound/mp3/battle/Gold.mp3",
-    "sound/mp3/battle/Strong.mp3",      "sound/mp3/battle/SelectedFault.mp3", "sound/mp3/battle/TowerUpdata.mp3",
-    "sound/mp3/battle/TowerSell.mp3",   "sound/mp3/battle/TowerBulid.mp3",    "sound/mp3/battle/TowerDeselect.mp3",
-    "sound/mp3/battle/BarrierDestroy.mp3",
 };
 constexpr float BACK_Y = 600;
 constexpr int REFILL_LIMIT = PowerRefill::REFILL_LIMIT;
@@ -640,7 +629,7 @@ void ChooseLayer::onEnter() {
     BaseLayer::onEnter();
     addTouchListener(this, 0, false);
     CocosDenshion::SimpleAudioEngine* audio = CocosDenshion::SimpleAudioEngine::getInstance();
-    for (const char* effect : BATTLE_EFFECTS) {
+    for (const char* effect : battleeffects::FILES) {
         audio->unloadEffect(effect);
     }
     screens::unloadArmatures({"animation/monkey_banana/monkey_banana.ExportJson"});
