@@ -9,6 +9,7 @@
 //
 // Needs the bundle: build the "bundle" target first; it is looked for beside the build's bench folder
 // (<build>/bundle), or where BATTLE_BENCH_BUNDLE points.
+#include "BenchBundle.h"
 #include <benchmark/benchmark.h>
 
 #include "BaseBullet.h"
@@ -30,19 +31,10 @@ constexpr int kTowers = 40;
 constexpr int kBullets = 300;
 constexpr int kLevel = 106;
 
-std::string bundleDir() {
-    if (const char* env = std::getenv("BATTLE_BENCH_BUNDLE")) {
-        return env;
-    }
-    std::error_code error;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string("bundle") : (exe.parent_path().parent_path() / "bundle").string();
-}
-
 // A battle with the monsters spawned and queued and the towers standing; null when it cannot be built.
 std::unique_ptr<BattleRunner> buildBattle(benchmark::State& state) {
     BattleOptions options;
-    options.bundleDir = bundleDir();
+    options.bundleDir = benchBundleDir("BATTLE_BENCH_BUNDLE");
     options.level = kLevel;
     WaveInfo wave;
     wave.wave = 1;

@@ -6,6 +6,7 @@
 //
 // Needs the bundle: build the "bundle" target first; it is looked for beside the build's bench folder
 // (<build>/bundle), or where STARTUP_BENCH_BUNDLE points. STARTUP_BENCH_RUNS sets the number of runs.
+#include "BenchBundle.h"
 #include "AppDelegate.h"
 #include "LayerManager.h"
 #include "LogoLayer.h"
@@ -31,15 +32,6 @@
 namespace {
 
 constexpr double TARGET_MS = 300;
-
-std::string bundleDir() {
-    if (const char* env = std::getenv("STARTUP_BENCH_BUNDLE")) {
-        return env;
-    }
-    std::error_code error;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string("bundle") : (exe.parent_path().parent_path() / "bundle").string();
-}
 
 // One start-up in this (child) process: milliseconds to the end of the logo's first frame, or a
 // negative number when the logo did not come.
@@ -106,7 +98,7 @@ double runChild(const std::string& bundle, int index) {
 } // namespace
 
 int main() {
-    const std::string bundle = bundleDir();
+    const std::string bundle = benchBundleDir("STARTUP_BENCH_BUNDLE");
     if (!std::filesystem::exists(bundle + "/001.zpk")) {
         std::fprintf(stderr, "startup_logo: no resource package in %s (build the bundle target)\n", bundle.c_str());
         return 1;

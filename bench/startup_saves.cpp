@@ -10,6 +10,7 @@
 //
 // Needs the bundle: build the "bundle" target first; it is looked for beside the build's bench folder
 // (<build>/bundle), or where STARTUP_BENCH_BUNDLE points.
+#include "BenchBundle.h"
 #include "AppDelegate.h"
 #include "SaveKeys.h"
 #include "Zy_Utils.h"
@@ -36,15 +37,6 @@ std::atomic<int> s_fsyncs{0};
 std::atomic<int> s_renames{0};
 // The files renamed into place, by name, in order.
 std::string s_renamed;
-
-std::string bundleDir() {
-    if (const char* env = std::getenv("STARTUP_BENCH_BUNDLE")) {
-        return env;
-    }
-    std::error_code error;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string("bundle") : (exe.parent_path().parent_path() / "bundle").string();
-}
 
 void useFolders(const std::string& bundle, const std::string& writable) {
     kelno::Platform::setBundlePath(bundle);
@@ -77,7 +69,7 @@ int launch(const char* name, bool returningPlayer) {
     if (writable == nullptr) {
         return 1;
     }
-    const std::string bundle = bundleDir();
+    const std::string bundle = benchBundleDir("STARTUP_BENCH_BUNDLE");
     if (!std::filesystem::exists(bundle + "/001.zpk")) {
         std::fprintf(stderr, "startup_saves: no bundle at %s (build the bundle target)\n", bundle.c_str());
         return 1;
