@@ -19,6 +19,7 @@
 
 #include "ui/UIScale9Sprite.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 USING_NS_CC;
@@ -116,6 +117,7 @@ void GameOverLayer::buildCommon(int levelId) {
     banner->setName("banner");
     Node* badge = screens::levelBadge(levelId);
     badge->setPosition(Vec2(150, banner->getContentSize().height / 2 + 4));
+    badge->setName("badge");
     banner->addChild(badge);
     addFrameSprite(this, "gameover_frame1.png", Vec2(width() / 2, 300));
     addButton("common_anniu_2.png", TAG_BACK, Vec2(width() / 2 - 214, 60), "pause_menu2_icon.png", "common_hzcd.png");
@@ -128,13 +130,7 @@ void GameOverLayer::buildLoss(int levelId, int mode) {
     if (mode != GIFT_BOX_MODE) {
         utils()->addPower(-1);
     }
-    Node* banner = getChildByName("banner");
-    const Size bannerSize = banner->getContentSize();
-    Label* tip = screens::systemLabel(utils()->getText("game_over_tip"), 28);
-    tip->setPosition(Vec2(bannerSize.width / 2, bannerSize.height / 2));
-    banner->addChild(tip);
-    addFrameSprite(banner, "gameover_power.png",
-                   Vec2(bannerSize.width / 2 + tip->getContentSize().width / 2 + 30, bannerSize.height / 2));
+    addBannerTip();
     addFrameSprite(this, "gameover_fail.png", Vec2(width() / 2, 460), 1);
     addFrameSprite(this, "gameover_tip.png", Vec2(width() / 2, 355), 1);
     addButton("common_anniu_1.png", TAG_RETRY, Vec2(width() / 2 + 227, 60), "pause_menu1_icon.png",
@@ -147,6 +143,33 @@ void GameOverLayer::buildLoss(int levelId, int mode) {
     screens::playSound("sound/mp3/battle/Lose.mp3");
     utils()->showAD("level_fail", true);
     pointAtTip();
+}
+
+void GameOverLayer::addBannerTip() {
+    // The tip and the power sign after it share the banner right of the level badge; a tip too long
+    // for that room is drawn smaller.
+    constexpr float GAP = 12;
+    constexpr float RIBBON_END = 45;
+    Node* banner = getChildByName("banner");
+    const Size bannerSize = banner->getContentSize();
+    const Node* badge = banner->getChildByName("badge");
+    const float left = (badge != nullptr ? badge->getBoundingBox().getMaxX() : 0) + GAP;
+    Sprite* power = frameSprite("gameover_power.png");
+    const float powerWidth = power->getContentSize().width;
+    const float room = bannerSize.width - RIBBON_END - left - GAP - powerWidth;
+    Label* tip = screens::systemLabel(utils()->getText("game_over_tip"), 28);
+    tip->setName("tip");
+    const float tipWidth = tip->getContentSize().width;
+    if (tipWidth > room && room > 0) {
+        tip->setScale(room / tipWidth);
+    }
+    const float shownWidth = tipWidth * tip->getScale();
+    const float start = left + std::max(0.0f, room - shownWidth) / 2;
+    tip->setAnchorPoint(Vec2(0, 0.5f));
+    tip->setPosition(Vec2(start, bannerSize.height / 2));
+    banner->addChild(tip);
+    power->setPosition(Vec2(start + shownWidth + GAP + powerWidth / 2, bannerSize.height / 2));
+    banner->addChild(power);
 }
 
 void GameOverLayer::addTipPanel(int tag, float x, const char* picture, const char* textKey, int buttonTag) {
@@ -301,16 +324,8 @@ void GameOverLayer::addGoalRows(bool giftBoxLevel, int amount) {
         Sprite* row = frameSprite("gameover_frame2.png");
         row->setPosition(Vec2(x, 246));
         addChild(row, 1, TAG_GOAL_ROW + i);
-        const Size size = row->getContentSize();
-        // Icon on top, then the title, the line and the detail.
-        addFrameSprite(row, StringUtils::format(giftBoxLevel ? "gameover_reward%d.png" : "gameover_succ%d.png", i),
-                       Vec2(size.width / 2, size.height - 42));
-        Label* title = screens::systemLabel(
-            utils()->getText(StringUtils::format(giftBoxLevel ? "game_over_reward%d" : "game_over_success%d", i).c_str()),
-            28);
-        title->setPosition(Vec2(size.width / 2, size.height - 96));
-        row->addChild(title);
-        addFrameSprite(row, "gameover_line.png", Vec2(size.width / 2, size.height - 118));
+        const std::string title =
+            utils()->getText(StringUtils::format(giftBoxLevel ? "game_over_reward%d" : "game_over_success%d", i).c_str());
         std::string detail;
         if (giftBoxLevel) {
             detail = screens::fillNumber(utils()->getText("game_over_reward_detail"),
@@ -318,13 +333,56 @@ void GameOverLayer::addGoalRows(bool giftBoxLevel, int amount) {
         } else {
             detail = utils()->getText(StringUtils::format("game_over_success_detail%d", i).c_str());
         }
-        Label* text = Label::createWithSystemFont(detail, "黑体", 22, Size(size.width - 24, 0),
-                                                  TextHAlignment::CENTER);
-        text->setColor(Color3B(194, 231, 255));
-        text->setAnchorPoint(Vec2(0.5f, 1));
-        text->setPosition(Vec2(size.width / 2, size.height - 126));
-        row->addChild(text);
+        fillGoalRow(row, StringUtils::format(giftBoxLevel ? "gameover_reward%d.png" : "gameover_succ%d.png", i), title,
+                    detail);
     }
+}
+
+namespace {
+
+// A node drawn smaller when it is larger than the box (never larger than it is).
+void fitInto(Node* node, float width, float height) {
+    const Size size = node->getContentSize();
+    if (size.width <= 0 || size.height <= 0 || width <= 0 || height <= 0) {
+        return;
+    }
+    node->setScale(std::min({1.0f, width / size.width, height / size.height}));
+}
+
+} // namespace
+
+void GameOverLayer::fillGoalRow(Sprite* row, const std::string& icon, const std::string& title,
+                                const std::string& detail) {
+    // The icon at the top left with the title beside it, the line under both and the detail below
+    // the line, left of the place where the tick lands when the goal was met.
+    constexpr float PAD = 12;
+    constexpr float ICON_HEIGHT = 52;
+    const Size size = row->getContentSize();
+    Sprite* picture = addFrameSprite(row, icon, Vec2::ZERO);
+    fitInto(picture, ICON_HEIGHT, ICON_HEIGHT);
+    const float iconSide = picture->getBoundingBox().size.height;
+    const float topY = size.height - PAD - ICON_HEIGHT / 2;
+    picture->setPosition(Vec2(PAD + picture->getBoundingBox().size.width / 2, topY));
+
+    Label* titleLabel = screens::systemLabel(title, 28);
+    const float titleX = PAD + picture->getBoundingBox().size.width + PAD;
+    titleLabel->setName("title");
+    titleLabel->setAnchorPoint(Vec2(0, 0.5f));
+    titleLabel->setPosition(Vec2(titleX, topY));
+    fitInto(titleLabel, size.width - PAD - titleX, std::max(iconSide, ICON_HEIGHT));
+    row->addChild(titleLabel);
+
+    const float lineY = size.height - 1.5f * PAD - ICON_HEIGHT;
+    addFrameSprite(row, "gameover_line.png", Vec2(size.width / 2, lineY));
+
+    const float detailRight = std::min(size.width, TICK_PLACE.x - TICK_HALF_SIZE) - PAD / 2;
+    const float detailWidth = detailRight - PAD;
+    Label* text = Label::createWithSystemFont(detail, "黑体", 22, Size(detailWidth, 0), TextHAlignment::CENTER);
+    text->setName("detail");
+    text->setColor(Color3B(194, 231, 255));
+    text->setPosition(Vec2(PAD + detailWidth / 2, lineY / 2));
+    fitInto(text, detailWidth, lineY - PAD / 2);
+    row->addChild(text);
 }
 
 void GameOverLayer::showStars() {
@@ -353,7 +411,7 @@ void GameOverLayer::playStarSound(float) {
 
 void GameOverLayer::addTick(int row) {
     if (Node* goal = getChildByTag(row)) {
-        screens::addArmature(goal, EFFECTS, "dagou", Vec2(250, 20));
+        screens::addArmature(goal, EFFECTS, "dagou", TICK_PLACE);
     }
 }
 

@@ -34,6 +34,9 @@ public:
     static constexpr int SCREEN_DIALOG_Z = 22;
     static constexpr int GIFT_Z = 222;
     static constexpr float TIP_HAND_SECONDS = 3;
+    // Where the tick of a met goal lands on its row, and half its size.
+    static inline const cocos2d::Vec2 TICK_PLACE{250, 20};
+    static constexpr float TICK_HALF_SIZE = 30;
 
     // result: 0 lost, 1 to 4 the grade of a win; text: "0", "%d_%d" (keys and monsters of a
     // gift-box level) or "%d-%d" (lost: wave reached and waves).
@@ -67,8 +70,10 @@ private:
     void buildCommon(int levelId);
     void buildLoss(int levelId, int mode);
     void buildWin(int playedLevel, const std::string& text);
+    void addBannerTip();
     void addTipPanel(int tag, float x, const char* picture, const char* textKey, int buttonTag);
     void addGoalRows(bool giftBoxLevel, int amount);
+    void fillGoalRow(cocos2d::Sprite* row, const std::string& icon, const std::string& title, const std::string& detail);
     void addRewardLine(float y, const char* icon, const std::string& count, const char* textKey);
     void addTick(int row);
     ZyButton* addButton(const char* frame, int tag, const cocos2d::Vec2& position, const char* icon,

@@ -208,4 +208,83 @@ TEST_F(GameOverLayerTest, AGiftBoxWinShowsItsKeysAndScalesTheRowsByTheMonsters) 
     EXPECT_EQ(utils()->getIntegerForKey("k_1", 0), 2);
 }
 
+// What the player reads stands clear of its neighbours, with pictures of the resource set's sizes:
+// the level badge's word and number, the loss tip and the badge on the banner, each goal row's
+// title and icon, and its detail and the place where the tick lands.
+TEST_F(GameOverLayerTest, ItsTextsAndPicturesDoNotRunIntoEachOther) {
+    standInFrame("gameover_baner.png", 760, 110);
+    standInFrame("common_level_frame.png", 170, 76);
+    standInFrame("common_zi_di.png", 70, 28);
+    standInFrame("common_zi_g.png", 8, 40);
+    standInFrame("common_level_bg.png", 76, 56);
+    standInFrame("gameover_power.png", 50, 50);
+    standInFrame("gameover_frame2.png", 290, 139);
+    standInFrames({"gameover_succ1.png", "gameover_succ2.png", "gameover_succ3.png"}, 70, 70);
+    standInFrame("gameover_line.png", 240, 6);
+    std::string texts = R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict>)"
+                        "<key>game_over_tip</key><string>Tip: upgrade your towers before the big waves.</string>";
+    for (int i = 1; i <= 3; ++i) {
+        texts += "<key>game_over_success" + std::to_string(i) + "</key><string>Perfect victory</string>";
+        texts += "<key>game_over_success_detail" + std::to_string(i) +
+                 "</key><string>Clear every obstacle and keep the princess unhurt for a better score.</string>";
+    }
+    bundleFile("strings/string.xml", texts + "</dict></plist>");
+    Zy_Utils::destroyInstance();
+    auto showing = [](Node* parent, const char* frame) -> Node* {
+        SpriteFrame* wanted = SpriteFrameCache::getInstance()->getSpriteFrameByName(frame);
+        for (Node* child : parent->getChildren()) {
+            auto* sprite = dynamic_cast<Sprite*>(child);
+            if (sprite != nullptr && sprite->getSpriteFrame() == wanted) {
+                return sprite;
+            }
+        }
+        return nullptr;
+    };
+    auto inside = [](Node* node, const Size& size) {
+        const Rect box = node->getBoundingBox();
+        return box.getMinX() >= -0.5f && box.getMinY() >= -0.5f && box.getMaxX() <= size.width + 0.5f &&
+               box.getMaxY() <= size.height + 0.5f;
+    };
+    for (int result : {0, 4}) {
+        GameOverLayer* screen = show(105, result);
+        Node* banner = screen->getChildByName("banner");
+        ASSERT_NE(banner, nullptr);
+        Node* badge = banner->getChildByName("badge");
+        ASSERT_NE(badge, nullptr);
+        Node* word = showing(badge, "common_zi_di.png");
+        Node* slot = showing(badge, "common_level_bg.png");
+        ASSERT_TRUE(word != nullptr && slot != nullptr);
+        EXPECT_FALSE(word->getBoundingBox().intersectsRect(slot->getBoundingBox())) << result;
+        EXPECT_TRUE(inside(word, badge->getContentSize()) && inside(slot, badge->getContentSize())) << result;
+        const Label* number = fwtest::findChild<Label>(badge);
+        ASSERT_NE(number, nullptr);
+        EXPECT_EQ(number->getPosition(), slot->getPosition()) << result;
+        if (result == 0) {
+            Node* tip = banner->getChildByName("tip");
+            Node* power = showing(banner, "gameover_power.png");
+            ASSERT_TRUE(tip != nullptr && power != nullptr);
+            EXPECT_GT(tip->getContentSize().width, 0);
+            EXPECT_FALSE(tip->getBoundingBox().intersectsRect(badge->getBoundingBox()));
+            EXPECT_FALSE(tip->getBoundingBox().intersectsRect(power->getBoundingBox()));
+            EXPECT_TRUE(inside(tip, banner->getContentSize()) && inside(power, banner->getContentSize()));
+            continue;
+        }
+        for (int row = 1; row <= 3; ++row) {
+            Node* goal = screen->getChildByTag(GameOverLayer::TAG_GOAL_ROW + row);
+            ASSERT_NE(goal, nullptr);
+            Node* icon = showing(goal, StringUtils::format("gameover_succ%d.png", row).c_str());
+            Node* title = goal->getChildByName("title");
+            Node* detail = goal->getChildByName("detail");
+            ASSERT_TRUE(icon != nullptr && title != nullptr && detail != nullptr) << row;
+            EXPECT_FALSE(title->getBoundingBox().intersectsRect(icon->getBoundingBox())) << row;
+            EXPECT_FALSE(detail->getBoundingBox().intersectsRect(title->getBoundingBox())) << row;
+            for (Node* node : {icon, title, detail}) {
+                EXPECT_TRUE(inside(node, goal->getContentSize())) << row;
+            }
+            EXPECT_LE(detail->getBoundingBox().getMaxX(), GameOverLayer::TICK_PLACE.x - GameOverLayer::TICK_HALF_SIZE)
+                << row;
+        }
+    }
+}
+
 } // namespace
