@@ -20,12 +20,12 @@ const char* const BAR_VALUE = "unlocktower_progress_value.png";
 constexpr int BUTTON_PRIORITY = -21;
 constexpr float PICTURE_START_SCALE = 7.5f;
 
-// A property row: its label picture (right edge at the place) and the bar 45 points right of it.
+// A property row: its label picture (right edge at the place) and the bar centred 45 points right
+// of that place.
 void addBar(Node* panel, const char* label, const Vec2& place, float fraction) {
     Sprite* name = addFrameSprite(panel, label, place, 1);
     name->setAnchorPoint(Vec2(1, 0.5f));
     if (HeroPropertySprite* bar = HeroPropertySprite::create(BAR_FRAME, BAR_VALUE, fraction)) {
-        bar->setAnchorPoint(Vec2(0, 0.5f));
         bar->setPosition(place + Vec2(45, 0));
         panel->addChild(bar, 1);
     }
@@ -125,10 +125,8 @@ void UnlockNewTowerLayer::addFigures(const TowerInfo& tower) {
     addBar(m_panel, "unlocktower_attackspeedlabel.png", Vec2(102, 154), figures.speed);
     Sprite* method = addFrameSprite(m_panel, "unlocktower_attackmethodlabel.png", Vec2(284, 154), 1);
     method->setAnchorPoint(Vec2(1, 0.5f));
-    Sprite* targets =
-        addFrameSprite(m_panel, figures.severalTargets ? "unlocktower_mulity.png" : "unlocktower_single.png",
-                       Vec2(284 + 30, 154), 1);
-    targets->setAnchorPoint(Vec2(0, 0.5f));
+    addFrameSprite(m_panel, figures.severalTargets ? "unlocktower_mulity.png" : "unlocktower_single.png",
+                   Vec2(284 + 30, 154), 1);
 }
 
 void UnlockNewTowerLayer::playShow() {

@@ -6,6 +6,7 @@
 #include "BeforeGameLayer.h"
 #include "ConfigRecords.h"
 #include "ChooseLayer.h"
+#include "HeroPropertySprite.h"
 #include "LayerManager.h"
 #include "LoadingLayer.h"
 #include "PauseLayer.h"
@@ -185,6 +186,49 @@ TEST_F(BattleDialogsTest, TheNewTowerFiguresFollowTheTowerTable) {
     EXPECT_TRUE(figures.severalTargets);
     tower.value13 = 0;
     EXPECT_FALSE(UnlockNewTowerLayer::figuresOf(tower).severalTargets);
+}
+
+// With pictures of the sizes the panel's places are made for, no bar or targets picture runs into a
+// label of its row or the next.
+TEST_F(BattleDialogsTest, TheNewTowerPropertyRowsStandClearOfEachOther) {
+    standInFrame("unlocktower_bg.png", 420, 580);
+    standInFrames({"unlocktower_attacklabel.png", "unlocktower_attrackrangelabel.png",
+                   "unlocktower_attackspeedlabel.png", "unlocktower_attackmethodlabel.png"},
+                  60, 34);
+    standInFrames({"unlocktower_single.png", "unlocktower_mulity.png"}, 56, 34);
+    standInFrame("unlocktower_progress_bg.png", 80, 24);
+    standInFrame("unlocktower_progress_value.png", 74, 18);
+    UnlockNewTowerLayer* dialog = UnlockNewTowerLayer::create(3);
+    ASSERT_NE(dialog, nullptr);
+    std::vector<Rect> labels;
+    std::vector<Rect> values;
+    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+    for (Node* child : dialog->getPanel()->getChildren()) {
+        auto* sprite = dynamic_cast<Sprite*>(child);
+        if (sprite == nullptr) {
+            continue;
+        }
+        for (const char* label : {"unlocktower_attacklabel.png", "unlocktower_attrackrangelabel.png",
+                                  "unlocktower_attackspeedlabel.png", "unlocktower_attackmethodlabel.png"}) {
+            if (sprite->getSpriteFrame() == frames->getSpriteFrameByName(label)) {
+                labels.push_back(sprite->getBoundingBox());
+            }
+        }
+        const bool targets = sprite->getSpriteFrame() == frames->getSpriteFrameByName("unlocktower_single.png") ||
+                             sprite->getSpriteFrame() == frames->getSpriteFrameByName("unlocktower_mulity.png");
+        if (targets || dynamic_cast<HeroPropertySprite*>(sprite) != nullptr) {
+            values.push_back(sprite->getBoundingBox());
+        }
+    }
+    ASSERT_EQ(labels.size(), 4u);
+    ASSERT_EQ(values.size(), 4u);
+    const Rect panel(Vec2::ZERO, dialog->getPanel()->getContentSize());
+    for (const Rect& value : values) {
+        EXPECT_TRUE(panel.containsPoint(value.origin) && panel.containsPoint(Vec2(value.getMaxX(), value.getMaxY())));
+        for (const Rect& label : labels) {
+            EXPECT_FALSE(value.intersectsRect(label)) << value.origin.x << " " << label.origin.x;
+        }
+    }
 }
 
 TEST_F(BattleDialogsTest, ThePanelOfTheNewTowerTurnsTwiceAboutTheVerticalAxis) {
