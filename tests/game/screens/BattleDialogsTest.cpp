@@ -257,6 +257,12 @@ TEST_F(BattleDialogsTest, ResumeClosesThePauseMenuOnceAndRestoresTheHud) {
     utils()->setDialogPause(1);
     pause->onButton(resume); // closing already
     EXPECT_TRUE(utils()->isDialogPause());
+    // Restart and back are dead too while it closes: no battle, no power spent.
+    const int power = utils()->getPower();
+    pause->onButton(button(pause, PauseLayer::TAG_RESTART));
+    pause->onButton(button(pause, PauseLayer::TAG_BACK));
+    EXPECT_EQ(utils()->getPower(), power);
+    EXPECT_EQ(LayerManager::getInstance()->getLayerType(), 0);
     runFor(0.5f);
     EXPECT_EQ(fwtest::findChild<PauseLayer>(battle), nullptr);
 }
