@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <sstream>
 
 using namespace testsupport;
@@ -32,8 +33,8 @@ protected:
         ServicesFixture::TearDown();
     }
     void startWithKey(const std::string& key) {
-        bundleFile("Info.plist", std::string(PLIST_HEAD) + "<key>AnalyticsAppKey</key><string>" + key +
-                                     "</string></dict></plist>");
+        bundleFile("Info.plist",
+                   std::string(PLIST_HEAD) + "<key>AnalyticsAppKey</key><string>" + key + "</string></dict></plist>");
         kelno::tj::init();
     }
     std::vector<std::string> lines() const {
@@ -71,6 +72,63 @@ TEST_F(StatisticsTest, EachReportIsOneLineWithItsArgumentsInTheSdksOrder) {
     EXPECT_DOUBLE_EQ(records[1].cash, 6.0);
     EXPECT_EQ(records[1].source, 21);
     EXPECT_DOUBLE_EQ(records[1].coin, 60.0);
+}
+
+// Every call of the SDK: its line, and the record the observer gets (call, id, label, amount, price,
+// source, cash, coin, attributes, counter).
+TEST_F(StatisticsTest, EveryCallOfTheSdkWritesItsOwnFieldsInItsOrder) {
+    using kelno::tj::AnalyticsSink;
+    struct Case {
+        std::function<void(AnalyticsSink&)> call;
+        const char* line;
+        const char* record;
+    };
+    const Case cases[] = {
+        {[](AnalyticsSink& s) { s.signIn("u7"); }, R"({"call":"signIn","user":"u7"})", "signIn|u7||0|0|0|0|0|0|0"},
+        {[](AnalyticsSink& s) { s.signOff(); }, R"({"call":"signOff"})", "signOff|||0|0|0|0|0|0|0"},
+        {[](AnalyticsSink& s) { s.setLevel(12); }, R"({"call":"setLevel","level":12})", "setLevel|||12|0|0|0|0|0|0"},
+        {[](AnalyticsSink& s) { s.onPay(6, 21, 60); }, R"({"call":"pay","cash":6.0,"source":21,"coin":60.0})",
+         "pay|||0|0|21|6|60|0|0"},
+        {[](AnalyticsSink& s) { s.onPayItem(6, 21, "gem", 3, 2); },
+         R"({"call":"payItem","cash":6.0,"source":21,"item":"gem","amount":3,"price":2.0})",
+         "payItem|gem||3|2|21|6|0|0|0"},
+        {[](AnalyticsSink& s) { s.onPurchase("gem", 2, 1.5); }, R"({"call":"buy","item":"gem","amount":2,"price":1.5})",
+         "buy|gem||2|1.5|0|0|0|0|0"},
+        {[](AnalyticsSink& s) { s.onUse("coin", 15, 0); }, R"({"call":"use","item":"coin","amount":15,"price":0.0})",
+         "use|coin||15|0|0|0|0|0|0"},
+        {[](AnalyticsSink& s) { s.onReward(30, 4); }, R"({"call":"bonusCoins","coin":30.0,"source":4})",
+         "bonusCoins|||0|0|4|0|30|0|0"},
+        {[](AnalyticsSink& s) { s.onRewardItem("key", 2, 0.5, 1); },
+         R"({"call":"bonus","item":"key","amount":2,"price":0.5,"source":1})", "bonus|key||2|0.5|1|0|0|0|0"},
+        {[](AnalyticsSink& s) { s.onBegin("level_101"); }, R"({"call":"startLevel","level":"level_101"})",
+         "startLevel|level_101||0|0|0|0|0|0|0"},
+        {[](AnalyticsSink& s) { s.onCompleted("level_102"); }, R"({"call":"finishLevel","level":"level_102"})",
+         "finishLevel|level_102||0|0|0|0|0|0|0"},
+        {[](AnalyticsSink& s) { s.onFailed("level_103"); }, R"({"call":"failLevel","level":"level_103"})",
+         "failLevel|level_103||0|0|0|0|0|0|0"},
+        {[](AnalyticsSink& s) { s.onEvent("tap", "menu"); }, R"({"call":"event","id":"tap","label":"menu"})",
+         "event|tap|menu|0|0|0|0|0|0|0"},
+        {[](AnalyticsSink& s) {
+             s.onEvent("shop", {{"b", "2"}, {"a", "1"}});
+         },
+         R"({"call":"event","id":"shop","attributes":{"a":"1","b":"2"}})", "event|shop||0|0|0|0|0|2|0"},
+        {[](AnalyticsSink& s) {
+             s.onEvent("shop", {{"a", "1"}}, 5);
+         },
+         R"({"call":"event","id":"shop","attributes":{"a":"1"},"counter":5})", "event|shop||0|0|0|0|0|1|5"},
+    };
+    startWithKey("k");
+    for (const Case& c : cases) {
+        records.clear();
+        c.call(*AnalyticsSink::getInstance());
+        ASSERT_EQ(records.size(), 1u) << c.line;
+        const kelno::tj::Record& r = records[0];
+        std::ostringstream fields;
+        fields << r.call << '|' << r.id << '|' << r.label << '|' << r.amount << '|' << r.price << '|' << r.source << '|'
+               << r.cash << '|' << r.coin << '|' << r.attributes.size() << '|' << r.counter;
+        EXPECT_EQ(fields.str(), c.record);
+        EXPECT_EQ(lines().back(), c.line);
+    }
 }
 
 TEST_F(StatisticsTest, WithoutAKeyNothingIsWrittenAndEveryCallReturns) {

@@ -27,25 +27,60 @@ Sink& currentSink() {
 std::mutex s_instanceMutex;
 std::unique_ptr<AnalyticsSink> s_instance;
 
-Record makeRecord(const char* call, const std::string& id = std::string()) {
-    Record record;
-    record.call = call;
-    record.id = id;
-    return record;
-}
-
-Json lineOf(const char* call) {
-    Json line;
-    line["call"] = call;
-    return line;
-}
-
-// Texts of the game are UTF-8; anything else is written with replacement characters.
-std::string dump(const Json& line) {
-    return line.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
 } // namespace
+
+// One report, built field by field in the order of the SDK's call: each field goes into the
+// observer's record and, under its name, into the line.
+class AnalyticsSink::Entry {
+public:
+    explicit Entry(const char* call) {
+        record.call = call;
+        line["call"] = call;
+    }
+    Entry& channel(const std::string& value) { return text(record.label, "channel", value); }
+    Entry& time(long long millis) {
+        line["time"] = millis;
+        return *this;
+    }
+    Entry& user(const std::string& value) { return text(record.id, "user", value); }
+    Entry& id(const std::string& value) { return text(record.id, "id", value); }
+    Entry& item(const std::string& value) { return text(record.id, "item", value); }
+    Entry& level(const std::string& value) { return text(record.id, "level", value); }
+    // setLevel's level is a number.
+    Entry& level(int value) { return number(record.amount, "level", value); }
+    Entry& label(const std::string& value) { return text(record.label, "label", value); }
+    Entry& amount(int value) { return number(record.amount, "amount", value); }
+    Entry& price(double value) { return number(record.price, "price", value); }
+    Entry& source(int value) { return number(record.source, "source", value); }
+    Entry& cash(double value) { return number(record.cash, "cash", value); }
+    Entry& coin(double value) { return number(record.coin, "coin", value); }
+    Entry& attributes(const std::map<std::string, std::string>& value) {
+        record.attributes = value;
+        line["attributes"] = value;
+        return *this;
+    }
+    Entry& counter(int value) { return number(record.counter, "counter", value); }
+
+    // Texts of the game are UTF-8; anything else is written with replacement characters.
+    std::string dump() const { return line.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+    Record record;
+
+private:
+    Entry& text(std::string& field, const char* name, const std::string& value) {
+        field = value;
+        line[name] = value;
+        return *this;
+    }
+    template <typename T>
+    Entry& number(T& field, const char* name, T value) {
+        field = value;
+        line[name] = value;
+        return *this;
+    }
+
+    Json line;
+};
 
 const char* const AnalyticsSink::FILE_NAME = "analytics.jsonl";
 
@@ -72,164 +107,76 @@ void AnalyticsSink::start(const std::string& appKey, const std::string& channel)
     }
     m_started = true;
     m_channel = channel;
-    Record record = makeRecord("init");
-    record.label = channel;
-    Json line = lineOf("init");
-    line["channel"] = channel;
-    line["time"] = ServiceClock::wallMicros() / 1000;
-    report(record, dump(line));
+    report(Entry("init").channel(channel).time(ServiceClock::wallMicros() / 1000));
 }
 
 void AnalyticsSink::signIn(const std::string& userId) {
-    Json line = lineOf("signIn");
-    line["user"] = userId;
-    report(makeRecord("signIn", userId), dump(line));
+    report(Entry("signIn").user(userId));
 }
 
 void AnalyticsSink::signOff() {
-    report(makeRecord("signOff"), dump(lineOf("signOff")));
+    report(Entry("signOff"));
 }
 
 void AnalyticsSink::setLevel(int level) {
-    Record record = makeRecord("setLevel");
-    record.amount = level;
-    Json line = lineOf("setLevel");
-    line["level"] = level;
-    report(record, dump(line));
+    report(Entry("setLevel").level(level));
 }
 
 void AnalyticsSink::onPay(double cash, int source, double coin) {
-    Record record = makeRecord("pay");
-    record.cash = cash;
-    record.source = source;
-    record.coin = coin;
-    Json line = lineOf("pay");
-    line["cash"] = cash;
-    line["source"] = source;
-    line["coin"] = coin;
-    report(record, dump(line));
+    report(Entry("pay").cash(cash).source(source).coin(coin));
 }
 
 void AnalyticsSink::onPayItem(double cash, int source, const std::string& item, int amount, double price) {
-    Record record = makeRecord("payItem", item);
-    record.cash = cash;
-    record.source = source;
-    record.amount = amount;
-    record.price = price;
-    Json line = lineOf("payItem");
-    line["cash"] = cash;
-    line["source"] = source;
-    line["item"] = item;
-    line["amount"] = amount;
-    line["price"] = price;
-    report(record, dump(line));
+    report(Entry("payItem").cash(cash).source(source).item(item).amount(amount).price(price));
 }
-
-namespace {
-
-// buy and use: item, amount, price.
-std::pair<Record, Json> itemReport(const char* call, const std::string& item, int amount, double price) {
-    Record record = makeRecord(call, item);
-    record.amount = amount;
-    record.price = price;
-    Json line = lineOf(call);
-    line["item"] = item;
-    line["amount"] = amount;
-    line["price"] = price;
-    return {record, line};
-}
-
-} // namespace
 
 void AnalyticsSink::onPurchase(const std::string& item, int amount, double price) {
-    auto made = itemReport("buy", item, amount, price);
-    report(made.first, dump(made.second));
+    report(Entry("buy").item(item).amount(amount).price(price));
 }
 
 void AnalyticsSink::onUse(const std::string& item, int amount, double price) {
-    auto made = itemReport("use", item, amount, price);
-    report(made.first, dump(made.second));
+    report(Entry("use").item(item).amount(amount).price(price));
 }
 
 void AnalyticsSink::onReward(double coin, int source) {
-    Record record = makeRecord("bonusCoins");
-    record.coin = coin;
-    record.source = source;
-    Json line = lineOf("bonusCoins");
-    line["coin"] = coin;
-    line["source"] = source;
-    report(record, dump(line));
+    report(Entry("bonusCoins").coin(coin).source(source));
 }
 
 void AnalyticsSink::onRewardItem(const std::string& item, int amount, double price, int source) {
-    auto made = itemReport("bonus", item, amount, price);
-    made.first.source = source;
-    made.second["source"] = source;
-    report(made.first, dump(made.second));
+    report(Entry("bonus").item(item).amount(amount).price(price).source(source));
 }
-
-namespace {
-
-std::pair<Record, Json> levelReport(const char* call, const std::string& level) {
-    Json line = lineOf(call);
-    line["level"] = level;
-    return {makeRecord(call, level), line};
-}
-
-} // namespace
 
 void AnalyticsSink::onBegin(const std::string& level) {
-    auto made = levelReport("startLevel", level);
-    report(made.first, dump(made.second));
+    report(Entry("startLevel").level(level));
 }
 
 void AnalyticsSink::onCompleted(const std::string& level) {
-    auto made = levelReport("finishLevel", level);
-    report(made.first, dump(made.second));
+    report(Entry("finishLevel").level(level));
 }
 
 void AnalyticsSink::onFailed(const std::string& level) {
-    auto made = levelReport("failLevel", level);
-    report(made.first, dump(made.second));
+    report(Entry("failLevel").level(level));
 }
 
 void AnalyticsSink::onEvent(const std::string& id, const std::string& label) {
-    Record record = makeRecord("event", id);
-    record.label = label;
-    Json line = lineOf("event");
-    line["id"] = id;
-    line["label"] = label;
-    report(record, dump(line));
+    report(Entry("event").id(id).label(label));
 }
 
 void AnalyticsSink::onEvent(const std::string& id, const std::map<std::string, std::string>& attributes) {
-    Record record = makeRecord("event", id);
-    record.attributes = attributes;
-    Json line = lineOf("event");
-    line["id"] = id;
-    line["attributes"] = attributes;
-    report(record, dump(line));
+    report(Entry("event").id(id).attributes(attributes));
 }
 
-void AnalyticsSink::onEvent(const std::string& id, const std::map<std::string, std::string>& attributes,
-                            int counter) {
-    Record record = makeRecord("event", id);
-    record.attributes = attributes;
-    record.counter = counter;
-    Json line = lineOf("event");
-    line["id"] = id;
-    line["attributes"] = attributes;
-    line["counter"] = counter;
-    report(record, dump(line));
+void AnalyticsSink::onEvent(const std::string& id, const std::map<std::string, std::string>& attributes, int counter) {
+    report(Entry("event").id(id).attributes(attributes).counter(counter));
 }
 
-void AnalyticsSink::report(const Record& record, const std::string& jsonLine) {
+void AnalyticsSink::report(const Entry& entry) {
     if (currentSink()) {
-        currentSink()(record);
+        currentSink()(entry.record);
     }
     // An SDK that was never started keeps nothing.
     if (m_started) {
-        append(jsonLine);
+        append(entry.dump());
     }
 }
 

@@ -61,9 +61,11 @@ public:
     void onEvent(const std::string& id, const std::map<std::string, std::string>& attributes, int counter);
 
 private:
+    class Entry;
+
     AnalyticsSink() = default;
-    // The line written for the record, its fields in the order the SDK's call takes them.
-    void report(const Record& record, const std::string& jsonLine);
+    // Hands the record to the observer and, once started, writes its line.
+    void report(const Entry& entry);
     void append(const std::string& line);
 
     bool m_started = false;
