@@ -1,4 +1,4 @@
-// Base64, UTF-8 length and substring, dates and log lines.
+// Trimming, Base64, UTF-8 length and substring, dates and log lines.
 #include "kelno/core/TextUtils.h"
 #include "kelno/core/Log.h"
 
@@ -18,6 +18,19 @@ TEST(TextUtils, Base64FollowsRfc4648) {
     };
     for (const auto& [input, expected] : cases) {
         EXPECT_EQ(kelno::base64Encode(input), expected) << input;
+    }
+}
+
+TEST(TextUtils, TrimmingTakesBlanksOffBothEndsOnly) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""},
+        {" \t\r\n\f\v", ""},
+        {"\n  http://a/b?c=1 \r\n", "http://a/b?c=1"},
+        {"a b", "a b"},
+        {"\tx\t", "x"},
+    };
+    for (const auto& [input, expected] : cases) {
+        EXPECT_EQ(kelno::trimBlanks(input), expected) << input;
     }
 }
 

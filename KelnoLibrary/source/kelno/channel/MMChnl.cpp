@@ -1,7 +1,9 @@
 #include "kelno/channel/MMChnl.h"
 
 #include "kelno/channel/ReplyLimits.h"
+#include "kelno/core/BoundedParse.h"
 #include "kelno/core/Log.h"
+#include "kelno/core/TextUtils.h"
 
 #include <boost/property_tree/ptree.hpp>
 #include <boost/property_tree/xml_parser.hpp>
@@ -14,16 +16,6 @@
 namespace kelno {
 
 namespace {
-
-std::string trim(const std::string& text) {
-    const char* blanks = " \t\r\n\f\v";
-    const std::size_t first = text.find_first_not_of(blanks);
-    if (first == std::string::npos) {
-        return std::string();
-    }
-    const std::size_t last = text.find_last_not_of(blanks);
-    return text.substr(first, last - first + 1);
-}
 
 // An optional sign and the leading digits; 0 without digits; held to the range of an int.
 int toInt(const std::string& text) {
@@ -64,10 +56,9 @@ bool MMChnl::parse(const std::string& text) {
 
 bool MMChnl::readFields(const boost::property_tree::ptree& response) {
     for (const auto& child : response) {
-        if (child.first == "<xmlattr>" || child.first == "<xmlcomment>") {
-            continue;
+        if (isChildElement(child.first)) {
+            m_values[child.first] = trimBlanks(child.second.data());
         }
-        m_values[child.first] = trim(child.second.data());
     }
     const std::string* resultCode = getValue("resultCode");
     if (resultCode != nullptr && toInt(*resultCode) != 0) {

@@ -45,4 +45,8 @@ void readJson(const std::string& text, boost::property_tree::ptree& tree) {
     boost::property_tree::read_json(stream, tree);
 }
 
+bool isChildElement(const std::string& name) {
+    return name != "<xmlattr>" && name != "<xmlcomment>";
+}
+
 } // namespace kelno

@@ -18,4 +18,8 @@ void readXmlFile(const std::string& path, boost::property_tree::ptree& tree, int
 // Throws boost::property_tree::json_parser_error for a text that is too deep or does not parse.
 void readJson(const std::string& text, boost::property_tree::ptree& tree);
 
+// A property tree keeps an element's attributes and comments beside its child elements, under the
+// names "<xmlattr>" and "<xmlcomment>": true for a name that is neither.
+bool isChildElement(const std::string& name);
+
 } // namespace kelno

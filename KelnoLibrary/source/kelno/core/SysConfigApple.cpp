@@ -4,6 +4,7 @@
 #include "kelno/core/FileUtils.h"
 #include "kelno/core/Log.h"
 #include "kelno/core/Platform.h"
+#include "kelno/core/TextUtils.h"
 
 #include <boost/property_tree/ptree.hpp>
 #include <boost/property_tree/xml_parser.hpp>
@@ -30,19 +31,11 @@ const char* const VENDOR_NAMESPACE = "6f1c3d52-8a4e-4b7f-9c21-3e5d7a9b0c14";
 const char* const ADVERTISING_ID_FILE = ".kelno-advertising-id";
 const char* const VENDOR_ID_FILE = ".kelno-vendor-id";
 
-std::string trim(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
 std::string firstLine(const std::string& path) {
     std::ifstream in(path);
     std::string line;
     std::getline(in, line);
-    return trim(line);
+    return trimBlanks(line);
 }
 
 bool isUuidText(const std::string& text) {
@@ -100,7 +93,7 @@ std::map<std::string, std::string> SysConfigApple::readPropertyList(const std::s
     std::string key;
     bool haveKey = false;
     for (const auto& child : *dict) {
-        if (child.first == "<xmlcomment>" || child.first == "<xmlattr>") {
+        if (!isChildElement(child.first)) {
             continue;
         }
         if (child.first == "key") {

@@ -31,6 +31,15 @@ std::size_t utf8Offset(const char* text, std::size_t byteLength, int index) {
 
 } // namespace
 
+std::string trimBlanks(const std::string& text) {
+    const char* blanks = " \t\r\n\f\v";
+    const std::size_t first = text.find_first_not_of(blanks);
+    if (first == std::string::npos) {
+        return std::string();
+    }
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
 std::string base64Encode(const std::string& bytes) {
     std::string out;
     out.reserve(bytes.size() * 2);

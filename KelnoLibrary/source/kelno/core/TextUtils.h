@@ -7,6 +7,9 @@
 
 namespace kelno {
 
+// The text without the blanks (space, tab, line ends, form feed, vertical tab) at either end.
+std::string trimBlanks(const std::string& text);
+
 // RFC 4648 Base64 with "=" padding and no line breaks.
 std::string base64Encode(const std::string& bytes);
 

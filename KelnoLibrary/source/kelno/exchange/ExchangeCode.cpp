@@ -2,6 +2,7 @@
 
 #include "kelno/channel/ReplyLimits.h"
 #include "kelno/channel/ServerSettings.h"
+#include "kelno/core/BoundedParse.h"
 #include "kelno/core/Log.h"
 #include "kelno/core/Net.h"
 #include "kelno/core/SysConfig.h"
@@ -28,7 +29,7 @@ void readReply(ExchangeResult& result, const std::string& body) {
         boost::property_tree::ptree document;
         boost::property_tree::read_xml(stream, document);
         for (const auto& top : document) {
-            if (top.first == "<xmlcomment>" || top.first == "<xmlattr>") {
+            if (!isChildElement(top.first)) {
                 continue;
             }
             const boost::property_tree::ptree& element = top.second;

@@ -2,6 +2,7 @@
 
 #include "kelno/core/BoundedParse.h"
 #include "kelno/core/Log.h"
+#include "kelno/core/TextUtils.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -11,15 +12,6 @@ namespace kelno {
 namespace pay {
 
 namespace {
-
-std::string trim(const std::string& text) {
-    const char* blanks = " \t\r\n\f\v";
-    const std::size_t first = text.find_first_not_of(blanks);
-    if (first == std::string::npos) {
-        return std::string();
-    }
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
 
 // A child's whole text as an integer (blanks around the digits allowed), else the fallback.
 int optionalInt(const boost::property_tree::ptree& node, const char* name, int fallback) {
@@ -62,7 +54,7 @@ std::shared_ptr<FeeInfo> readFeeInfo(const std::string& text) {
         boost::property_tree::ptree document;
         readXml(text, document);
         for (const auto& child : document.get_child("data")) {
-            if (child.first == "<xmlattr>" || child.first == "<xmlcomment>") {
+            if (!isChildElement(child.first)) {
                 continue;
             }
             if (child.first == "feeinfo") {
@@ -71,7 +63,7 @@ std::shared_ptr<FeeInfo> readFeeInfo(const std::string& text) {
                                                            node.get<std::string>("code", ""),
                                                            node.get<std::string>("desc", "")));
             } else {
-                info->addValue(child.first, trim(child.second.data()));
+                info->addValue(child.first, trimBlanks(child.second.data()));
             }
         }
     } catch (const std::exception& error) {
