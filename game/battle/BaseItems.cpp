@@ -29,6 +29,8 @@ int randomTag(int base) {
     return base + static_cast<int>(randomUnit() * 100.0);
 }
 
+constexpr float HIT_EFFECT_SECONDS = 1.0f;
+
 // The hit armature and its sound by bullet code.
 struct HitEffect {
     int code;
@@ -85,7 +87,11 @@ void BaseItems::setAlive(bool alive) {
         if (_selected) {
             unselect();
         }
-        runAction(Sequence::create(DelayTime::create(2.0f), RemoveSelf::create(), nullptr));
+        if (MapLayer* map = GameManager::getInstance()->getMap()) {
+            map->removeLater(this, 2.0f);
+        } else {
+            runAction(Sequence::create(DelayTime::create(2.0f), RemoveSelf::create(), nullptr));
+        }
     }
     setVisible(alive);
 }
@@ -383,7 +389,10 @@ Node* BaseItems::createHitArmature(int code, BaseBullet* bullet) {
     if (effect == nullptr) {
         return nullptr;
     }
-    cocostudio::Armature* armature = cocostudio::Armature::create(effect->armature);
+    MapLayer* map = GameManager::getInstance()->getMap();
+    cocostudio::Armature* armature =
+        map != nullptr ? map->getHitEffects().acquire(effect->armature, HIT_EFFECT_SECONDS)
+                        : cocostudio::Armature::create(effect->armature);
     if (armature == nullptr) {
         return nullptr;
     }
@@ -395,8 +404,11 @@ Node* BaseItems::createHitArmature(int code, BaseBullet* bullet) {
         armature->setScale(radius < 1 ? 1.0f : static_cast<float>(radius) / 90.0f);
     }
     armature->getAnimation()->play("boom");
-    // Removed after 1 s like removeNode would, without tying the armature to this item's lifetime.
-    armature->runAction(Sequence::create(DelayTime::create(1.0f), RemoveSelf::create(), nullptr));
+    // Removed after 1 s like removeNode would, without tying the armature to this item's lifetime
+    // (the map's pool counts it down and keeps it for the next hit).
+    if (map == nullptr) {
+        armature->runAction(Sequence::create(DelayTime::create(HIT_EFFECT_SECONDS), RemoveSelf::create(), nullptr));
+    }
     return armature;
 }
 

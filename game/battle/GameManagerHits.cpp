@@ -267,6 +267,19 @@ bool GameManager::hitSelectedTarget(BaseBullet* bullet, float damage, bool pierc
 }
 
 void GameManager::hitMonsters(BaseBullet* bullet, float damage, bool piercing) {
+    if (!piercing && bullet->getCode() != CODE_KRAG) {
+        // Such a bullet hits nothing but its own target: only that monster (alive, and so in the
+        // list unless it is the boss, which has a pass of its own) is tested.
+        BaseItems* target = bullet->getTarget();
+        if (target == nullptr || target == _boss || target->getKind() != ITEM_KIND_MONSTER) {
+            return;
+        }
+        auto* monster = static_cast<BaseMonster*>(target);
+        if (monster->isAlive() && !monster->isOnBalloon() && bulletHits(bullet, monster, false)) {
+            hitMonster(bullet, monster, damage, piercing);
+        }
+        return;
+    }
     for (size_t j = 0; j < _monsters.size(); ++j) {
         BaseMonster* monster = _monsters[j];
         if (monster == nullptr || !monster->isAlive() || monster->isOnBalloon() ||

@@ -133,6 +133,34 @@ MapLayer::~MapLayer() {
     for (TiledObject* object : _pendingPresetTowers) {
         object->release();
     }
+    for (const Removal& removal : _removals) {
+        removal.node->release();
+    }
+}
+
+void MapLayer::removeLater(Node* node, float seconds) {
+    if (node != nullptr) {
+        node->retain();
+        _removals.push_back(Removal{node, seconds});
+    }
+}
+
+void MapLayer::update(float dt) {
+    _hitEffects.update(dt);
+    // Expired entries leave the list before their nodes leave their parents: a removal may free
+    // another waiting node's parent, never the list.
+    for (size_t i = 0; i < _removals.size();) {
+        _removals[i].seconds -= dt;
+        if (_removals[i].seconds > 0) {
+            ++i;
+            continue;
+        }
+        Node* node = _removals[i].node;
+        _removals[i] = _removals.back();
+        _removals.pop_back();
+        node->removeFromParentAndCleanup(true);
+        node->release();
+    }
 }
 
 MapLayer* MapLayer::create(GameLayer* scene, LevelInfo row) {
@@ -589,6 +617,7 @@ void MapLayer::onBarrierDestroyed(BaseBarrier* barrier) {
 void MapLayer::onEnter() {
     TMXTiledMap::onEnter();
     addTouchListener(this, 0, true);
+    scheduleUpdate();
 }
 
 void MapLayer::onExit() {

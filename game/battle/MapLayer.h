@@ -9,6 +9,7 @@
 #pragma once
 
 #include "ConfigRecords.h"
+#include "HitEffectPool.h"
 #include "TileGrid.h"
 #include "TouchListener.h"
 
@@ -88,6 +89,13 @@ public:
     void playHeroUltimate(int type);
     void stopHeroUltimate(int type);
 
+    // The hit-effect armatures of this battle, kept for reuse while the map lives.
+    HitEffectPool& getHitEffects() { return _hitEffects; }
+    // The node leaves its parent after the seconds of scheduler time (a dead battle object): one list
+    // that the map walks every frame, instead of an action each.
+    void removeLater(cocos2d::Node* node, float seconds);
+    void update(float dt) override;
+
     int getPendingPresetTowerCount() const { return static_cast<int>(_pendingPresetTowers.size()); }
 
 private:
@@ -115,4 +123,10 @@ private:
     GameLayer* _scene;
     int _spotState;
     std::vector<TiledObject*> _pendingPresetTowers;
+    HitEffectPool _hitEffects;
+    struct Removal {
+        cocos2d::Node* node; // retained while it waits
+        float seconds;
+    };
+    std::vector<Removal> _removals;
 };
