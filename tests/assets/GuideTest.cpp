@@ -212,6 +212,10 @@ TEST_F(GuideTest, StepsShowPicturesVoicesAndPortraitsThatExist) {
             const auto frameSize = guideFrames.at("guide_frame1.png");
             EXPECT_LE(w, frameSize.first - 102 - guideFrames.at("guide_teacher.png").first / 2);
             EXPECT_LE(h, 120);
+            // Pictures 9 to 11 add the "got it" button centred at (frame width / 2, 10): the text ends above it.
+            if (s.picId >= 9 && s.picId <= 11) {
+                EXPECT_LE(h, 120 - (10 + guideFrames.at("guide_button.png").second / 2));
+            }
         }
     }
     for (int pic = 1; pic <= 11; ++pic)

@@ -237,39 +237,42 @@ TEST_F(ScreenEngineTest, TextsTakeNoMoreLinesThanTheirBoxesHold) {
     const ValueMap tips = FileUtils::getInstance()->getValueMapFromFile("strings/tips.xml");
     ASSERT_FALSE(texts.empty());
     ASSERT_FALSE(tips.empty());
+    auto keys = [](const char* format, int first, int last) {
+        std::vector<std::string> out;
+        for (int id = first; id <= last; ++id)
+            out.push_back(StringUtils::format(format, id));
+        return out;
+    };
+    const float switchWidth = static_cast<float>(
+        assettest::sheetFrameSizes("images/setting/setting.plist")["setting_switch_close_bg.png"].first);
+    ASSERT_GT(switchWidth, 0);
     struct Box {
         const char* where;
         const ValueMap& table;
-        std::string format;
-        std::vector<int> ids;
+        std::vector<std::string> keys;
         float size;
         float width; // 0: one line with no wrapping, at most maxWidth wide
         int lines;
         float maxWidth;
     };
-    const std::vector<int> towers = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
-    const std::vector<int> tipIds = [] {
-        std::vector<int> ids;
-        for (int i = 0; i < 30; ++i)
-            ids.push_back(i);
-        return ids;
-    }();
     const Box boxes[] = {
         // The research screen: the grade pictures stand just below the first line.
-        {"research description", texts, "tower_detail_%d", towers, 22, 300, 1, 0},
+        {"research description", texts, keys("tower_detail_%d", 0, 9), 22, 300, 1, 0},
         // The new tower dialog: from y 306 down to the property rows at y 214.
-        {"new tower description", texts, "tower_detail_%d", towers, 24, 330, 3, 0},
+        {"new tower description", texts, keys("tower_detail_%d", 0, 9), 24, 330, 3, 0},
         // The hero screen: a hero not yet owned, from y 142 down to the panel's rim.
-        {"hero description", texts, "tower_detail_%d", {11, 12, 13, 14, 15}, 23, 350, 3, 0},
-        {"hero ability", texts, "hero_ability_des_%d", {111, 112, 113, 114, 115}, 22, 222, 3, 0},
+        {"hero description", texts, keys("tower_detail_%d", 11, 15), 23, 350, 3, 0},
+        {"hero ability", texts, keys("hero_ability_des_%d", 111, 115), 22, 222, 3, 0},
         // Its name, centred at x 223, stays right of the ability's badge (which ends at x 160).
-        {"hero ability name", texts, "hero_ability_name_%d", {111, 112, 113, 114, 115}, 24, 0, 1, 2 * (223 - 162)},
+        {"hero ability name", texts, keys("hero_ability_name_%d", 111, 115), 24, 0, 1, 2 * (223 - 162)},
+        // The settings: a label centred 128 left of its switch ends before the switch.
+        {"settings label", texts, {"music_string", "effect_string", "language_effect_string"}, 28, 0, 1,
+         2 * (128 - switchWidth / 2 - 4)},
         // The loading screen's tip: one line across the narrow (960) screen.
-        {"loading tip", tips, "game_tip_%d", tipIds, 24, 0, 1, 940},
+        {"loading tip", tips, keys("game_tip_%d", 0, 29), 24, 0, 1, 940},
     };
     for (const Box& box : boxes) {
-        for (int id : box.ids) {
-            const std::string key = StringUtils::format(box.format.c_str(), id);
+        for (const std::string& key : box.keys) {
             SCOPED_TRACE(std::string(box.where) + ": " + key);
             const auto found = box.table.find(key);
             ASSERT_NE(found, box.table.end());

@@ -240,7 +240,6 @@ TEST_F(ScreenNamesTest, EveryFrameIsInTheSheetItsScreenLoads) {
 TEST_F(ScreenNamesTest, SizesThatPlaceOrStretchThingsFitTheirUse) {
     // Nine-slice pictures the code gives a content size: the drawn frame has the size it is made for.
     const std::vector<std::tuple<std::string, std::string, int, int>> stretched = {
-        {"images/gameover/gameover.plist", "gameover_frame2.png", 402, 139},
         {"images/newbieGuide/newbieGuide.plist", "guide_frame2.png", 500, 170},
         {"images/unlocklevel/unlocklevel.plist", "unlocklevel_frame.9.png", 523, 129},
         {"images/levelreward/levelreward.plist", "levelreward_bg_top2.9.png", 600, 312},
@@ -251,6 +250,9 @@ TEST_F(ScreenNamesTest, SizesThatPlaceOrStretchThingsFitTheirUse) {
         {"images/lotteryLayer/exchangeLayer.plist", "exchange_edit.png", 330, 50}};
     for (const auto& [sheet, frame, w, h] : stretched)
         EXPECT_EQ(frameSize(sheet, frame), std::make_pair(w, h)) << frame;
+    // The result screen's goal rows are that frame drawn as it is, 298 apart (the tips after a loss
+    // stretch it to 402 x 139): the rows stand side by side.
+    EXPECT_LE(frameSize("images/gameover/gameover.plist", "gameover_frame2.png").first, 298 - 4);
 
     // Buttons with an icon at x 54 and a label at x 168: the label's right half still on the button.
     const auto common = assettest::sheetFrameSizes("images/commonUI/commonUI.plist");

@@ -29,6 +29,7 @@ struct Box {
 Box boxOf(TextBox box) {
     switch (box) {
     case TextBox::HintFrame: return {330, 96, "#5a3412", "#fff3d6", "left", 24};
+    case TextBox::HintFrameAboveButton: return {330, 72, "#5a3412", "#fff3d6", "left", 22};
     case TextBox::TipBar: return {400, 48, "#ffe066", "#2b1d14", "center", 24};
     case TextBox::SpeechBar: return {360, 118, "#3a2616", "#fff3d6", "left", 26};
     case TextBox::NarratorBar: return {700, 70, "#ffffff", "#2b1d14", "left", 28};
@@ -64,7 +65,7 @@ TextBox textBoxOf(const GuideStep& step) {
     if (step.story)
         return step.hero != 0 ? TextBox::SpeechBar : TextBox::NarratorBar;
     if (!step.position.empty())
-        return TextBox::HintFrame;
+        return step.picId >= 9 && step.picId <= 11 ? TextBox::HintFrameAboveButton : TextBox::HintFrame;
     return step.picId == 12 ? TextBox::TipBar : TextBox::None;
 }
 

@@ -37,7 +37,8 @@ struct GuideStep {
 };
 
 // Where a step's text picture goes and how large it is (the layer places it in a fixed box).
-enum class TextBox { None, HintFrame, TipBar, SpeechBar, NarratorBar };
+// A hint frame with pictures 9 to 11 also shows its "got it" button at the frame's foot, under the text.
+enum class TextBox { None, HintFrame, HintFrameAboveButton, TipBar, SpeechBar, NarratorBar };
 TextBox textBoxOf(const GuideStep& step);
 
 std::vector<GuideStep> parseGuideScript(const std::string& text, const std::string& fileName);

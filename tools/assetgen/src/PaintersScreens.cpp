@@ -121,9 +121,12 @@ void wordButton(Canvas& c, const Args& a) {
         drawIcon(c, arg(a, "icon"), x, H(c) / 2 - 2, size);
         textLeft = x + size * 0.55;
     }
+    // "textx=X0,X1" keeps the words between those x (the screen writes a price beside the symbol).
+    double x0 = textLeft, x1 = W(c) - 10;
+    std::sscanf(arg(a, "textx").c_str(), "%lf,%lf", &x0, &x1);
     if (!text.empty()) {
-        const double boxW = W(c) - textLeft - 10;
-        fittedText(c, text, textLeft + boxW / 2, H(c) / 2 - 2, boxW, H(c) * 0.7, argNumber(a, "size", s * 0.42),
+        const double boxW = x1 - x0;
+        fittedText(c, text, x0 + boxW / 2, H(c) / 2 - 2, boxW, H(c) * 0.7, argNumber(a, "size", s * 0.42),
                    colorArg(a, "textcolor", 0xffffff), base.darker(0.65));
     }
 }
@@ -173,6 +176,8 @@ void caption(Canvas& c, const Args& a) {
     }
     if (arg(a, "align") == "left")
         fittedText(c, text, padX, H(c) / 2, W(c) - 2 * padX, H(c) - 2 * padY, size, color, edge, 0);
+    else if (arg(a, "align") == "right")
+        fittedText(c, text, W(c) - padX, H(c) / 2, W(c) - 2 * padX, H(c) - 2 * padY, size, color, edge, 1);
     else
         fittedText(c, text, W(c) / 2, H(c) / 2, W(c) - 2 * padX, H(c) - 2 * padY, size, color, edge);
 }
@@ -192,6 +197,14 @@ void gapCaption(Canvas& c, const Args& a) {
 // A symbol on a round or square badge; "text" adds a small word under it.
 void badge(Canvas& c, const Args& a) {
     const Rgb base = colorArg(a, "color", 0x3d8fe0);
+    if (a.count("r")) {
+        // A round badge of radius r at (x, y) of a larger clear picture.
+        const double x = argNumber(a, "x", W(c) / 2), y = argNumber(a, "y", H(c) / 2), r = argNumber(a, "r", 10);
+        c.circle(x, y, r, base, base.darker(0.55), std::max(2.0, r * 0.1));
+        if (a.count("icon"))
+            drawIcon(c, arg(a, "icon"), x, y, r * 1.5);
+        return;
+    }
     const double s = std::min(W(c), H(c));
     const std::string shape = arg(a, "shape", "round");
     const bool withText = a.count("text") != 0;
@@ -237,6 +250,20 @@ void seal(Canvas& c, const Args& a) {
     c.circle(x, y, r, Rgb::hex(0xeaffd8), Rgb::hex(0x2e8a1e), r * 0.14);
     c.ring(x, y, r * 0.78, Rgb::hex(0x5cc33a), r * 0.06, 0.8);
     drawScreenIcon(c, "tick", x, y + r * 0.05, r * 1.5);
+}
+
+// A starburst with a word ("text"): the corner badge of a new thing.
+void burst(Canvas& c, const Args& a) {
+    const Rgb base = colorArg(a, "color", 0xffc928);
+    const double cx = W(c) / 2, cy = H(c) / 2, r = std::min(cx, cy) - 3;
+    std::vector<std::pair<double, double>> points;
+    for (int i = 0; i < 24; ++i) {
+        const double radius = i % 2 ? r * 0.78 : r, angle = i * M_PI / 12;
+        points.push_back({cx + radius * std::cos(angle), cy + radius * std::sin(angle)});
+    }
+    c.polygon(points, base, base.darker(0.5), 3);
+    c.circle(cx, cy, r * 0.66, base.lighter(0.3), base.darker(0.3), 2);
+    fittedText(c, words(arg(a, "text")), cx, cy, r * 1.2, r * 0.8, r * 0.5, colorArg(a, "textcolor", 0xc0392b), white);
 }
 
 // A symbol at the left end and room on the right for a number the screen writes over the picture.
@@ -447,15 +474,15 @@ void starRow(Canvas& c, const Args& a) {
     }
 }
 
-// A switch of the settings: a rounded track, the knob left (off) or right (on).
+// A switch of the settings: a rounded track (the screen writes its word on it), the knob left (off)
+// or right (on).
 void toggle(Canvas& c, const Args& a) {
     const bool on = arg(a, "on") == "1";
     const std::string part = arg(a, "part", "track");
     if (part == "track") {
         const Rgb color = on ? green : Rgb::hex(0x8a8a8a);
         c.roundRect(2, 2, W(c) - 4, H(c) - 4, H(c) / 2 - 2, color, color.darker(0.5), 3);
-        fittedText(c, on ? "ON" : "OFF", on ? W(c) * 0.35 : W(c) * 0.65, H(c) / 2, W(c) * 0.5, H(c) * 0.6,
-                   H(c) * 0.45, white, ink);
+        c.roundRect(8, 5, W(c) - 16, (H(c) - 10) * 0.4, H(c) * 0.2, color.lighter(0.35), color.lighter(0.35), 0, 0.7);
     } else {
         c.circle(W(c) / 2, H(c) / 2, std::min(W(c), H(c)) / 2 - 3, cream, ink, 2.5);
     }
@@ -736,6 +763,7 @@ void registerScreenPainters(PainterTable& t) {
     t["gap_caption"] = gapCaption;
     t["number_badge"] = numberBadge;
     t["seal"] = seal;
+    t["burst"] = burst;
     t["pointer"] = pointer;
     t["level_button"] = levelButton;
 }

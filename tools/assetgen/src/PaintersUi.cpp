@@ -1,6 +1,7 @@
 // Painters of the battle HUD, the rings, the marks, the fonts and the small loose pictures.
 #include "Painters.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace assetgen {
@@ -297,14 +298,15 @@ void charMap(Canvas& c, const Args& a) {
                 g = map[k + 1];
                 break;
             }
-        double height = std::min(drawH * 0.72, cellW * 1.05);
         double weight = cellW < 12 ? 0.3 : 0.24;
         // The glyph with its outline stays inside its cell with a clear column on each side: a label
         // draws cells side by side and filters across their edges, so ink at an edge shows as a
-        // sliver of the neighbouring character.
+        // sliver of the neighbouring character. It is narrowed a little, then made smaller (narrowed
+        // more, the strokes close the glyph's holes).
+        const double widthPerHeight = 4.0 / 6.0 + weight + 0.16, leastSqueeze = 0.85;
+        double height = std::min({drawH * 0.72, cellW * 1.05, (cellW - 2.0) / widthPerHeight / leastSqueeze});
         const double left = i * cellW, middle = left + cellW / 2.0;
-        const double inked = height * (4.0 / 6.0 + weight + 0.16);
-        const double squeeze = std::min(1.0, (cellW - 2.0) / inked);
+        const double squeeze = std::min(1.0, (cellW - 2.0) / (height * widthPerHeight));
         cairo_t* cr = c.cr();
         cairo_save(cr);
         cairo_rectangle(cr, left + 1, 0, cellW - 2, H(c));
