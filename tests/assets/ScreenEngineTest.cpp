@@ -268,6 +268,10 @@ TEST_F(ScreenEngineTest, TextsTakeNoMoreLinesThanTheirBoxesHold) {
         // The settings: a label centred 128 left of its switch ends before the switch.
         {"settings label", texts, {"music_string", "effect_string", "language_effect_string"}, 28, 0, 1,
          2 * (128 - switchWidth / 2 - 4)},
+        // The loss's line on the result banner (760 wide), centred, clear of the level badge at its left end.
+        {"loss line", texts, {"game_over_tip"}, 28, 0, 1, 2 * (380 - 150)},
+        // The result screen's tips after a loss: from x 150 of the tip, above its button.
+        {"loss tip", texts, {"game_over_fail1", "game_over_fail2"}, 25, 230, 2, 0},
         // The loading screen's tip: one line across the narrow (960) screen.
         {"loading tip", tips, keys("game_tip_%d", 0, 29), 24, 0, 1, 940},
     };
