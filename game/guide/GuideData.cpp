@@ -88,45 +88,57 @@ float anchorX(float x, int anchorType) {
     }
 }
 
-void applyStoryAttribute(StoryLine& line, const char* name, const char* value) {
+// The attributes every step has; false for another name.
+bool applyCommonAttribute(GuideBase& guide, const char* name, const char* value) {
     if (std::strcmp(name, "id") == 0) {
-        line.setId(leadingInt(value));
+        guide.setId(leadingInt(value));
     } else if (std::strcmp(name, "forceFlag") == 0) {
-        line.setForceFlag(leadingInt(value));
-    } else if (std::strcmp(name, "heroId") == 0) {
-        line.setHeroId(leadingInt(value));
+        guide.setForceFlag(leadingInt(value));
     } else if (std::strcmp(name, "message") == 0) {
-        line.setMessage(value);
+        guide.setMessage(value);
     } else if (std::strcmp(name, "nextGuide") == 0) {
-        line.setNextGuide(leadingInt(value));
+        guide.setNextGuide(leadingInt(value));
     } else if (std::strcmp(name, "delayTime") == 0) {
-        line.setDelayTime(leadingFloat(value));
+        guide.setDelayTime(leadingFloat(value));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void applyStoryAttribute(StoryLine& line, const char* name, const char* value) {
+    if (!applyCommonAttribute(line, name, value) && std::strcmp(name, "heroId") == 0) {
+        line.setHeroId(leadingInt(value));
     }
 }
 
 // Attributes apply in document order: "operatePos" takes the "operateFlag" read before it.
 void applyOperateAttribute(GuideOperate& step, const char* name, const char* value) {
-    if (std::strcmp(name, "id") == 0) {
-        step.setId(leadingInt(value));
-    } else if (std::strcmp(name, "forceFlag") == 0) {
-        step.setForceFlag(leadingInt(value));
-    } else if (std::strcmp(name, "operateFlag") == 0) {
+    if (applyCommonAttribute(step, name, value)) {
+        return;
+    }
+    if (std::strcmp(name, "operateFlag") == 0) {
         step.setOperateFlag(leadingInt(value));
     } else if (std::strcmp(name, "position") == 0) {
         step.setPosition(GuideData::parsePoint(value, GuideData::ANCHOR_RIGHT));
     } else if (std::strcmp(name, "picPath") == 0) {
         step.setPicPath(value);
-    } else if (std::strcmp(name, "message") == 0) {
-        step.setMessage(value);
     } else if (std::strcmp(name, "picId") == 0) {
         step.setPicId(leadingInt(value));
-    } else if (std::strcmp(name, "nextGuide") == 0) {
-        step.setNextGuide(leadingInt(value));
     } else if (std::strcmp(name, "operatePos") == 0) {
         step.setOperatePos(GuideData::parsePointList(value, step.getOperateFlag()));
-    } else if (std::strcmp(name, "delayTime") == 0) {
-        step.setDelayTime(leadingFloat(value));
     }
+}
+
+// A step of the element's kind with its attributes applied in document order.
+template <typename Step>
+std::unique_ptr<GuideBase> readStep(const tinyxml2::XMLElement& element,
+                                    void (*apply)(Step&, const char*, const char*)) {
+    auto step = std::make_unique<Step>();
+    for (const tinyxml2::XMLAttribute* a = element.FirstAttribute(); a != nullptr; a = a->Next()) {
+        apply(*step, a->Name(), a->Value());
+    }
+    return step;
 }
 
 } // namespace
@@ -177,19 +189,7 @@ void GuideData::load() {
 void GuideData::loadSection(const tinyxml2::XMLElement& section, bool operates) {
     for (const tinyxml2::XMLElement* element = section.FirstChildElement(); element != nullptr;
          element = element->NextSiblingElement()) {
-        if (operates) {
-            auto step = std::make_unique<GuideOperate>();
-            for (const tinyxml2::XMLAttribute* a = element->FirstAttribute(); a != nullptr; a = a->Next()) {
-                applyOperateAttribute(*step, a->Name(), a->Value());
-            }
-            insert(std::move(step));
-        } else {
-            auto line = std::make_unique<StoryLine>();
-            for (const tinyxml2::XMLAttribute* a = element->FirstAttribute(); a != nullptr; a = a->Next()) {
-                applyStoryAttribute(*line, a->Name(), a->Value());
-            }
-            insert(std::move(line));
-        }
+        insert(operates ? readStep(*element, applyOperateAttribute) : readStep(*element, applyStoryAttribute));
     }
 }
 

@@ -89,6 +89,23 @@ std::string messageFrame(const GuideBase& guide) {
     return guide.getMessage() + ".png";
 }
 
+// A tutorial step that saves how far the player has come: the key and its new value.
+struct Progress {
+    int step;
+    const char* key;
+    int value;
+};
+
+// Saves the progress of the step in the table, if it has any.
+template <std::size_t N>
+void writeProgress(const Progress (&table)[N], int step) {
+    for (const Progress& entry : table) {
+        if (entry.step == step) {
+            Zy_Utils::getInstance()->setIntegerForKey(entry.key, entry.value);
+        }
+    }
+}
+
 } // namespace
 
 GuideLayer* GuideLayer::create(int step) {
@@ -348,31 +365,13 @@ void GuideLayer::playStepVoice() {
 }
 
 void GuideLayer::writeProgressOnBuild() {
-    struct Progress {
-        int step;
-        const char* key;
-        int value;
-    };
     static const Progress table[] = {{303, "k7", 2}, {307, "k7", 4}, {506, "k9", 3}, {508, "k9", 4}};
-    for (const Progress& entry : table) {
-        if (entry.step == m_guide->getId()) {
-            Zy_Utils::getInstance()->setIntegerForKey(entry.key, entry.value);
-        }
-    }
+    writeProgress(table, m_guide->getId());
 }
 
 void GuideLayer::writeProgressOnExit() {
-    struct Progress {
-        int step;
-        const char* key;
-        int value;
-    };
     static const Progress table[] = {{201, "k6", 2}, {105, "k5", 1}, {202, "k6", 4}, {416, "k8", 15}};
-    for (const Progress& entry : table) {
-        if (entry.step == m_guide->getId()) {
-            Zy_Utils::getInstance()->setIntegerForKey(entry.key, entry.value);
-        }
-    }
+    writeProgress(table, m_guide->getId());
 }
 
 void GuideLayer::onEnter() {

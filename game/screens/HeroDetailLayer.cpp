@@ -46,11 +46,6 @@ bool isOwned(int id) {
 }
 
 template <typename T>
-T entry(const std::vector<T>& list, int index) {
-    return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(index)] : T();
-}
-
-template <typename T>
 T firstOrLast(const std::vector<T>& list, bool last) {
     if (list.empty()) {
         return T();
@@ -62,12 +57,12 @@ T firstOrLast(const std::vector<T>& list, bool last) {
 std::pair<float, float> rowValues(const std::vector<float>& bonus, int level) {
     const int length = static_cast<int>(bonus.size());
     if (level <= 0) {
-        return {0.0f, entry(bonus, 0)};
+        return {0.0f, screens::entryOrZero(bonus, 0)};
     }
     if (level >= length) {
-        return {entry(bonus, length - 1), entry(bonus, length - 1)};
+        return {screens::entryOrZero(bonus, length - 1), screens::entryOrZero(bonus, length - 1)};
     }
-    return {entry(bonus, level - 1), entry(bonus, level)};
+    return {screens::entryOrZero(bonus, level - 1), screens::entryOrZero(bonus, level)};
 }
 
 Label* addLabel(Node* parent, const std::string& text, float size, const Vec2& position) {
@@ -75,10 +70,6 @@ Label* addLabel(Node* parent, const std::string& text, float size, const Vec2& p
     label->setPosition(position);
     parent->addChild(label);
     return label;
-}
-
-std::string textOf(const char* pattern, int id) {
-    return utils()->getText(StringUtils::format(pattern, id).c_str());
 }
 
 } // namespace
@@ -194,7 +185,9 @@ HeroDetailLayer::Figures HeroDetailLayer::figuresOf(int hero, bool transformed, 
     const int shownId = transformed ? hero + PARTNER_OFFSET : hero;
     const float base = firstOrLast(info.damage, transformed);
     const float bonus =
-        level >= 1 ? entry(ConfigData::getInstance()->getTowerUpgradeInfo(shownId).damageBonus, level - 1) : 0.0f;
+        level >= 1
+            ? screens::entryOrZero(ConfigData::getInstance()->getTowerUpgradeInfo(shownId).damageBonus, level - 1)
+            : 0.0f;
     const int interval = firstOrLast(info.interval, transformed);
     Figures figures;
     figures.attack = static_cast<int>(base * (1 + bonus));
@@ -208,7 +201,7 @@ void HeroDetailLayer::showHero(int hero, bool transformed) {
     m_heroPanel->removeAllChildren();
     m_attackRow = nullptr;
     m_effectRow = nullptr;
-    addLabel(m_heroPanel, textOf("tower_name_%d", shownId), 26, Vec2(489, 366));
+    addLabel(m_heroPanel, screens::numberedText("tower_name_%d", shownId), 26, Vec2(489, 366));
 
     m_preview = BaseFort::create(hero, 0);
     if (m_preview != nullptr) {
@@ -290,7 +283,7 @@ void HeroDetailLayer::addUpgradeButton(int shownId, int level) {
     addFrameSprite(button, "herodetail_pig_coin.png", Vec2(78, middle + 3));
     addFrameSprite(button, "herodetail_upgrade_label.png", Vec2(166, middle + 3));
     const bool top = level >= static_cast<int>(costs.size());
-    const int price = top ? firstOrLast(costs, true) : entry(costs, level);
+    const int price = top ? firstOrLast(costs, true) : screens::entryOrZero(costs, level);
     Label* label = screens::charMapLabel("fonts/font_hero_upgrade.png", 12, 23, '/', StringUtils::format("/%d", price));
     label->setName("pig_coin_label");
     label->setPosition(Vec2(98, middle + 3));
@@ -300,11 +293,12 @@ void HeroDetailLayer::addUpgradeButton(int shownId, int level) {
 
 void HeroDetailLayer::addUnownedText(int hero) {
     addFrameSprite(m_heroPanel, "herodetail_circle.png", Vec2(399, 165));
-    const std::string name = textOf("tower_name_%d", hero);
+    const std::string name = screens::numberedText("tower_name_%d", hero);
     Label* shortText =
         addLabel(m_heroPanel, screens::fillFormat(utils()->getText("tower_name_short_des"), name), 23, Vec2(470, 179));
     shortText->setAnchorPoint(Vec2(0.5f, 1));
-    Label* detail = Label::createWithSystemFont(textOf("tower_detail_%d", hero), "黑体", 23, Size(350, 0));
+    Label* detail =
+        Label::createWithSystemFont(screens::numberedText("tower_detail_%d", hero), "黑体", 23, Size(350, 0));
     detail->setAnchorPoint(Vec2(0.5f, 1));
     detail->setPosition(Vec2(569, 142));
     m_heroPanel->addChild(detail);
@@ -316,8 +310,9 @@ void HeroDetailLayer::addAbility(int shownId) {
     ability->setPosition(Vec2(120, 117));
     addFrameSprite(ability, StringUtils::format("herodetail_ablity%d.png", shownId), centreOf(ability));
     m_heroPanel->addChild(ability);
-    addLabel(m_heroPanel, textOf("hero_ability_name_%d", shownId), 24, Vec2(223, 138));
-    Label* description = Label::createWithSystemFont(textOf("hero_ability_des_%d", shownId), "黑体", 22, Size(222, 0));
+    addLabel(m_heroPanel, screens::numberedText("hero_ability_name_%d", shownId), 24, Vec2(223, 138));
+    Label* description =
+        Label::createWithSystemFont(screens::numberedText("hero_ability_des_%d", shownId), "黑体", 22, Size(222, 0));
     description->setAnchorPoint(Vec2(0, 1));
     description->setColor(Color3B(209, 239, 198));
     description->setPosition(Vec2(163, 121));
@@ -431,7 +426,8 @@ void HeroDetailLayer::upgrade(int id) {
         return;
     }
     // Upgrades cost nothing while the hero tutorial runs.
-    const int price = utils()->getIntegerForKey(HERO_TUTORIAL_KEY, 0) < TUTORIAL_OVER ? 0 : entry(costs, level);
+    const int price =
+        utils()->getIntegerForKey(HERO_TUTORIAL_KEY, 0) < TUTORIAL_OVER ? 0 : screens::entryOrZero(costs, level);
     if (utils()->addPigCoins(-price, 0) != 1) {
         return;
     }
@@ -467,7 +463,8 @@ void HeroDetailLayer::refreshAfterUpgrade(int hero, bool transformed) {
         const std::vector<int> costs = ConfigData::getInstance()->getTowerUpgradeInfo(shownId).list5;
         const bool top = level >= static_cast<int>(costs.size());
         if (auto* label = dynamic_cast<Label*>(button->getChildByName("pig_coin_label"))) {
-            label->setString(StringUtils::format("/%d", top ? firstOrLast(costs, true) : entry(costs, level)));
+            label->setString(
+                StringUtils::format("/%d", top ? firstOrLast(costs, true) : screens::entryOrZero(costs, level)));
         }
         button->setVisible(!top);
     }
@@ -526,7 +523,8 @@ void HeroDetailLayer::refreshUpgradeMarks() {
         for (int id : {m_heroes[p].id, m_heroes[p].id + PARTNER_OFFSET}) {
             const std::vector<int> costs = ConfigData::getInstance()->getTowerUpgradeInfo(id).list5;
             const int level = researchLevel(id);
-            ready = ready || (isOwned(id) && level < static_cast<int>(costs.size()) && pigCoins >= entry(costs, level));
+            ready = ready || (isOwned(id) && level < static_cast<int>(costs.size()) &&
+                              pigCoins >= screens::entryOrZero(costs, level));
         }
         screens::setRedPoint(bar->getChildByTag(static_cast<int>(p) + FIRST_HERO), ready);
     }

@@ -78,6 +78,10 @@ Label* charMapLabel(const std::string& file, int width, int height, char first, 
     return label;
 }
 
+std::string numberedText(const char* pattern, int number) {
+    return Zy_Utils::getInstance()->getText(StringUtils::format(pattern, number).c_str());
+}
+
 std::string fillNumber(const std::string& text, int number) {
     std::string filled = text;
     const std::size_t at = filled.find("%d");

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace screens {
 
@@ -39,6 +40,14 @@ std::string fillNumber(const std::string& text, int number);
 // written. The text never reaches printf, so a stray conversion cannot read what is not there.
 std::string fillFormat(const std::string& text, const std::string& value);
 std::string fillFormat(const std::string& text, double value);
+// The text of the text table's key made of the pattern and the number ("tower_name_%d", 3).
+std::string numberedText(const char* pattern, int number);
+// The element at the index, or the type's zero value for an index outside the list (the tables'
+// lists may be shorter than a screen's levels).
+template <typename T>
+T entryOrZero(const std::vector<T>& list, int index) {
+    return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(index)] : T();
+}
 // A system-font label in "黑体".
 cocos2d::Label* systemLabel(const std::string& text, float size);
 

@@ -41,11 +41,6 @@ float width() {
 }
 
 template <typename T>
-T entry(const std::vector<T>& list, int index) {
-    return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(index)] : T();
-}
-
-template <typename T>
 T lastOf(const std::vector<T>& list) {
     return list.empty() ? T() : list.back();
 }
@@ -56,7 +51,7 @@ int length(const std::vector<float>& list) {
 
 // The strengthening reached at a research level, in whole percent.
 int bonusPercent(const std::vector<float>& bonus, int level) {
-    return level <= 0 ? 0 : static_cast<int>(entry(bonus, level - 1) * 100);
+    return level <= 0 ? 0 : static_cast<int>(screens::entryOrZero(bonus, level - 1) * 100);
 }
 
 Vec2 slotPosition(int slot) {
@@ -71,10 +66,6 @@ Label* addText(Node* parent, const std::string& text, float size, const Vec2& po
     label->setPosition(position);
     parent->addChild(label);
     return label;
-}
-
-std::string textOf(const char* pattern, int type) {
-    return utils()->getText(StringUtils::format(pattern, type).c_str());
 }
 
 } // namespace
@@ -153,7 +144,7 @@ void TowerDetailLayer::buildTowerList() {
             label->setVisible(slot != 0);
             Sprite* nameBack = addFrameSprite(this, "monsterdetail_costbg.png", position - Vec2(0, 50), 3);
             nameBack->setScale(1.1f);
-            Label* name = screens::systemLabel(textOf("tower_name_%d", type), 16);
+            Label* name = screens::systemLabel(screens::numberedText("tower_name_%d", type), 16);
             name->setPosition(centreOf(nameBack));
             nameBack->addChild(name, 4);
             continue;
@@ -198,7 +189,8 @@ void TowerDetailLayer::showTowerDetail(int type, int effect) {
     const float middle = width() / 2;
 
     // The texts stand above the tower background, which reaches up to the name and down to the text.
-    addText(m_detail, textOf("tower_name_%d", type), 23, Vec2(middle + 200, 520), Color3B::WHITE, Vec2(0.5f, 0.5f))
+    addText(m_detail, screens::numberedText("tower_name_%d", type), 23, Vec2(middle + 200, 520), Color3B::WHITE,
+            Vec2(0.5f, 0.5f))
         ->setLocalZOrder(1);
     Sprite* towerBack = addFrameSprite(m_detail, "monsterdetail_towerbg.png", Vec2(middle + 195, 406));
     if (effect == 1 || effect == 2) {
@@ -211,7 +203,8 @@ void TowerDetailLayer::showTowerDetail(int type, int effect) {
         m_preview->setPosition(centreOf(towerBack) + Vec2(5, -7));
         towerBack->addChild(m_preview);
     }
-    Label* description = Label::createWithSystemFont(textOf("tower_detail_%d", type), "黑体", 22, Size(300, 0));
+    Label* description =
+        Label::createWithSystemFont(screens::numberedText("tower_detail_%d", type), "黑体", 22, Size(300, 0));
     description->setColor(BROWN);
     description->setAnchorPoint(Vec2(0, 1));
     description->setPosition(Vec2(middle + 56, 314));
@@ -281,8 +274,8 @@ void TowerDetailLayer::addBonusLine(const std::vector<float>& bonus, int level, 
     float stageRight = stage->getPositionX() + stage->getContentSize().width / 2;
     for (Node* piece : stage->getChildren()) {
         const float half = piece->getContentSize().width * piece->getScaleX() / 2;
-        stageRight = std::max(stageRight, stage->getPositionX() - stage->getContentSize().width / 2 +
-                                              piece->getPositionX() + half);
+        stageRight = std::max(stageRight,
+                              stage->getPositionX() - stage->getContentSize().width / 2 + piece->getPositionX() + half);
     }
     Node* line = Node::create();
     line->setName("bonusLine");
@@ -298,8 +291,9 @@ void TowerDetailLayer::addBonusLine(const std::vector<float>& bonus, int level, 
     float end = reached->getPositionX() + reached->getContentSize().width;
     if (level < length(bonus)) {
         addFrameSprite(line, "monsterdetail_arrow.png", Vec2(end + 14, 0));
-        Label* next = addText(line, StringUtils::format("%d%%", static_cast<int>(entry(bonus, level) * 100)), 20,
-                              Vec2(end + 28, 0), BONUS_COLOUR, Vec2(0, 0.5f));
+        Label* next =
+            addText(line, StringUtils::format("%d%%", static_cast<int>(screens::entryOrZero(bonus, level) * 100)), 20,
+                    Vec2(end + 28, 0), BONUS_COLOUR, Vec2(0, 0.5f));
         next->setName("nextBonus");
         end = next->getPositionX() + next->getContentSize().width;
     }
@@ -350,8 +344,9 @@ void TowerDetailLayer::addResearchButton(int type, int level) {
         const bool beyond = level >= static_cast<int>(prices.size());
         decorateResearchButton(
             button, "towerdetail_better_icon.png", "normal_pig_coin.png", "monsterdetail_better_label.png",
-            screens::charMapLabel("fonts/font_hero_upgrade.png", 12, 23, '/',
-                                  StringUtils::format("/%d", beyond ? lastOf(prices) : entry(prices, level))));
+            screens::charMapLabel(
+                "fonts/font_hero_upgrade.png", 12, 23, '/',
+                StringUtils::format("/%d", beyond ? lastOf(prices) : screens::entryOrZero(prices, level))));
         button->setVisible(!beyond);
     } else {
         button = screens::frameButton("monsterdetail_upgrade.png", GEM_RESEARCH_TAG, this,
@@ -361,8 +356,9 @@ void TowerDetailLayer::addResearchButton(int type, int level) {
         const bool beyond = index >= static_cast<int>(prices.size());
         decorateResearchButton(
             button, "towerdetail_upgrade_icon.png", "normal_coin.png", "towerdetail_upgrade_label.png",
-            screens::charMapLabel("fonts/font_hero_upgrade_blue.png", 11, 21, '/',
-                                  StringUtils::format("/%d", beyond ? lastOf(prices) : entry(prices, index))));
+            screens::charMapLabel(
+                "fonts/font_hero_upgrade_blue.png", 11, 21, '/',
+                StringUtils::format("/%d", beyond ? lastOf(prices) : screens::entryOrZero(prices, index))));
         button->setVisible(!beyond);
     }
     button->setName("upgradeBtn");
@@ -414,7 +410,7 @@ void TowerDetailLayer::research(int tag) {
         if (level >= static_cast<int>(upgrade.list5.size())) {
             return;
         }
-        if (utils()->addPigCoins(tutorial ? 0 : -entry(upgrade.list5, level), 0) != 1) {
+        if (utils()->addPigCoins(tutorial ? 0 : -screens::entryOrZero(upgrade.list5, level), 0) != 1) {
             return;
         }
     } else {
@@ -422,7 +418,7 @@ void TowerDetailLayer::research(int tag) {
         if (index >= static_cast<int>(upgrade.list8.size())) {
             return;
         }
-        if (utils()->addCoins(tutorial ? 0 : -entry(upgrade.list8, index), 0) != 1) {
+        if (utils()->addCoins(tutorial ? 0 : -screens::entryOrZero(upgrade.list8, index), 0) != 1) {
             return;
         }
     }
@@ -460,9 +456,10 @@ void TowerDetailLayer::refreshRedPoints() {
         bool ready = false;
         if (level == FIRST_GRADE_STEP || level == SECOND_GRADE_STEP) {
             const int index = level == SECOND_GRADE_STEP ? 1 : 0;
-            ready = index < static_cast<int>(upgrade.list8.size()) && coins >= entry(upgrade.list8, index);
+            ready =
+                index < static_cast<int>(upgrade.list8.size()) && coins >= screens::entryOrZero(upgrade.list8, index);
         } else {
-            ready = level < length(upgrade.damageBonus) && pigCoins >= entry(upgrade.list5, level);
+            ready = level < length(upgrade.damageBonus) && pigCoins >= screens::entryOrZero(upgrade.list5, level);
         }
         screens::setRedPoint(getChildByTag(tower.id), ready);
     }

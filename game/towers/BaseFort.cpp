@@ -445,7 +445,10 @@ BaseBullet* BaseFort::shootBullet(int code, const Vec2& offset, bool effectValue
         return nullptr;
     }
     const int damage = static_cast<int>(getDamageOfLevel());
-    BaseBullet* bullet = BaseBullet::create(code, _level, damage, _strengthTier);
+    return sendAtTarget(BaseBullet::create(code, _level, damage, _strengthTier), offset, effectValues, zOrder);
+}
+
+BaseBullet* BaseFort::sendAtTarget(BaseBullet* bullet, const Vec2& offset, bool effectValues, int zOrder) {
     if (!bullet) {
         return nullptr;
     }

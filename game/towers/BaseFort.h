@@ -238,6 +238,9 @@ protected:
     // offset, with the level's kind values when asked, aimed at the target, at the z order (0 lets
     // the battle manager choose), handed to the battle manager. Null when no bullet was made.
     BaseBullet* shootBullet(int code, const cocos2d::Vec2& offset, bool effectValues, int zOrder);
+    // The rest of that pattern for a bullet just made (null is passed through): placed at the offset
+    // (so that it aims from there), the kind values when asked, the target, then launched.
+    BaseBullet* sendAtTarget(BaseBullet* bullet, const cocos2d::Vec2& offset, bool effectValues, int zOrder);
     void bindArmatureEvents(cocostudio::Armature* armature, bool movementEvents);
     void showPedestal();
     // The movement name of an action kind for this tower: a hero's variant number, an ordinary

@@ -178,25 +178,21 @@ void HeroTower::grow() {
 }
 
 void HeroTower::showPartnerForm() {
-    if (!_partnerArmature) {
-        return;
-    }
-    if (_mainArmature) {
-        _mainArmature->setVisible(false);
-    }
-    _mainArmature = _partnerArmature;
-    _mainArmature->setVisible(true);
-    playAction(FORT_ACTION_BUILD);
+    showForm(_partnerArmature);
 }
 
 void HeroTower::showHeroForm() {
-    if (!_heroArmature) {
+    showForm(_heroArmature);
+}
+
+void HeroTower::showForm(cocostudio::Armature* form) {
+    if (!form) {
         return;
     }
     if (_mainArmature) {
         _mainArmature->setVisible(false);
     }
-    _mainArmature = _heroArmature;
+    _mainArmature = form;
     _mainArmature->setVisible(true);
     playAction(FORT_ACTION_BUILD);
 }
@@ -216,18 +212,7 @@ BaseBullet* HeroTower::shootHeroBullet(int code, int level, bool effectValues, i
     if (!_target || !_target->isAlive()) {
         return nullptr;
     }
-    BaseBullet* bullet = BaseBullet::createDefault(code, level, heroDamage());
-    if (!bullet) {
-        return nullptr;
-    }
-    bullet->setPosition(getPosition() + _muzzleOffset);
-    if (effectValues) {
-        bullet->setEffectValue1(getEffect1OfLevel());
-        bullet->setEffectValue2(getEffect2OfLevel());
-    }
-    bullet->setTarget(_target);
-    launch(bullet, _muzzleOffset, zOrder);
-    return bullet;
+    return sendAtTarget(BaseBullet::createDefault(code, level, heroDamage()), _muzzleOffset, effectValues, zOrder);
 }
 
 int HeroTower::zOrderBelowTower(int below) const {

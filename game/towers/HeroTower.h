@@ -59,6 +59,9 @@ protected:
     void playAttackSound();
     // Makes the two armatures (the hero as the main one, the partner hidden and mirrored).
     void makeArmatures(int heroZ);
+    // The form's armature becomes the main one, shown in place of the other, and plays its build
+    // movement; nothing without it.
+    void showForm(cocostudio::Armature* form);
 
     int _muzzleDistance;
     cocostudio::Armature* _heroArmature;
