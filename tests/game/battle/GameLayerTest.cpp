@@ -2,6 +2,7 @@
 // each mode, the hero slots, pause, speed and the back key, the result hand-off and leaving.
 #include "BattleTestSupport.h"
 
+#include "BaseFort.h"
 #include "BaseMonster.h"
 #include "BeforeGameLayer.h"
 #include "CountDownLayer.h"
@@ -13,6 +14,7 @@
 #include "PauseLayer.h"
 #include "Protege.h"
 #include "ProtegeGameOverLayer.h"
+#include "UnlockHeroTowerLayer.h"
 #include "ZyButton.h"
 #include "Zy_Utils.h"
 
@@ -325,4 +327,57 @@ TEST_F(GameLayerTest, TheKingItemStrikesEveryMonsterAndLetsTheBattleGoOn) {
         EXPECT_EQ(layer->getMap()->getPosition(), Vec2(Director::getInstance()->getWinSize().width / 2, 320))
             << "the shaking ends where it began";
     }
+}
+
+// An unlocked hero that is not on the map is pointed at by the hand on every 31st call of the 1 s
+// check; once every unlocked hero stands on the map the check ends for good.
+TEST_F(GameLayerTest, TheIdleHeroHandShowsAfterThirtyOneSecondsAndStopsOnceTheHeroesStand) {
+    ASSERT_TRUE(start(101));
+    Zy_Utils::getInstance()->setHeroUnlocked(11, 1);
+    auto handShown = [this]() { return layer->getChildByTag(11111) != nullptr; };
+    frames(25 * 50); // about 28 s since the build
+    EXPECT_FALSE(handShown());
+    bool shown = false;
+    for (int i = 0; i < 8 * 50 && !shown; ++i) {
+        frames(1);
+        shown = handShown();
+    }
+    EXPECT_TRUE(shown) << "about 31 s after the scene was built";
+    press(11);
+    tapCell(5, 4);
+    ASSERT_NE(GameManager::getInstance()->findHeroTower(11), nullptr);
+    frames(4 * 50); // the hand fades out
+    EXPECT_FALSE(handShown());
+    frames(35 * 50);
+    EXPECT_FALSE(handShown()) << "every unlocked hero stands on the map";
+    EXPECT_FALSE(Director::getInstance()->getScheduler()->isScheduled(
+        CC_SCHEDULE_SELECTOR(GameLayer::checkIdleHeroes), layer));
+}
+
+// A full hero's button: its first press wants the hero's transformation, which a new player has not
+// bought: the unlock dialog opens over a held battle, with the hero buttons held too. Level 104
+// places hero 12 itself.
+TEST_F(GameLayerTest, AFullHerosButtonAsksForTheTransformationFirst) {
+    ASSERT_TRUE(start(104));
+    Zy_Utils* utils = Zy_Utils::getInstance();
+    BaseFort* hero = GameManager::getInstance()->findHeroTower(12);
+    ASSERT_NE(hero, nullptr);
+    ZyButton* button = layer->getHudButton(12);
+    ASSERT_NE(button, nullptr);
+    EXPECT_NE(button->getChildByTag(GameLayer::HERO_ON_MAP_TAG), nullptr) << "the bar of a hero on the map";
+    EXPECT_FALSE(button->isTouchEnabled());
+    hero->addEnergy(100);
+    EXPECT_TRUE(button->isTouchEnabled()) << "a full bar can be pressed";
+    EXPECT_NE(button->getChildByTag(GameLayer::HERO_READY_TAG), nullptr);
+    ASSERT_EQ(hero->getState(), 1);
+    ASSERT_EQ(utils->isHeroUnlocked(112), 0);
+    press(12);
+    EXPECT_TRUE(utils->isDialogPause());
+    EXPECT_FALSE(layer->isHeroButtonsEnabled());
+    EXPECT_NE(childOf<UnlockHeroTowerLayer>(layer), nullptr);
+    utils->setHeroUnlocked(112, 1); // bought, as the dialog's success does
+    layer->onHeroUnlocked(112);
+    EXPECT_TRUE(layer->isHeroButtonsEnabled());
+    EXPECT_EQ(hero->getState(), 2) << "the hero changes form";
+    EXPECT_FALSE(button->isTouchEnabled());
 }
