@@ -528,3 +528,24 @@ TEST_F(ManifestTest, PicturesTheCodeMeasuresHaveTheirSizes) {
     EXPECT_GE(krag.left, -5);
     EXPECT_TRUE(krag.right >= 166 && krag.right <= 220) << krag.right;
 }
+
+// The life on the level choice's chapter pictures (played at the picture's centre, y 320) keeps out of
+// the bands of the two rows of level buttons (y 395 and 190, about 90 high, with their markers and
+// rating stars up to 120 above the top row and 30 above the bottom one), drifting 40 either way.
+TEST_F(ManifestTest, ChapterPictureLifeStaysClearOfTheLevelButtons) {
+    const std::pair<double, double> rows[] = {{190 - 45 - 320, 190 + 45 + 30 - 320}, {395 - 45 - 320, 395 + 45 + 120 - 320}};
+    int seen = 0;
+    for (const auto& armature : manifest().armatures) {
+        if (armature.member.find("animation/choose_animation/pic") != 0)
+            continue;
+        ++seen;
+        for (const auto& bone : armature.bones) {
+            const double low = bone.y - bone.height / 2.0, high = bone.y + bone.height / 2.0;
+            for (const auto& [rowLow, rowHigh] : rows)
+                EXPECT_TRUE(high <= rowLow || low >= rowHigh)
+                    << armature.name << " " << bone.name << " spans " << low << ".." << high;
+            EXPECT_NE(bone.painter, "stars") << armature.name << ": stars rate the levels on this screen";
+        }
+    }
+    EXPECT_EQ(seen, 6);
+}

@@ -236,7 +236,8 @@ std::vector<Key> motionKeys(const std::string& motion, int frames, const Args& a
         q.y = 12 * amp;
         add(q);
         add(at(f));
-    } else if (motion == "slam") {
+    } else if (motion == "slam" || motion == "slam_in") {
+        // "slam_in" stays where it lands; "slam" fades out again.
         Key q = at(0);
         q.y = 40 * amp;
         q.sx = q.sy = 1.3;
@@ -244,7 +245,7 @@ std::vector<Key> motionKeys(const std::string& motion, int frames, const Args& a
         add(q);
         add(scaled(f * 0.35, 1.0));
         add(at(f * 0.8));
-        add(scaled(f, 1.0, 0));
+        add(motion == "slam" ? scaled(f, 1.0, 0) : at(f));
     } else if (motion == "fall" || motion == "getup") {
         Key down = at(motion == "fall" ? f : 0);
         down.rot = 1.4;

@@ -116,8 +116,9 @@ void wordButton(Canvas& c, const Args& a) {
     const bool symbol = a.count("icon") != 0;
     double textLeft = 8;
     if (symbol) {
-        const double size = s * 0.7;
-        const double x = text.empty() ? W(c) / 2 : s * 0.55;
+        // "iconx" and "iconsize" place the symbol (the screen may write a price beside it).
+        const double size = argNumber(a, "iconsize", s * 0.7);
+        const double x = argNumber(a, "iconx", text.empty() ? W(c) / 2 : s * 0.55);
         drawIcon(c, arg(a, "icon"), x, H(c) / 2 - 2, size);
         textLeft = x + size * 0.55;
     }
