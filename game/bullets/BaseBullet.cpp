@@ -203,13 +203,21 @@ float BaseBullet::faceRotation(float angle) const {
     return 180.0f - angle;
 }
 
-void BaseBullet::aim() {
+bool BaseBullet::sightTarget(float& angle) {
     if (!_target || !_target->isAlive()) {
         _target = nullptr;
-        return;
+        return false;
     }
     _targetPoint = _target->getPosition();
-    const float angle = BaseItems::getAngle(getPosition(), _targetPoint);
+    angle = BaseItems::getAngle(getPosition(), _targetPoint);
+    return true;
+}
+
+void BaseBullet::aim() {
+    float angle = 0;
+    if (!sightTarget(angle)) {
+        return;
+    }
     setRotation(faceRotation(angle));
     _speed = _baseSpeed.rotateByAngle(Vec2::ZERO, CC_DEGREES_TO_RADIANS(angle));
 }

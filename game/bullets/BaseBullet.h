@@ -116,6 +116,9 @@ public:
 protected:
     // The end of the default flight: the bullet is within one step of its target point.
     void arrive();
+    // Drops a target that is gone (false); otherwise takes its position as the target point and
+    // gives the angle (degrees) from the bullet to it.
+    bool sightTarget(float& angle);
     // Sprite rotation for the aim angle a (degrees): 180 - a for art that faces left, -a for the
     // codes whose art faces right.
     float faceRotation(float angle) const;

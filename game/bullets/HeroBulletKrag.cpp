@@ -12,12 +12,10 @@ void HeroBulletKrag::initView() {
 }
 
 void HeroBulletKrag::aim() {
-    if (!_target || !_target->isAlive()) {
-        _target = nullptr;
+    float angle = 0;
+    if (!sightTarget(angle)) {
         return;
     }
-    _targetPoint = _target->getPosition();
-    const float angle = BaseItems::getAngle(getPosition(), _targetPoint);
     setRotation(-angle);
     _speed = Vec2(5, 0);
     if (_armature) {
