@@ -79,6 +79,13 @@ void BM_BattleDrawCalls(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_BattleDrawCalls)->Arg(101)->Arg(207)->Arg(306)->Arg(410)->Arg(514)->Arg(614)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleDrawCalls)
+    ->Arg(101)
+    ->Arg(207)
+    ->Arg(306)
+    ->Arg(410)
+    ->Arg(514)
+    ->Arg(614)
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -390,9 +390,8 @@ Node* BaseItems::createHitArmature(int code, BaseBullet* bullet) {
         return nullptr;
     }
     MapLayer* map = GameManager::getInstance()->getMap();
-    cocostudio::Armature* armature =
-        map != nullptr ? map->getHitEffects().acquire(effect->armature, HIT_EFFECT_SECONDS)
-                        : cocostudio::Armature::create(effect->armature);
+    cocostudio::Armature* armature = map != nullptr ? map->getHitEffects().acquire(effect->armature, HIT_EFFECT_SECONDS)
+                                                    : cocostudio::Armature::create(effect->armature);
     if (armature == nullptr) {
         return nullptr;
     }

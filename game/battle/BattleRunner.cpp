@@ -10,9 +10,9 @@
 #include "LayerManager.h"
 #include "LogoLayer.h"
 #include "MapLayer.h"
+#include "ProtegeGameOverLayer.h"
 #include "TowerCreateItem.h"
 #include "TowerGradeItem.h"
-#include "ProtegeGameOverLayer.h"
 #include "UnlockNewTowerLayer.h"
 #include "ZyButton.h"
 #include "Zy_Utils.h"
@@ -38,8 +38,8 @@ namespace {
 
 // The save keys of a player who has been through every tutorial step of the battle.
 const std::pair<const char*, int> TUTORIAL_DONE_KEYS[] = {
-    {"k6", 10}, {"k7", 10}, {"k8", 10}, {"k9", 10}, {"k_1", 1}, {"k_2", 10},
-    {"k_3", 2}, {"k_4", 5}, {"k_9", 10}, {"k_10", 10},
+    {"k6", 10},  {"k7", 10}, {"k8", 10}, {"k9", 10},  {"k_1", 1},
+    {"k_2", 10}, {"k_3", 2}, {"k_4", 5}, {"k_9", 10}, {"k_10", 10},
 };
 
 template <typename T>
@@ -54,7 +54,6 @@ T* findChild(Node* parent) {
     }
     return nullptr;
 }
-
 
 // The first button of the tag below the node, depth first.
 Node* findByTag(Node* node, int tag) {

@@ -2,9 +2,9 @@
 // level's battle screen through the screen switcher (its entry rule included), closes the dialogs
 // before the battle as a player would, lets the countdown start the level, builds the scripted
 // towers through the build and upgrade rings at their prices and does the player's actions at their
-// steps (pressing the scene's own buttons where it has them). Every step is one engine frame of 0.02 s, on which the scene's battle
-// tick runs one (two at double speed) 31 ms battle step. The battle simulator, the regression
-// scenarios, the balance check and the step benchmark drive battles through it.
+// steps (pressing the scene's own buttons where it has them). Every step is one engine frame of 0.02 s, on which the
+// scene's battle tick runs one (two at double speed) 31 ms battle step. The battle simulator, the regression scenarios,
+// the balance check and the step benchmark drive battles through it.
 #pragma once
 
 #include "ConfigRecords.h"

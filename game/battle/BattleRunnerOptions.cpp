@@ -116,7 +116,9 @@ bool BattleRunner::parseAction(const std::string& text, PlayerAction& action) {
     parsed.step = static_cast<int>(step);
     long number = 0;
     if (name == "tap" || name == "upgrade" || name == "sell") {
-        parsed.kind = name == "tap" ? PlayerAction::TAP : name == "upgrade" ? PlayerAction::UPGRADE : PlayerAction::SELL;
+        parsed.kind = name == "tap"       ? PlayerAction::TAP
+                      : name == "upgrade" ? PlayerAction::UPGRADE
+                                          : PlayerAction::SELL;
         if (!parseCell(value, parsed.x, parsed.y)) {
             return false;
         }

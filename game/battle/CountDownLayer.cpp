@@ -39,8 +39,7 @@ bool CountDownLayer::init(GameLayer* scene) {
     return true;
 }
 
-void CountDownLayer::onFrameEvent(cocostudio::Bone* bone, const std::string& event, int originIndex,
-                                  int currentIndex) {
+void CountDownLayer::onFrameEvent(cocostudio::Bone* bone, const std::string& event, int originIndex, int currentIndex) {
     (void)bone;
     (void)originIndex;
     (void)currentIndex;

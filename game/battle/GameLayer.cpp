@@ -14,9 +14,9 @@
 #include "LoadingLayer.h"
 #include "MapLayer.h"
 #include "PauseLayer.h"
+#include "Protege.h"
 #include "ShadeLayer.h"
 #include "Toast.h"
-#include "Protege.h"
 #include "UnlockNewTowerLayer.h"
 #include "ZyButton.h"
 #include "Zy_Utils.h"
@@ -43,10 +43,9 @@ constexpr int HERO_GOLD_SIGN_TAG = 2;
 constexpr int BOSS_ICON_TAG = 401;
 constexpr int SLIDER_TAG = 101;
 
-const char* const MONSTER_ARMATURES[] = {"bianfu", "mao",      "mianyang", "monster",    "niutou",
-                                         "she",    "pangxie",  "qipaoguai", "woniu",     "emo",
-                                         "feie",   "yuguai",   "tunyunguai", "languai",  "lvguai",
-                                         "hongguai", "hema",   "shuangtoulong", "stone_boss"};
+const char* const MONSTER_ARMATURES[] = {
+    "bianfu", "mao",    "mianyang",   "monster", "niutou", "she",      "pangxie", "qipaoguai",     "woniu",     "emo",
+    "feie",   "yuguai", "tunyunguai", "languai", "lvguai", "hongguai", "hema",    "shuangtoulong", "stone_boss"};
 const char* const ULTIMATE_ARMATURES[] = {"brakomar_dazhao", "pyrelle_dazhao", "nivadra_dazhao", "granbark_dazhao",
                                           "volodrin_dazhao"};
 
@@ -122,8 +121,8 @@ GameLayer::GameLayer()
     : _result(0), _heroButtonsEnabled(true), _map(nullptr), _goldDirty(false), _goldThousandsShown(0),
       _kingGlow(nullptr), _grade(0), _pendingHeroButton(nullptr), _selectedHeroButton(nullptr),
       _heroSelectionMark(nullptr), _kingShade(nullptr), _timeLeft(TIME_LEVEL_MS), _keysPicked(0), _coinsPicked(0),
-      _idleHeroCalls(0), _kingStrikeDone(true), _kingShakeDone(true), _built(false), _levelStarted(false), _battleOver(false), _resultShown(false), _tickCount(0),
-      _keyListener(nullptr) {}
+      _idleHeroCalls(0), _kingStrikeDone(true), _kingShakeDone(true), _built(false), _levelStarted(false),
+      _battleOver(false), _resultShown(false), _tickCount(0), _keyListener(nullptr) {}
 
 GameLayer::~GameLayer() = default;
 
@@ -326,8 +325,8 @@ void GameLayer::createTitleBar() {
 
     addFrame(bar, "gamelayer_hole_gold.png", Vec2(140, mid + 3));
     addFrame(bar, "gamelayer_gold.png", Vec2(85, mid));
-    if (LabelAtlas* gold =
-            characterMap(formatInt("/%d", Zy_Utils::getInstance()->getBattleGold()), "fonts/font_gold.png", 15, 31, '/')) {
+    if (LabelAtlas* gold = characterMap(formatInt("/%d", Zy_Utils::getInstance()->getBattleGold()),
+                                        "fonts/font_gold.png", 15, 31, '/')) {
         gold->setAnchorPoint(Vec2(0, 0.5f));
         gold->setPosition(Vec2(150, mid));
         bar->addChild(gold, 0, GOLD_LABEL_TAG);
@@ -647,7 +646,8 @@ void GameLayer::onMessage(int id) {
     } else if (id == 4) {
         Node* footBar = getFootBar();
         Node* kingBar = footBar != nullptr ? footBar->getChildByTag(KING_BAR_TAG) : nullptr;
-        if (auto* count = dynamic_cast<LabelAtlas*>(kingBar != nullptr ? kingBar->getChildByTag(KING_BAR_TAG) : nullptr)) {
+        if (auto* count =
+                dynamic_cast<LabelAtlas*>(kingBar != nullptr ? kingBar->getChildByTag(KING_BAR_TAG) : nullptr)) {
             count->setString(formatInt("%d", Zy_Utils::getInstance()->getKingCount()));
         }
     }
@@ -734,8 +734,7 @@ void GameLayer::useKing() {
     playSound("sound/mp3/battle/KingShow.mp3");
 }
 
-void GameLayer::onKingFrameEvent(cocostudio::Bone* bone, const std::string& event, int originIndex,
-                                 int currentIndex) {
+void GameLayer::onKingFrameEvent(cocostudio::Bone* bone, const std::string& event, int originIndex, int currentIndex) {
     (void)bone;
     (void)originIndex;
     (void)currentIndex;
@@ -845,7 +844,8 @@ void GameLayer::showTip(int type, const Vec2& point) {
     case TIP_BARRIERS_CLEARED:
     case TIP_PROTEGE_UNHURT: {
         const char* key = type == TIP_BARRIERS_CLEARED ? "tip_clear_all_barrier" : "tip_protege_unhurt";
-        if (auto* toast = tower::Toast::create(Zy_Utils::getInstance()->getText(key), 1.5f, 0, Vec2(winWidth() / 2, 640))) {
+        if (auto* toast =
+                tower::Toast::create(Zy_Utils::getInstance()->getText(key), 1.5f, 0, Vec2(winWidth() / 2, 640))) {
             addChild(toast, MAP_Z);
         }
         if (type == TIP_BARRIERS_CLEARED) {

@@ -96,8 +96,7 @@ public:
     // Virtual operations added by the battle scene, in this slot order.
     void onMessage(int id) override;
     virtual void buildScene();
-    virtual void onKingFrameEvent(cocostudio::Bone* bone, const std::string& event, int originIndex,
-                                  int currentIndex);
+    virtual void onKingFrameEvent(cocostudio::Bone* bone, const std::string& event, int originIndex, int currentIndex);
     virtual int getResult() { return _result; }
     virtual void setResult(int result) { _result = result; }
     virtual bool isHeroButtonsEnabled() { return _heroButtonsEnabled; }

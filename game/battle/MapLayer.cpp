@@ -825,8 +825,8 @@ void MapLayer::showGoldDrop(int coins, const Vec2& point) {
             const int glyphWidth = static_cast<int>(font->getPixelsWide()) / 12;
             const int glyphHeight = static_cast<int>(font->getPixelsHigh());
             if (glyphWidth > 0 && glyphHeight > 0) {
-                LabelAtlas* label = LabelAtlas::create(format1(".%d", coins), "fonts/font_gold1.png", glyphWidth,
-                                                       glyphHeight, '.');
+                LabelAtlas* label =
+                    LabelAtlas::create(format1(".%d", coins), "fonts/font_gold1.png", glyphWidth, glyphHeight, '.');
                 if (label != nullptr) {
                     label->setAnchorPoint(Vec2(0.5f, 0.5f));
                     label->setPosition(Vec2(size.width * 0.4f, size.height * 0.5f));

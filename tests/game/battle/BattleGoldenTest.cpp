@@ -19,9 +19,9 @@ TEST(BattleGoldenTest, ABattleInProgressLooksAsItsReference) {
     BattleOptions options;
     bool trace = false;
     std::string error;
-    ASSERT_TRUE(BattleRunner::parseArguments({"--level", "103", "--tower", "1@3,2", "--tower", "7@5,2", "--at",
-                                              "0:build:2@6,4", "--at", "0:build:1@4,4"},
-                                             options, trace, error))
+    ASSERT_TRUE(BattleRunner::parseArguments(
+        {"--level", "103", "--tower", "1@3,2", "--tower", "7@5,2", "--at", "0:build:2@6,4", "--at", "0:build:1@4,4"},
+        options, trace, error))
         << error;
     auto runner = battletest::startBattle(options);
     ASSERT_NE(runner, nullptr);

@@ -46,4 +46,6 @@ TEST_P(EveryLevelTest, AnUndefendedBattleEndsOnTheResultScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ResourceSet, EveryLevelTest, ::testing::ValuesIn(everyLevel()),
-                         [](const ::testing::TestParamInfo<int>& info) { return "level" + std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "level" + std::to_string(info.param);
+                         });

@@ -151,8 +151,8 @@ TEST_F(GameLayerTest, HeroSlotsOpenWithTheLevels) {
         int level;
         std::vector<int> open;
     };
-    for (const Case& c : {Case{103, {11}}, Case{104, {11, 12}}, Case{110, {11, 12, 14, 13}},
-                          Case{113, {11, 12, 13, 14, 15}}}) {
+    for (const Case& c :
+         {Case{103, {11}}, Case{104, {11, 12}}, Case{110, {11, 12, 14, 13}}, Case{113, {11, 12, 13, 14, 15}}}) {
         SCOPED_TRACE(c.level);
         ASSERT_TRUE(enter(c.level));
         for (int hero = 11; hero <= 15; ++hero) {
@@ -350,8 +350,8 @@ TEST_F(GameLayerTest, TheIdleHeroHandShowsAfterThirtyOneSecondsAndStopsOnceTheHe
     EXPECT_FALSE(handShown());
     frames(35 * 50);
     EXPECT_FALSE(handShown()) << "every unlocked hero stands on the map";
-    EXPECT_FALSE(Director::getInstance()->getScheduler()->isScheduled(
-        CC_SCHEDULE_SELECTOR(GameLayer::checkIdleHeroes), layer));
+    EXPECT_FALSE(
+        Director::getInstance()->getScheduler()->isScheduled(CC_SCHEDULE_SELECTOR(GameLayer::checkIdleHeroes), layer));
 }
 
 // A full hero's button: its first press wants the hero's transformation, which a new player has not

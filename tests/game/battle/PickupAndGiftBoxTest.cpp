@@ -168,10 +168,12 @@ TEST_F(GiftBoxTest, FreezeMakesHitsHarderAndSkill14OnlyHurts) {
     GiftBox* other = landedBox(50.0f);
     const float before = other->getLife();
     other->applyHeroSkill(14);
-    EXPECT_NEAR(other->getLife(), before - static_cast<float>(ConfigData::getInstance()->getTowerInfo(14).value15), 1e-3);
+    EXPECT_NEAR(other->getLife(), before - static_cast<float>(ConfigData::getInstance()->getTowerInfo(14).value15),
+                1e-3);
     const int actions = other->getNumberOfRunningActions();
     other->updateState(31);
-    EXPECT_NEAR(other->getLife(), before - static_cast<float>(ConfigData::getInstance()->getTowerInfo(14).value15), 1e-3)
+    EXPECT_NEAR(other->getLife(), before - static_cast<float>(ConfigData::getInstance()->getTowerInfo(14).value15),
+                1e-3)
         << "no timer hurts after the blow";
     EXPECT_EQ(other->getNumberOfRunningActions(), actions);
 }

@@ -1,12 +1,12 @@
 // The recorded battles of data/scenarios.txt: every game mode of the resource set, each with its tower
 // script and the battle simulator's final line. Any change of battle behaviour shows here.
-#include "BattleTestSupport.h"
 #include "BaseBarrier.h"
 #include "BaseMonster.h"
+#include "BattleTestSupport.h"
 #include "GameLayer.h"
-#include "Protege.h"
 #include "GameManager.h"
 #include "MapLayer.h"
+#include "Protege.h"
 #include "Zy_Utils.h"
 
 #include <gtest/gtest.h>

@@ -295,8 +295,8 @@ TEST_F(WaveSpawnTest, ABossLevelRunsExtraWavesWhileTheBossLivesAndEndsWhenItDies
     EXPECT_EQ(step(), 0);
     EXPECT_EQ(manager->getExtraWaveCount(), 1) << "the boss still lives";
 
-    ASSERT_TRUE(start(114, route1({makeWave(1, {1004, 1004, 1004}, {1}, {0.5f}, 0.1f),
-                                   makeWave(2, {1004}, {1}, {0.5f}, 0.1f)})));
+    ASSERT_TRUE(start(
+        114, route1({makeWave(1, {1004, 1004, 1004}, {1}, {0.5f}, 0.1f), makeWave(2, {1004}, {1}, {0.5f}, 0.1f)})));
     BaseMonster* boss = manager->getBoss();
     ASSERT_NE(boss, nullptr);
     spawnSteps(1);
