@@ -165,7 +165,9 @@ void GameLevelLayer::onExit() {
 void GameLevelLayer::update(float) {}
 
 bool GameLevelLayer::onTouchBegan(Touch* touch, Event*) {
-    if (m_manager == nullptr || !m_manager->hasPair() || m_manager->isMoving()) {
+    // While the entry zoom plays the strip is hidden: a drag would page it unseen, and the zoom would
+    // end on a chapter the strip no longer shows.
+    if (m_manager == nullptr || !m_manager->isVisible() || !m_manager->hasPair() || m_manager->isMoving()) {
         return false;
     }
     m_manager->stopPair();

@@ -157,6 +157,26 @@ TEST_F(ChapterPagesTest, ATouchWhileThePairZoomsIsRefused) {
     EXPECT_FALSE(layer->onTouchBegan(nullptr, nullptr));
 }
 
+TEST_F(ChapterPagesTest, ADragDuringTheEntryZoomLeavesTheHiddenStripAlone) {
+    utils()->setIntegerForKey("k13", 0);
+    utils()->setCurLevel(101);
+    GameLevelLayer* layer = GameLevelLayer::create(-1);
+    scene->addChild(layer);
+    runFor(0.5f);
+    ASSERT_FALSE(layer->getManager()->isVisible());
+    // A swipe to the left would zoom out to chapter 2 on a visible strip.
+    const Vec2 start(800, 300);
+    harness->touchBegan(start);
+    harness->touchMoved(start + Vec2(-300, 0));
+    harness->touchMoved(start + Vec2(-600, 0));
+    harness->touchEnded(start + Vec2(-600, 0));
+    runFor(3);
+    ASSERT_TRUE(layer->getManager()->isVisible());
+    EXPECT_EQ(layer->getCurrentPage(), 1);
+    EXPECT_EQ(shownChapter(layer->getManager()), 1);
+    EXPECT_FLOAT_EQ(layer->getManager()->getLevelNode()->getPositionX(), 0);
+}
+
 TEST_F(ChapterPagesTest, ScrollingToTheChapterShownOpensTheStartDialogAfterOneStep) {
     GameLevelLayer* layer = pages(103, -1);
     layer->scrollToPage(1);
