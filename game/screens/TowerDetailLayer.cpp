@@ -326,6 +326,48 @@ void decorateResearchButton(ZyButton* button, const char* icon, const char* curr
     }
 }
 
+// The two kinds of research button: a level bought with pig coins, a grade step bought with gems.
+struct ResearchKind {
+    const char* frame;
+    int tag;
+    const char* icon;
+    const char* currency;
+    const char* label;
+    const char* font;
+    int cellWidth;
+    int cellHeight;
+};
+const ResearchKind PIG_COIN_RESEARCH = {"monsterdetail_better.png",
+                                        TowerDetailLayer::PIG_COIN_RESEARCH_TAG,
+                                        "towerdetail_better_icon.png",
+                                        "normal_pig_coin.png",
+                                        "monsterdetail_better_label.png",
+                                        "fonts/font_hero_upgrade.png",
+                                        12,
+                                        23};
+const ResearchKind GEM_RESEARCH = {"monsterdetail_upgrade.png",
+                                   TowerDetailLayer::GEM_RESEARCH_TAG,
+                                   "towerdetail_upgrade_icon.png",
+                                   "normal_coin.png",
+                                   "towerdetail_upgrade_label.png",
+                                   "fonts/font_hero_upgrade_blue.png",
+                                   11,
+                                   21};
+
+// A research button of the kind with the price at the index of the prices; hidden when the index
+// is past them (it then shows the last price).
+ZyButton* researchButton(TowerDetailLayer* layer, const ResearchKind& kind, const std::vector<int>& prices, int index) {
+    ZyButton* button =
+        screens::frameButton(kind.frame, kind.tag, layer, zybutton_selector(TowerDetailLayer::onButton), 0);
+    const bool beyond = index >= static_cast<int>(prices.size());
+    const int price = beyond ? lastOf(prices) : screens::entryOrZero(prices, index);
+    decorateResearchButton(
+        button, kind.icon, kind.currency, kind.label,
+        screens::charMapLabel(kind.font, kind.cellWidth, kind.cellHeight, '/', StringUtils::format("/%d", price)));
+    button->setVisible(!beyond);
+    return button;
+}
+
 } // namespace
 
 void TowerDetailLayer::addResearchButton(int type, int level) {
@@ -338,28 +380,10 @@ void TowerDetailLayer::addResearchButton(int type, int level) {
         button->setEnabled(false);
         addFrameSprite(button, "towerdetail_maxlevel_label.png", centreOf(button));
     } else if (!gradeStep) {
-        button = screens::frameButton("monsterdetail_better.png", PIG_COIN_RESEARCH_TAG, this,
-                                      zybutton_selector(TowerDetailLayer::onButton), 0);
-        const std::vector<int>& prices = upgrade.list5;
-        const bool beyond = level >= static_cast<int>(prices.size());
-        decorateResearchButton(
-            button, "towerdetail_better_icon.png", "normal_pig_coin.png", "monsterdetail_better_label.png",
-            screens::charMapLabel(
-                "fonts/font_hero_upgrade.png", 12, 23, '/',
-                StringUtils::format("/%d", beyond ? lastOf(prices) : screens::entryOrZero(prices, level))));
-        button->setVisible(!beyond);
+        button = researchButton(this, PIG_COIN_RESEARCH, upgrade.list5, level);
     } else {
-        button = screens::frameButton("monsterdetail_upgrade.png", GEM_RESEARCH_TAG, this,
-                                      zybutton_selector(TowerDetailLayer::onButton), 0);
-        const std::vector<int>& prices = upgrade.list8;
-        const int index = level == SECOND_GRADE_STEP ? 1 : 0;
-        const bool beyond = index >= static_cast<int>(prices.size());
-        decorateResearchButton(
-            button, "towerdetail_upgrade_icon.png", "normal_coin.png", "towerdetail_upgrade_label.png",
-            screens::charMapLabel(
-                "fonts/font_hero_upgrade_blue.png", 11, 21, '/',
-                StringUtils::format("/%d", beyond ? lastOf(prices) : screens::entryOrZero(prices, index))));
-        button->setVisible(!beyond);
+        // The first grade step's gem price, then the second's.
+        button = researchButton(this, GEM_RESEARCH, upgrade.list8, level == SECOND_GRADE_STEP ? 1 : 0);
     }
     button->setName("upgradeBtn");
     button->setPosition(Vec2(width() / 2 + 200, 99));
