@@ -32,6 +32,9 @@ constexpr int FIRST_HERO = 11;
 // The hero tutorial: "k6" counts its steps; from 15 on it is over.
 const char* const HERO_TUTORIAL_KEY = "k6";
 constexpr int TUTORIAL_OVER = 15;
+const char* const PRICE_LABEL = "pig_coin_label";
+const char* const PIG_COIN = "pig_coin";
+constexpr float COIN_GAP = 1;
 
 Zy_Utils* utils() {
     return Zy_Utils::getInstance();
@@ -280,14 +283,28 @@ void HeroDetailLayer::addUpgradeButton(int shownId, int level) {
     m_heroPanel->addChild(button);
     const float middle = button->getContentSize().height / 2;
     addFrameSprite(button, "herodetail_upgrade_icon.png", Vec2(50, 49));
-    addFrameSprite(button, "herodetail_pig_coin.png", Vec2(78, middle + 3));
+    addFrameSprite(button, "herodetail_pig_coin.png", Vec2(0, middle + 3))->setName(PIG_COIN);
     addFrameSprite(button, "herodetail_upgrade_label.png", Vec2(166, middle + 3));
-    const bool top = level >= static_cast<int>(costs.size());
-    const int price = top ? firstOrLast(costs, true) : screens::entryOrZero(costs, level);
-    Label* label = screens::charMapLabel("fonts/font_hero_upgrade.png", 12, 23, '/', StringUtils::format("/%d", price));
-    label->setName("pig_coin_label");
+    Label* label = screens::charMapLabel("fonts/font_hero_upgrade.png", 12, 23, '/', "");
+    label->setName(PRICE_LABEL);
     label->setPosition(Vec2(98, middle + 3));
     button->addChild(label);
+    showUpgradePrice(button, costs, level);
+}
+
+// The price of the next level ("/" draws the times sign), with the pig coin just left of its first
+// glyph, wherever the price's width puts it; the button hides once the last level is reached.
+void HeroDetailLayer::showUpgradePrice(Node* button, const std::vector<int>& costs, int level) {
+    const bool top = level >= static_cast<int>(costs.size());
+    auto* label = dynamic_cast<Label*>(button->getChildByName(PRICE_LABEL));
+    if (label != nullptr) {
+        const int price = top ? firstOrLast(costs, true) : screens::entryOrZero(costs, level);
+        label->setString(StringUtils::format("/%d", price));
+        if (Node* coin = button->getChildByName(PIG_COIN)) {
+            const float priceLeft = label->getBoundingBox().getMinX();
+            coin->setPositionX(priceLeft - COIN_GAP - coin->getContentSize().width / 2);
+        }
+    }
     button->setVisible(!top);
 }
 
@@ -460,13 +477,7 @@ void HeroDetailLayer::refreshAfterUpgrade(int hero, bool transformed) {
     }
     addUpgradeRows(shownId, level);
     if (Node* button = m_heroPanel->getChildByName("upgradeBtn")) {
-        const std::vector<int> costs = ConfigData::getInstance()->getTowerUpgradeInfo(shownId).list5;
-        const bool top = level >= static_cast<int>(costs.size());
-        if (auto* label = dynamic_cast<Label*>(button->getChildByName("pig_coin_label"))) {
-            label->setString(
-                StringUtils::format("/%d", top ? firstOrLast(costs, true) : screens::entryOrZero(costs, level)));
-        }
-        button->setVisible(!top);
+        showUpgradePrice(button, ConfigData::getInstance()->getTowerUpgradeInfo(shownId).list5, level);
     }
 }
 

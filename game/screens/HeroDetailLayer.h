@@ -69,6 +69,7 @@ private:
     void addUpgradeRows(int shownId, int level);
     HeroUpgradePropertySprite* addUpgradeRow(const std::vector<float>& bonus, int level, float y, const char* name);
     void addUpgradeButton(int shownId, int level);
+    void showUpgradePrice(cocos2d::Node* button, const std::vector<int>& costs, int level);
     void addUnownedText(int hero);
     void addAbility(int shownId);
     void addFoundAtLabel(int shownId);

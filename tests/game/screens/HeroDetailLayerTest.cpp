@@ -152,6 +152,32 @@ TEST_F(HeroDetailLayerTest, AtTheTopLevelTheUpgradeButtonIsHidden) {
     EXPECT_EQ(textOf(screen, "pig_coin_label"), "/" + std::to_string(costs.back()));
 }
 
+// The pig coin stands just left of the price's first glyph, on its line, as the price grows from
+// three digits to four through the upgrades.
+TEST_F(HeroDetailLayerTest, ThePigCoinStandsLeftOfThePriceAtEveryLevel) {
+    const std::vector<int> costs = ConfigData::getInstance()->getTowerUpgradeInfo(11).list5;
+    ASSERT_GE(costs.size(), 2u);
+    utils->setPigCoins(1000000);
+    HeroDetailLayer* screen = open();
+    for (size_t level = 0; level < costs.size(); ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        ZyButton* upgrade = button(screen, 3011);
+        ASSERT_NE(upgrade, nullptr);
+        Node* price = upgrade->getChildByName("pig_coin_label");
+        Node* coin = upgrade->getChildByName("pig_coin");
+        ASSERT_NE(price, nullptr);
+        ASSERT_NE(coin, nullptr);
+        EXPECT_EQ(textOf(screen, "pig_coin_label"), "/" + std::to_string(costs[level]));
+        const Rect priceBox = price->getBoundingBox();
+        const Rect coinBox = coin->getBoundingBox();
+        EXPECT_LE(coinBox.getMaxX(), priceBox.getMinX());
+        EXPECT_GE(coinBox.getMaxX(), priceBox.getMinX() - 2);
+        EXPECT_FLOAT_EQ(coinBox.getMidY(), priceBox.getMidY());
+        press(upgrade);
+    }
+    EXPECT_EQ(utils->getTowerLevel(11), static_cast<int>(costs.size()));
+}
+
 TEST_F(HeroDetailLayerTest, ThePartnerLookOfAnOwnedHeroOffersItsUnlock) {
     utils->setHeroUnlocked(12, 1);
     HeroDetailLayer* screen = open();

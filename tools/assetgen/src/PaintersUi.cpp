@@ -113,8 +113,11 @@ void drawIcon(Canvas& c, const std::string& icon, double x, double y, double s) 
 
 namespace {
 
+// A symbol in the middle of its frame, or at "symbol_x" from its left edge where the screen places the
+// frame so that the symbol shares it with pictures beside it.
 void icon(Canvas& c, const Args& a) {
-    drawIcon(c, arg(a, "icon"), W(c) / 2, H(c) / 2, argNumber(a, "size", std::min(W(c), H(c))));
+    const double x = argNumber(a, "symbol_x", W(c) / 2);
+    drawIcon(c, arg(a, "icon"), x, H(c) / 2, argNumber(a, "size", std::min(W(c), H(c))));
 }
 
 void button(Canvas& c, const Args& a) {
