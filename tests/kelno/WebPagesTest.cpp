@@ -94,6 +94,13 @@ protected:
         bundleFile("MMChnl.xml", "<response><Debug>1</Debug>" + children + "</response>");
         kelno::MMChnlManager::getInstance()->init();
     }
+    // A plain picture of the given size in points' pixels, as a PNG in the bundle folder.
+    void bundlePicture(const std::string& name, int width, int height) {
+        std::vector<unsigned char> pixels(static_cast<size_t>(width * height * 4), 200);
+        cocos2d::Image image;
+        ASSERT_TRUE(image.initWithRawData(pixels.data(), static_cast<ssize_t>(pixels.size()), width, height, 8));
+        ASSERT_TRUE(image.saveToFile(bundle.file(name), false));
+    }
     std::vector<ScriptedWebView*> views;
     std::vector<std::string> opened;
 };
@@ -142,6 +149,40 @@ TEST_F(WebPagesTest, AFailedLoadShowsItsErrorAndTheCloseButtonReturnsToTheGame) 
     EXPECT_TRUE(UIWebViewController::getPages().empty());
     EXPECT_TRUE(views.empty());
     EXPECT_TRUE(ViewHost::findViews("page").empty());
+}
+
+// The close button is the bundle's picture stretched over its rectangle with nothing drawn on it; a
+// bundle without the picture gets a plain button with a cross. Either closes the page at a touch.
+TEST_F(WebPagesTest, TheCloseButtonIsTheBundlesPictureOrAPlainCross) {
+    useChannel("<headline>http://notice.example/n</headline>");
+    const cocos2d::Rect area(498, 20, 100, 49);
+    for (const bool picture : {false, true}) {
+        SCOPED_TRACE(picture ? "with close.png" : "without close.png");
+        if (picture) {
+            bundlePicture("close.png", 50, 25);
+        }
+        ASSERT_EQ(kelno::openNoticePage(), 1);
+        kelno::view::OverlayView* chrome = UIWebViewController::getPages()[0]->getChrome();
+        const std::vector<std::string> texts = chrome->getTexts();
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), "×"), picture ? 0 : 1);
+        // What covers the button's rectangle: the picture alone, or a plain back.
+        std::vector<cocos2d::Rect> pictures;
+        int backs = 0;
+        for (cocos2d::Node* child : chrome->getChildren()) {
+            if (dynamic_cast<cocos2d::Sprite*>(child) != nullptr) {
+                pictures.push_back(child->getBoundingBox());
+            }
+            backs += dynamic_cast<cocos2d::LayerColor*>(child) != nullptr &&
+                     child->getBoundingBox().equals(ViewHost::toDesign(area));
+        }
+        EXPECT_EQ(pictures,
+                  picture ? std::vector<cocos2d::Rect>{ViewHost::toDesign(area)} : std::vector<cocos2d::Rect>{});
+        EXPECT_EQ(backs, picture ? 0 : 1);
+        // A touch on the part of the button inside the screen.
+        harness->tap(ViewHost::toDesign(cocos2d::Rect(528, 44, 0, 0)).origin);
+        harness->step();
+        EXPECT_TRUE(UIWebViewController::getPages().empty());
+    }
 }
 
 TEST_F(WebPagesTest, WithoutWebViewsThePageGoesToTheBrowser) {

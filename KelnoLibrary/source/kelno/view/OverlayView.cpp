@@ -65,6 +65,12 @@ void OverlayView::layout() {
         back.first->setContentSize(Size(area.size.width * scale.x, area.size.height * scale.y));
         back.first->setPosition(toLocal(Vec2(area.origin.x, area.origin.y + area.size.height)));
     }
+    for (auto& picture : m_pictures) {
+        const Rect& area = picture.second;
+        const Size size = picture.first->getContentSize();
+        picture.first->setScale(area.size.width * scale.x / size.width, area.size.height * scale.y / size.height);
+        picture.first->setPosition(toLocal(area.origin));
+    }
 }
 
 Label* OverlayView::addText(const std::string& text, float size, const Vec2& at, const Color3B& color) {
@@ -86,6 +92,19 @@ void OverlayView::addButton(const std::string& name, const std::string& title, c
     m_buttonBacks.emplace_back(back, area);
     m_buttons.push_back(Button{name, area, std::move(onClick)});
     addText(title, area.size.height * 0.5f, Vec2(area.getMidX(), area.getMidY()));
+    layout();
+}
+
+void OverlayView::addPictureButton(const std::string& name, Sprite* picture, const Rect& area,
+                                   std::function<void()> onClick) {
+    m_buttons.push_back(Button{name, area, std::move(onClick)});
+    addPicture(picture, area);
+}
+
+void OverlayView::addPicture(Sprite* picture, const Rect& area) {
+    picture->setAnchorPoint(Vec2(0, 1));
+    addChild(picture, 1);
+    m_pictures.emplace_back(picture, area);
     layout();
 }
 

@@ -34,6 +34,11 @@ public:
     // A button over a rectangle of the view (screen points from the view's top left).
     void addButton(const std::string& name, const std::string& title, const cocos2d::Rect& area,
                    std::function<void()> onClick);
+    // A button whose face is a picture stretched over its rectangle, with neither a back nor a title.
+    void addPictureButton(const std::string& name, cocos2d::Sprite* picture, const cocos2d::Rect& area,
+                          std::function<void()> onClick);
+    // A picture stretched over a rectangle of the view (screen points from the view's top left).
+    void addPicture(cocos2d::Sprite* picture, const cocos2d::Rect& area);
     // The buttons' names, in the order they were added.
     std::vector<std::string> getButtonNames() const;
     // Presses a button by name as a touch would; false when there is none.
@@ -71,6 +76,7 @@ private:
     std::vector<cocos2d::Label*> m_texts;
     std::vector<std::pair<cocos2d::Label*, cocos2d::Vec2>> m_textPlaces;
     std::vector<std::pair<cocos2d::LayerColor*, cocos2d::Rect>> m_buttonBacks;
+    std::vector<std::pair<cocos2d::Sprite*, cocos2d::Rect>> m_pictures;
     cocos2d::EventListenerTouchOneByOne* m_listener = nullptr;
 };
 

@@ -18,24 +18,13 @@ std::vector<std::unique_ptr<UIWebViewController>>& stack() {
     return pages;
 }
 
-// A picture of the bundle, outside the package, as a child of the view over a frame of it (points
-// from the view's top left); false when the bundle has none.
-bool addBundlePicture(view::OverlayView* owner, const std::string& name, const Rect& frame) {
+// A picture of the bundle, outside the package; null when the bundle has none.
+Sprite* bundlePicture(const std::string& name) {
     const std::string path = Platform::getBundlePath() + "/" + name;
     if (!kelno::FileUtils::getInstance()->isFileExist(path)) {
-        return false;
+        return nullptr;
     }
-    Sprite* picture = Sprite::create(path);
-    if (picture == nullptr) {
-        return false;
-    }
-    const Vec2 scale = view::ViewHost::designScale();
-    const Size size = picture->getContentSize();
-    picture->setAnchorPoint(Vec2(0, 1));
-    picture->setScale(frame.size.width * scale.x / size.width, frame.size.height * scale.y / size.height);
-    picture->setPosition(frame.origin.x * scale.x, (owner->getFrame().size.height - frame.origin.y) * scale.y);
-    owner->addChild(picture, 1);
-    return true;
+    return Sprite::create(path);
 }
 
 } // namespace
@@ -107,14 +96,21 @@ void UIWebViewController::viewDidLoad() {
     m_chrome = view::OverlayView::create("page", "page", Rect(0, 0, width, height), Color4B(245, 240, 228, 255), true);
     m_chrome->retain();
     // Title bar: the bundle's "kuang_d.png", or a plain bar.
-    if (!addBundlePicture(m_chrome, "kuang_d.png", Rect(0, 0, width, 70))) {
-        LayerColor* bar = LayerColor::create(Color4B(150, 98, 52, 255), width * scale.x, 70 * scale.y);
-        bar->setPosition(0, (height - 70) * scale.y);
-        m_chrome->addChild(bar, 1);
+    if (Sprite* bar = bundlePicture("kuang_d.png")) {
+        m_chrome->addPicture(bar, Rect(0, 0, width, 70));
+    } else {
+        LayerColor* plain = LayerColor::create(Color4B(150, 98, 52, 255), width * scale.x, 70 * scale.y);
+        plain->setPosition(0, (height - 70) * scale.y);
+        m_chrome->addChild(plain, 1);
     }
-    // The close button runs 30 points past the right edge, as on the device.
-    m_chrome->addButton("close", "×", Rect(width - 70, 20, 100, 49), [this]() { btnClose(); });
-    addBundlePicture(m_chrome, "close.png", Rect(width - 70, 20, 100, 49));
+    // The close button runs 30 points past the right edge, as on the device: the bundle's
+    // "close.png", or a plain button with a cross.
+    const Rect closeArea(width - 70, 20, 100, 49);
+    if (Sprite* close = bundlePicture("close.png")) {
+        m_chrome->addPictureButton("close", close, closeArea, [this]() { btnClose(); });
+    } else {
+        m_chrome->addButton("close", "×", closeArea, [this]() { btnClose(); });
+    }
     m_chrome->addText(m_title, 25 / scale.y, Vec2(width / 2, 10 + 35));
     view::ViewHost::addView(m_chrome, 60);
     if (!m_webView) {
