@@ -64,15 +64,19 @@ std::string quote(const std::string& text) {
     return out + "\"";
 }
 
-// The game window's top left on the screen, in pixels.
-void gameWindowOrigin(int& x, int& y) {
-    x = 0;
-    y = 0;
+// Where a frame of the game's screen (points, from its top left) lies on the desktop, in pixels:
+// through the window's letterbox when it has been resized.
+Rect desktopRect(const Rect& frame) {
     GLView* view = Director::getInstance()->getOpenGLView();
     auto* desktop = dynamic_cast<GLViewImpl*>(view);
-    if (desktop != nullptr && desktop->getWindow() != nullptr) {
-        SDL_GetWindowPosition(desktop->getWindow(), &x, &y);
+    if (desktop == nullptr || desktop->getWindow() == nullptr) {
+        return frame;
     }
+    int x = 0;
+    int y = 0;
+    SDL_GetWindowPosition(desktop->getWindow(), &x, &y);
+    const Rect pixels = desktop->screenToWindowPixels(frame);
+    return Rect(x + pixels.origin.x, y + pixels.origin.y, pixels.size.width, pixels.size.height);
 }
 
 class GtkWebView;
@@ -159,15 +163,13 @@ public:
         return agent != nullptr ? agent : "";
     }
 
-    // Follows the game window when it moves.
+    // Follows the game window when it moves or is resized.
     void place() {
-        int x = 0;
-        int y = 0;
-        gameWindowOrigin(x, y);
-        const int width = static_cast<int>(m_frame.size.width);
-        const int height = static_cast<int>(m_frame.size.height);
-        const int left = x + static_cast<int>(m_frame.origin.x);
-        const int top = y + static_cast<int>(m_frame.origin.y);
+        const Rect placed = desktopRect(m_frame);
+        const int width = static_cast<int>(placed.size.width);
+        const int height = static_cast<int>(placed.size.height);
+        const int left = static_cast<int>(placed.origin.x);
+        const int top = static_cast<int>(placed.origin.y);
         if (width <= 0 || height <= 0 || (left == m_placed[0] && top == m_placed[1] && width == m_placed[2] &&
                                           height == m_placed[3])) {
             return;

@@ -57,7 +57,8 @@ GLView* LinuxHost::createView() {
     // Landscape: the frame of a phone or of a tablet, in points.
     const Size frame = m_options.ipad ? Size(960, 640) : Size(1136, 640);
     if (!m_options.headless) {
-        if (GLView* window = GLViewImpl::createWithRect("tdgame", Rect(0, 0, frame.width, frame.height))) {
+        // The player may resize or maximise the window; the game shows letterboxed in it.
+        if (GLView* window = GLViewImpl::createWithRect("tdgame", Rect(0, 0, frame.width, frame.height), 1.0f, true)) {
             return window;
         }
         kelno::logTag("LinuxHost", "no window could be opened; running headless");

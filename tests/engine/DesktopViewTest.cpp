@@ -203,7 +203,7 @@ TEST_F(DesktopViewTest, EscapeIsTheBackKey) {
     EXPECT_EQ(keys, (std::vector<std::string>{"back down", "back up"}));
 }
 
-TEST_F(DesktopViewTest, MinimiseRestoreResizeAndCloseReachTheApplication) {
+TEST_F(DesktopViewTest, MinimiseRestoreAndCloseReachTheApplication) {
     RecordingApp app;
     GLViewImpl* view = open(200, 100, Size(400, 200), ResolutionPolicy::FIXED_HEIGHT);
     if (!view)
@@ -217,6 +217,45 @@ TEST_F(DesktopViewTest, MinimiseRestoreResizeAndCloseReachTheApplication) {
     EXPECT_FALSE(view->windowShouldClose());
     view->handleEvent(windowEvent(SDL_WINDOWEVENT_CLOSE));
     EXPECT_TRUE(view->windowShouldClose());
+}
+
+TEST_F(DesktopViewTest, AResizedWindowShowsTheSameDesignLetterboxedAndMapsTheMouseThroughIt) {
+    RecordingApp app;
+    GLViewImpl* view = open(200, 100, Size(400, 200), ResolutionPolicy::FIXED_HEIGHT);
+    if (!view)
+        GTEST_SKIP() << "no OpenGL ES 2 context here";
+    auto resize = [view](int w, int h) {
+        SDL_SetWindowSize(view->getWindow(), w, h);
+        view->handleEvent(windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, w, h));
+    };
+    auto click = [this, view](int x, int y) {
+        touches.clear();
+        view->handleEvent(mouseButton(true, x, y));
+        view->handleEvent(mouseButton(false, x, y));
+        return touches.empty() ? std::string() : touches.front();
+    };
+    // Twice as wide: the 400 x 200 design is drawn at half scale in the middle 200 pixels, bars either side.
+    resize(400, 100);
+    EXPECT_EQ(app.events, (std::vector<std::string>{"size 400x100"}));
+    EXPECT_EQ(view->getDrawableSize(), Size(400, 100));
+    EXPECT_EQ(view->getFrameSize(), Size(200, 100)); // the screens keep the size they were laid out for
+    EXPECT_EQ(view->getDesignResolutionSize(), Size(400, 200));
+    EXPECT_EQ(view->getViewPortRect(), Rect(100, 0, 200, 100));
+    EXPECT_EQ(click(200, 50), "began 200,100");
+    EXPECT_EQ(click(100, 0), "began 0,200");
+    EXPECT_EQ(click(299, 99), "began 398,2");
+    // A page placed over the screen's right half (frame points, from the top left) follows the letterbox.
+    EXPECT_EQ(view->screenToWindowPixels(Rect(100, 0, 100, 100)), Rect(200, 0, 100, 100));
+    // Maximised to twice the size: same design, scaled up evenly.
+    resize(400, 200);
+    EXPECT_EQ(view->getViewPortRect(), Rect(0, 0, 400, 200));
+    EXPECT_EQ(click(100, 150), "began 100,50");
+    EXPECT_EQ(view->screenToWindowPixels(Rect(100, 0, 100, 100)), Rect(200, 0, 200, 200));
+    // Back at the opening size: the design resolution's own fit, the mouse one to one again.
+    resize(200, 100);
+    EXPECT_EQ(view->getViewPortRect(), Rect(0, 0, 200, 100));
+    EXPECT_EQ(click(50, 25), "began 100,150");
+    EXPECT_EQ(view->screenToWindowPixels(Rect(100, 0, 100, 100)), Rect(100, 0, 100, 100));
 }
 
 TEST_F(DesktopViewTest, TypedTextGoesToTheInputMethodWhileTextInputIsOn) {

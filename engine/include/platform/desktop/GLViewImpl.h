@@ -4,6 +4,10 @@
 // design points out through GLView), Escape is the back key, minimising and restoring the window
 // are the application's background and foreground, closing the window ends the run loop.
 //
+// The frame size is the screen the game opened on and stays so: a resized or maximised window only
+// shows the same picture bigger or smaller, evenly scaled, centred and letterboxed in black, and the
+// mouse is mapped through that letterbox. Screens, ads and pages keep the sizes they were laid out with.
+//
 // Under SDL_VIDEODRIVER=offscreen the same code renders without a display (tests, --screenshot).
 // Screenshots read the back buffer just before the swap and flip its rows.
 
@@ -36,6 +40,7 @@ public:
     void pollEvents() override;
     void setIMEKeyboardState(bool open) override;
     void setFrameSize(float width, float height) override;
+    void setDesignResolutionSize(float width, float height, ResolutionPolicy resolutionPolicy) override;
     void setCursorVisible(bool isVisible) override;
 
     /** Handles one SDL event (pollEvents calls it; tests feed events directly). */
@@ -50,6 +55,10 @@ public:
     Image* readFrameBuffer() const;
 
     SDL_Window* getWindow() const { return _window; }
+    /** The window's drawable size in pixels (the frame size until the window is resized). */
+    const Size& getDrawableSize() const { return _drawableSize; }
+    /** A rectangle of the screen (frame points, from the top left) in window pixels as the letterbox shows it. */
+    Rect screenToWindowPixels(const Rect& rect) const;
     /** The window is minimised (the application is in the background). */
     bool isMinimized() const { return _minimized; }
 
@@ -64,6 +73,8 @@ protected:
     void handleMouseMotion(const SDL_Event& event);
     void handleKey(const SDL_Event& event, bool down);
     void handleWindowEvent(const SDL_Event& event);
+    /** After a resize: the design size kept, scaled evenly into the drawable and centred. */
+    void letterbox();
     void destroyWindow();
 
     SDL_Window* _window;
@@ -72,6 +83,7 @@ protected:
     bool _mouseDown;
     bool _minimized;
     bool _textInputActive;
+    Size _drawableSize;
     std::vector<std::function<void(Image*)>> _frameCaptures;
 };
 

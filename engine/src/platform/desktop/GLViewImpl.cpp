@@ -1,5 +1,6 @@
 #include "platform/desktop/GLViewImpl.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -89,6 +90,8 @@ GLViewImpl* GLViewImpl::createWithFullScreen(const std::string& viewName) {
 bool GLViewImpl::initWithRect(const std::string& viewName, Rect rect, float frameZoomFactor, bool resizable) {
     CC_UNUSED_PARAM(frameZoomFactor);
     setViewName(viewName);
+    // The click that brings the window to the front is a touch as well: a tap game has no other use for it.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         log("GLViewImpl: SDL video does not start: %s", SDL_GetError());
         return false;
@@ -125,6 +128,8 @@ bool GLViewImpl::initWithRect(const std::string& viewName, Rect rect, float fram
         destroyWindow();
         return false;
     }
+    if (resizable)
+        SDL_SetWindowMinimumSize(_window, std::max(1, width / 2), std::max(1, height / 2));
     SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_context));
     // Frames are paced by the application loop; the swap does not wait.
     SDL_GL_SetSwapInterval(0);
@@ -135,7 +140,8 @@ bool GLViewImpl::initWithRect(const std::string& viewName, Rect rect, float fram
     int drawableWidth = width;
     int drawableHeight = height;
     SDL_GL_GetDrawableSize(_window, &drawableWidth, &drawableHeight);
-    GLView::setFrameSize(static_cast<float>(drawableWidth), static_cast<float>(drawableHeight));
+    _drawableSize = Size(static_cast<float>(drawableWidth), static_cast<float>(drawableHeight));
+    GLView::setFrameSize(_drawableSize.width, _drawableSize.height);
     glViewport(0, 0, drawableWidth, drawableHeight);
     return true;
 }
@@ -146,7 +152,8 @@ bool GLViewImpl::initWithFullScreen(const std::string& viewName) {
     SDL_SetWindowFullscreen(_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(_window, &w, &h);
-    GLView::setFrameSize(static_cast<float>(w), static_cast<float>(h));
+    _drawableSize = Size(static_cast<float>(w), static_cast<float>(h));
+    GLView::setFrameSize(_drawableSize.width, _drawableSize.height);
     return true;
 }
 
@@ -175,7 +182,26 @@ void GLViewImpl::end() {
 void GLViewImpl::setFrameSize(float width, float height) {
     if (_window)
         SDL_SetWindowSize(_window, static_cast<int>(width), static_cast<int>(height));
+    _drawableSize = Size(width, height);
     GLView::setFrameSize(width, height);
+}
+
+void GLViewImpl::setDesignResolutionSize(float width, float height, ResolutionPolicy resolutionPolicy) {
+    GLView::setDesignResolutionSize(width, height, resolutionPolicy);
+    // A window resized before the design was set shows it letterboxed from the start.
+    if (!_drawableSize.equals(_screenSize))
+        letterbox();
+}
+
+Rect GLViewImpl::screenToWindowPixels(const Rect& rect) const {
+    if (_screenSize.width <= 0 || _screenSize.height <= 0)
+        return rect;
+    // Screen points -> design points -> pixels of the letterboxed picture, from the window's top left.
+    const float scaleX = _scaleX * _designResolutionSize.width / _screenSize.width;
+    const float scaleY = _scaleY * _designResolutionSize.height / _screenSize.height;
+    const float top = _drawableSize.height - _viewPortRect.origin.y - _viewPortRect.size.height;
+    return Rect(_viewPortRect.origin.x + rect.origin.x * scaleX, top + rect.origin.y * scaleY, rect.size.width * scaleX,
+                rect.size.height * scaleY);
 }
 
 void GLViewImpl::setCursorVisible(bool isVisible) {
@@ -195,8 +221,8 @@ void GLViewImpl::setIMEKeyboardState(bool open) {
 Image* GLViewImpl::readFrameBuffer() const {
     if (!_context)
         return nullptr;
-    int width = static_cast<int>(_screenSize.width);
-    int height = static_cast<int>(_screenSize.height);
+    int width = static_cast<int>(_drawableSize.width);
+    int height = static_cast<int>(_drawableSize.height);
     if (width <= 0 || height <= 0)
         return nullptr;
     std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4);
@@ -316,11 +342,11 @@ void GLViewImpl::handleWindowEvent(const SDL_Event& event) {
         int h = event.window.data2;
         if (_window)
             SDL_GL_GetDrawableSize(_window, &w, &h);
-        if (w <= 0 || h <= 0 || (w == static_cast<int>(_screenSize.width) && h == static_cast<int>(_screenSize.height)))
+        if (w <= 0 || h <= 0 ||
+            (w == static_cast<int>(_drawableSize.width) && h == static_cast<int>(_drawableSize.height)))
             break;
-        GLView::setFrameSize(static_cast<float>(w), static_cast<float>(h));
-        if (_resolutionPolicy != ResolutionPolicy::UNKNOWN)
-            setDesignResolutionSize(_designResolutionSize.width, _designResolutionSize.height, _resolutionPolicy);
+        _drawableSize = Size(static_cast<float>(w), static_cast<float>(h));
+        letterbox();
         if (app)
             app->applicationScreenSizeChanged(w, h);
         break;
@@ -328,6 +354,27 @@ void GLViewImpl::handleWindowEvent(const SDL_Event& event) {
     default:
         break;
     }
+}
+
+void GLViewImpl::letterbox() {
+    if (_resolutionPolicy == ResolutionPolicy::UNKNOWN || _designResolutionSize.width <= 0 ||
+        _designResolutionSize.height <= 0)
+        return;
+    if (_drawableSize.equals(_screenSize)) {
+        // Back at the size it opened with: the design resolution's own fit.
+        updateDesignResolutionSize();
+        return;
+    }
+    // The screens were laid out for the design size when they were built: it stays, shown whole, scaled
+    // evenly and centred, with black bars where the window's shape differs from it.
+    const float scale = std::min(_drawableSize.width / _designResolutionSize.width,
+                                 _drawableSize.height / _designResolutionSize.height);
+    _scaleX = _scaleY = scale;
+    const float width = _designResolutionSize.width * scale;
+    const float height = _designResolutionSize.height * scale;
+    _viewPortRect.setRect((_drawableSize.width - width) / 2, (_drawableSize.height - height) / 2, width, height);
+    if (Director::isCreated())
+        Director::getInstance()->setGLDefaultValues();
 }
 
 void GLViewImpl::handleMouseButton(const SDL_Event& event, bool down) {
