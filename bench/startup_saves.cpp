@@ -5,8 +5,9 @@
 // synced and renamed over the store, then its folder synced). Two launches are measured, each in a
 // process of its own: a first start ever (no store yet) and a returning player's first start of a
 // new day (a store of about 200 values from the day before). Each prints the fsync and rename calls
-// made before the first frame and during it, and the milliseconds from the launch to the end of the
-// first frame.
+// made before the first frame and during it (the services' preferences and advertising id are files
+// of their own, each save of the preferences two fsync and a rename), and the milliseconds from the
+// launch to the end of the first frame.
 //
 // Needs the bundle: build the "bundle" target first; it is looked for beside the build's bench folder
 // (<build>/bundle), or where STARTUP_BENCH_BUNDLE points.

@@ -4,6 +4,8 @@
 #include "kelno/core/FileUtils.h"
 #include "kelno/core/Prefs.h"
 
+#include "engine/SyncTrace.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -82,6 +84,14 @@ TEST_F(PrefsStore, MalformedFilesAreRemovedAndTheNextSaveWritesAFreshOne) {
         prefs->save();
         EXPECT_EQ(restart()->getInt("VideoDay", 0), 2) << malformed.substr(0, 80);
     }
+}
+
+TEST_F(PrefsStore, ASaveIsDurableBeforeAndAfterItTakesTheFilesPlace) {
+    kelno::Prefs* prefs = kelno::Prefs::getInstance();
+    prefs->setInt("VideoDay", 1);
+    synctrace::Trace trace;
+    prefs->save();
+    EXPECT_EQ(trace.steps(), synctrace::durableReplacement(prefsPath()));
 }
 
 TEST_F(PrefsStore, FailedSaveLeavesThePreviousFileWhole) {

@@ -13,6 +13,7 @@
 
 #include "base/DocumentDepth.h"
 #include "base/ccMacros.h"
+#include "platform/DurableFile.h"
 #include "platform/FileUtils.h"
 
 namespace cocos2d {
@@ -78,16 +79,6 @@ bool unescape(const char* text, size_t length, std::string& out) {
 
 bool unescape(const char* text, std::string& out) {
     return unescape(text ? text : "", text ? std::strlen(text) : 0, out);
-}
-
-bool syncFolder(const std::string& filePath) {
-    std::string folder = filePath.substr(0, filePath.rfind('/') + 1);
-    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
 }
 
 enum class StoreFile { Read, Absent, Unreadable };
@@ -235,16 +226,7 @@ std::string keepDamagedCopy(const std::string& path, const std::string& content)
                 continue;
             return std::string();
         }
-        size_t done = 0;
-        while (done < content.size()) {
-            ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            done += static_cast<size_t>(n);
-        }
-        bool ok = done == content.size() && ::fsync(fd) == 0;
+        bool ok = writeAllAndSync(fd, content);
         ok = ::close(fd) == 0 && ok;
         return ok ? name : std::string();
     }
@@ -339,8 +321,8 @@ void UserDefault::load() {
     _dirty = true;
 }
 
-// A temporary file is written and synced, then renamed over the store: a crash leaves either the
-// old or the new store, never a half-written one.
+// The whole store replaces the file durably: a crash leaves either the old or the new store, never a
+// half-written one.
 bool UserDefault::writeFile() {
     std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<";
     text += kRootName;
@@ -352,24 +334,13 @@ bool UserDefault::writeFile() {
     text += kRootName;
     text += ">\n";
 
-    std::string tmp = _filePath + ".tmp";
-    FILE* fp = std::fopen(tmp.c_str(), "wbe");
-    bool ok = fp != nullptr;
-    if (fp) {
-        ok = std::fwrite(text.data(), 1, text.size(), fp) == text.size();
-        ok = std::fflush(fp) == 0 && ok;
-        ok = ::fsync(fileno(fp)) == 0 && ok;
-        ok = std::fclose(fp) == 0 && ok;
-    }
-    if (!ok || std::rename(tmp.c_str(), _filePath.c_str()) != 0) {
-        std::remove(tmp.c_str());
+    if (!replaceFileDurably(_filePath, text)) {
         if (!_failureLogged)
             log("UserDefault: cannot save %s (%s); the changes are kept and written again", _filePath.c_str(),
                 std::strerror(errno));
         _failureLogged = true;
         return false;
     }
-    syncFolder(_filePath);
     _failureLogged = false;
     return true;
 }

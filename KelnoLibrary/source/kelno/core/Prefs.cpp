@@ -4,12 +4,16 @@
 #include "kelno/core/FileUtils.h"
 #include "kelno/core/Log.h"
 
+#include "platform/DurableFile.h"
+
 #include <boost/property_tree/xml_parser.hpp>
 
-#include <cstdio>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <sstream>
 
 namespace kelno {
 
@@ -100,24 +104,13 @@ bool Prefs::setString(const std::string& key, const std::string& value) {
 }
 
 void Prefs::save() {
-    // Written beside the file and moved over it, so a failed or interrupted save never leaves a
-    // half-written store behind.
-    const std::string temp = m_path + ".tmp";
-    try {
-        {
-            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-            boost::property_tree::write_xml(
-                out, m_tree, boost::property_tree::xml_writer_make_settings<std::string>(' ', 0, "utf-8"));
-            out.flush();
-            if (!out) {
-                throw std::runtime_error("write failed");
-            }
-        }
-        if (std::rename(temp.c_str(), m_path.c_str()) != 0) {
-            throw std::runtime_error("rename failed");
-        }
-    } catch (const std::exception&) {
-        std::remove(temp.c_str());
+    std::ostringstream text;
+    boost::property_tree::write_xml(text, m_tree,
+                                    boost::property_tree::xml_writer_make_settings<std::string>(' ', 0, "utf-8"));
+    // A crash or power cut during a save leaves either the previous file or the new one whole.
+    if (!cocos2d::replaceFileDurably(m_path, text.str())) {
+        logTag("KelnoPrefs", "KelnoPrefs: cannot save %s (%s); the previous file is kept", m_path.c_str(),
+               std::strerror(errno));
     }
 }
 

@@ -29,7 +29,7 @@ public:
     bool setInt64(const std::string& key, std::int64_t value);
     bool setString(const std::string& key, const std::string& value);
 
-    // Writes the whole store; failures are swallowed and leave the previous file in place.
+    // Writes the whole store durably; a failure is logged and leaves the previous file in place.
     void save();
 
 private:

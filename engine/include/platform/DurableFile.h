@@ -1,0 +1,18 @@
+#pragma once
+// Files that must survive a crash or a power cut (the player's store, the services' preferences):
+// written whole and synced before they take the old file's place.
+
+#include <string>
+
+namespace cocos2d {
+
+/** Replaces the file at path with content: a temporary file beside it (path + ".tmp") is written and
+ *  synced, renamed over path, then the folder is synced, so a crash at any point leaves either the
+ *  old file or the new one whole. On failure the temporary file is removed, the old file is left as
+ *  it was, and errno tells why. */
+bool replaceFileDurably(const std::string& path, const std::string& content);
+
+/** Writes every byte of content to fd (short writes and interruptions are retried) and syncs it. */
+bool writeAllAndSync(int fd, const std::string& content);
+
+} // namespace cocos2d

@@ -1,0 +1,47 @@
+// Replacing a file durably: the new bytes are synced before they take the old file's place and the
+// folder after; a failed write leaves the old file whole and nothing beside it.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "SyncTrace.h"
+#include "TempFolder.h"
+#include "platform/DurableFile.h"
+
+using enginetest::TempFolder;
+
+TEST(DurableFileTest, NewBytesAreSyncedThenRenamedThenTheFolderSynced) {
+    TempFolder folder;
+    const std::string path = folder.write("store.xml", "old");
+    synctrace::Trace trace;
+    ASSERT_TRUE(cocos2d::replaceFileDurably(path, std::string(100000, 'n')));
+    EXPECT_EQ(trace.steps(), synctrace::durableReplacement(path));
+    EXPECT_EQ(folder.read("store.xml"), std::string(100000, 'n'));
+    EXPECT_FALSE(folder.exists("store.xml.tmp"));
+    // A first write makes the file; an empty content is a file of no bytes.
+    ASSERT_TRUE(cocos2d::replaceFileDurably(folder.path() + "fresh.xml", ""));
+    EXPECT_TRUE(folder.exists("fresh.xml"));
+    EXPECT_EQ(std::filesystem::file_size(folder.path() + "fresh.xml"), 0u);
+}
+
+TEST(DurableFileTest, AFailedWriteLeavesTheOldFileWholeAndTellsWhy) {
+    TempFolder folder;
+    const std::string path = folder.write("store.xml", "old bytes");
+    // Nothing can be written beside the file.
+    std::filesystem::create_directory(path + ".tmp");
+    synctrace::Trace trace;
+    errno = 0;
+    EXPECT_FALSE(cocos2d::replaceFileDurably(path, "new bytes"));
+    EXPECT_EQ(errno, EISDIR);
+    EXPECT_TRUE(trace.steps().empty());
+    EXPECT_EQ(folder.read("store.xml"), "old bytes");
+
+    // The file's place cannot take the new one: the temporary file goes again.
+    const std::string occupied = folder.path() + "occupied";
+    std::filesystem::create_directory(occupied);
+    folder.write("occupied/inside", "x");
+    EXPECT_FALSE(cocos2d::replaceFileDurably(occupied, "new bytes"));
+    EXPECT_EQ(folder.read("occupied/inside"), "x");
+    EXPECT_FALSE(folder.exists("occupied.tmp"));
+}
