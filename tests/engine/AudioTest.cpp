@@ -109,6 +109,47 @@ TEST_F(AudioTest, WithoutAResolverPathsAreTheEnginesFullPaths) {
     EXPECT_EQ(audio()->getCallRecord()[1].resolvedPath, "");
 }
 
+// Headless nothing reads a sound file, yet a sound that is not there is named, once, like any other
+// missing resource; with a device the same names are reported before the mixer is asked.
+TEST_F(AudioTest, SoundsThatAreNotThereAreReportedOnceByName) {
+    enginetest::TempFolder folder;
+    const std::string present = folder.write("beep.wav", wavBytes(10));
+    const std::string gone = folder.path() + "gone.wav";
+    for (bool window : {false, true}) {
+        SCOPED_TRACE(window ? "with a window" : "headless");
+        std::vector<std::string> missing;
+        setMissingResourceObserver(
+            [&missing](const std::string& kind, const std::string& name) { missing.push_back(kind + " " + name); });
+        if (window) {
+            auto* view = new WindowLikeView();
+            view->autorelease();
+            director()->setOpenGLView(view);
+        }
+        audio()->playEffect("sound/missing.mp3");
+        audio()->playEffect("sound/missing.mp3");
+        audio()->preloadEffect("sound/missing.mp3");
+        audio()->preloadBackgroundMusic("music/missing.mp3");
+        audio()->playBackgroundMusic("music/missing.mp3", true);
+        audio()->unloadEffect("sound/unloaded.mp3");
+        audio()->playEffect("sheet.png");
+        audio()->playEffect(present.c_str());
+        audio()->playBackgroundMusic(present.c_str());
+        audio()->stopBackgroundMusic(true);
+        std::vector<std::string> expected = {"sound effect sound/missing.mp3", "music music/missing.mp3"};
+        if (!window) {
+            // A path the resolver answers that holds no file; with a device the mixer says it cannot read it.
+            SimpleAudioEngine::setPathResolver([&gone](const std::string&) { return gone; });
+            audio()->playEffect("resolved.wav");
+            audio()->preloadEffect("resolved.wav");
+            SimpleAudioEngine::setPathResolver(nullptr);
+            expected.push_back("sound effect " + gone);
+        }
+        setMissingResourceObserver(nullptr);
+        EXPECT_EQ(missing, expected);
+        SimpleAudioEngine::end();
+    }
+}
+
 TEST_F(AudioTest, MusicStateFollowsPlayPauseResumeStop) {
     EXPECT_FALSE(audio()->isBackgroundMusicPlaying());
     EXPECT_FALSE(audio()->willPlayBackgroundMusic());

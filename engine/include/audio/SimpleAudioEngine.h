@@ -8,6 +8,10 @@
 // answers with a copy of a packaged sound); an empty answer, or no resolver, falls back to
 // FileUtils::fullPathForFilename. Sound files are read through FileUtils.
 //
+// A sound to preload or play that no search path or package holds is reported once by name as a
+// missing resource (base/ResourceLog.h), with a window or headless; headless, where nothing reads
+// the file, its existence is checked instead (once per path, without decoding).
+//
 // When no audio device opens, the mixer falls back to SDL's dummy driver by itself.
 
 #include <cstddef>
@@ -15,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace CocosDenshion {
@@ -107,6 +112,8 @@ protected:
 
     std::string resolve(const char* filePath) const;
     AudioCall& record(AudioCall::Kind kind, const char* path = nullptr, const std::string& resolved = "");
+    /** Reports a sound to load that is not there ("music" or "sound effect"). */
+    void checkFound(const char* kind, const char* filePath, const std::string& resolved);
     /** The mixer, opened at the first sound when the engine draws to a window; null when silent. */
     MixerPlayer* player();
 
@@ -119,6 +126,8 @@ protected:
     float _musicVolume;
     float _effectsVolume;
     unsigned int _nextSoundId;
+    std::unordered_set<std::string> _foundPaths;    // resolved paths known to exist (headless)
+    std::unordered_set<std::string> _reportedNames; // missing sounds already reported
 
     static std::function<std::string(const std::string&)> s_pathResolver;
     static bool s_silent;

@@ -4,6 +4,7 @@
 
 #include "audio/MixerPlayer.h"
 #include "base/Director.h"
+#include "base/ResourceLog.h"
 #include "platform/FileUtils.h"
 #include "platform/GLView.h"
 
@@ -132,6 +133,24 @@ AudioCall& SimpleAudioEngine::record(AudioCall::Kind kind, const char* path, con
     return _record.back();
 }
 
+void SimpleAudioEngine::checkFound(const char* kind, const char* filePath, const std::string& resolved) {
+    const std::string name = textOf(filePath);
+    if (name.empty())
+        return;
+    if (!resolved.empty()) {
+        // With a device the mixer reads the file and says when it cannot.
+        if (player() || _foundPaths.count(resolved))
+            return;
+        if (cocos2d::FileUtils::getInstance()->isFileExist(resolved)) {
+            _foundPaths.insert(resolved);
+            return;
+        }
+    }
+    // Effects play many times a second: each missing one is named once.
+    if (_reportedNames.insert(name).second)
+        cocos2d::logMissingResource(kind, resolved.empty() ? name : resolved);
+}
+
 std::vector<AudioCall> SimpleAudioEngine::getCalls(AudioCall::Kind kind) const {
     std::vector<AudioCall> calls;
     std::copy_if(_record.begin(), _record.end(), std::back_inserter(calls),
@@ -145,6 +164,7 @@ std::vector<AudioCall> SimpleAudioEngine::getCalls(AudioCall::Kind kind) const {
 void SimpleAudioEngine::preloadBackgroundMusic(const char* filePath) {
     std::string path = resolve(filePath);
     record(AudioCall::Kind::PRELOAD_MUSIC, filePath, path);
+    checkFound("music", filePath, path);
     if (path.empty())
         return;
     _musicLoaded = true;
@@ -155,6 +175,7 @@ void SimpleAudioEngine::preloadBackgroundMusic(const char* filePath) {
 void SimpleAudioEngine::playBackgroundMusic(const char* filePath, bool loop) {
     std::string path = resolve(filePath);
     record(AudioCall::Kind::PLAY_MUSIC, filePath, path).loop = loop;
+    checkFound("music", filePath, path);
     if (path.empty())
         return;
     _musicLoaded = true;
@@ -242,6 +263,7 @@ unsigned int SimpleAudioEngine::playEffect(const char* filePath, bool loop, floa
     AudioCall& call = record(AudioCall::Kind::PLAY_EFFECT, filePath, path);
     call.loop = loop;
     call.soundId = soundId;
+    checkFound("sound effect", filePath, path);
     if (path.empty())
         return soundId;
     if (MixerPlayer* mixer = player())
@@ -288,6 +310,7 @@ void SimpleAudioEngine::stopAllEffects() {
 void SimpleAudioEngine::preloadEffect(const char* filePath) {
     std::string path = resolve(filePath);
     record(AudioCall::Kind::PRELOAD_EFFECT, filePath, path);
+    checkFound("sound effect", filePath, path);
     if (path.empty())
         return;
     if (MixerPlayer* mixer = player())

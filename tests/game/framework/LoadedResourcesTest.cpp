@@ -1,12 +1,14 @@
 // Every resource the game loads on its main road, from start-up through the logo's preloading, the
 // main menu, the chapter pictures and the level choice into the first battle, is in the built
-// resource set: a name the code asks for that the package lacks is reported, whatever the build.
+// resource set: a name the code asks for that the package lacks (a picture, an armature, a sound) is
+// reported, whatever the build.
 #include "FrameworkFixture.h"
 
 #include "AppDelegate.h"
 #include "LayerManager.h"
 #include "Zy_Utils.h"
 
+#include "audio/SimpleAudioEngine.h"
 #include "base/ResourceLog.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +54,11 @@ TEST_F(LoadedResourcesTest, TheRoadFromStartToTheFirstBattleFindsEveryResource) 
         EXPECT_EQ(LayerManager::getInstance()->getLayerType(), screen);
     }
     EXPECT_TRUE(missing.empty()) << missingList();
+    // The road asks for music and effects, so the check above covers sounds too.
+    using Kind = CocosDenshion::AudioCall::Kind;
+    CocosDenshion::SimpleAudioEngine* audio = CocosDenshion::SimpleAudioEngine::getInstance();
+    EXPECT_FALSE(audio->getCalls(Kind::PLAY_MUSIC).empty());
+    EXPECT_GT(audio->getCalls(Kind::PRELOAD_EFFECT).size(), 20u);
 }
 
 } // namespace
