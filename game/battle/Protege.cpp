@@ -268,9 +268,10 @@ void Protege::onMovement(Armature* armature, MovementEventType type, const std::
     if (movement == "DownAction" && armature == _mainArmature) {
         const LevelInfo level = ConfigData::getInstance()->getLevelInfo(Zy_Utils::getInstance()->getCurLevel());
         const std::vector<float>& times = level.walkTimes;
-        const float first = times.size() > 0 ? times[0] : 0.0f;
+        // The hint comes between the first and the second value, the character gets up at the last.
+        const float first = times.empty() ? 0.0f : times.front();
         const float second = times.size() > 1 ? times[1] : first;
-        const float last = times.size() > 2 ? times[2] : second;
+        const float last = times.empty() ? 0.0f : times.back();
         const float d = first + static_cast<float>(randomUnit()) * (second - first);
         playPose(8, "VertigoAction");
         runAction(Sequence::create(DelayTime::create(d), CallFunc::create([this]() { showHandHint(); }),

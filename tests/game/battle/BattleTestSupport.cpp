@@ -144,11 +144,12 @@ void BattleSceneTest::TearDown() {
     runner.reset();
 }
 
-bool BattleSceneTest::enter(int level, std::optional<LevelWaves> waves) {
+bool BattleSceneTest::enter(int level, std::optional<LevelWaves> waves, bool tutorialDone) {
     BattleOptions options;
     options.bundleDir = bundleDir();
     options.level = level;
     options.waves = std::move(waves);
+    options.tutorialDone = tutorialDone;
     runner.reset();
     runner = std::make_unique<BattleRunner>(options);
     if (!runner->enter()) {

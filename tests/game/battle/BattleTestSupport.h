@@ -98,8 +98,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The battle of the level entered and built (no countdown yet).
-    bool enter(int level, std::optional<LevelWaves> waves = idleWaves());
+    // The battle of the level entered and built (no countdown yet); a new player's tutorial keys
+    // unless tutorialDone.
+    bool enter(int level, std::optional<LevelWaves> waves = idleWaves(), bool tutorialDone = true);
     // Entered and run to the level start.
     bool start(int level, std::optional<LevelWaves> waves = idleWaves());
     // Engine frames of 0.02 s (each one battle tick).

@@ -2,6 +2,8 @@
 // and the progress it shows on the scene's slider.
 #include "BattleTestSupport.h"
 
+#include "BarrierOnPath.h"
+#include "ConfigData.h"
 #include "GameLayer.h"
 #include "GameManager.h"
 #include "MapLayer.h"
@@ -88,4 +90,48 @@ TEST_F(EscortTest, AMonkeysSlowBananaAndTheSliderFollowTheWalk) {
     protege->onBoxEffect(2);
     EXPECT_FLOAT_EQ(protege->getSpeedFactor(), 0.6f);
     EXPECT_FALSE(protege->isFallen());
+}
+
+// The level's dizzy times: the hand hint between the first and the second value, the character up on
+// its own at the last one, however many values the list holds.
+TEST_F(EscortTest, AnUnwokenCharacterGetsUpAtTheLastOfTheLevelsDizzyTimes) {
+    struct Case {
+        std::vector<float> times;
+        float up; // seconds from the fall's end
+    };
+    for (const Case& c : {Case{{1, 1, 2}, 2}, Case{{1, 1, 20, 2}, 2}, Case{{1}, 1}}) {
+        SCOPED_TRACE(testing::Message() << c.times.size() << " values");
+        ASSERT_TRUE(start(110));
+        LevelInfo row = manager->getLevelInfo();
+        row.walkTimes = c.times;
+        ConfigData::getInstance()->setLevelInfo(row);
+        step();
+        Protege* protege = manager->getProtege();
+        protege->onBoxEffect(1);
+        ASSERT_TRUE(framesUntil([&] { return protege->getPose() == 8; }));
+        int dizzyFrames = 0;
+        while (dizzyFrames < 1500 && protege->getPose() == 8) {
+            frames(1);
+            ++dizzyFrames;
+        }
+        EXPECT_NEAR(dizzyFrames * 0.02f, c.up, 0.1f);
+    }
+}
+
+// A monkey's banana is spent on contact, also on a character that already lies dizzy (one fall).
+TEST_F(EscortTest, AMonkeyTouchedByADizzyCharacterIsSpentWithoutASecondFall) {
+    ASSERT_TRUE(start(110));
+    step();
+    Protege* protege = manager->getProtege();
+    protege->onBoxEffect(1);
+    ASSERT_TRUE(framesUntil([&] { return protege->getPose() == 8; }));
+    BarrierOnPath* monkey = BarrierOnPath::create(PATH_BOX_MONKEY, 1, 1);
+    ASSERT_NE(monkey, nullptr);
+    map->addChild(monkey);
+    monkey->setPosition(protege->getPosition());
+    manager->addPathBox(monkey);
+    step();
+    EXPECT_FALSE(monkey->isVisible());
+    EXPECT_EQ(monkey->getPosition(), Vec2(-100, -100));
+    EXPECT_EQ(protege->getPose(), 8) << "still dizzy, no new fall";
 }

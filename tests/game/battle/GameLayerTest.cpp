@@ -5,6 +5,7 @@
 #include "BaseFort.h"
 #include "BaseMonster.h"
 #include "BeforeGameLayer.h"
+#include "ConfigData.h"
 #include "CountDownLayer.h"
 #include "GameLayer.h"
 #include "GameManager.h"
@@ -380,4 +381,127 @@ TEST_F(GameLayerTest, AFullHerosButtonAsksForTheTransformationFirst) {
     EXPECT_TRUE(layer->isHeroButtonsEnabled());
     EXPECT_EQ(hero->getState(), 2) << "the hero changes form";
     EXPECT_FALSE(button->isTouchEnabled());
+}
+
+// The tutorial's king ("k_4" at 4) is free and moves the key on; any other strike spends an item, and
+// without one the press strikes nothing.
+TEST_F(GameLayerTest, TheTutorialsKingIsFreeAndAnyOtherSpendsAnItem) {
+    struct Case {
+        int kings;
+        int k4;
+        int kingsAfter;
+        int k4After;
+        bool strikes;
+    };
+    for (const Case& c :
+         {Case{0, 4, 0, 5, true}, Case{2, 4, 2, 5, true}, Case{2, 5, 1, 5, true}, Case{0, 5, 0, 5, false}}) {
+        SCOPED_TRACE(testing::Message() << "kings " << c.kings << ", k_4 " << c.k4);
+        ASSERT_TRUE(start(101));
+        Zy_Utils* utils = Zy_Utils::getInstance();
+        utils->addKing(c.kings - utils->getKingCount(), 0);
+        utils->setIntegerForKey("k_4", c.k4);
+        press(GameLayer::KING_BUTTON_TAG);
+        EXPECT_EQ(utils->getKingCount(), c.kingsAfter);
+        EXPECT_EQ(utils->getIntegerForKey("k_4", 0), c.k4After);
+        EXPECT_EQ(layer->getChildByTag(GameLayer::KING_TAG) != nullptr, c.strikes);
+    }
+}
+
+// Level 105 shows its guide step over the before-battle dialog on the first visit only.
+TEST_F(GameLayerTest, Level105ShowsItsGuideOverTheBeforeBattleDialogOnce) {
+    for (const bool tutorialDone : {false, true}) {
+        SCOPED_TRACE(tutorialDone);
+        ASSERT_TRUE(enter(105, battletest::idleWaves(), tutorialDone));
+        EXPECT_NE(childOf<BeforeGameLayer>(layer), nullptr);
+        EXPECT_EQ(layer->hasGuideLayer(), !tutorialDone);
+        EXPECT_NE(Zy_Utils::getInstance()->getIntegerForKey("k_4", 0), 0) << "set on the first visit";
+    }
+}
+
+// In level 101 the first hero is free while "k6" is 5 to 9 and its button does nothing below 5; later
+// it costs its price like any hero.
+TEST_F(GameLayerTest, TheFirstLevelsHeroIsFreeDuringItsTutorial) {
+    struct Case {
+        int k6;
+        bool selected;
+        bool goldTip;
+    };
+    for (const Case& c : {Case{4, false, false}, Case{5, true, false}, Case{9, true, false}, Case{10, false, true}}) {
+        SCOPED_TRACE(c.k6);
+        ASSERT_TRUE(start(101));
+        Zy_Utils* utils = Zy_Utils::getInstance();
+        utils->setHeroUnlocked(11, 1);
+        utils->setIntegerForKey("k6", c.k6);
+        utils->setBattleGold(0);
+        press(11);
+        EXPECT_EQ(map->getSelectedHero() == 11, c.selected);
+        EXPECT_EQ(layer->getChildByTag(200) != nullptr, c.goldTip) << "the low-gold tip";
+    }
+}
+
+// A hero placed while a guide step is shown costs nothing; otherwise it costs its first price.
+TEST_F(GameLayerTest, AHeroPlacedDuringAGuideStepIsFree) {
+    for (const bool guide : {true, false}) {
+        SCOPED_TRACE(guide);
+        ASSERT_TRUE(start(101));
+        Zy_Utils* utils = Zy_Utils::getInstance();
+        utils->setHeroUnlocked(11, 1);
+        utils->setBattleGold(5000);
+        if (guide) {
+            layer->addChild(Node::create(), GameLayer::GUIDE_Z, GameLayer::GUIDE_TAG);
+        }
+        map->setSelectedHero(11);
+        tapCell(5, 4);
+        ASSERT_NE(GameManager::getInstance()->findHeroTower(11), nullptr);
+        const std::vector<int> cost = ConfigData::getInstance()->getTowerInfo(11).cost;
+        EXPECT_EQ(utils->getBattleGold(), 5000 - (guide || cost.empty() ? 0 : cost.front()));
+    }
+}
+
+// The time level's clock runs with the battle steps but not with the freeze of a hero ultimate: it
+// stops only for the unlock, dialog and battle pauses.
+TEST_F(GameLayerTest, TheTimeLevelsClockStopsForThePausesButNotForAnUltimate) {
+    struct Case {
+        const char* hold;
+        bool clockRuns;
+    };
+    for (const Case& c : {Case{"skill freeze", true}, Case{"unlock pause", false}, Case{"dialog pause", false},
+                          Case{"battle pause", false}}) {
+        SCOPED_TRACE(c.hold);
+        ASSERT_TRUE(start(107));
+        Zy_Utils* utils = Zy_Utils::getInstance();
+        const std::string hold = c.hold;
+        if (hold == "skill freeze") {
+            utils->setSkillFreeze(1);
+        } else if (hold == "unlock pause") {
+            utils->setUnlockPause(1);
+        } else if (hold == "dialog pause") {
+            utils->setDialogPause(1);
+        } else {
+            utils->setBattlePause(true);
+        }
+        const int left = layer->getTimeLeft();
+        frames(10);
+        EXPECT_EQ(layer->getTimeLeft(), c.clockRuns ? left - 10 * GameManager::STEP_MS : left);
+        utils->setSkillFreeze(0);
+    }
+}
+
+// A hero ultimate's sound is the file of the hero and of the game speed.
+TEST_F(GameLayerTest, AnUltimatesSoundFollowsTheGameSpeed) {
+    struct Case {
+        bool doubleSpeed;
+        const char* file;
+    };
+    for (const Case& c : {Case{false, "hero/skill2_1.mp3"}, Case{true, "hero/skill2_2.mp3"}}) {
+        SCOPED_TRACE(c.file);
+        ASSERT_TRUE(start(101));
+        if (c.doubleSpeed) {
+            press(GameLayer::SPEED_BUTTON_TAG);
+        }
+        CocosDenshion::SimpleAudioEngine::getInstance()->clearCallRecord();
+        layer->playHeroSkill(12);
+        EXPECT_GE(audioIndex(AudioCall::Kind::PLAY_EFFECT, c.file), 0);
+        EXPECT_NE(map->getChildByTag(12 + 12335), nullptr) << "the ultimate's armature plays";
+    }
 }
