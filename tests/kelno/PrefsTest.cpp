@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 
 using namespace testsupport;
@@ -106,4 +110,55 @@ TEST_F(PrefsStore, FailedSaveLeavesThePreviousFileWhole) {
     EXPECT_EQ(readFile(prefsPath()), before);
     EXPECT_EQ(prefs->getInt("VideoDay", 0), 2);
     EXPECT_EQ(restart()->getInt("VideoDay", 0), 1);
+}
+
+namespace {
+
+// A run on a preferences file it cannot read: an empty store, saves that change nothing, the file
+// neither removed nor written over (same file, size and time). Exits 0 when it behaves so.
+void runOnPrefsThatCannotBeRead(const std::string& path) {
+    struct stat before {};
+    struct stat after {};
+    bool ok = ::stat(path.c_str(), &before) == 0;
+    kelno::Prefs* prefs = kelno::Prefs::getInstance();
+    ok = ok && prefs->getInt("VideoDay", 0) == 0;
+    prefs->setInt("VideoDay", 9);
+    prefs->save();
+    ok = ok && prefs->getInt("VideoDay", 0) == 9;
+    ok = ok && ::stat(path.c_str(), &after) == 0 && after.st_ino == before.st_ino && after.st_size == before.st_size &&
+         after.st_mtim.tv_sec == before.st_mtim.tv_sec && after.st_mtim.tv_nsec == before.st_mtim.tv_nsec;
+    std::exit(ok ? 0 : 1);
+}
+
+} // namespace
+
+// Only a missing file means a first run: one that is there but cannot be read may hold every value,
+// and the next start that can read it finds them.
+TEST_F(PrefsStore, AFileThatCannotBeReadIsLeftAsItIs) {
+    kelno::Prefs* prefs = kelno::Prefs::getInstance();
+    prefs->setInt("VideoDay", 1);
+    prefs->save();
+    const std::string saved = readFile(prefsPath());
+    kelno::Prefs::destroyInstance();
+    ::chmod(documents.path().c_str(), 0777);
+    ::chmod(prefsPath().c_str(), 0);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Permissions do not hold for the super-user: the run takes another user's identity.
+    EXPECT_EXIT(
+        {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                std::exit(2);
+            runOnPrefsThatCannotBeRead(prefsPath());
+        },
+        ::testing::ExitedWithCode(0), "");
+    ::chmod(prefsPath().c_str(), 0644);
+    EXPECT_EQ(readFile(prefsPath()), saved);
+    EXPECT_EQ(restart()->getInt("VideoDay", 0), 1);
+
+    // A folder in its place is not read either, and stays as it was.
+    std::filesystem::remove(prefsPath());
+    writeFile(prefsPath() + "/inside", "x");
+    kelno::Prefs::destroyInstance();
+    EXPECT_EXIT(runOnPrefsThatCannotBeRead(prefsPath()), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(readFile(prefsPath() + "/inside"), "x");
 }

@@ -1,7 +1,6 @@
 #include "base/UserDefault.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <tinyxml2.h>
 #include <unistd.h>
 
@@ -79,41 +78,6 @@ bool unescape(const char* text, size_t length, std::string& out) {
 
 bool unescape(const char* text, std::string& out) {
     return unescape(text ? text : "", text ? std::strlen(text) : 0, out);
-}
-
-enum class StoreFile { Read, Absent, Unreadable };
-
-// Only a file that is not there means "no store yet"; any other failure leaves the store unknown.
-StoreFile readStoreFile(const std::string& path, std::string& content, std::string& problem) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT)
-            return StoreFile::Absent;
-        problem = std::strerror(errno);
-        return StoreFile::Unreadable;
-    }
-    struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        problem = "not a regular file";
-        ::close(fd);
-        return StoreFile::Unreadable;
-    }
-    char buffer[16384];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof(buffer));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            problem = std::strerror(errno);
-            ::close(fd);
-            return StoreFile::Unreadable;
-        }
-        if (n == 0)
-            break;
-        content.append(buffer, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return StoreFile::Read;
 }
 
 // A damaged line as a short printable excerpt for the log.
@@ -287,16 +251,16 @@ void UserDefault::flushPending() {
 void UserDefault::load() {
     _values.clear();
     std::string content, problem;
-    switch (readStoreFile(_filePath, content, problem)) {
-    case StoreFile::Absent:
+    switch (readWholeFile(_filePath, content, problem)) {
+    case StoredFile::Absent:
         return; // no store yet
-    case StoreFile::Unreadable:
+    case StoredFile::Unreadable:
         _unreadable = true;
         log("UserDefault: %s exists but cannot be read (%s); running on defaults, the file is left untouched "
             "and nothing is written over it in this run",
             _filePath.c_str(), problem.c_str());
         return;
-    case StoreFile::Read:
+    case StoredFile::Read:
         break;
     }
 

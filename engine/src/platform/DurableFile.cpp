@@ -1,10 +1,11 @@
 #include "platform/DurableFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
+#include <cstring>
 
 namespace cocos2d {
 
@@ -62,6 +63,39 @@ bool replaceFileDurably(const std::string& path, const std::string& content) {
     }
     syncFolderOf(path);
     return true;
+}
+
+StoredFile readWholeFile(const std::string& path, std::string& content, std::string& problem) {
+    content.clear();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return StoredFile::Absent;
+        problem = std::strerror(errno);
+        return StoredFile::Unreadable;
+    }
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        problem = "not a regular file";
+        ::close(fd);
+        return StoredFile::Unreadable;
+    }
+    char buffer[16384];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof(buffer));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            problem = std::strerror(errno);
+            ::close(fd);
+            return StoredFile::Unreadable;
+        }
+        if (n == 0)
+            break;
+        content.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return StoredFile::Read;
 }
 
 } // namespace cocos2d

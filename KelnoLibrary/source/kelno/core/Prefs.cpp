@@ -10,7 +10,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -43,14 +42,27 @@ void Prefs::destroyInstance() {
 void Prefs::load() {
     m_path = FileUtils::getInstance()->getWritablePath() + PREFS_FILENAME;
     m_tree.clear();
+    m_unreadable = false;
+    std::string text, problem;
+    switch (cocos2d::readWholeFile(m_path, text, problem)) {
+    case cocos2d::StoredFile::Absent:
+        return; // a first run
+    case cocos2d::StoredFile::Unreadable:
+        // Its values may well be intact: neither removed nor written over, the next run reads it again.
+        m_unreadable = true;
+        logTag("KelnoPrefs",
+               "KelnoPrefs: %s exists but cannot be read (%s); it is left as it is and this run's "
+               "preferences are not saved",
+               m_path.c_str(), problem.c_str());
+        return;
+    case cocos2d::StoredFile::Read:
+        break;
+    }
     try {
-        readXmlFile(m_path, m_tree);
+        readXml(text, m_tree);
     } catch (const std::exception& error) {
-        // A first run has no file; anything else that does not parse cannot be trusted.
-        std::ifstream probe(m_path);
-        if (probe.good()) {
-            logTag("KelnoPrefs", "KelnoPrefs: %s does not parse and is removed (%s)", m_path.c_str(), error.what());
-        }
+        // A file that was read but does not parse cannot be trusted.
+        logTag("KelnoPrefs", "KelnoPrefs: %s does not parse and is removed (%s)", m_path.c_str(), error.what());
         m_tree.clear();
         FileUtils::getInstance()->removeFile(m_path);
     }
@@ -104,6 +116,9 @@ bool Prefs::setString(const std::string& key, const std::string& value) {
 }
 
 void Prefs::save() {
+    if (m_unreadable) {
+        return;
+    }
     std::ostringstream text;
     boost::property_tree::write_xml(text, m_tree,
                                     boost::property_tree::xml_writer_make_settings<std::string>(' ', 0, "utf-8"));

@@ -16,7 +16,9 @@ public:
     // Drops the store without saving; the next getInstance loads the file again.
     static void destroyInstance();
 
-    // Reads the file; a file that is missing or does not parse is removed and the store is empty.
+    // Reads the file; the store is empty when it is missing, and when it does not parse (it is then
+    // removed). A file that is there but cannot be read is left alone: the store is empty and save()
+    // does nothing in this run.
     void load();
     static std::string makeKey(const std::string& key);
 
@@ -42,6 +44,7 @@ private:
 
     std::string m_path;
     boost::property_tree::ptree m_tree;
+    bool m_unreadable = false;
 };
 
 } // namespace kelno
