@@ -175,3 +175,37 @@ TEST_F(MapInteractionTest, AnUltimateReplacesItsOwnArmatureAndTheDarknessComesAn
     frames(15);
     EXPECT_EQ(map->getChildByTag(12347), nullptr) << "faded out and removed";
 }
+
+// Level 101's tutorial keeps the spot (3, 4) for its own step until "k6" passes 4; the other spots
+// and later plays open the build ring there as anywhere.
+TEST_F(MapInteractionTest, TheFirstLevelsTutorialKeepsItsSpotUntilItsStepIsDone) {
+    struct Case {
+        int k6;
+        int x;
+        int y;
+        bool ring;
+    };
+    for (const Case& c : {Case{4, 3, 4, false}, Case{5, 3, 4, true}, Case{4, 5, 4, true}}) {
+        SCOPED_TRACE(testing::Message() << "k6 " << c.k6 << " at " << c.x << "," << c.y);
+        ASSERT_TRUE(start(101));
+        ASSERT_EQ(map->getTile(c.x, c.y)->getKind(), TILE_KIND_FREE);
+        Zy_Utils::getInstance()->setIntegerForKey("k6", c.k6);
+        tapCell(c.x, c.y);
+        EXPECT_EQ(map->getChildByTag(RING_TAG) != nullptr, c.ring);
+        EXPECT_EQ(map->getSelectedTile(), map->getTile(c.x, c.y));
+    }
+}
+
+// A tap on a cell that is no free spot (here the road) while a hero waits for its spot deselects it.
+TEST_F(MapInteractionTest, ATapOffTheFreeSpotsEndsHeroPlacement) {
+    ASSERT_TRUE(start(101));
+    Zy_Utils::getInstance()->setHeroUnlocked(11, 1);
+    press(11);
+    ASSERT_EQ(map->getSelectedHero(), 11);
+    const Vec2 road = map->getRoadTiles().at(2)->getPosition();
+    tapCell(static_cast<int>(road.x), static_cast<int>(road.y));
+    EXPECT_EQ(map->getSelectedHero(), -1);
+    EXPECT_EQ(map->getSpotHighlightState(), -1);
+    EXPECT_EQ(GameManager::getInstance()->findHeroTower(11), nullptr);
+    EXPECT_TRUE(layer->getHudButton(11)->isTouchEnabled()) << "its button can be pressed again";
+}
