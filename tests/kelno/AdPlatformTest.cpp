@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 using kelno::ad::ADManagerImplApple;
@@ -425,3 +426,57 @@ TEST_F(AdPlatformTest, AdViewReportsBannerAnswersOnItsInterstitialItem) {
 }
 
 } // namespace
+
+namespace {
+class RecordingListener : public kelno::ad::NetworkListener {
+public:
+    void onNetworkEvent(kelno::ad::NetworkEvent event, const std::string&) override { events.push_back(event); }
+    std::vector<kelno::ad::NetworkEvent> events;
+};
+} // namespace
+
+// A splash leaves by itself (after its own seconds, else 3), and so does an interstitial when the
+// settings give it seconds: the player is never left facing an ad that only the skip button ends.
+TEST_F(AdPlatformTest, SplashesAndTimedInterstitialsCloseByThemselves) {
+    using kelno::ad::NetworkEvent;
+    SimulatedAdNetwork* network = SimulatedAdNetwork::get("baidu");
+    RecordingListener listener;
+    network->setListener(&listener);
+    struct Case {
+        const char* what;
+        float closeSeconds;
+        bool splash;
+        float shownFor;
+    } cases[] = {
+        {"splash, default seconds", 0, true, 3},
+        {"splash, its own seconds", 5, true, 5},
+        {"interstitial, timed", 2, false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kelno::ad::NetworkSettings settings;
+        settings.delay = 0;
+        settings.closeSeconds = c.closeSeconds;
+        network->setSettings(settings);
+        listener.events.clear();
+        kelno::ad::Splash splash(network, "bs");
+        kelno::ad::Interstitial interstitial(network, "bp");
+        const char* kind = c.splash ? "splash" : "plaque";
+        if (c.splash) {
+            splash.loadAndDisplay(SimulatedAdNetwork::fullScreen());
+        } else {
+            interstitial.load();
+            harness->runFrames(3);
+            ASSERT_TRUE(interstitial.present());
+        }
+        harness->runFrames(3);
+        EXPECT_EQ(ViewHost::findViews(kind, "baidu").size(), 1u);
+        harness->runFor(c.shownFor - 0.5f);
+        EXPECT_EQ(ViewHost::findViews(kind, "baidu").size(), 1u) << "closed early";
+        harness->runFor(1.0f);
+        EXPECT_TRUE(ViewHost::findViews(kind, "baidu").empty()) << "still shown";
+        const NetworkEvent dismissed = c.splash ? NetworkEvent::SplashDismissed : NetworkEvent::InterstitialDismissed;
+        EXPECT_EQ(std::count(listener.events.begin(), listener.events.end(), dismissed), 1);
+    }
+    network->setListener(nullptr);
+}

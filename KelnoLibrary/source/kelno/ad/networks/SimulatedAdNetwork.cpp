@@ -41,18 +41,22 @@ bool percentDraw(int percent) {
     return std::uniform_int_distribution<int>(0, 99)(generator()) < percent;
 }
 
-// A timer on the main thread's scheduler that runs once; the token ends it early.
-void runLater(float seconds, const std::weak_ptr<bool>& token, std::function<void()> function) {
+// A timer on the main thread's scheduler that runs once.
+void runOnce(float seconds, std::function<void()> function) {
     static int target = 0;
     static unsigned long counter = 0;
     const std::string key = "kelno.ad." + std::to_string(++counter);
-    Director::getInstance()->getScheduler()->schedule(
-        [token, function](float) {
-            if (!token.expired()) {
-                function();
-            }
-        },
-        &target, 0, 0, seconds > 0 ? seconds : 0, false, key);
+    Director::getInstance()->getScheduler()->schedule([function](float) { function(); }, &target, 0, 0,
+                                                      seconds > 0 ? seconds : 0, false, key);
+}
+
+// As runOnce; the end of the token's owner cancels it.
+void runLater(float seconds, const std::weak_ptr<bool>& token, std::function<void()> function) {
+    runOnce(seconds, [token, function]() {
+        if (!token.expired()) {
+            function();
+        }
+    });
 }
 
 const char* const FONT_COLOUR_NOTE = "(simulated)";
@@ -218,7 +222,7 @@ bool Interstitial::present() {
     network->raise(NetworkEvent::InterstitialPresented, code);
     if (network->getSettings().closeSeconds > 0) {
         panel->retain();
-        runLater(network->getSettings().closeSeconds, std::make_shared<bool>(true), [panel, close]() {
+        runOnce(network->getSettings().closeSeconds, [panel, close]() {
             close();
             panel->release();
         });
@@ -257,7 +261,7 @@ void Splash::loadAndDisplay(const Rect& frame) {
         network->raise(NetworkEvent::SplashPresented, code);
         const float seconds = network->getSettings().closeSeconds > 0 ? network->getSettings().closeSeconds : 3.0f;
         panel->retain();
-        runLater(seconds, std::make_shared<bool>(true), [panel, dismiss]() {
+        runOnce(seconds, [panel, dismiss]() {
             dismiss();
             panel->release();
         });
