@@ -410,6 +410,15 @@ TEST(Widget, EditBoxTakesTextWhileOpenAndReportsToItsDelegate) {
     EXPECT_EQ(recorder.log, (std::vector<std::string>{"begin", "end"}));
     box->setText("123");
     EXPECT_STREQ(box->getText(), "123");
+    // The text line stands in the middle of the box's height, not at its top.
+    Label* shown = nullptr;
+    for (Node* child : box->getProtectedChildren())
+        if (auto* label = dynamic_cast<Label*>(child))
+            shown = label;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->getString(), "123");
+    EXPECT_EQ(shown->getDimensions().height, 50);
+    EXPECT_EQ(shown->getVerticalAlignment(), TextVAlignment::CENTER);
 }
 
 TEST(Widget, Scale9PicturesAreSlicedToTheWidgetsSize) {

@@ -64,6 +64,8 @@ bool EditBox::initWithSizeAndBackgroundSprite(const Size& size, Scale9Sprite* no
     addProtectedChild(_background, -1, -1);
     _label = Label::createWithSystemFont("", _fontName, static_cast<float>(_fontSize));
     _label->setAnchorPoint(Vec2(0.0f, 0.5f));
+    // The text line sits in the middle of the box's height, as in a native text field.
+    _label->setVerticalAlignment(TextVAlignment::CENTER);
     addProtectedChild(_label, 1, -1);
     ignoreContentAdaptWithSize(false);
     setContentSize(size);
