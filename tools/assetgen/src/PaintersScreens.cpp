@@ -56,7 +56,7 @@ Rgb colorArg(const Args& a, const std::string& key, unsigned fallback) { return 
 // Panels and buttons
 
 // A dialog board: a dark wooden rim, a light inner field and four bolts; "title" puts a ribbon on
-// top, "inner" colours the field.
+// top, "inner" colours the field, "foot" a shelf at the bottom.
 void dialog(Canvas& c, const Args& a) {
     const Rgb rim = colorArg(a, "color", 0x8a5a34), field = colorArg(a, "inner", 0xf6e6c4);
     const double r = std::min(W(c), H(c)) * 0.08;
@@ -68,6 +68,11 @@ void dialog(Canvas& c, const Args& a) {
     for (auto [x, y] : {std::pair<double, double>{m * 0.5, m * 0.5}, {W(c) - m * 0.5, m * 0.5},
                         {m * 0.5, H(c) - m * 0.5 - 4}, {W(c) - m * 0.5, H(c) - m * 0.5 - 4}})
         c.circle(x, y, m * 0.28, gold, goldDark, 1.5);
+    // "foot=H": a shelf of that height over the bottom rim, where the screen lines up words and stars.
+    if (a.count("foot")) {
+        const double h = argNumber(a, "foot", 60);
+        c.roundRect(m * 0.5 + 6, H(c) - h - 6, W(c) - m - 12, h, h * 0.3, field.darker(0.06), rim.darker(0.35), 2.5);
+    }
     // "plate=X,Y,W,H": a dark plate with a golden edge on the field, under a white text the screen writes.
     if (a.count("plate")) {
         double x = 0, y = 0, w = 0, h = 0;
