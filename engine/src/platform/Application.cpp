@@ -67,8 +67,11 @@ int Application::run() {
     // Headless frames take the animation interval as dt. With a frame limit (tests, measurements) they
     // follow each other at once; without one somebody is playing without a display, and the frames are
     // paced like a window's so that the run neither holds a core nor runs ahead of the wall clock.
+    // A window's frames with a limit (scripted runs, screenshots) take the same fixed dt: frame N of
+    // such a run shows the game where the same headless run is at frame N, however slow the drawing.
     const bool headless = glview->isHeadless();
     const bool paced = !headless || _frameLimit == 0;
+    const bool fixedStep = headless || _frameLimit > 0;
     while (!glview->windowShouldClose()) {
         if (paced) {
             auto now = Clock::now();
@@ -79,7 +82,7 @@ int Application::run() {
             }
             last = now;
         }
-        if (headless)
+        if (fixedStep)
             director->mainLoop(director->getAnimationInterval());
         else
             director->mainLoop();
