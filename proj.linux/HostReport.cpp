@@ -33,7 +33,9 @@ void HostReport::watch() {
 
 void HostReport::takeFrame() {
     m_screen = LayerManager::getInstance()->getLayerType();
-    m_layer = className(screenLayerOf(Director::getInstance()->getRunningScene()));
+    Node* screen = screenLayerOf(Director::getInstance()->getRunningScene());
+    m_layer = className(screen);
+    m_layers = gameLayersBelow(screen);
 }
 
 Node* HostReport::screenLayerOf(Scene* scene) {
@@ -46,17 +48,38 @@ Node* HostReport::screenLayerOf(Scene* scene) {
     return scene->getChildren().empty() ? nullptr : scene->getChildren().front();
 }
 
+std::string HostReport::qualifiedClassName(const Node& node) {
+    const char* mangled = typeid(node).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                      std::free);
+    return status == 0 && demangled ? demangled.get() : mangled;
+}
+
 std::string HostReport::className(const Node* node) {
     if (node == nullptr) {
         return "none";
     }
-    const char* mangled = typeid(*node).name();
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                      std::free);
-    std::string name = status == 0 && demangled ? demangled.get() : mangled;
+    const std::string name = qualifiedClassName(*node);
     const std::size_t scope = name.rfind("::");
     return scope == std::string::npos ? name : name.substr(scope + 2);
+}
+
+std::string HostReport::gameLayersBelow(const Node* node) {
+    std::string names;
+    if (node != nullptr) {
+        addGameLayers(*node, names);
+    }
+    return names.empty() ? "none" : names;
+}
+
+void HostReport::addGameLayers(const Node& node, std::string& names) {
+    for (const Node* child : node.getChildren()) {
+        if (dynamic_cast<const Layer*>(child) != nullptr && qualifiedClassName(*child).rfind("cocos2d::", 0) != 0) {
+            names += (names.empty() ? "" : ",") + className(child);
+        }
+        addGameLayers(*child, names);
+    }
 }
 
 std::string HostReport::printable(const std::string& value) {
@@ -74,7 +97,8 @@ std::string HostReport::printable(const std::string& value) {
 }
 
 std::string HostReport::text() const {
-    std::string report = "screen=" + std::to_string(m_screen) + "\nlayer=" + m_layer + "\n";
+    std::string report =
+        "screen=" + std::to_string(m_screen) + "\nlayer=" + m_layer + "\nlayers=" + m_layers + "\n";
     UserDefault* store = UserDefault::getInstance();
     for (const std::string& key : store->getKeys()) {
         const std::string value = plainKeys().count(key) != 0

@@ -106,4 +106,28 @@ TEST(HostReport, ValuesPrintOnOneLineEach) {
     EXPECT_EQ(HostReport::className(layer), "Layer");
 }
 
+// A layer class of the game's own, as a dialog is.
+class TestDialog : public Layer {
+public:
+    CREATE_FUNC(TestDialog);
+};
+
+TEST(HostReport, TheGameLayersBelowTheScreenAreListedDepthFirst) {
+    Layer* screen = TestDialog::create();
+    EXPECT_EQ(HostReport::gameLayersBelow(screen), "none");
+    EXPECT_EQ(HostReport::gameLayersBelow(nullptr), "none");
+    // The engine's layers and plain nodes are left out; a dialog inside one is still found.
+    LayerColor* shade = LayerColor::create(Color4B::BLACK);
+    screen->addChild(shade);
+    Node* holder = Node::create();
+    screen->addChild(holder);
+    TestDialog* outer = TestDialog::create();
+    holder->addChild(outer);
+    outer->addChild(TestDialog::create());
+    shade->addChild(TestDialog::create());
+    EXPECT_EQ(HostReport::gameLayersBelow(screen), "TestDialog,TestDialog,TestDialog");
+    outer->removeFromParent();
+    EXPECT_EQ(HostReport::gameLayersBelow(screen), "TestDialog");
+}
+
 } // namespace
