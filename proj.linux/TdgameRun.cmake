@@ -2,6 +2,9 @@
 # resource set ${BUNDLE} and a fresh writable folder ${WORK}, fails unless it ends with exit code 0,
 # and sets `output` (what it printed) and `analytics` (what the analytics sink wrote; empty when
 # nothing) in the caller's scope.
+# if(... IN_LIST ...) in the functions below.
+cmake_policy(SET CMP0057 NEW)
+
 function(run_tdgame)
   file(REMOVE_RECURSE "${WORK}")
   file(MAKE_DIRECTORY "${WORK}")
@@ -17,4 +20,54 @@ function(run_tdgame)
   endif()
   set(output "${printed}" PARENT_SCOPE)
   set(analytics "${written}" PARENT_SCOPE)
+endfunction()
+
+# walk_input(VAR FILE...) writes the walk files one after the other into one input script beside
+# ${WORK} and sets VAR to its path.
+function(walk_input var)
+  set(text "")
+  foreach(part_file ${ARGN})
+    file(READ "${part_file}" part)
+    string(APPEND text "${part}")
+  endforeach()
+  set(path "${WORK}-walk.txt")
+  file(WRITE "${path}" "${text}")
+  set(${var} "${path}" PARENT_SCOPE)
+endfunction()
+
+# report_value(VAR KEY DEFAULT) sets VAR to KEY's value in the report of the last run (`output`), or
+# to DEFAULT when the report has no such line (a value never saved).
+function(report_value var key default)
+  if("\n${output}" MATCHES "\n${key}=([^\n]*)\n")
+    set(${var} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+  else()
+    set(${var} "${default}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# expect_report(LINE...) fails unless the report of the last run (`output`) has each line whole.
+function(expect_report)
+  foreach(line ${ARGN})
+    string(FIND "\n${output}" "\n${line}\n" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "the report lacks \"${line}\":\n${output}")
+    endif()
+  endforeach()
+endfunction()
+
+# expect_open_layers(PRESENT ABSENT): fails unless every layer class of the list PRESENT is open in
+# the screen (the report's `layers=` line) and none of the list ABSENT is.
+function(expect_open_layers present absent)
+  report_value(layers layers none)
+  string(REPLACE "," ";" open "${layers}")
+  foreach(name ${present})
+    if(NOT name IN_LIST open)
+      message(FATAL_ERROR "${name} is not open: layers=${layers}")
+    endif()
+  endforeach()
+  foreach(name ${absent})
+    if(name IN_LIST open)
+      message(FATAL_ERROR "${name} is still open: layers=${layers}")
+    endif()
+  endforeach()
 endfunction()
