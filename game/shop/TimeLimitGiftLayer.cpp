@@ -438,6 +438,12 @@ void TimeLimitGiftLayer::onVideoResult(int, int result) {
         utils->addPigCoins(300, 0);
         utils->addCoins(20, 0);
     }
-    // The dialog closes; its buttons stay shut during the closing animation.
-    runScaleSmallAction(true);
+    // The dialog closes; its buttons stay shut during the closing animation. Laid out as the pause
+    // menu it was the battle's only way on: it leaves as the resume button does, or the battle would
+    // stay frozen under a running HUD.
+    if (m_kind >= PAUSE_MENU_KIND) {
+        battlecalls::resumeFromPauseMenu(this);
+    } else {
+        runScaleSmallAction(true);
+    }
 }

@@ -207,27 +207,42 @@ TEST_F(TimeLimitGiftLayerTest, AVideoNotReadyOrNotWatchedGrantsNothing) {
     EXPECT_TRUE(isShown(dialog));
 }
 
+// Resume, and a gift claimed by video from the pause menu, both leave the battle running again.
 TEST_F(TimeLimitGiftLayerTest, ThePauseMenuLayoutResumesTheBattle) {
-    Node* battle = Node::create();
-    Node* hud = Node::create();
-    battle->addChild(hud, 0, 1);
-    Node* pauseButton = Node::create();
-    pauseButton->setVisible(false);
-    hud->addChild(pauseButton, 0, 103);
-    hud->addChild(Node::create(), 0, 223);
-    scene->addChild(battle);
-    Zy_Utils::getInstance()->setDialogPause(1);
-    TimeLimitGiftLayer* dialog = TimeLimitGiftLayer::create(5);
-    ASSERT_NE(dialog, nullptr);
-    battle->addChild(dialog, 160);
-    runFor(0.7f);
-    later();
-    tapNode(findByTag(dialog, TimeLimitGiftLayer::RESUME_TAG));
-    EXPECT_FALSE(Zy_Utils::getInstance()->isDialogPause());
-    EXPECT_TRUE(pauseButton->isVisible());
-    EXPECT_EQ(hud->getChildByTag(223), nullptr);
-    runFor(0.5f);
-    EXPECT_FALSE(isShown(dialog));
+    save("k18", 2);
+    save("k365", 2);
+    setVideoReady("pricess_gift");
+    for (const bool byVideo : {false, true}) {
+        SCOPED_TRACE(byVideo ? "claimed video" : "resume button");
+        Node* battle = Node::create();
+        Node* hud = Node::create();
+        battle->addChild(hud, 0, 1);
+        Node* pauseButton = Node::create();
+        pauseButton->setVisible(false);
+        hud->addChild(pauseButton, 0, 103);
+        hud->addChild(Node::create(), 0, 223);
+        scene->addChild(battle);
+        Zy_Utils::getInstance()->setDialogPause(1);
+        TimeLimitGiftLayer* dialog = TimeLimitGiftLayer::create(byVideo ? 7 : 5);
+        ASSERT_NE(dialog, nullptr);
+        battle->addChild(dialog, 160);
+        runFor(0.7f);
+        later();
+        if (byVideo) {
+            tapNode(dialog->getFreeButton());
+            ASSERT_TRUE(videoPlaying());
+            finishVideo(0);
+            EXPECT_EQ(saved("k365"), 1);
+        } else {
+            tapNode(findByTag(dialog, TimeLimitGiftLayer::RESUME_TAG));
+        }
+        EXPECT_FALSE(Zy_Utils::getInstance()->isDialogPause());
+        EXPECT_TRUE(pauseButton->isVisible());
+        EXPECT_EQ(hud->getChildByTag(223), nullptr);
+        runFor(0.5f);
+        EXPECT_FALSE(isShown(dialog));
+        battle->removeFromParent();
+    }
 }
 
 TEST_F(TimeLimitGiftLayerTest, ThePauseMenusSecondButtonOpensTheUpgradeMenuOrRestarts) {
