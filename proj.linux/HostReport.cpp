@@ -33,9 +33,9 @@ void HostReport::watch() {
 
 void HostReport::takeFrame() {
     m_screen = LayerManager::getInstance()->getLayerType();
-    Node* screen = screenLayerOf(Director::getInstance()->getRunningScene());
-    m_layer = className(screen);
-    m_layers = gameLayersBelow(screen);
+    Scene* scene = Director::getInstance()->getRunningScene();
+    m_layer = className(screenLayerOf(scene));
+    m_layers = gameLayersBelow(scene);
 }
 
 Node* HostReport::screenLayerOf(Scene* scene) {

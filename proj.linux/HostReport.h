@@ -1,7 +1,7 @@
 // What `tdgame --report` prints at exit: the current screen id of the screen switcher, the class of
-// the running scene's screen layer, the game's layers inside it (dialogs, pop-ups, tutorial steps),
-// and every saved value decoded, one "key=value" a line. The screen and the layers are taken at the
-// end of every frame, so the report holds the last frame's.
+// the running scene's screen layer, the game's layers open in the scene (the screen layer, its
+// dialogs, pop-ups, tutorial steps), and every saved value decoded, one "key=value" a line. The
+// screen and the layers are taken at the end of every frame, so the report holds the last frame's.
 #pragma once
 
 #include "cocos2d.h"

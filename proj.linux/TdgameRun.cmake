@@ -2,9 +2,6 @@
 # resource set ${BUNDLE} and a fresh writable folder ${WORK}, fails unless it ends with exit code 0,
 # and sets `output` (what it printed) and `analytics` (what the analytics sink wrote; empty when
 # nothing) in the caller's scope.
-# if(... IN_LIST ...) in the functions below.
-cmake_policy(SET CMP0057 NEW)
-
 function(run_tdgame)
   file(REMOVE_RECURSE "${WORK}")
   file(MAKE_DIRECTORY "${WORK}")
@@ -61,12 +58,14 @@ function(expect_open_layers present absent)
   report_value(layers layers none)
   string(REPLACE "," ";" open "${layers}")
   foreach(name ${present})
-    if(NOT name IN_LIST open)
+    list(FIND open "${name}" at)
+    if(at EQUAL -1)
       message(FATAL_ERROR "${name} is not open: layers=${layers}")
     endif()
   endforeach()
   foreach(name ${absent})
-    if(name IN_LIST open)
+    list(FIND open "${name}" at)
+    if(NOT at EQUAL -1)
       message(FATAL_ERROR "${name} is still open: layers=${layers}")
     endif()
   endforeach()

@@ -1,0 +1,44 @@
+# Plays a walk (the input files PARTS, comma-separated, one after the other) that ends by getting
+# something through the game's own buttons, and checks that it was granted exactly once: the saved
+# values of CHANGES ("KEY:DEFAULT:CHANGE,...", DEFAULT being the value of a key never saved) differ by
+# CHANGE from a run of the same walk stopped at frame STOP (before the road begins), the screen is
+# SCREEN with none of the layers GONE (comma-separated) still open, and the analytics event EVENT,
+# when given, was reported once. ARGS are tdgame's further options, separated by blanks ("--ads fill=0").
+include("${CMAKE_CURRENT_LIST_DIR}/TdgameRun.cmake")
+string(REPLACE "," ";" parts "${PARTS}")
+string(REPLACE "," ";" changes "${CHANGES}")
+string(REPLACE "," ";" gone "${GONE}")
+separate_arguments(options UNIX_COMMAND "${ARGS}")
+
+walk_input(walk ${parts})
+run_tdgame(--headless --frames ${STOP} ${options} --input "${walk}" --report)
+foreach(change ${changes})
+  string(REPLACE ":" ";" fields "${change}")
+  list(GET fields 0 key)
+  list(GET fields 1 default)
+  report_value(before_${key} ${key} ${default})
+endforeach()
+
+run_tdgame(--headless --frames ${FRAMES} ${options} --input "${walk}" --report)
+expect_report("screen=${SCREEN}")
+expect_open_layers("" "${gone}")
+foreach(change ${changes})
+  string(REPLACE ":" ";" fields "${change}")
+  list(GET fields 0 key)
+  list(GET fields 1 default)
+  list(GET fields 2 delta)
+  report_value(after ${key} ${default})
+  math(EXPR expected "${before_${key}} ${delta}")
+  if(NOT after EQUAL expected)
+    message(FATAL_ERROR "${key} is ${after}, not ${before_${key}} ${delta}:\n${output}")
+  endif()
+endforeach()
+if(DEFINED EVENT)
+  string(REGEX MATCHALL "\"id\":\"${EVENT}\"" events "${analytics}")
+  list(LENGTH events count)
+  if(NOT count EQUAL 1)
+    message(FATAL_ERROR "\"${EVENT}\" was reported ${count} times:\n${analytics}")
+  endif()
+endif()
+file(REMOVE_RECURSE "${WORK}")
+file(REMOVE "${walk}")
