@@ -31,7 +31,17 @@ function(tdgame_add_test_suite name dir)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 300 ENVIRONMENT "${ARG_ENV}")
+    PROPERTIES TIMEOUT 300)
+  # The discovery writes its PROPERTIES out as separate arguments, so a list value would keep only its
+  # first element: the environment is set by a script of its own once the tests are known.
+  if(ARG_ENV)
+    set(env_script "${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake")
+    file(WRITE "${env_script}"
+         "if(${name}_TESTS)\n"
+         "  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT [==[${ARG_ENV}]==])\n"
+         "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${env_script}")
+  endif()
 endfunction()
 
 # tdgame_add_layer(<name> DIRS <dir>... PUBLIC_INCLUDES <dir>... PRIVATE_INCLUDES <dir>...
