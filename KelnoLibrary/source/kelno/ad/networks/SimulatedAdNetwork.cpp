@@ -59,6 +59,13 @@ void runLater(float seconds, const std::weak_ptr<bool>& token, std::function<voi
     });
 }
 
+// A reference on a view for as long as a timer's function holds it: the timer lets it go when it has
+// run, or unrun when the scheduler is cleared at the end of the game.
+std::shared_ptr<view::OverlayView> holdView(view::OverlayView* view) {
+    view->retain();
+    return std::shared_ptr<view::OverlayView>(view, [](view::OverlayView* held) { held->release(); });
+}
+
 const char* const FONT_COLOUR_NOTE = "(simulated)";
 
 } // namespace
@@ -221,11 +228,8 @@ bool Interstitial::present() {
     view::ViewHost::addView(panel, 20);
     network->raise(NetworkEvent::InterstitialPresented, code);
     if (network->getSettings().closeSeconds > 0) {
-        panel->retain();
-        runOnce(network->getSettings().closeSeconds, [panel, close]() {
-            close();
-            panel->release();
-        });
+        // held keeps the panel until the timer goes.
+        runOnce(network->getSettings().closeSeconds, [held = holdView(panel), close]() { close(); });
     }
     return true;
 }
@@ -260,11 +264,8 @@ void Splash::loadAndDisplay(const Rect& frame) {
         view::ViewHost::addView(panel, 30);
         network->raise(NetworkEvent::SplashPresented, code);
         const float seconds = network->getSettings().closeSeconds > 0 ? network->getSettings().closeSeconds : 3.0f;
-        panel->retain();
-        runOnce(seconds, [panel, dismiss]() {
-            dismiss();
-            panel->release();
-        });
+        // held keeps the panel until the timer goes.
+        runOnce(seconds, [held = holdView(panel), dismiss]() { dismiss(); });
     });
 }
 
