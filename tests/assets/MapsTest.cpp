@@ -21,9 +21,10 @@ namespace {
 
 std::string decodeBase64(const std::string& text) {
     std::string out;
-    int value = 0, bits = 0;
+    unsigned int value = 0; // only its low bits count: the shift may carry the rest out
+    int bits = 0;
     for (char c : text) {
-        int v;
+        unsigned int v;
         if (c >= 'A' && c <= 'Z')
             v = c - 'A';
         else if (c >= 'a' && c <= 'z')

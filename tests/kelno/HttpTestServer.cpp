@@ -161,14 +161,14 @@ std::string HttpTestServer::hostAndPort() const {
 std::string decodeBase64(const std::string& text) {
     static const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string out;
-    int buffer = 0;
+    unsigned int buffer = 0; // only its low bits count: the shift may carry the rest out
     int bits = 0;
     for (char c : text) {
         const std::size_t index = alphabet.find(c);
         if (index == std::string::npos) {
             break;
         }
-        buffer = (buffer << 6) | static_cast<int>(index);
+        buffer = (buffer << 6) | static_cast<unsigned int>(index);
         bits += 6;
         if (bits >= 8) {
             bits -= 8;
