@@ -1,6 +1,7 @@
 #include "Painters.h"
 
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 
 namespace assetgen {
@@ -25,7 +26,26 @@ void paint(const std::string& painter, Canvas& canvas, const Args& args) {
     auto found = table().find(painter);
     if (found == table().end())
         throw std::runtime_error("unknown painter " + painter);
-    found->second(canvas, args);
+    if (!args.count("area")) {
+        found->second(canvas, args);
+        return;
+    }
+    // "area=X,Y,W,H": the painter draws into that part of the picture only. A screen that places the
+    // picture by its centre (or lays children out from its corner) then sees the drawing off the
+    // picture's middle; "backdrop=#RRGGBB" (with "backdrop_alpha") fills the rest.
+    int x = 0, y = 0, w = 0, h = 0;
+    if (std::sscanf(arg(args, "area").c_str(), "%d,%d,%d,%d", &x, &y, &w, &h) != 4 || w <= 0 || h <= 0 || x < 0 ||
+        y < 0 || x + w > canvas.width() || y + h > canvas.height())
+        throw std::runtime_error("area wants X,Y,W,H inside the picture");
+    if (args.count("backdrop")) {
+        canvas.setColor(Rgb::hex(argColor(args, "backdrop", 0)), argNumber(args, "backdrop_alpha", 1.0));
+        cairo_paint(canvas.cr());
+    }
+    Args inner = args;
+    inner.erase("area");
+    Canvas part(w, h);
+    found->second(part, inner);
+    canvas.blit(part, x, y);
 }
 
 bool hasPainter(const std::string& painter) { return table().count(painter) != 0; }
