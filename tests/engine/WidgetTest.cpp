@@ -477,6 +477,8 @@ TEST(Widget, SlicedPicturesKeepTheirOwnSizeAndGiveIgnoreSizeBackWhenUnsliced) {
         EXPECT_EQ(c.widget->getContentSize(), c.pictureSize);
         c.slice(true);
         EXPECT_FALSE(c.widget->isIgnoreContentAdaptWithSize());
+        // Sliced right after loading, the widget keeps its picture's size (not none).
+        EXPECT_EQ(c.widget->getContentSize(), c.pictureSize);
         // Slices need the widget's own size: ignoring it is refused while they are on.
         c.widget->ignoreContentAdaptWithSize(true);
         EXPECT_FALSE(c.widget->isIgnoreContentAdaptWithSize());

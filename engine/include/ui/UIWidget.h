@@ -155,6 +155,9 @@ public:
 
 protected:
     virtual void initRenderer() {}
+    // A picture loaded while the widget follows its picture's size: that size becomes the widget's own
+    // size too, which it keeps once nine slicing stops following the picture.
+    void updateContentSizeWithTextureSize(const Size& size);
     virtual void onSizeChanged();
     virtual void onPressStateChangedToNormal() {}
     virtual void onPressStateChangedToPressed() {}

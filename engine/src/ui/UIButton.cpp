@@ -99,8 +99,7 @@ void Button::loadTextureNormal(const std::string& normal, TextureResType texType
     _normalTexType = texType;
     _normalTextureLoaded = detail::loadPicture(_buttonNormalRenderer, normal, texType);
     _normalTextureSize = _buttonNormalRenderer->getContentSize();
-    if (_ignoreSize)
-        ProtectedNode::setContentSize(getVirtualRendererSize());
+    updateContentSizeWithTextureSize(getVirtualRendererSize());
     updateRenderers();
 }
 

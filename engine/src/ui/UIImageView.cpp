@@ -64,8 +64,7 @@ void ImageView::loadTexture(const std::string& fileName, TextureResType texType)
     _imageTexType = texType;
     detail::loadPicture(_imageRenderer, fileName, texType);
     _imageTextureSize = _imageRenderer->getContentSize();
-    if (_ignoreSize)
-        ProtectedNode::setContentSize(_imageTextureSize);
+    updateContentSizeWithTextureSize(_imageTextureSize);
     _imageRenderer->setFlippedX(_flippedX);
     _imageRenderer->setFlippedY(_flippedY);
     imageTextureScaleChangedWithSize();

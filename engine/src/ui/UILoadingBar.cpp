@@ -68,8 +68,7 @@ void LoadingBar::loadTexture(const std::string& texture, TextureResType texType)
     _barRect = region.rect;
     _barRectRotated = region.rotated;
     _barRendererTextureSize = region.size;
-    if (_ignoreSize)
-        ProtectedNode::setContentSize(_barRendererTextureSize);
+    updateContentSizeWithTextureSize(_barRendererTextureSize);
     updateProgressBar();
 }
 

@@ -82,8 +82,7 @@ void Slider::loadBarTexture(const std::string& fileName, TextureResType resType)
     _barTexType = resType;
     detail::loadPicture(_barRenderer, fileName, resType);
     _barTextureSize = _barRenderer->getContentSize();
-    if (_ignoreSize)
-        ProtectedNode::setContentSize(_barTextureSize);
+    updateContentSizeWithTextureSize(_barTextureSize);
     updateRenderers();
 }
 

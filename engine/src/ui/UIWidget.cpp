@@ -182,6 +182,13 @@ void Widget::onSizeChanged() {
             widget->updateSizeAndPosition(_contentSize);
 }
 
+void Widget::updateContentSizeWithTextureSize(const Size& size) {
+    if (!_ignoreSize)
+        return;
+    _customSize = size;
+    ProtectedNode::setContentSize(size);
+}
+
 void Widget::ignoreContentAdaptWithSize(bool ignore) {
     if (_unifySize) {
         setContentSize(_customSize);
