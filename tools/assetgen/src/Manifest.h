@@ -19,6 +19,10 @@
 //   layout MEMBER.json [sheets=a.plist,...]   widgets until "end" (see LayoutBuilder.h)
 //     widget PATH CLASS [args]               PATH: the names from the root down, "/"-separated
 //
+// Every painter also takes area=X,Y,W,H (it draws into that part of the picture only, the rest stays
+// clear or takes backdrop=#RRGGBB with backdrop_alpha=A): for a picture that a screen places off its
+// drawing's middle.
+//
 // A frame may stand in several sheets (a sheet that a screen loads must hold every frame it shows)
 // when every listing draws the same picture: the engine keeps one frame of a name.
 #include <map>
