@@ -384,6 +384,10 @@ std::string LevelCompiler::tmx(const CompiledLevel& level) {
         << kTileSize << "\">\n";
     xml << "  <image source=\"tiles.png\" width=\"560\" height=\"560\"/>\n";
     xml << " </tileset>\n";
+    std::vector<int> ground(kMapColumns * kMapRows, 0);
+    for (size_t i = 0; i < ground.size(); ++i)
+        ground[i] = layout.pathGids[i] == 0 ? kGroundPadGid : 0;
+    xml << layerXml("Ground", ground, true);
     xml << layerXml("Path", layout.pathGids, true);
     if (!def.barriers.empty())
         xml << layerXml("Tile", tiles, true);

@@ -12,6 +12,9 @@ namespace assetgen {
 constexpr int kMapColumns = 13;
 constexpr int kMapRows = 7;
 constexpr int kTileSize = 70;
+// The tileset's soft pad under every cell off the road (the "Ground" layer of each map): the map draws
+// it, unscaled and on the grid, at every screen width (the theme background is stretched to the width).
+constexpr int kGroundPadGid = 24;
 
 struct Cell {
     int x = 0;

@@ -1,4 +1,5 @@
 // Painters of the battlefield: the road and barrier tileset of each theme and the theme backgrounds.
+#include "Levels.h"
 #include "Painters.h"
 #include "Random.h"
 
@@ -174,6 +175,10 @@ void tileset(Canvas& c, const Args& a) {
         auto [ox, oy] = origin(gid);
         roadTile(c, ox, oy, exitsOfGid(gid) ? gid : 13, t);
     }
+    {
+        auto [ox, oy] = origin(kGroundPadGid);
+        c.roundRect(ox + 5, oy + 5, 60, 60, 12, t.ground.lighter(0.12), t.groundDark, 1.5, 0.55);
+    }
     // Single-cell barriers: four kinds of kind 0, the chest (3) and the crystal (5).
     auto one = [&](int gid, auto&& draw) {
         auto [ox, oy] = origin(gid);
@@ -245,12 +250,9 @@ void themeBackground(Canvas& c, const Args& a) {
         default: c.line(x, y, x + 6, y, t.groundDark.darker(0.2), 1.5); break;
         }
     }
-    // The 13 x 7 battle grid sits centred at (W/2, 320): soft pads mark the tower spots.
+    // The 13 x 7 battle grid sits centred at (W/2, 320); its pads are the map's own (this picture is
+    // stretched to the screen's width, the grid is not).
     const double left = (w - 910) / 2, top = 640 - 75 - 490;
-    for (int row = 0; row < 7; ++row)
-        for (int col = 0; col < 13; ++col)
-            c.roundRect(left + col * 70 + 5, top + row * 70 + 5, 60, 60, 12, t.ground.lighter(0.12), t.groundDark, 1.5,
-                        0.55);
     // A frame of darker ground and decoration outside the grid.
     for (int i = 0; i < 30; ++i) {
         double x = rnd.range(0, w);
