@@ -1,5 +1,6 @@
 // The level compiler's refusals of levels that cannot play: a boss that the waves never wake, a drop
-// group that sets a monster down on a crossing; and the wait before the first wave.
+// group that sets a monster down on a crossing, a sleeping boss over a preset tower or off the map; and
+// the wait before the first wave.
 #include "LevelCompiler.h"
 
 #include <gtest/gtest.h>
@@ -54,13 +55,33 @@ TEST(LevelCompilerTest, BossMustBeWokenByTheWaves) {
     } cases[] = {{"4", false}, {"5", false}, {"6", true}, {"10", true}, {"0", true}};
     for (const auto& c : cases) {
         const LevelSources sources =
-            sourcesWith(levelBlock("  mode 1\n  boss 8 1 1 " + std::string(c.targetWaves) + "\n"));
+            sourcesWith(levelBlock("  mode 1\n  boss 8 2 1 " + std::string(c.targetWaves) + "\n"));
         const std::string error = compileError(sources);
         EXPECT_EQ(!error.empty(), c.refused) << "TargetWaves " << c.targetWaves << ": " << error;
         if (c.refused) {
             EXPECT_NE(error.find("TargetWaves"), std::string::npos) << error;
         }
     }
+}
+
+TEST(LevelCompilerTest, SleepingBossCoversOnlyGroundInsideTheMap) {
+    // The boss on (8, 2) beside a start leading right draws over columns 9 and 10 of rows 1 and 0.
+    const struct {
+        const char* objects;
+        const char* refusal;
+    } cases[] = {{"  boss 8 2 1 3\n  tower 11 0 1\n", ""},
+                 {"  boss 8 2 1 3\n  tower 9 0 1\n", "preset tower under the boss at 9,0"},
+                 {"  boss 8 2 1 3\n  tower 10 1 1\n", "preset tower under the boss at 10,1"},
+                 {"  boss 8 1 1 3\n", "the sleeping boss reaches out of the map at 9,-1"}};
+    for (const auto& c : cases) {
+        const std::string error = compileError(sourcesWith(levelBlock("  mode 1\n" + std::string(c.objects))));
+        if (*c.refusal == 0) {
+            EXPECT_EQ(error, "") << c.objects;
+        } else {
+            EXPECT_NE(error.find(c.refusal), std::string::npos) << c.objects << ": " << error;
+        }
+    }
+    EXPECT_EQ(bossCoveredCells({0, 4}, true), (std::vector<Cell>{{0, 3}, {1, 3}, {2, 3}, {1, 2}}));
 }
 
 TEST(LevelCompilerTest, DropGroupMayNotSetAMonsterDownOnACrossing) {

@@ -291,6 +291,16 @@ TEST_F(MapsTest, EveryMapIsAValidLevelOfItsMode) {
             // The boss moves half a cell aside unless the first start leads down.
             (RouteGrid::roadStateOfGid(path[start1y * 13 + start1x]) == 2 ? bossesBesideADownwardStart
                                                                            : bossesBesideOtherStarts)++;
+            // The sleeping boss's arms span 126 points through the row above its cell, its head 48 points
+            // through the row above that: no tower may be built there, out of sight behind it.
+            const int centre = bossx * 70 + (RouteGrid::roadStateOfGid(path[start1y * 13 + start1x]) == 2 ? 105 : 140);
+            for (auto [row, halfWidth] : {std::pair{bossy - 1, 63}, {bossy - 2, 24}})
+                for (int x = 0; x < 13; ++x) {
+                    if (x * 70 >= centre + halfWidth || (x + 1) * 70 <= centre - halfWidth)
+                        continue;
+                    ASSERT_TRUE(row >= 0 && row < 7) << "the boss reaches off the map";
+                    EXPECT_NE(path[row * 13 + x], 0) << "a free tower spot behind the boss at " << x << "," << row;
+                }
         } else {
             EXPECT_TRUE(!layers.count("Boss") ||
                         std::count(layers["Boss"].begin(), layers["Boss"].end(), 50) == 0)

@@ -35,9 +35,9 @@ TEST(TowerScenarioTest, EachKindAtLevelThreeDefendsWithItsOwnBullets) {
     for (int type = 1; type <= 9; ++type) {
         SCOPED_TRACE("type " + std::to_string(type));
         // Level 214; nail guns bought once the tower stands at level 3 help it hold the road.
-        std::vector<std::string> args{"--level", "214", "--at", "0:build:" + std::to_string(type) + "@4,3", "--at",
-                                      "0:upgrade:4,3", "--at", "0:upgrade:4,3", "--max-steps", "40000"};
-        for (const char* nails : {"1@4,2", "1@5,3", "1@3,3", "1@4,4", "1@5,4", "1@6,3"}) {
+        std::vector<std::string> args{"--level", "214", "--at", "0:build:" + std::to_string(type) + "@5,4", "--at",
+                                      "0:upgrade:5,4", "--at", "0:upgrade:5,4", "--max-steps", "40000"};
+        for (const char* nails : {"1@4,4", "1@6,4", "1@3,3", "1@7,4", "1@8,4", "1@6,3", "1@9,4"}) {
             args.insert(args.end(), {"--at", std::string("600:build:") + nails});
         }
         BattleRunner runner(optionsOf(args));
@@ -45,7 +45,7 @@ TEST(TowerScenarioTest, EachKindAtLevelThreeDefendsWithItsOwnBullets) {
         std::set<int> codes;
         int levelSeen = 0;
         while (runner.getSteps() < 40000 && runner.step() == 0) {
-            if (BaseFort* tower = towerOn(runner, 4, 3)) {
+            if (BaseFort* tower = towerOn(runner, 5, 4)) {
                 levelSeen = std::max(levelSeen, tower->getLevel());
             }
             for (BaseBullet* bullet : GameManager::getInstance()->getBullets()) {
@@ -68,8 +68,8 @@ TEST(TowerScenarioTest, EachHeroChangesFormAndReleasesItsUltimate) {
         const std::string hash = std::to_string(hero);
         // Level 214 has kills enough for two full bars; nail guns and cannons bought as the gold
         // comes hold the road beside the hero.
-        std::vector<std::string> args{"--level", "214", "--at", "0:build:" + hash + "@4,3", "--max-steps", "40000"};
-        for (const char* tower : {"1@4,2", "1@5,3", "7@6,3", "1@3,3", "7@4,4", "1@5,4", "7@6,4", "1@6,2"}) {
+        std::vector<std::string> args{"--level", "214", "--at", "0:build:" + hash + "@5,4", "--max-steps", "40000"};
+        for (const char* tower : {"1@4,4", "1@6,4", "7@6,3", "1@3,3", "7@7,4", "1@8,4", "7@9,4", "1@6,2"}) {
             args.insert(args.end(), {"--at", std::string("1:build:") + tower});
         }
         for (int press = 0; press < 2; ++press) {

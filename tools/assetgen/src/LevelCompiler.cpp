@@ -37,11 +37,45 @@ std::vector<int> barrierGids(int kind, Cell bl) {
 
 constexpr int kBossGid = 50;
 
+// The sleeping boss stands 105 points right of its cell's left edge (140 beside any first start but one
+// leading down) on its cell's row. Its arms reach 63 points either side through the row above, its
+// head 24 points either side into the row above that; the feet barely touch its own row.
+constexpr int kBossBodyHalfWidth = 63;
+constexpr int kBossHeadHalfWidth = 24;
+
+} // namespace
+
+std::vector<Cell> bossCoveredCells(Cell boss, bool besideDownwardStart) {
+    const int centre = boss.x * kTileSize + (besideDownwardStart ? 105 : 140);
+    std::vector<Cell> cells;
+    for (auto [row, halfWidth] : {std::pair{boss.y - 1, kBossBodyHalfWidth}, {boss.y - 2, kBossHeadHalfWidth}})
+        for (int x = (centre - halfWidth) / kTileSize; x <= (centre + halfWidth) / kTileSize; ++x)
+            cells.push_back({x, row});
+    return cells;
+}
+
+namespace {
+
+bool besideDownwardStart(const RoadLayout& layout) {
+    return RouteGrid::roadStateOfGid(layout.pathGids[layout.start1.y * kMapColumns + layout.start1.x]) == 2;
+}
+
+// The layout's road with the ground the boss covers turned into dead road: no tower spot, and no
+// route either, since no road piece leads into it.
+std::vector<int> levelPathGids(const CompiledLevel& level) {
+    std::vector<int> gids = level.layout->pathGids;
+    if (level.def->boss)
+        for (Cell c : bossCoveredCells(*level.def->boss, besideDownwardStart(*level.layout)))
+            if (gids[c.y * kMapColumns + c.x] == 0)
+                gids[c.y * kMapColumns + c.x] = kDeadRoadGid;
+    return gids;
+}
+
 // Builds the routes the way the battle map does and insists that monsters walk the drawn roads.
 void checkRoutes(const CompiledLevel& level) {
     const LevelDef& def = *level.def;
     const RoadLayout& layout = *level.layout;
-    RouteGrid grid(layout.pathGids);
+    RouteGrid grid(levelPathGids(level));
     grid.setStarts(layout.start1.x, layout.start1.y, layout.start2 ? layout.start2->x : -1,
                    layout.start2 ? layout.start2->y : -1);
     grid.setEnd(layout.end.x, layout.end.y);
@@ -246,6 +280,11 @@ void LevelCompiler::check(const CompiledLevel& level) const {
                     fail("the boss needs free ground at " + cellName(c));
                 used[{c.x, c.y}] = 'B';
             }
+        for (Cell c : bossCoveredCells(b, besideDownwardStart(layout))) {
+            if (!inGrid(c))
+                fail("the sleeping boss reaches out of the map at " + cellName(c));
+            used[{c.x, c.y}] = 'B';
+        }
     }
     for (const BarrierPlacement& barrier : def.barriers) {
         for (Cell c : barrierCells(barrier.kind, barrier.bottomLeft)) {
@@ -267,6 +306,8 @@ void LevelCompiler::check(const CompiledLevel& level) const {
         bool road = layout.isRoad(c.x, c.y);
         bool underBarrier = used.count({c.x, c.y}) && used[{c.x, c.y}] == 'b';
         if (object.name == "tower") {
+            if (used.count({c.x, c.y}) && used[{c.x, c.y}] == 'B')
+                fail("preset tower under the boss at " + cellName(c));
             if (road)
                 fail("preset tower on the road at " + cellName(c));
         } else if (object.name == "barrierTower") {
@@ -384,11 +425,12 @@ std::string LevelCompiler::tmx(const CompiledLevel& level) {
         << kTileSize << "\">\n";
     xml << "  <image source=\"tiles.png\" width=\"560\" height=\"560\"/>\n";
     xml << " </tileset>\n";
+    const std::vector<int> path = levelPathGids(level);
     std::vector<int> ground(kMapColumns * kMapRows, 0);
     for (size_t i = 0; i < ground.size(); ++i)
-        ground[i] = layout.pathGids[i] == 0 ? kGroundPadGid : 0;
+        ground[i] = path[i] == 0 ? kGroundPadGid : 0;
     xml << layerXml("Ground", ground, true);
-    xml << layerXml("Path", layout.pathGids, true);
+    xml << layerXml("Path", path, true);
     if (!def.barriers.empty())
         xml << layerXml("Tile", tiles, true);
     if (def.boss) {

@@ -40,6 +40,10 @@ private:
     std::set<int> _monsterIds;
 };
 
+// The ground cells the sleeping boss standing on cell `boss` draws over, in the row above its cell and
+// the row above that; the boss stands further right unless the first start leads down.
+std::vector<Cell> bossCoveredCells(Cell boss, bool besideDownwardStart);
+
 std::set<int> readMonsterIds(const std::string& monsterCsvPath);
 
 } // namespace assetgen

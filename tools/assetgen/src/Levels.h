@@ -15,6 +15,9 @@ constexpr int kTileSize = 70;
 // The tileset's soft pad under every cell off the road (the "Ground" layer of each map): the map draws
 // it, unscaled and on the grid, at every screen width (the theme background is stretched to the width).
 constexpr int kGroundPadGid = 24;
+// A "Path" GID the tileset leaves empty and the map reads as road that no route enters: ground the
+// boss stands over, where no tower may be built.
+constexpr int kDeadRoadGid = 20;
 
 struct Cell {
     int x = 0;

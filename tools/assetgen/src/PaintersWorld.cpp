@@ -171,7 +171,9 @@ void tileset(Canvas& c, const Args& a) {
     const int n = static_cast<int>(argNumber(a, "theme", 1));
     const Theme t = theme(n);
     auto origin = [](int gid) { return std::pair<double, double>{((gid - 1) % 8) * 70.0, ((gid - 1) / 8) * 70.0}; };
-    for (int gid = 1; gid <= 19; ++gid) {
+    // Road pieces end at 19: kDeadRoadGid, right after them, stays empty.
+    static_assert(kDeadRoadGid == 20, "the dead road tile is the first one after the road pieces");
+    for (int gid = 1; gid < kDeadRoadGid; ++gid) {
         auto [ox, oy] = origin(gid);
         roadTile(c, ox, oy, exitsOfGid(gid) ? gid : 13, t);
     }
