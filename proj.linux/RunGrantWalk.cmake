@@ -2,12 +2,14 @@
 # something through the game's own buttons, and checks that it was granted exactly once: the saved
 # values of CHANGES ("KEY:DEFAULT:CHANGE,...", DEFAULT being the value of a key never saved) differ by
 # CHANGE from a run of the same walk stopped at frame STOP (before the road begins), the screen is
-# SCREEN with none of the layers GONE (comma-separated) still open, and the analytics event EVENT,
+# SCREEN with none of the layers GONE (comma-separated) still open and, when given, every layer of
+# OPEN (comma-separated) open, and the analytics event EVENT,
 # when given, was reported once. ARGS are tdgame's further options, separated by blanks ("--ads fill=0").
 include("${CMAKE_CURRENT_LIST_DIR}/TdgameRun.cmake")
 string(REPLACE "," ";" parts "${PARTS}")
 string(REPLACE "," ";" changes "${CHANGES}")
 string(REPLACE "," ";" gone "${GONE}")
+string(REPLACE "," ";" open "${OPEN}")
 separate_arguments(options UNIX_COMMAND "${ARGS}")
 
 walk_input(walk ${parts})
@@ -21,7 +23,7 @@ endforeach()
 
 run_tdgame(--headless --frames ${FRAMES} ${options} --input "${walk}" --report)
 expect_report("screen=${SCREEN}")
-expect_open_layers("" "${gone}")
+expect_open_layers("${open}" "${gone}")
 foreach(change ${changes})
   string(REPLACE ":" ";" fields "${change}")
   list(GET fields 0 key)
