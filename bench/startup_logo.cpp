@@ -13,7 +13,6 @@
 
 #include "kelno/core/AudioPaths.h"
 #include "kelno/core/EngineFileUtils.h"
-#include "kelno/core/Platform.h"
 
 #include "cocos2d.h"
 #include "platform/GLViewHeadless.h"
@@ -37,12 +36,7 @@ constexpr double TARGET_MS = 300;
 // negative number when the logo did not come.
 double startOnce(const std::string& bundle, const std::string& writable) {
     const auto start = std::chrono::steady_clock::now();
-    kelno::Platform::setBundlePath(bundle);
-    kelno::Platform::setDocumentsPath(writable);
-    cocos2d::FileUtils* files = cocos2d::FileUtils::getInstance();
-    files->setWritablePath(writable + "/");
-    files->setDefaultResourceRootPath(bundle + "/");
-    kelno::EngineFileUtils::install();
+    kelno::EngineFileUtils::installFor(bundle, writable);
     kelno::installAudioPathResolver();
 
     AppDelegate application;

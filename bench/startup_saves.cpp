@@ -17,7 +17,6 @@
 #include "Zy_Utils.h"
 
 #include "kelno/core/EngineFileUtils.h"
-#include "kelno/core/Platform.h"
 
 #include "cocos2d.h"
 
@@ -38,15 +37,6 @@ std::atomic<int> s_fsyncs{0};
 std::atomic<int> s_renames{0};
 // The files renamed into place, by name, in order.
 std::string s_renamed;
-
-void useFolders(const std::string& bundle, const std::string& writable) {
-    kelno::Platform::setBundlePath(bundle);
-    kelno::Platform::setDocumentsPath(writable);
-    cocos2d::FileUtils* files = cocos2d::FileUtils::getInstance();
-    files->setWritablePath(writable + "/");
-    files->setDefaultResourceRootPath(bundle + "/");
-    kelno::EngineFileUtils::install();
-}
 
 // A store as a player leaves it after some days: progress of two chapters, yesterday's counters.
 void writeYesterdaysStore() {
@@ -76,7 +66,7 @@ int launch(const char* name, bool returningPlayer) {
         return 1;
     }
     cocos2d::HeadlessHarness harness;
-    useFolders(bundle, writable);
+    kelno::EngineFileUtils::installFor(bundle, writable);
     if (returningPlayer) {
         writeYesterdaysStore();
     }

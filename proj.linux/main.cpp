@@ -8,7 +8,6 @@
 
 #include "kelno/core/AudioPaths.h"
 #include "kelno/core/EngineFileUtils.h"
-#include "kelno/core/Platform.h"
 
 #include "cocos2d.h"
 
@@ -60,12 +59,7 @@ int main(int argc, char** argv) {
                      made.message().c_str());
         return 1;
     }
-    kelno::Platform::setBundlePath(options.bundle);
-    kelno::Platform::setDocumentsPath(options.writable);
-    cocos2d::FileUtils* files = cocos2d::FileUtils::getInstance();
-    files->setWritablePath(options.writable + "/");
-    files->setDefaultResourceRootPath(options.bundle + "/");
-    kelno::EngineFileUtils::install();
+    kelno::EngineFileUtils::installFor(options.bundle, options.writable);
     kelno::installAudioPathResolver();
 
     AppDelegate::setStartLevel(options.level);

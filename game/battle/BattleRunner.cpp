@@ -19,7 +19,6 @@
 
 #include "kelno/core/EngineFileUtils.h"
 #include "kelno/core/FileUtils.h"
-#include "kelno/core/Platform.h"
 #include "kelno/core/Prefs.h"
 #include "kelno/core/ZpFileCache.h"
 
@@ -144,12 +143,7 @@ bool BattleRunner::mountBundle() {
         writable = _ownWritable;
     }
     resetSingletons();
-    kelno::Platform::setBundlePath(_options.bundleDir);
-    kelno::Platform::setDocumentsPath(writable);
-    FileUtils* files = FileUtils::getInstance();
-    files->setWritablePath(writable + "/");
-    files->setDefaultResourceRootPath(_options.bundleDir + "/");
-    kelno::EngineFileUtils::install();
+    kelno::EngineFileUtils::installFor(_options.bundleDir, writable);
     FileUtils::getInstance()->setSearchPaths(FileUtils::getInstance()->getSearchPaths());
     ZpFileCache::getInstance()->addPackage("001.zpk");
     return true;

@@ -1,11 +1,21 @@
 #include "kelno/core/EngineFileUtils.h"
 
 #include "kelno/core/FileUtils.h"
+#include "kelno/core/Platform.h"
 
 namespace kelno {
 
 void EngineFileUtils::install() {
     cocos2d::FileUtils::setDelegate(new EngineFileUtils());
+}
+
+void EngineFileUtils::installFor(const std::string& bundle, const std::string& writable) {
+    Platform::setBundlePath(bundle);
+    Platform::setDocumentsPath(writable);
+    cocos2d::FileUtils* files = cocos2d::FileUtils::getInstance();
+    files->setWritablePath(writable + "/");
+    files->setDefaultResourceRootPath(bundle + "/");
+    install();
 }
 
 EngineFileUtils::Status EngineFileUtils::getContents(const std::string& filename, cocos2d::ResizableBuffer* buffer) {

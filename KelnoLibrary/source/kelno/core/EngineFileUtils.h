@@ -11,6 +11,9 @@ class EngineFileUtils : public cocos2d::FileUtils {
 public:
     // Makes an instance the engine's FileUtils (the engine takes it over with its configuration).
     static void install();
+    // The game's two folders, read-only resources and saved data, given to the services, to the
+    // engine's file access and to the pack-aware layer, which is then installed.
+    static void installFor(const std::string& bundle, const std::string& writable);
 
     using cocos2d::FileUtils::getContents;
     // 1 (not existing) for an empty name and for a size of 0 or below; 3 when fewer bytes came
