@@ -55,9 +55,9 @@ new Image().src = "/report?bridge=" + typeof window.bd_ops_bt;
 class WebViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!tdgame::GtkWebViews::start()) {
-            GTEST_SKIP() << "no display for web views";
-        }
+        // The test is registered only where it runs under an X server of its own: no display is a
+        // failure, not a reason to pass.
+        ASSERT_TRUE(tdgame::GtkWebViews::start()) << "no display for web views";
         bundle = std::filesystem::temp_directory_path() / "webview-test-bundle";
         std::filesystem::create_directories(bundle);
         kelno::Platform::setBundlePath(bundle.string());
