@@ -12,10 +12,14 @@
 #include <sys/wait.h>
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
+#include <random>
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 extern char** environ;
 
@@ -27,13 +31,16 @@ namespace {
 
 bool s_started = false;
 
-// The page's side of the bridge, made in the loaded page when the game publishes it: bd_ops_bt
-// with a getParams that answers the params handed over with it and the bridge's other methods as
-// messages to the game; script errors from then on go to the game too.
+// The page's side of the bridge, made in the main frame of the loaded page when the game publishes
+// it: bd_ops_bt with a getParams that answers the params handed over with it and the bridge's other
+// methods as messages to the game; script errors from then on go to the game too. Every message
+// carries the token of this publication, which only this closure holds: the game's message handler
+// is visible in every frame of the page, but a frame of another origin can neither read the token
+// nor call the main frame's bridge, so what it sends is refused.
 const char* const BRIDGE_SCRIPT = R"((function () {
-  var params = %s;
+  var params = %s, token = %s;
   var handler = window.webkit.messageHandlers.bd_ops_bt;
-  function post(op, arg) { handler.postMessage({op: op, arg: arg === undefined ? "" : String(arg)}); }
+  function post(op, arg) { handler.postMessage({op: op, arg: arg === undefined ? "" : String(arg), token: token}); }
   var bridge = { getParams: function () { return params; } };
   %s.forEach(function (name) { bridge[name] = function (arg) { post(name, arg); }; });
   Object.defineProperty(window, "bd_ops_bt", {value: Object.freeze(bridge), enumerable: true, configurable: true});
@@ -77,6 +84,35 @@ Rect desktopRect(const Rect& frame) {
     SDL_GetWindowPosition(desktop->getWindow(), &x, &y);
     const Rect pixels = desktop->screenToWindowPixels(frame);
     return Rect(x + pixels.origin.x, y + pixels.origin.y, pixels.size.width, pixels.size.height);
+}
+
+// A new secret for each publication of a bridge: 128 random bits in hexadecimal.
+std::string newToken() {
+    std::random_device source;
+    std::string token;
+    for (int i = 0; i < 4; ++i) {
+        char part[9];
+        std::snprintf(part, sizeof(part), "%08x", static_cast<unsigned>(source()));
+        token += part;
+    }
+    return token;
+}
+
+// The text of a property of a message object; empty when the message is no object or the property
+// is no string.
+std::string stringProperty(JSCValue* message, const char* name) {
+    if (!jsc_value_is_object(message)) {
+        return std::string();
+    }
+    JSCValue* value = jsc_value_object_get_property(message, name);
+    std::string text;
+    if (jsc_value_is_string(value)) {
+        char* chars = jsc_value_to_string(value);
+        text = chars != nullptr ? chars : "";
+        g_free(chars);
+    }
+    g_object_unref(value);
+    return text;
 }
 
 class GtkWebView;
@@ -138,18 +174,22 @@ public:
         webkit_web_view_stop_loading(m_view);
     }
 
-    // Into the page that has loaded: a page that loads after it has no bridge until it gets its own.
+    // Into the main frame of the page that has loaded: a page that loads after it has no bridge
+    // until it gets its own.
     void setPageBridge(std::shared_ptr<kelno::web::PageBridge> bridge) override {
         m_bridge = std::move(bridge);
+        m_token.clear();
         if (!m_bridge) {
             return;
         }
+        m_token = newToken();
         std::string methods;
         for (const std::string& name : m_bridge->getMethods()) {
             methods += (methods.empty() ? "[" : ",") + quote(name);
         }
         methods += methods.empty() ? "[]" : "]";
-        char* source = g_strdup_printf(BRIDGE_SCRIPT, quote(m_bridge->getParams()).c_str(), methods.c_str());
+        char* source = g_strdup_printf(BRIDGE_SCRIPT, quote(m_bridge->getParams()).c_str(), quote(m_token).c_str(),
+                                       methods.c_str());
         evaluate(source);
         g_free(source);
     }
@@ -207,33 +247,39 @@ private:
         webkit_web_view_evaluate_javascript(m_view, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
     }
 
+    // A message reaches the bridge only when it carries the token of the bridge published into
+    // the page now shown (so it comes from that page's main frame) and names one of the bridge's
+    // methods (or reports a script error).
     static void onScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
         auto* self = static_cast<GtkWebView*>(data);
-        JSCValue* value = webkit_javascript_result_get_js_value(result);
-        JSCValue* op = jsc_value_object_get_property(value, "op");
-        JSCValue* arg = jsc_value_object_get_property(value, "arg");
-        char* opText = jsc_value_to_string(op);
-        char* argText = jsc_value_to_string(arg);
-        const std::string method = opText != nullptr ? opText : "";
-        const std::string argument = argText != nullptr ? argText : "";
-        g_free(opText);
-        g_free(argText);
-        g_object_unref(op);
-        g_object_unref(arg);
+        JSCValue* message = webkit_javascript_result_get_js_value(result);
+        const std::string method = stringProperty(message, "op");
+        const std::string argument = stringProperty(message, "arg");
         // The bridge may close this view: keep it alive through the call.
         std::shared_ptr<kelno::web::PageBridge> bridge = self->m_bridge;
-        if (!bridge) {
+        if (!bridge || self->m_token.empty() || stringProperty(message, "token") != self->m_token) {
+            kelno::logTag("WebView", "refused a page call from outside the bridge: %s", method.c_str());
             return;
         }
         if (method == "__exception") {
             bridge->onPageException(argument);
-        } else {
-            bridge->onPageCall(method, argument);
+            return;
         }
+        const std::vector<std::string> methods = bridge->getMethods();
+        if (std::find(methods.begin(), methods.end(), method) == methods.end()) {
+            kelno::logTag("WebView", "refused a page call the bridge does not have: %s", method.c_str());
+            return;
+        }
+        bridge->onPageCall(method, argument);
     }
 
     static void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
         auto* self = static_cast<GtkWebView*>(data);
+        if (event == WEBKIT_LOAD_COMMITTED) {
+            // Another document is shown: the bridge of the last one answers no more.
+            self->m_bridge.reset();
+            self->m_token.clear();
+        }
         if (self->m_delegate == nullptr) {
             return;
         }
@@ -264,6 +310,8 @@ private:
     int m_placed[4] = {-1, -1, -1, -1};
     kelno::web::WebViewDelegate* m_delegate = nullptr;
     std::shared_ptr<kelno::web::PageBridge> m_bridge;
+    // The secret of the bridge's publication; empty while the page shown has no bridge.
+    std::string m_token;
 };
 
 void schedulePump() {

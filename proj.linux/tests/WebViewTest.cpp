@@ -47,6 +47,67 @@ function showPage() {
 }
 </script></body></html>)";
 
+// An interstitial whose page asks for twenty download links at once, then says it is ready.
+const char* const BURST_PAGE = R"(<html><body>burst<script>
+function showPage() {
+  for (var i = 0; i < 20; ++i) { bd_ops_bt.openUrl(JSON.stringify({download_url: "http://127.0.0.1/dl?n=" + i})); }
+  bd_ops_bt.onAdReady();
+}
+</script></body></html>)";
+
+// A page with a frame of another origin. The page wraps the game's message handler before its
+// bridge is published, so it learns what the bridge sends (its token too) and can send an op of its
+// own; then it asks the frame to try the game from inside, and says "done" when the frame has.
+const char* const FRAMED_PAGE = R"(<html><body>framed<script>
+var handler = window.webkit.messageHandlers.bd_ops_bt, post = handler.postMessage, token = null;
+handler.postMessage = function (message) { token = message.token; return post.call(handler, message); };
+function showPage() {
+  bd_ops_bt.log("main");
+  handler.postMessage({op: "goBack", arg: "", token: token});
+  frames[0].postMessage("go", "*");
+}
+window.addEventListener("message", function (e) { if (e.source === frames[0]) { bd_ops_bt.log("done " + e.data); } });
+</script><iframe src="%s"></iframe></body></html>)";
+
+// The frame: straight to the game's handler (it sees one), and through its parent's bridge, which
+// the browser keeps from another origin.
+const char* const FRAME_PAGE = R"(<html><body>frame<script>
+window.addEventListener("message", function () {
+  var handlers = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.bd_ops_bt;
+  if (handlers) { handlers.postMessage({op: "log", arg: "frame", token: ""}); handlers.postMessage({op: "log", arg: "frame"}); }
+  try { parent.bd_ops_bt.log("frame via parent"); } catch (e) {}
+  parent.postMessage(handlers ? "handler" : "no handler", "*");
+});
+</script></body></html>)";
+
+// What a page sends through its bridge, as the game hears it.
+class RecordingBridge : public kelno::web::PageBridge {
+public:
+    std::vector<std::string> getMethods() const override { return {"log"}; }
+    std::string getParams() override { return "{}"; }
+    void onPageCall(const std::string& method, const std::string& argument) override {
+        calls.push_back(method + " " + argument);
+    }
+    void onPageException(const std::string& text) override { calls.push_back("exception " + text); }
+    std::vector<std::string> calls;
+};
+
+// Publishes its bridge into each page that loads, then starts the page; remembers failed loads.
+class PublishingDelegate : public kelno::web::WebViewDelegate {
+public:
+    void webViewDidStartLoad(kelno::web::WebView*) override { ++started; }
+    void webViewDidFinishLoad(kelno::web::WebView* view) override {
+        ++finished;
+        view->setPageBridge(bridge);
+        view->callPageFunction("showPage");
+    }
+    void didFailLoadWithError(kelno::web::WebView*, const std::string& error) override { failures.push_back(error); }
+    std::shared_ptr<RecordingBridge> bridge = std::make_shared<RecordingBridge>();
+    int started = 0;
+    int finished = 0;
+    std::vector<std::string> failures;
+};
+
 // A notice page tells the server whether it sees a bridge: it has none.
 const char* const NOTICE_PAGE = R"(<html><body>notice<script>
 new Image().src = "/report?bridge=" + typeof window.bd_ops_bt;
@@ -138,6 +199,47 @@ TEST_F(WebViewTest, TheAdPagesTalkToTheGameThroughTheBridge) {
     EXPECT_EQ(params["platform"], "ios");
     banner->hiddenBanner();
     EXPECT_EQ(banner->getWebView(), nullptr);
+}
+
+// The bridge answers the main frame of the page it was published to, and only with the ops of its
+// class: a frame of another origin reaches nothing, an op the bridge does not have is refused.
+TEST_F(WebViewTest, TheBridgeAnswersOnlyItsPagesMainFrameAndItsOwnOps) {
+    testsupport::HttpTestServer other;
+    other.route("/frame.html", [](const RecordedRequest&) {
+        return Reply{200, FRAME_PAGE, {{"Content-Type", "text/html"}}};
+    });
+    const std::string framed = [&]() {
+        char* text = g_strdup_printf(FRAMED_PAGE, (other.base() + "/frame.html").c_str());
+        std::string page = text;
+        g_free(text);
+        return page;
+    }();
+    server.route("/framed.html", [framed](const RecordedRequest&) {
+        return Reply{200, framed, {{"Content-Type", "text/html"}}};
+    });
+    PublishingDelegate delegate;
+    std::unique_ptr<kelno::web::WebView> view = tdgame::GtkWebViews::factory()();
+    ASSERT_NE(view, nullptr);
+    view->setFrame(cocos2d::Rect(0, 0, 200, 100));
+    view->setDelegate(&delegate);
+    view->loadRequest(url("/framed.html"));
+    const std::vector<std::string>& calls = delegate.bridge->calls;
+    ASSERT_TRUE(runUntil([&]() { return !calls.empty() && calls.back().rfind("log done", 0) == 0; }));
+    // The frame did see the game's handler, and everything it sent was refused.
+    EXPECT_EQ(calls, (std::vector<std::string>{"log main", "log done handler"}));
+    view->setDelegate(nullptr);
+    view->removeFromSuperview();
+}
+
+// However fast a page asks, one download link reaches the system's browser.
+TEST_F(WebViewTest, ABurstOfDownloadLinksOpensOne) {
+    server.route("/burst.html", [](const RecordedRequest&) {
+        return Reply{200, BURST_PAGE, {{"Content-Type", "text/html"}}};
+    });
+    auto* interstitial = kelno::ad::VBSelfInterstailSingleton::shared();
+    interstitial->showInterstial(url("/burst.html"), "app", "code", "7");
+    ASSERT_TRUE(runUntil([&]() { return interstitial->getWebView()->getAlpha() > 0; }));
+    EXPECT_EQ(opened, std::vector<std::string>{"http://127.0.0.1/dl?n=0"});
 }
 
 TEST_F(WebViewTest, TheNoticePageOpensFullScreenAndItsFailureIsShown) {

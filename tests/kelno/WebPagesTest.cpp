@@ -5,6 +5,7 @@
 #include "kelno/ad/adapters/HtmlAdapters.h"
 #include "kelno/ad/adapters/VBAdUtils.h"
 #include "kelno/channel/MMChnlManager.h"
+#include "kelno/core/ServiceClock.h"
 #include "kelno/core/SysConfig.h"
 #include "kelno/core/TextUtils.h"
 #include "kelno/view/OverlayView.h"
@@ -268,6 +269,48 @@ TEST_F(WebPagesTest, ALoadedAdPageGetsItsBridgeAndIsStarted) {
     harness->step();
     EXPECT_EQ(interstitial->getWebView(), nullptr);
     EXPECT_TRUE(views.empty());
+}
+
+// A page's download links reach the browser one every 3 s at most, each page kind on its own; a
+// link that was not handed over (not JSON, not a web address) does not count.
+TEST_F(WebPagesTest, DownloadLinksAreHandedOverOneEveryThreeSeconds) {
+    std::int64_t now = 50'000'000'000;
+    kelno::ServiceClock::setSteadyNanosSource([&now]() { return now; });
+    auto* banner = kelno::ad::VBBannerSingleton::shared();
+    banner->createBanner("http://ads.example/b", "app", "code", "5", -1, -1, -1, -1);
+    views.back()->finish();
+    const std::shared_ptr<kelno::web::PageBridge> bannerBridge = views.back()->bridge;
+    auto* interstitial = kelno::ad::VBSelfInterstailSingleton::shared();
+    interstitial->showInterstial("http://ads.example/p", "app", "pcode", "11");
+    views.back()->finish();
+    const std::shared_ptr<kelno::web::PageBridge> interstitialBridge = views.back()->bridge;
+    ASSERT_NE(bannerBridge, nullptr);
+    ASSERT_NE(interstitialBridge, nullptr);
+
+    struct Call {
+        std::int64_t atMillis;
+        kelno::web::PageBridge* bridge;
+        std::string link;
+        bool opened;
+    };
+    const Call calls[] = {
+        {0, bannerBridge.get(), "not json", false},
+        {0, bannerBridge.get(), "file:///etc/passwd", false},
+        {100, bannerBridge.get(), "http://store.example/1", true},
+        {200, bannerBridge.get(), "http://store.example/2", false},
+        {200, interstitialBridge.get(), "http://store.example/3", true},
+        {3099, bannerBridge.get(), "http://store.example/4", false},
+        {3100, bannerBridge.get(), "http://store.example/5", true},
+        {3101, bannerBridge.get(), "https://store.example/6", false},
+    };
+    for (const Call& call : calls) {
+        now = 50'000'000'000 + call.atMillis * 1'000'000;
+        const std::size_t before = opened.size();
+        const std::string argument =
+            call.link == "not json" ? call.link : nlohmann::json({{"download_url", call.link}}).dump();
+        call.bridge->onPageCall("openUrl", argument);
+        EXPECT_EQ(opened.size() > before, call.opened) << call.atMillis << " " << call.link;
+    }
 }
 
 TEST_F(WebPagesTest, ABannerIgnoresTheInterstitialsCallsAndHidesOnlyWhatItHas) {

@@ -17,6 +17,9 @@ namespace ad {
 
 namespace {
 
+// The shortest time between two download links handed to the system's browser.
+constexpr std::int64_t LINK_INTERVAL_NANOS = 3000000000LL;
+
 std::string sixDecimals(double value) {
     char buffer[64];
     std::snprintf(buffer, sizeof(buffer), "%.6f", value);
@@ -68,6 +71,20 @@ void HtmlAdAdapter::close() {
         m_webView->removeFromSuperview();
         m_webView.reset();
     }
+}
+
+bool HtmlAdAdapter::openLink(const std::string& url) {
+    const std::int64_t now = ServiceClock::steadyNanos();
+    if (m_linkOpened && now - m_lastLinkNanos < LINK_INTERVAL_NANOS) {
+        logTag("ADLog", "openUrl refused: a link was opened less than 3 s ago");
+        return false;
+    }
+    if (!web::openUrl(url)) {
+        return false;
+    }
+    m_linkOpened = true;
+    m_lastLinkNanos = now;
+    return true;
 }
 
 void HtmlAdAdapter::webViewDidStartLoad(web::WebView*) {
@@ -237,7 +254,7 @@ bool BannerJsModel::onCommonCall(const std::string& method, const std::string& a
         logTag("ADLog", "openUrl %s", argument.c_str());
         const nlohmann::json link = nlohmann::json::parse(argument, nullptr, false);
         if (link.is_object() && link.contains("download_url") && link["download_url"].is_string()) {
-            web::openUrl(link["download_url"].get<std::string>());
+            m_adapter->openLink(link["download_url"].get<std::string>());
         }
     } else {
         return false;

@@ -8,6 +8,7 @@
 #include "kelno/ad/adapters/AdapterSupport.h"
 #include "kelno/web/WebView.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@ public:
     virtual ~HtmlAdAdapter();
 
     web::WebView* getWebView() const { return m_webView.get(); }
+    // Hands a page's download link to the system's browser, at most one every few seconds: a page
+    // that asks in a loop must not open tabs without end. True when the link was handed over.
+    bool openLink(const std::string& url);
     // The JSON text the page's getParams answers, its "apitype" the adapter's.
     std::string buildParams();
     void webViewDidStartLoad(web::WebView* view) override;
@@ -45,6 +49,9 @@ protected:
 
 private:
     const char* m_apiType;
+    // When the last link was handed over (steady clock); none yet while m_linkOpened is false.
+    bool m_linkOpened = false;
+    std::int64_t m_lastLinkNanos = 0;
 };
 
 class VBBannerSingleton : public HtmlAdAdapter, public SharedAdapter<VBBannerSingleton> {
