@@ -161,7 +161,17 @@ public:
 
     void setDelegate(kelno::web::WebViewDelegate* delegate) override { m_delegate = delegate; }
 
+    // Web addresses only: a local file, a script or a data address is refused as a failed load.
+    // (WebKit itself keeps a web page from going to a local file.)
     void loadRequest(const std::string& url) override {
+        if (!kelno::web::isWebAddress(url)) {
+            kelno::logTag("WebView", "not a web address, not loaded: %s", url.c_str());
+            m_failed = true;
+            if (m_delegate != nullptr) {
+                m_delegate->didFailLoadWithError(this, "Only web addresses (http, https) are loaded.");
+            }
+            return;
+        }
         m_failed = false;
         webkit_web_view_load_uri(m_view, url.c_str());
         show();

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -240,6 +241,52 @@ TEST_F(WebViewTest, ABurstOfDownloadLinksOpensOne) {
     interstitial->showInterstial(url("/burst.html"), "app", "code", "7");
     ASSERT_TRUE(runUntil([&]() { return interstitial->getWebView()->getAlpha() > 0; }));
     EXPECT_EQ(opened, std::vector<std::string>{"http://127.0.0.1/dl?n=0"});
+}
+
+// A web view loads web addresses only: a local file, a data or a script address handed to it is
+// refused as a failed load (WebKit itself keeps a web page from going to a local file). Every page
+// that is shown tells the server.
+TEST_F(WebViewTest, OnlyWebAddressesLoadInAWebView) {
+    const std::string ping =
+        "<script>new Image().src = \"" + url("/shown") + "?\" + document.title;</script></body></html>";
+    std::ofstream(bundle / "local.html") << "<html><body><title>file</title>" << ping;
+    server.route("/page.html", [ping](const RecordedRequest&) {
+        return Reply{200, "<html><body><title>web</title>" + ping, {{"Content-Type", "text/html"}}};
+    });
+
+    struct Case {
+        const char* name;
+        std::string address;
+        bool refused; // at once, as a failed load
+    };
+    const Case cases[] = {
+        {"a local file", "file://" + (bundle / "local.html").string(), true},
+        {"a data address", "data:text/html,<html><body><title>data</title>" + ping, true},
+        {"a script address", "javascript:location.href='" + url("/shown?script") + "'", true},
+        {"a web page", url("/page.html"), false},
+    };
+    std::vector<std::unique_ptr<PublishingDelegate>> delegates;
+    std::vector<std::unique_ptr<kelno::web::WebView>> views;
+    for (const Case& c : cases) {
+        delegates.push_back(std::make_unique<PublishingDelegate>());
+        views.push_back(tdgame::GtkWebViews::factory()());
+        views.back()->setDelegate(delegates.back().get());
+        views.back()->loadRequest(c.address);
+        EXPECT_EQ(!delegates.back()->failures.empty(), c.refused) << c.name;
+    }
+    // A page finishes loading only once the pictures it asked for have come: by the time every view
+    // has finished or failed, the server has heard from every page that was shown.
+    ASSERT_TRUE(runUntil([&]() {
+        return std::all_of(delegates.begin(), delegates.end(),
+                           [](const auto& delegate) { return delegate->finished > 0 || !delegate->failures.empty(); });
+    }));
+    const auto shown = server.requests("/shown");
+    ASSERT_EQ(shown.size(), 1u) << shown.back().target;
+    EXPECT_EQ(shown[0].target, "/shown?web");
+    for (auto& view : views) {
+        view->setDelegate(nullptr);
+        view->removeFromSuperview();
+    }
 }
 
 TEST_F(WebViewTest, TheNoticePageOpensFullScreenAndItsFailureIsShown) {

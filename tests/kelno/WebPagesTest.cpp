@@ -198,6 +198,51 @@ TEST_F(WebPagesTest, WithoutWebViewsThePageGoesToTheBrowser) {
     EXPECT_EQ(kelno::openActivityPage(), 0);
 }
 
+// The pages' addresses come from the channel server's reply; nothing but a web address loads in a
+// web view or reaches the browser.
+TEST_F(WebPagesTest, OnlyWebAddressesLoad) {
+    const std::string addresses[] = {"file:///etc/passwd", "javascript:alert(1)", "data:text/html,<b>x</b>",
+                                     "ftp://files.example/x", "about:blank"};
+    for (const std::string& address : addresses) {
+        SCOPED_TRACE(address);
+        kelno::MMChnlManager::destroyInstance();
+        useChannel("<headline>" + address + "</headline><activity>" + address + "</activity>");
+        for (const bool webViews : {true, false}) {
+            if (!webViews) {
+                kelno::web::setWebViewFactory(nullptr);
+            }
+            EXPECT_EQ(kelno::openNoticePage(), 0);
+            EXPECT_EQ(kelno::openActivityPage(), 0);
+            EXPECT_TRUE(UIWebViewController::getPages().empty());
+            kelno::web::setWebViewFactory([this]() { return std::make_unique<ScriptedWebView>(views); });
+        }
+        EXPECT_TRUE(views.empty());
+        EXPECT_TRUE(opened.empty());
+
+        // The maker's ads: the view is there, transparent, and has loaded nothing.
+        auto* banner = kelno::ad::VBBannerSingleton::shared();
+        banner->createBanner(address, "app", "code", "5", -1, -1, -1, -1);
+        auto* interstitial = kelno::ad::VBSelfInterstailSingleton::shared();
+        interstitial->showInterstial(address, "app", "code", "6");
+        ASSERT_EQ(views.size(), 2u);
+        EXPECT_TRUE(views[0]->loaded.empty());
+        EXPECT_TRUE(views[1]->loaded.empty());
+        EXPECT_FLOAT_EQ(banner->getWebView()->getAlpha(), 0);
+        banner->hiddenBanner();
+        interstitial->hideInterstail();
+
+        // A page pushed with such an address loads nothing and says so.
+        UIWebViewController* page = UIWebViewController::push("【公告】", address);
+        ASSERT_EQ(views.size(), 1u);
+        EXPECT_TRUE(views[0]->loaded.empty());
+        EXPECT_FALSE(page->isIndicatorAnimating());
+        const auto alerts = ViewHost::findViews("alert");
+        ASSERT_EQ(alerts.size(), 1u);
+        alerts[0]->dismiss();
+        UIWebViewController::popToRoot();
+    }
+}
+
 TEST_F(WebPagesTest, BannerPagesAtTheBottomOfEachScreen) {
     struct Case {
         cocos2d::Size screen;

@@ -1,6 +1,7 @@
 #include "kelno/web/ChannelPages.h"
 
 #include "kelno/channel/MMChnlManager.h"
+#include "kelno/core/Log.h"
 #include "kelno/core/TextUtils.h"
 #include "kelno/web/UIWebViewController.h"
 #include "kelno/web/WebView.h"
@@ -11,6 +12,10 @@ namespace {
 
 int openPage(const char* title, const std::string& address) {
     if (address.empty()) {
+        return 0;
+    }
+    if (!web::isWebAddress(address)) {
+        logTag("WebView", "the page %s is not a web address and is not opened: %s", title, address.c_str());
         return 0;
     }
     if (!web::hasWebViews()) {

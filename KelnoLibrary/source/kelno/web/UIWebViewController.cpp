@@ -85,7 +85,10 @@ void UIWebViewController::loadWebPageWithString(const std::string& url) {
     m_indicator->addText("…", 24 / scale.y, Vec2(side / 2, side / 2));
     view::ViewHost::addView(m_indicator, 61);
     m_indicator->runAction(RepeatForever::create(RotateBy::create(1.0f, 360)));
-    m_webView->loadRequest(url);
+    if (!loadWebAddress(*m_webView, url)) {
+        // Shown as a failed load: the page says why and its close button returns to the game.
+        didFailLoadWithError(m_webView.get(), "Only web addresses (http, https) are opened.");
+    }
 }
 
 void UIWebViewController::viewDidLoad() {

@@ -79,9 +79,21 @@ void setUrlOpener(UrlOpener made) {
     opener() = std::move(made);
 }
 
+bool isWebAddress(const std::string& url) {
+    return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+}
+
+bool loadWebAddress(WebView& view, const std::string& url) {
+    if (!isWebAddress(url)) {
+        logTag("WebView", "not a web address, not loaded: %s", url.c_str());
+        return false;
+    }
+    view.loadRequest(url);
+    return true;
+}
+
 bool openUrl(const std::string& url) {
-    const bool web = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
-    if (!web || !opener()) {
+    if (!isWebAddress(url) || !opener()) {
         logTag("WebView", "not opened outside the game: %s", url.c_str());
         return false;
     }

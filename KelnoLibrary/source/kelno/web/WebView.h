@@ -61,6 +61,14 @@ public:
     virtual std::string getUserAgent() = 0;
 };
 
+// True for an http or https address: the only addresses a web view loads and the only ones handed
+// to the system's browser. Page addresses come from server replies; anything else (a local file,
+// script or data address) is refused.
+bool isWebAddress(const std::string& url);
+// Loads the address into the view when it is a web address; otherwise logs it and loads nothing.
+// True when the load was asked for.
+bool loadWebAddress(WebView& view, const std::string& url);
+
 using WebViewFactory = std::function<std::unique_ptr<WebView>()>;
 // The host's web views; an empty factory leaves views that fail every load.
 void setWebViewFactory(WebViewFactory factory);

@@ -63,7 +63,9 @@ void HtmlAdAdapter::open(const std::string& url, const Rect& frame) {
     m_webView->setFrame(frame);
     m_webView->setAlpha(0);
     m_webView->setDelegate(this);
-    m_webView->loadRequest(url);
+    // An address that is no web address loads nothing: the page stays transparent, as after a
+    // failed load.
+    web::loadWebAddress(*m_webView, url);
 }
 
 void HtmlAdAdapter::close() {
