@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -251,6 +252,30 @@ TEST_F(ChannelTest, AFetchedReplyIsReportedStoredAndBecomesCurrent) {
     ASSERT_EQ(heard.size(), 2u);
     EXPECT_EQ(heard[1], manager()->getMMChnl());
     EXPECT_NE(heard[0], heard[1]);
+}
+
+// The fetch thread marks the record loaded, then hands its report to the main thread; a listener
+// added in between (the ad manager's, at start-up) hears the network record once, from the report.
+TEST_F(ChannelTest, AListenerAddedBeforeTheReportOfALoadedRecordHearsItOnce) {
+    bundleFile("MMChnl.xml", reply("<lottery>1</lottery>"));
+    const std::string answer = reply("<bonus>yes</bonus>");
+    server.route("/MmChnl", [answer](const testsupport::RecordedRequest&) { return Reply{200, answer, {}}; });
+    useServer();
+    manager()->init();
+    kelno::MMChnl* local = manager()->getMMChnl();
+    // Loaded on the fetch thread; the report waits in the main thread's queue.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (manager()->getMMChnl() == local && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::yield();
+    }
+    kelno::MMChnl* net = manager()->getMMChnl();
+    ASSERT_NE(net, local);
+    listen();
+    EXPECT_EQ(heard, std::vector<kelno::MMChnl*>{local});
+    // The report stores the reply, then tells the listeners.
+    ASSERT_TRUE(mainQueue.drainUntil([&]() { return kelno::Prefs::getInstance()->getString("MMChnl", "") == answer; }));
+    mainQueue.drain();
+    EXPECT_EQ(heard, (std::vector<kelno::MMChnl*>{local, net}));
 }
 
 TEST_F(ChannelTest, RepliesThatDoNotLoadEndTheFetchAndKeepTheLocalConfiguration) {

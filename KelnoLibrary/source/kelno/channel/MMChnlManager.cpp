@@ -49,7 +49,7 @@ void MMChnlManager::destroyInstance() {
     }
 }
 
-MMChnlManager::MMChnlManager() : m_inited(false), m_debug(0), m_fetchStop(StopSignal::create()) {}
+MMChnlManager::MMChnlManager() : m_inited(false), m_debug(0), m_netReported(false), m_fetchStop(StopSignal::create()) {}
 
 MMChnlManager::~MMChnlManager() {
     m_fetchStop->stop();
@@ -110,6 +110,7 @@ void MMChnlManager::onNetLoaded(const std::shared_ptr<MMChnlNet>& record) {
     Prefs* prefs = Prefs::getInstance();
     prefs->setString("MMChnl", raw);
     prefs->save();
+    manager->m_netReported = true;
     manager->onMMChnlChanged(record.get());
 }
 
@@ -124,7 +125,9 @@ void MMChnlManager::addMMChnlChangedListener(MMChnlChangedListener listener) {
             }
         });
     }
-    if (m_net && m_net->isLoaded()) {
+    // Not the record's loaded flag: between the fetch thread's setting it and the main thread's
+    // report, a listener added now would hear the record here and again from the report.
+    if (m_net && m_netReported) {
         runOnMainThread([listener]() {
             MMChnlManager* manager = existing();
             if (manager != nullptr && manager->m_net) {

@@ -30,7 +30,8 @@ public:
     void init();
     void initLocal();
     void initNet();
-    // Keeps the listener and, for each record already loaded (local first), posts a call of it.
+    // Keeps the listener and, for each record already loaded and reported (local first), posts a
+    // call of it.
     void addMMChnlChangedListener(MMChnlChangedListener listener);
     // Posts a call of every listener with the record, in registration order.
     void onMMChnlChanged(MMChnl* record);
@@ -50,6 +51,8 @@ private:
     int m_debug;
     std::shared_ptr<MMChnlLocal> m_local;
     std::shared_ptr<MMChnlNet> m_net;
+    // The network record has been reported to the listeners (main thread).
+    bool m_netReported;
     std::vector<MMChnlChangedListener> m_listeners;
     std::shared_ptr<StopSignal> m_fetchStop;
 };
