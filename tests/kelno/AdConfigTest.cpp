@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using kelno::ad::ADPositionList;
 using kelno::ad::ADSourceList;
 using testsupport::RecordedRequest;
@@ -81,6 +83,76 @@ TEST_F(AdConfigTest, ReadsSourcesPlacementsAndPositions) {
     EXPECT_EQ(videoLimit, 25);
     EXPECT_TRUE(sources[0]->hasPlacementType("plaque"));
     EXPECT_FALSE(sources[0]->hasPlacementType("video"));
+}
+
+// A configuration holds a few hundred sources, placements (all sources together), positions and
+// agents or shares of a position at most: the rest is logged and dropped, whatever a stored reply
+// carries. Shares past the range of an int are held at its ends.
+TEST_F(AdConfigTest, WhatAConfigurationHoldsIsBounded) {
+    using Manager = kelno::ad::ADManagerImpl;
+    const auto repeat = [](int count, const std::function<std::string(int)>& piece) {
+        std::string text;
+        for (int i = 0; i < count; ++i) {
+            text += piece(i);
+        }
+        return text;
+    };
+    const auto placements = [&](int count) {
+        return repeat(count, [](int i) { return "<placement type=\"video\" code=\"v" + std::to_string(i) + "\"/>"; });
+    };
+    const auto sourceList = [](const std::string& sourcesText) { return "<adsources>" + sourcesText + "</adsources>"; };
+    const std::string onePosition = "<adpositions><adposition name=\"v\" type=\"video\"/></adpositions>";
+    const std::string fullList = repeat(Manager::MAX_POSITION_AGENTS, [](int) { return std::string("a,"); });
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::size_t> placementsPerSource;
+        std::size_t positions;
+    };
+    const Case cases[] = {
+        {"25,000 placements of one source",
+         config(sourceList("<adsource agent=\"unity\">" + placements(25000) + "</adsource>") + onePosition),
+         {Manager::MAX_PLACEMENTS},
+         1},
+        {"placements of all sources together",
+         config(sourceList("<adsource agent=\"unity\">" + placements(200) + "</adsource>") +
+                sourceList("<adsource agent=\"chance\">" + placements(200) + "</adsource>") + onePosition),
+         {200, Manager::MAX_PLACEMENTS - 200},
+         1},
+        {"sources",
+         config(sourceList(
+                    repeat(Manager::MAX_SOURCES + 1, [](int) { return std::string("<adsource agent=\"gdt\"/>"); })) +
+                onePosition),
+         std::vector<std::size_t>(Manager::MAX_SOURCES, 0), 1},
+        {"positions",
+         config(sourceList("<adsource agent=\"gdt\"/>") + "<adpositions>" +
+                repeat(Manager::MAX_POSITIONS + 5,
+                       [](int i) { return "<adposition name=\"p" + std::to_string(i) + "\"/>"; }) +
+                "</adpositions>"),
+         {0},
+         Manager::MAX_POSITIONS},
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStdout();
+        ASSERT_TRUE(parse(c.text)) << c.name;
+        const std::string log = testing::internal::GetCapturedStdout();
+        std::vector<std::size_t> counts;
+        for (const auto& source : sources) {
+            counts.push_back(source->placements.size());
+        }
+        EXPECT_EQ(counts, c.placementsPerSource) << c.name;
+        EXPECT_EQ(positions.size(), c.positions) << c.name;
+        EXPECT_NE(log.find("dropped"), std::string::npos) << c.name;
+    }
+
+    // A position's agents and shares, one past the bound; shares past the range of an int.
+    ASSERT_TRUE(parse(config(sourceList("<adsource agent=\"gdt\"/>") + "<adpositions><adposition name=\"p\" agent=\"" +
+                             fullList + "b\" agentpecent=\"" + fullList + "1\"/><adposition name=\"q\" " +
+                             "agentpecent=\"2147483648,-99999999999, 7x,2147483647\"/></adpositions>")));
+    ASSERT_EQ(positions.size(), 2u);
+    EXPECT_EQ(positions[0]->agents.size(), static_cast<std::size_t>(Manager::MAX_POSITION_AGENTS));
+    EXPECT_EQ(positions[0]->percents.size(), static_cast<std::size_t>(Manager::MAX_POSITION_AGENTS));
+    EXPECT_EQ(positions[1]->percents, (std::vector<int>{2147483647, -2147483647 - 1, 7, 2147483647}));
 }
 
 TEST_F(AdConfigTest, TextsThatAreNotTaken) {

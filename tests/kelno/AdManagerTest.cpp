@@ -65,6 +65,7 @@ const char* const CONFIG = R"(<root><adsources>
 <adposition name="banner" type="banner" rate="100" agent="gdt" agentpecent="100"/>
 <adposition name="menu_banner" type="banner" rate="100" agent="baidu" agentpecent="100"/>
 <adposition name="shop_mfzs" type="video" rate="100" agent="gdt" agentpecent="100"/>
+<adposition name="overflow" type="plaque" rate="100" agent="gdt,baidu" agentpecent="-2147483648,-1,150"/>
 </adpositions></root>)";
 
 class AdManagerTest : public OnlineFixture {
@@ -145,6 +146,8 @@ TEST_F(AdManagerTest, RateDelayAndTheRollPickTheNetwork) {
         {"pause", {0, 99}, "baidu"},
         // Shares adding up to 30: higher rolls go straight to the walk in agent order.
         {"short", {0, 30}, "gdt"},
+        // Shares whose running sum leaves the range of an int never reach a roll: the walk.
+        {"overflow", {0, 0}, "gdt"},
     };
     for (const Case& c : cases) {
         manager->ready("gdt", "plaque");

@@ -159,6 +159,37 @@ TEST_F(AdPlatformTest, AUnityVideoPlaysAsAPanelAndReportsCompletionOrSkip) {
     EXPECT_EQ(manager()->getVideoOpensToday(), 1);
 }
 
+// A watchdog pass asks each video network once, however many of its items are watched (Unity's one
+// answer marks every video item ready): a pass takes time in proportion to the items, not to their
+// square.
+TEST_F(AdPlatformTest, AWatchdogPassAsksEachVideoNetworkOnce) {
+    std::string unityPlacements;
+    for (int i = 0; i < 200; ++i) {
+        unityPlacements += placement("video", "u" + std::to_string(i));
+    }
+    start(configOf(source("unity", unityPlacements) +
+                       source("chance", placement("video", "c1") + placement("video", "c2")),
+                   position("shop_mfzs", "video", "unity,chance")));
+    ASSERT_EQ(manager()->getWatchedItems().size(), 202u);
+    harness->runFrames(4);
+    SimulatedAdNetwork* unity = SimulatedAdNetwork::get("unity");
+    SimulatedAdNetwork* chance = SimulatedAdNetwork::get("chance");
+    for (int pass = 0; pass < 2; ++pass) {
+        const int unityAsked = unity->getReadinessQueries();
+        const int chanceAsked = chance->getReadinessQueries();
+        manager()->runWatchdogPass();
+        EXPECT_EQ(unity->getReadinessQueries() - unityAsked, 1) << pass;
+        EXPECT_EQ(chance->getReadinessQueries() - chanceAsked, 1) << pass;
+    }
+    EXPECT_EQ(statuses("unity", "video"), std::vector<int>(200, ADSourceItem::STATUS_READY));
+    EXPECT_EQ(statuses("chance", "video"), std::vector<int>(2, ADSourceItem::STATUS_READY));
+    // Outside a pass every check asks its network.
+    const int unityAsked = unity->getReadinessQueries();
+    manager()->checkSourceItem(manager()->getItems()[0].get());
+    manager()->checkSourceItem(manager()->getItems()[1].get());
+    EXPECT_EQ(unity->getReadinessQueries() - unityAsked, 2);
+}
+
 TEST_F(AdPlatformTest, UnityReportsOnTheLastRememberedItem) {
     auto* unity = kelno::ad::VBUnitySingleton::shared();
     start(configOf(source("unity", placement("video", "uv")), position("shop_mfzs", "video", "unity")));

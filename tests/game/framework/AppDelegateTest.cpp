@@ -9,12 +9,18 @@
 #include "SaveKeys.h"
 #include "Zy_Utils.h"
 
+#include "kelno/ad/ADManagerImplApple.h"
+#include "kelno/ad/networks/SimulatedAdNetwork.h"
+#include "kelno/channel/ReplyLimits.h"
 #include "kelno/core/MainThread.h"
+#include "kelno/core/Prefs.h"
+#include "kelno/core/StopSignal.h"
 #include "kelno/pay/SandboxStore.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -145,6 +151,64 @@ TEST_F(AppDelegateTest, ALaunchOpensTheLogoAndThenTheMainMenu) {
     EXPECT_NE(dynamic_cast<MainLayer*>(cocos2d::Director::getInstance()->getRunningScene()->getChildByTag(22)),
               nullptr);
     EXPECT_EQ(utils()->getIntegerForKey("k13", -1), 0);
+}
+
+// A stored ad configuration that floods the ad manager (about 25,000 video placements of one
+// network, 850 KB, as a server may have sent it) starts the game like the bundled one: the main menu
+// opens at the same frame, and the ad watchdog, beating every 10 ms instead of every 3 s, keeps
+// passing over the menu once the network is ready.
+TEST_F(AppDelegateTest, AFloodingStoredAdConfigurationStartsLikeTheBundledOne) {
+    kelno::StopSignal::setPauseFunction([](kelno::StopSignal& signal, std::chrono::nanoseconds) {
+        return signal.waitFor(std::chrono::milliseconds(10));
+    });
+    struct RealPauses {
+        ~RealPauses() { kelno::StopSignal::setPauseFunction(nullptr); }
+    } realPausesAfterwards;
+    std::string flood = "<root><adsources><adsource agent=\"unity\" appid=\"u\">";
+    for (int i = 0; i < 25000; ++i) {
+        flood += "<placement type=\"video\" code=\"v" + std::to_string(i) + "\"/>";
+    }
+    flood += "</adsource></adsources><adpositions><adposition name=\"shop_mfzs\" type=\"video\" rate=\"100\" "
+             "agent=\"unity\" agentpecent=\"100\"/></adpositions></root>";
+    ASSERT_GT(flood.size(), 800000u);
+    ASSERT_LT(flood.size(), kelno::MAX_REPLY_BYTES);
+
+    std::vector<int> framesToMenu;
+    for (const bool flooding : {false, true}) {
+        SCOPED_TRACE(flooding ? "flooding" : "bundled");
+        if (flooding) {
+            // The next start, on a fresh machine whose preferences hold the stored reply.
+            TearDown();
+            SetUp();
+            kelno::Prefs::getInstance()->setString("ConfigAD", flood);
+            kelno::Prefs::getInstance()->save();
+        }
+        useBuiltBundle();
+        ASSERT_TRUE(app.applicationDidFinishLaunching());
+        int frames = 0;
+        while (LayerManager::getInstance()->getLayerType() != 1 && frames < 600) {
+            runFrames(1);
+            ++frames;
+        }
+        framesToMenu.push_back(frames);
+    }
+    EXPECT_EQ(framesToMenu[0], framesToMenu[1]);
+    // The stored configuration was taken, a few hundred placements of it.
+    const kelno::ad::ADManagerImplApple* manager = kelno::ad::ADManagerImplApple::getInstance();
+    ASSERT_EQ(manager->getSources().size(), 1u);
+    EXPECT_EQ(manager->getSources()[0]->placements.size(),
+              static_cast<std::size_t>(kelno::ad::ADManagerImpl::MAX_PLACEMENTS));
+    // Unity is ready; a few more passes, each marking every video item ready again.
+    kelno::ad::SimulatedAdNetwork* unity = kelno::ad::SimulatedAdNetwork::get("unity");
+    ASSERT_TRUE(unity->isVideoReady());
+    const int asked = unity->getReadinessQueries();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (unity->getReadinessQueries() < asked + 3 && std::chrono::steady_clock::now() < deadline) {
+        runFrames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_GE(unity->getReadinessQueries(), asked + 3);
+    EXPECT_EQ(LayerManager::getInstance()->getLayerType(), 1);
 }
 
 // After the launch a worker's result waits for the next frame of the main thread, and a purchase

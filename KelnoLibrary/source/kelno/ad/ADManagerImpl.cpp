@@ -118,6 +118,7 @@ void ADManagerImpl::loadAd(const std::shared_ptr<ADSource>& source,
     logTag("ADLog", "loadAd Agent = %s, Type = %s", source->agent.c_str(), placement->type.c_str());
     auto item = std::make_shared<ADSourceItem>(source, placement);
     m_items.push_back(item);
+    m_itemsById[item->getId()] = item.get();
     item->setLoading();
     loadSourceItem(item.get());
 }
@@ -165,7 +166,8 @@ void ADManagerImpl::openAd(const std::string& name, int flag, AdResultCallback c
 
     std::shared_ptr<ADSourceItem> item;
     const int roll = draw() % 100;
-    int sum = 0;
+    // Shares are any ints a configuration holds: their running sum takes 64 bits.
+    std::int64_t sum = 0;
     bool tried = false;
     for (std::size_t i = 0; i < position->percents.size() && !tried; ++i) {
         sum += position->percents[i];
@@ -236,6 +238,7 @@ void ADManagerImpl::closeAd(const std::string& name) {
         item->setClosed();
         closeSourceItem(item.get());
         removeItem(m_items, item.get());
+        m_itemsById.erase(item->getId());
         return;
     }
 }
@@ -290,20 +293,17 @@ void ADManagerImpl::countVideo() {
 
 void ADManagerImpl::watchItem(ADSourceItem* item) {
     std::call_once(m_watchdogStart, [this]() { runWatchdog(); });
-    for (const std::shared_ptr<ADSourceItem>& entry : m_items) {
-        if (entry.get() == item) {
-            m_watchedItems.push_back(entry);
-        }
+    // An item stands in the list at most once (each load appends a new one): it is watched when
+    // the list holds it.
+    const auto found = m_itemsById.find(item->getId());
+    if (found != m_itemsById.end() && found->second == item) {
+        m_watchedItems.push_back(item->shared_from_this());
     }
 }
 
 ADSourceItem* ADManagerImpl::findItemById(int id) {
-    for (const std::shared_ptr<ADSourceItem>& item : m_items) {
-        if (item->getId() == id) {
-            return item.get();
-        }
-    }
-    return nullptr;
+    const auto found = m_itemsById.find(id);
+    return found == m_itemsById.end() ? nullptr : found->second;
 }
 
 void ADManagerImpl::runWatchdog() {
@@ -322,16 +322,21 @@ void ADManagerImpl::runWatchdog() {
 }
 
 void ADManagerImpl::runWatchdogPass() {
-    for (std::size_t i = 0; i < m_watchedItems.size();) {
+    beginWatchdogPass();
+    // Kept in place in one sweep: erasing each dropped item from the middle would make a pass over
+    // many items quadratic.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_watchedItems.size(); ++i) {
         const std::shared_ptr<ADSourceItem> item = m_watchedItems[i];
         const int status = item->getStatus();
         if (status < 1 || status > 5) {
-            m_watchedItems.erase(m_watchedItems.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
         checkSourceItem(item.get());
-        ++i;
+        m_watchedItems[kept++] = item;
     }
+    m_watchedItems.resize(kept);
+    endWatchdogPass();
 }
 
 } // namespace ad

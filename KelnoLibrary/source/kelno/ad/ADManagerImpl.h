@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace kelno {
@@ -31,6 +32,16 @@ using AdListener = std::function<void(ADSourceItem*, int, int, std::string)>;
 
 class ADManagerImpl {
 public:
+    // What one configuration may hold: a few hundred of each, far more than any real one (a handful
+    // of networks, a few dozen positions). The rest is logged and dropped, so that no stored reply
+    // can make the manager load, watch and walk items without end.
+    static constexpr int MAX_SOURCES = 300;
+    // Of all sources together.
+    static constexpr int MAX_PLACEMENTS = 300;
+    static constexpr int MAX_POSITIONS = 300;
+    // Agents, and shares, of one position.
+    static constexpr int MAX_POSITION_AGENTS = 300;
+
     virtual ~ADManagerImpl();
 
     // The manager that exists now, or null (items, adapters and handed-over work find it here).
@@ -96,6 +107,10 @@ protected:
                   int height, int x, int y);
     // Starts the watchdog thread: a pass handed to the main thread every 3 s until stopped.
     void runWatchdog();
+    // Around the checks of one watchdog pass: a network answers for all its items at once, so the
+    // platform may ask each network once per pass.
+    virtual void beginWatchdogPass() {}
+    virtual void endWatchdogPass() {}
 
 private:
     bool parseSources(const void* element, ADSourceList& sources);
@@ -112,6 +127,9 @@ private:
     std::string m_apiGet;
     ADSourceList m_sources;
     ADSourceItemList m_items;
+    // The items of m_items by id (ids are never reused): the adapters' look-ups and the watch of
+    // each new load take no walk of the list.
+    std::unordered_map<int, ADSourceItem*> m_itemsById;
     ADSourceItemList m_watchedItems;
     ADPositionList m_positions;
     std::vector<std::shared_ptr<ADCache>> m_openList;

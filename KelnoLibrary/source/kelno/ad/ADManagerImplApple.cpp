@@ -183,9 +183,24 @@ void ADManagerImplApple::closeSourceItem(ADSourceItem* item) {
     item->setHidden();
 }
 
+void ADManagerImplApple::beginWatchdogPass() {
+    m_inWatchdogPass = true;
+    m_checkedInPass.clear();
+}
+
+void ADManagerImplApple::endWatchdogPass() {
+    m_inWatchdogPass = false;
+}
+
 void ADManagerImplApple::checkSourceItem(ADSourceItem* item) {
     const Dispatch d = dispatchOf(item);
     if (d.type != "video") {
+        return;
+    }
+    // The Unity and Chance checks take no item: each network answers for all its items at once
+    // (Unity's answer marks every video item ready). Asked again in the same pass it would give the
+    // same answer, once per watched item: a pass over many items would be quadratic.
+    if (m_inWatchdogPass && !m_checkedInPass.insert(d.agent).second) {
         return;
     }
     if (d.agent == "unity") {

@@ -5,6 +5,9 @@
 
 #include "kelno/ad/ADManagerImpl.h"
 
+#include <set>
+#include <string>
+
 namespace kelno {
 namespace ad {
 
@@ -24,8 +27,16 @@ public:
     void checkSourceItem(ADSourceItem* item) override;
     std::string getAgents() override { return "baidu,admob,gdt,lorp,adview,chance"; }
 
+protected:
+    void beginWatchdogPass() override;
+    void endWatchdogPass() override;
+
 private:
     ADManagerImplApple() = default;
+
+    // Within a watchdog pass: the video networks already asked (by lower-cased agent).
+    bool m_inWatchdogPass = false;
+    std::set<std::string> m_checkedInPass;
 };
 
 } // namespace ad

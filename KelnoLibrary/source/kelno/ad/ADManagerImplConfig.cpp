@@ -17,6 +17,7 @@
 #include <boost/property_tree/ptree.hpp>
 #include <boost/property_tree/xml_parser.hpp>
 
+#include <algorithm>
 #include <exception>
 #include <sstream>
 #include <thread>
@@ -66,6 +67,13 @@ void readExtraParams(const Tree& element, Owner& owner) {
 
 bool ADManagerImpl::parseSources(const void* element, ADSourceList& sources) {
     const Tree& list = *static_cast<const Tree*>(element);
+    // The placements of the sources read before, by earlier `adsources` elements.
+    std::size_t placementCount = 0;
+    for (const std::shared_ptr<ADSource>& source : sources) {
+        placementCount += source->placements.size();
+    }
+    int droppedSources = 0;
+    int droppedPlacements = 0;
     for (const auto& child : list) {
         if (child.first != "adsource") {
             continue;
@@ -74,12 +82,21 @@ bool ADManagerImpl::parseSources(const void* element, ADSourceList& sources) {
         if (attributes == nullptr) {
             continue;
         }
+        if (sources.size() >= static_cast<std::size_t>(MAX_SOURCES)) {
+            ++droppedSources;
+            continue;
+        }
         auto source = std::make_shared<ADSource>(attribute(attributes, "agent"), attribute(attributes, "appid"),
                                                  attribute(attributes, "appkey"));
         for (const auto& placementNode : child.second) {
             if (placementNode.first != "placement") {
                 continue;
             }
+            if (placementCount >= static_cast<std::size_t>(MAX_PLACEMENTS)) {
+                ++droppedPlacements;
+                continue;
+            }
+            ++placementCount;
             const Tree* placementAttributes = attributesOf(placementNode.second);
             auto placement = std::make_shared<ADSource::placement>();
             placement->type = attribute(placementAttributes, "type");
@@ -90,17 +107,27 @@ bool ADManagerImpl::parseSources(const void* element, ADSourceList& sources) {
         }
         sources.push_back(source);
     }
+    if (droppedSources > 0 || droppedPlacements > 0) {
+        logTag("ADLog", "the ad configuration holds too much: %d sources past %d and %d placements past %d are dropped",
+               droppedSources, MAX_SOURCES, droppedPlacements, MAX_PLACEMENTS);
+    }
     return true;
 }
 
 bool ADManagerImpl::parsePositions(const void* element, ADPositionList& positions) {
     const Tree& list = *static_cast<const Tree*>(element);
+    int droppedPositions = 0;
+    int droppedAgents = 0;
     for (const auto& child : list) {
         if (child.first != "adposition") {
             continue;
         }
         const Tree* attributes = attributesOf(child.second);
         if (attributes == nullptr) {
+            continue;
+        }
+        if (positions.size() >= static_cast<std::size_t>(MAX_POSITIONS)) {
+            ++droppedPositions;
             continue;
         }
         auto position = std::make_shared<ADPosition>();
@@ -110,8 +137,20 @@ bool ADManagerImpl::parsePositions(const void* element, ADPositionList& position
         position->delaytime = intAttribute(attributes, "delaytime");
         position->setAgents(attribute(attributes, "agent"));
         position->setPercents(attribute(attributes, "agentpecent"));
+        const std::size_t most = static_cast<std::size_t>(MAX_POSITION_AGENTS);
+        if (position->agents.size() > most || position->percents.size() > most) {
+            droppedAgents += static_cast<int>(std::max(position->agents.size(), position->percents.size()) - most);
+            position->agents.resize(std::min(position->agents.size(), most));
+            position->percents.resize(std::min(position->percents.size(), most));
+        }
         readExtraParams(child.second, *position);
         positions.push_back(position);
+    }
+    if (droppedPositions > 0 || droppedAgents > 0) {
+        logTag("ADLog",
+               "the ad configuration holds too much: %d positions past %d and %d agents or shares past %d "
+               "of a position are dropped",
+               droppedPositions, MAX_POSITIONS, droppedAgents, MAX_POSITION_AGENTS);
     }
     return true;
 }

@@ -14,7 +14,8 @@ class ADPosition {
 public:
     // agents = the comma split of the text, as they stand.
     void setAgents(const std::string& text);
-    // Appends the leading decimal number of each piece of the comma split (0 without digits).
+    // Appends the leading decimal number of each piece of the comma split (0 without digits; a
+    // number past the range of an int is held at its end).
     void setPercents(const std::string& text);
     void setExtraParam(const std::string& key, const std::string& value) { extraparam[key] = value; }
 

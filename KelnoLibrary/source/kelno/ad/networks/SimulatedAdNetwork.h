@@ -167,7 +167,12 @@ public:
     // the delay; a network that reloads by itself asks for the next video after each one it shows.
     void start(const std::string& appId);
     void requestVideo(const std::string& placement);
-    bool isVideoReady() const { return m_videoReady; }
+    bool isVideoReady() const {
+        ++m_readinessQueries;
+        return m_videoReady;
+    }
+    // How many times the network has been asked whether a video is ready (tests).
+    int getReadinessQueries() const { return m_readinessQueries; }
     // False for a play error (nothing ready, or a failure draw); otherwise the video panel shows.
     bool playVideo(const std::string& placement);
     // Ends a playing video as if its countdown ran out or its close button was pressed.
@@ -191,6 +196,7 @@ private:
     NetworkListener* m_listener = nullptr;
     std::vector<std::string> m_calls;
     bool m_videoReady = false;
+    mutable int m_readinessQueries = 0;
     bool m_videoRequested = false;
     bool m_reloadsItself = false;
     std::string m_placement;
