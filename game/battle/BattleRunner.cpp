@@ -369,7 +369,7 @@ bool BattleRunner::useUpgradeRing(const PlayerAction& action) {
     if (tower == nullptr || tower->isHero()) {
         return refuse("no tower with an upgrade ring on cell " + cell);
     }
-    TowerGradeItem* ring = TowerGradeItem::create(tower, 0);
+    TowerGradeItem* ring = TowerGradeItem::create(tower);
     if (ring == nullptr) {
         return refuse("the upgrade ring of cell " + cell + " cannot be opened");
     }
