@@ -4,9 +4,9 @@
 
 #include "BaseFort.h"
 #include "BaseMonster.h"
-#include "GiftBox.h"
 #include "ConfigData.h"
 #include "GameManager.h"
+#include "GiftBox.h"
 #include "MapLayer.h"
 #include "TiledDate.h"
 #include "Zy_Utils.h"
