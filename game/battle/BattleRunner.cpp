@@ -170,7 +170,12 @@ bool BattleRunner::enter() {
     }
     CocosDenshion::SimpleAudioEngine::setSilent(true);
     kelno::tj::setSink([this](const kelno::tj::Record& record) { _statistics.push_back(record); });
-    _harness = std::make_unique<HeadlessHarness>();
+    HeadlessHarness::Config screen;
+    if (_options.tablet) {
+        screen.frameSize = screen.designSize = Size(960, 640);
+        screen.policy = ResolutionPolicy::EXACT_FIT;
+    }
+    _harness = std::make_unique<HeadlessHarness>(screen);
     _harness->runWithScene(Scene::create());
     _harness->step(FRAME_SECONDS);
 
@@ -369,7 +374,7 @@ bool BattleRunner::useUpgradeRing(const PlayerAction& action) {
     if (tower == nullptr || tower->isHero()) {
         return refuse("no tower with an upgrade ring on cell " + cell);
     }
-    TowerGradeItem* ring = TowerGradeItem::create(tower, 0);
+    TowerGradeItem* ring = TowerGradeItem::create(tower);
     if (ring == nullptr) {
         return refuse("the upgrade ring of cell " + cell + " cannot be opened");
     }

@@ -81,6 +81,9 @@ struct BattleOptions {
     // A player who has been through the tutorial (its save keys set), unless false: then the
     // level's tutorial steps open as for a new player.
     bool tutorialDone = true;
+    // A tablet's screen, 960 x 640 exact fit, as the game sets it on an iPad (else a phone's,
+    // 1136 x 640).
+    bool tablet = false;
     // Tests: a level row and wave tables in place of the bundle's (the map is still the row's).
     std::optional<LevelInfo> levelRow;
     std::optional<LevelWaves> waves;

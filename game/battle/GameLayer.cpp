@@ -596,32 +596,34 @@ void GameLayer::onPauseButton(bool pause) {
     showButton(bar->getChildByTag(PAUSE_BUTTON_TAG), !pause);
     Zy_Utils* utils = Zy_Utils::getInstance();
     utils->setUnlockPause(pause ? 1 : 0);
-    Node* waves = bar->getChildByTag(WAVE_LABEL_TAG);
-    Node* paused = bar->getChildByTag(PAUSED_PICTURE_TAG);
     if (pause) {
         if (_map != nullptr) {
             _map->showSpotMarks(2);
         }
         utils->showAD("pause", false);
-        if (waves != nullptr) {
-            waves->setVisible(false);
-            if (paused == nullptr) {
-                paused = addFrame(bar, "gamelayer_pause.png", waves->getPosition(), 1, PAUSED_PICTURE_TAG);
-            }
-        }
-        if (paused != nullptr) {
-            paused->setVisible(true);
-        }
-        return;
-    }
-    if (_map != nullptr && _map->getSpotHighlightState() != 1) {
+    } else if (_map != nullptr && _map->getSpotHighlightState() != 1) {
         _map->hideSpotMarks(2);
     }
-    if (paused != nullptr) {
-        paused->setVisible(false);
+    showPauseState();
+}
+
+void GameLayer::showPauseState() {
+    Node* bar = getTitleBar();
+    if (bar == nullptr) {
+        return;
+    }
+    Node* resume = bar->getChildByTag(RESUME_BUTTON_TAG);
+    const bool paused = resume != nullptr && resume->isVisible();
+    Node* waves = bar->getChildByTag(WAVE_LABEL_TAG);
+    Node* picture = bar->getChildByTag(PAUSED_PICTURE_TAG);
+    if (paused && picture == nullptr && waves != nullptr) {
+        picture = addFrame(bar, "gamelayer_pause.png", waves->getPosition(), 1, PAUSED_PICTURE_TAG);
+    }
+    if (picture != nullptr) {
+        picture->setVisible(paused);
     }
     if (waves != nullptr) {
-        waves->setVisible(true);
+        waves->setVisible(!paused);
     }
 }
 

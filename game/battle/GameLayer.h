@@ -152,6 +152,9 @@ public:
     ZyButton* getHudButton(int tag) const;
     // The back key: the pause menu, as the menu button opens it.
     void onBackKey();
+    // The title bar shows the player's pause as it stands (the resume button showing): the paused
+    // picture in place of the wave label, or the wave label alone.
+    void showPauseState();
     // Tools that drive a battle hear its step's non-zero result as it comes, before the scene reacts
     // (a loss replaces the scene at once).
     void setResultListener(std::function<void(int result)> listener) { _resultListener = std::move(listener); }

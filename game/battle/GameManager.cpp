@@ -383,6 +383,10 @@ void GameManager::killAllMonsters() {
     }
 }
 
+void GameManager::onGiftBoxBroken() {
+    _giftBoxesFinished += 1;
+}
+
 void GameManager::collectGiftBoxes() {
     for (GiftBox* box : _giftBoxes) {
         if (box != nullptr && box->isAlive()) {

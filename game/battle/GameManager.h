@@ -75,6 +75,10 @@ public:
     void reviveProtege(int life);
     void killAllMonsters();
     void collectGiftBoxes();
+    // A gift box broken by the player (a bullet, the king, a hero's ultimate): it counts towards the
+    // grade of a gift-box level the moment it breaks, whichever way it then leaves the lists. The
+    // boxes still standing at the timed win are paid out and are not counted.
+    void onGiftBoxBroken();
 
     // Creation helpers of the spawner and the map (null when the initialiser refuses).
     BaseMonster* createMonster(int id, float bloodScale, int balloon);
@@ -230,6 +234,8 @@ private:
     std::vector<GiftBox*> _removedGiftBoxes;
     std::vector<BarrierOnPath*> _pathBoxes;
     std::vector<GiftBox*> _giftBoxes;
+    // Boxes broken by the player and boxes dropped onto the map (not the ids of their waves, which
+    // the multiplier of the boxes still standing turns into more or fewer boxes).
     int _giftBoxesFinished;
     int _giftBoxesSpawned;
     int _bossHintTimer;

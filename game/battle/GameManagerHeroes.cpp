@@ -11,6 +11,7 @@
 #include "Protege.h"
 #include "TiledDate.h"
 
+#include <algorithm>
 #include <utility>
 
 using cocos2d::Vec2;
@@ -188,18 +189,25 @@ void GameManager::pickHeroSkillCell() {
     if (_map == nullptr) {
         return;
     }
+    // Only live objects count: dead ones stay in the lists until the start of the next step.
     TiledDate* cell = nullptr;
     if (_giftBoxMode) {
-        if (_giftBoxes.empty()) {
+        std::vector<GiftBox*> live;
+        for (GiftBox* box : _giftBoxes) {
+            if (box != nullptr && box->isAlive()) {
+                live.push_back(box);
+            }
+        }
+        if (live.empty()) {
             std::vector<TiledDate*> road = _map->getRoadTiles();
             if (!road.empty()) {
                 cell = road[static_cast<size_t>(randomUnit() * static_cast<double>(road.size()))];
             }
         } else {
-            GiftBox* box = _giftBoxes[static_cast<size_t>(randomUnit() * static_cast<double>(_giftBoxes.size()))];
-            cell = box != nullptr ? box->getTile() : nullptr;
+            cell = live[static_cast<size_t>(randomUnit() * static_cast<double>(live.size()))]->getTile();
         }
-    } else if (_monsters.empty()) {
+    } else if (std::none_of(_monsters.begin(), _monsters.end(),
+                            [](BaseMonster* monster) { return monster != nullptr && monster->isAlive(); })) {
         cell = _map->getFirstStart();
         for (int i = 0; i < 2 && cell != nullptr; ++i) {
             cell = cell->getFirstSuccessor();

@@ -429,7 +429,6 @@ void GameManager::sweepDead() {
     for (GiftBox* box : _giftBoxes) {
         if (box == nullptr || !box->isAlive()) {
             _removedGiftBoxes.push_back(box);
-            _giftBoxesFinished += 1;
         }
     }
     for (BaseBarrier* barrier : _barriers) {

@@ -317,7 +317,6 @@ void GameManager::spawnGiftBoxes() {
     }
     const int ids = static_cast<int>(_route1Wave.monsters.size());
     _currentWave += 1;
-    _giftBoxesSpawned += ids;
     const int alive =
         static_cast<int>(_pendingGiftBoxes.size() + _giftBoxes.size()) - static_cast<int>(_removedGiftBoxes.size());
     const std::vector<float>& thresholds = _levelInfo.giftThresholds;
@@ -344,6 +343,7 @@ void GameManager::spawnGiftBoxes() {
             cocos2d::log("GiftBox create have bug     mCurrentWaves = %d  monsterId = %d", _currentWave, id);
             continue;
         }
+        _giftBoxesSpawned += 1;
         box->setRewardWeights(_route1Wave.list7);
         box->setLocalZOrder(156);
         box->setTile(cell);

@@ -190,6 +190,9 @@ void GiftBox::onDestroyed() {
     hideBloodBar();
     setVisible(true);
     showDeathPuff(getLocalZOrder() + 2);
+    if (!_paid) {
+        GameManager::getInstance()->onGiftBoxBroken();
+    }
     const int pickupType = _paid ? KEY_TOOL_FLOWER : drawReward();
     if (pickupType != 0) {
         dropPickup(pickupType, 1);

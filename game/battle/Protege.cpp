@@ -385,8 +385,10 @@ void Protege::raiseBox(TiledDate* cell) {
     }
     if (BarrierOnPath* box =
             BarrierOnPath::create(object->getBarrierId(), object->getBarrierEffectId(), object->getBarrierBlood())) {
+        // The z order of its cell, as the boxes the map places at once (the TMX object's point
+        // coordinates would put it over the rings and the darkening).
         const Vec2 p = cell->getPosition();
-        map->addChild(box, static_cast<int>(object->getX() + object->getY() * 13 + 6));
+        map->addChild(box, static_cast<int>(p.y) * 13 + static_cast<int>(p.x) + 6);
         box->setPosition(Vec2(p.x * 70 + 35, (7 - p.y) * 70 - 35));
         GameManager::getInstance()->addPathBox(box);
         box->setTile(cell);

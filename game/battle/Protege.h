@@ -56,6 +56,7 @@ public:
     int getPathLength() const { return _pathLength; }
     bool isFallen() const { return _fallen; }
     bool isWaitingForTap() const { return _waitingForTap; }
+    cocostudio::Armature* getMainArmature() const { return _mainArmature; }
 
 protected:
     void onMovement(cocostudio::Armature* armature, cocostudio::MovementEventType type, const std::string& movement);

@@ -31,7 +31,9 @@ inline GameLayer* runningBattle() {
 
 // The resume of the battle's pause menus (the pause menu and the gift packs laid out as it): the
 // dialog pause ends, the menu lifts out, the sound comes back and the battle's HUD (its child tag
-// 1) shows its pause button (tag 103) again without the paused picture (tag 223).
+// 1) shows its pause button (tag 103) again without the paused picture (tag 223). In the battle's
+// own title bar tag 103 is the wave label: a battle that the player paused with the title bar's
+// pause button stays paused under the menu, and its title bar shows that pause again.
 inline void resumeFromPauseMenu(BaseDialogLayer* menu) {
     Zy_Utils* utils = Zy_Utils::getInstance();
     utils->setDialogPause(0);
@@ -44,6 +46,9 @@ inline void resumeFromPauseMenu(BaseDialogLayer* menu) {
             pauseButton->setVisible(true);
         }
         hud->removeChildByTag(223);
+    }
+    if (auto* battle = dynamic_cast<GameLayer*>(menu->getParent())) {
+        battle->showPauseState();
     }
 }
 

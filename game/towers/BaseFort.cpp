@@ -767,7 +767,7 @@ bool BaseFort::onTouchBegan(Touch* /*touch*/, Event* /*event*/) {
     }
     playSound("sound/mp3/battle/ShootSelect.mp3");
     if (getParent()) {
-        if (TowerGradeItem* ring = TowerGradeItem::create(this, 0)) {
+        if (TowerGradeItem* ring = TowerGradeItem::create(this)) {
             getParent()->addChild(ring, TowerGradeItem::RING_Z_ORDER);
         }
     }

@@ -4,7 +4,6 @@
 #include "MessageCenter.h"
 #include "RingLook.h"
 #include "TwoPhaseCreate.h"
-#include "UnlockHeroTowerLayer.h"
 #include "Zy_Utils.h"
 
 USING_NS_CC;
@@ -13,22 +12,21 @@ namespace {
 constexpr int RESULT_PRESSED = 1;
 constexpr int RESULT_INERT = -1;
 constexpr float BUTTON_DISTANCE = 70.0f;
-constexpr int DIALOG_Z_ORDER = 165;
 constexpr int PRESSED_OPACITY = 155;
 } // namespace
 
-TowerGradeItem* TowerGradeItem::create(BaseFort* tower, int heroFlag) {
-    return createAutoreleased<TowerGradeItem>(tower, heroFlag);
+TowerGradeItem* TowerGradeItem::create(BaseFort* tower) {
+    return createAutoreleased<TowerGradeItem>(tower);
 }
 
 TowerGradeItem::TowerGradeItem()
-    : _tower(nullptr), _range(0), _tutorial(false), _heroFlag(0), _pressedButton(nullptr), _touchResult(0) {}
+    : _tower(nullptr), _range(0), _tutorial(false), _pressedButton(nullptr), _touchResult(0) {}
 
 TowerGradeItem::~TowerGradeItem() {
     CC_SAFE_RELEASE(_tower);
 }
 
-bool TowerGradeItem::init(BaseFort* tower, int heroFlag) {
+bool TowerGradeItem::init(BaseFort* tower) {
     if (!Sprite::init() || !tower) {
         return false;
     }
@@ -37,7 +35,6 @@ bool TowerGradeItem::init(BaseFort* tower, int heroFlag) {
     // The ring keeps its tower alive while it is open, even past a sale.
     _tower = tower;
     _tower->retain();
-    _heroFlag = heroFlag;
     _range = static_cast<int>(tower->getRangeOfLevel());
     setPosition(tower->getPosition() + Vec2(tower->getContentSize() / 2));
 
@@ -48,12 +45,8 @@ bool TowerGradeItem::init(BaseFort* tower, int heroFlag) {
         circle->setPosition(Vec2(getContentSize() / 2));
         addChild(circle, 0, RANGE_TAG);
     }
-    if (_heroFlag) {
-        addChangeButton();
-    } else {
-        addUpgradeButton();
-        addSaleButton();
-    }
+    addUpgradeButton();
+    addSaleButton();
     refresh();
     return true;
 }
@@ -115,17 +108,7 @@ void TowerGradeItem::addSaleButton() {
     ringlook::addPriceTag(button, 25, ringlook::GRADE_PRICE_FONT, refund, 0.7f, 0);
 }
 
-void TowerGradeItem::addChangeButton() {
-    if (Sprite* button = Sprite::createWithSpriteFrameName("game_gradeLevel.png")) {
-        button->setPosition(buttonPlace(true));
-        addChild(button, 1, CHANGE_TAG);
-    }
-}
-
 void TowerGradeItem::refresh() {
-    if (_heroFlag) {
-        return;
-    }
     const int tag = upgradeTag();
     Node* button = getChildByTag(tag);
     if (!button) {
@@ -209,25 +192,6 @@ void TowerGradeItem::onTouchCancelled(Touch* /*touch*/, Event* /*event*/) {
 void TowerGradeItem::onItemClicked(Node* button) {
     Zy_Utils* utils = Zy_Utils::getInstance();
     const int tag = button->getTag();
-    if (_heroFlag) {
-        if (tag != CHANGE_TAG) {
-            return;
-        }
-        const int change = _tower->getType() + 100;
-        if (!utils->isHeroUnlocked(change)) {
-            utils->setDialogPause(1);
-            Scene* scene = Director::getInstance()->getRunningScene();
-            UnlockHeroTowerLayer* dialog = UnlockHeroTowerLayer::create(change);
-            if (scene && dialog) {
-                scene->addChild(dialog, DIALOG_Z_ORDER);
-            }
-        } else {
-            // The change of form plays its own transformation sound.
-            _tower->transform();
-        }
-        removeFromParent();
-        return;
-    }
     if (tag >= 1 && tag <= SALE_TAG_BASE) {
         utils->playEffect("sound/mp3/battle/TowerUpdata.mp3", 1, false, 10, 3);
         _tower->upgrade();
@@ -247,7 +211,7 @@ void TowerGradeItem::onItemClicked(Node* button) {
 bool TowerGradeItem::clickUpgrade() {
     for (Node* child : getChildren()) {
         const int tag = child->getTag();
-        if (tag != RANGE_TAG && tag <= SALE_TAG_BASE && tag != CHANGE_TAG) {
+        if (tag != RANGE_TAG && tag <= SALE_TAG_BASE) {
             if (tag < 1) {
                 return false;
             }
@@ -261,7 +225,7 @@ bool TowerGradeItem::clickUpgrade() {
 bool TowerGradeItem::clickSale() {
     for (Node* child : getChildren()) {
         const int tag = child->getTag();
-        if (tag > SALE_TAG_BASE && tag != RANGE_TAG && tag != CHANGE_TAG) {
+        if (tag > SALE_TAG_BASE && tag != RANGE_TAG) {
             onItemClicked(child);
             return true;
         }

@@ -6,9 +6,7 @@
 //
 // Button tags share one integer space: the upgrade button's tag is the next price (negated while
 // unaffordable, 0 at level 3), the sale button's 1000 + the refund, the range circle's 9999.
-//
-// A ring made for a hero tower (hero flag 1) offers the hero's change of form instead: it
-// transforms the hero at once when the change of form is owned, else it opens the unlock dialog.
+// Hero towers open no ring: their change of form and ultimate are the hero buttons' of the battle.
 #pragma once
 
 #include "MessageDelegator.h"
@@ -23,16 +21,14 @@ public:
     static constexpr int RING_Z_ORDER = 158;
     static constexpr int RANGE_TAG = 9999;
     static constexpr int SALE_TAG_BASE = 1000;
-    // The hero ring's change-of-form button.
-    static constexpr int CHANGE_TAG = 9998;
     // The range picture's radius at scale 1.
     static constexpr float RANGE_ART_RADIUS = 105.0f;
 
-    static TowerGradeItem* create(BaseFort* tower, int heroFlag);
+    static TowerGradeItem* create(BaseFort* tower);
 
     TowerGradeItem();
     ~TowerGradeItem() override;
-    virtual bool init(BaseFort* tower, int heroFlag);
+    virtual bool init(BaseFort* tower);
 
     void onMessage(int id) override;
     bool onTouchBegan(cocos2d::Touch* touch, cocos2d::Event* event) override;
@@ -42,7 +38,7 @@ public:
     void onEnter() override;
     void onExit() override;
 
-    // The click on a button by its tag: upgrade, sale, or nothing; the hero ring's change of form.
+    // The click on a button by its tag: upgrade, sale, or nothing.
     void onItemClicked(cocos2d::Node* button);
     // The upgrade button's tag by the battle gold: its look follows.
     void refresh();
@@ -63,12 +59,10 @@ private:
     cocos2d::Vec2 buttonPlace(bool upgrade) const;
     void addUpgradeButton();
     void addSaleButton();
-    void addChangeButton();
 
     BaseFort* _tower;
     int _range;
     bool _tutorial;
-    int _heroFlag;
     cocos2d::Node* _pressedButton;
     int _touchResult;
 };

@@ -76,7 +76,7 @@ TEST(RingGoldenTest, TheBuildRingAndTheUpgradeRingOnTheMapMatchTheirReferenceIma
     ASSERT_NE(map->getChildByTag(200), nullptr) << "the build ring did not open";
     auto* tower = dynamic_cast<BaseFort*>(map->getTile(3, 2)->getOccupant());
     ASSERT_NE(tower, nullptr);
-    map->addChild(TowerGradeItem::create(tower, 0), TowerGradeItem::RING_Z_ORDER);
+    map->addChild(TowerGradeItem::create(tower), TowerGradeItem::RING_Z_ORDER);
     runner.frame();
 
     const std::filesystem::path shot = std::filesystem::temp_directory_path() / "rings-golden-actual.png";

@@ -242,7 +242,7 @@ private:
             return false;
         }
         settleHandicap(price, realPrice);
-        TowerGradeItem* ring = TowerGradeItem::create(best, 0);
+        TowerGradeItem* ring = TowerGradeItem::create(best);
         if (ring == nullptr || !ring->clickUpgrade()) {
             settleHandicap(realPrice, price);
             return false;

@@ -8,6 +8,7 @@
 #include "GameManager.h"
 #include "MapLayer.h"
 #include "Protege.h"
+#include "TiledDate.h"
 
 #include "cocos2d.h"
 #include "platform/HeadlessHarness.h"
@@ -134,4 +135,34 @@ TEST_F(EscortTest, AMonkeyTouchedByADizzyCharacterIsSpentWithoutASecondFall) {
     EXPECT_FALSE(monkey->isVisible());
     EXPECT_EQ(monkey->getPosition(), Vec2(-100, -100));
     EXPECT_EQ(protege->getPose(), 8) << "still dizzy, no new fall";
+}
+
+// A box that waits on the road rises two cells ahead of the walking character and stands at the z
+// order of its cell, as the boxes the map places at once: under the rings and the darkening (z 157
+// and up) whatever its cell.
+TEST_F(EscortTest, ABoxRaisedAheadOfTheWalkStandsAtItsCellsOrder) {
+    ASSERT_TRUE(start(110));
+    Protege* protege = manager->getProtege();
+    std::vector<TiledDate*> route;
+    for (TiledDate* cell = map->getFirstStart(); cell != nullptr; cell = cell->getFirstSuccessor()) {
+        route.push_back(cell);
+    }
+    int raised = 0;
+    for (size_t i = 0; i + 3 < route.size(); ++i) {
+        TiledDate* waiting = route[i + 3];
+        if (waiting->getKind() != TILE_KIND_BOX_WAITING) {
+            continue;
+        }
+        SCOPED_TRACE(testing::Message() << "cell " << waiting->getPosition().x << "," << waiting->getPosition().y);
+        const size_t before = manager->getPathBoxes().size();
+        protege->place(route[i], map->getEndTile());
+        ASSERT_EQ(manager->getPathBoxes().size(), before + 1);
+        BarrierOnPath* box = manager->getPathBoxes().back();
+        ASSERT_EQ(box->getTile(), waiting);
+        const Vec2 p = waiting->getPosition();
+        EXPECT_EQ(box->getLocalZOrder(), 13 * static_cast<int>(p.y) + static_cast<int>(p.x) + 6);
+        EXPECT_LT(box->getLocalZOrder(), 157);
+        ++raised;
+    }
+    EXPECT_GT(raised, 0) << "level 110 has boxes waiting on its road";
 }

@@ -40,6 +40,19 @@ std::string labelText(Node* node) {
     return label != nullptr ? label->getString() : std::string("(none)");
 }
 
+// The first node with the tag below root, depth first.
+Node* findTagged(Node* root, int tag) {
+    for (Node* child : root->getChildren()) {
+        if (child->getTag() == tag) {
+            return child;
+        }
+        if (Node* found = findTagged(child, tag)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
 class GameLayerTest : public battletest::BattleSceneTest {};
 
 } // namespace
@@ -192,6 +205,37 @@ TEST_F(GameLayerTest, PauseHoldsTheBattleUntilResumeAndCannotBePressedTwice) {
     EXPECT_TRUE(title()->getChildByTag(GameLayer::WAVE_LABEL_TAG)->isVisible());
     frames(5);
     EXPECT_NE(blob->getPosition(), at);
+}
+
+// The pause menu's resume ends the menu's own pause only: a battle the player paused with the title
+// bar's button stays paused, and the title bar keeps showing it.
+TEST_F(GameLayerTest, ThePauseMenusResumeLeavesTheTitleBarShowingTheBattlesPause) {
+    for (const bool pausedFirst : {true, false}) {
+        SCOPED_TRACE(pausedFirst ? "paused, then the menu" : "the menu alone");
+        ASSERT_TRUE(start(101));
+        if (pausedFirst) {
+            press(GameLayer::PAUSE_BUTTON_TAG);
+        }
+        press(GameLayer::MENU_BUTTON_TAG);
+        PauseLayer* menu = childOf<PauseLayer>(layer);
+        ASSERT_NE(menu, nullptr);
+        frames(40); // dropped in
+        menu->onButton(dynamic_cast<ZyButton*>(findTagged(menu, PauseLayer::TAG_RESUME)));
+        EXPECT_FALSE(Zy_Utils::getInstance()->isDialogPause());
+        EXPECT_EQ(Zy_Utils::getInstance()->isUnlockPause(), pausedFirst);
+        EXPECT_EQ(layer->getHudButton(GameLayer::RESUME_BUTTON_TAG)->isVisible(), pausedFirst);
+        Node* picture = title()->getChildByTag(GameLayer::PAUSED_PICTURE_TAG);
+        EXPECT_EQ(picture != nullptr && picture->isVisible(), pausedFirst);
+        EXPECT_EQ(title()->getChildByTag(GameLayer::WAVE_LABEL_TAG)->isVisible(), !pausedFirst);
+        if (pausedFirst) {
+            frames(40); // the menu has lifted out
+            ASSERT_EQ(childOf<PauseLayer>(layer), nullptr);
+            press(GameLayer::RESUME_BUTTON_TAG);
+            EXPECT_FALSE(Zy_Utils::getInstance()->isUnlockPause());
+            EXPECT_FALSE(title()->getChildByTag(GameLayer::PAUSED_PICTURE_TAG)->isVisible());
+            EXPECT_TRUE(title()->getChildByTag(GameLayer::WAVE_LABEL_TAG)->isVisible());
+        }
+    }
 }
 
 TEST_F(GameLayerTest, DoubleSpeedRunsTwoStepsAFrameUntilTheBattleIsLeft) {

@@ -3,13 +3,17 @@
 #include "BattleTestSupport.h"
 
 #include "BaseFort.h"
+#include "BaseMonster.h"
 #include "ConfigData.h"
 #include "GameManager.h"
+#include "GiftBox.h"
 #include "MapLayer.h"
 #include "TiledDate.h"
 #include "Zy_Utils.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <numeric>
 
 using battletest::BattleWorldTest;
@@ -106,6 +110,53 @@ TEST_F(HeroEnergyTest, Hero11WithNoMonsterStrikesTwoCellsFromTheStartAndItsBlast
     manager->heroSkillBlast();
     EXPECT_FALSE(expected->isBlocked());
     EXPECT_EQ(manager->getHeroSkillCell(), nullptr);
+}
+
+// Dead objects wait in the lists for the start of the next step: hero 11 aims only at live ones, so
+// with nothing but dead monsters it strikes two cells from the start, and among gift boxes it picks
+// a standing one.
+TEST_F(HeroEnergyTest, Hero11AimsOnlyAtLiveObjects) {
+    struct Case {
+        int level;
+        std::function<TiledDate*()> prepare; // the cell hero 11 must strike
+    };
+    const Case cases[] = {
+        {101,
+         [this] {
+             TiledDate* start = map->getFirstStart();
+             TiledDate* ahead = start->getFirstSuccessor()->getFirstSuccessor();
+             TiledDate* far = ahead->getFirstSuccessor()->getFirstSuccessor();
+             BaseMonster* dead =
+                 addMonster(1004, static_cast<int>(far->getPosition().x), static_cast<int>(far->getPosition().y));
+             dead->setRoadSteps(4);
+             dead->hurt(1e6f);
+             EXPECT_FALSE(dead->isAlive());
+             return ahead;
+         }},
+        {107,
+         [this] {
+             step(43); // the first drop of ten boxes, in the live list
+             const std::vector<GiftBox*>& boxes = manager->getGiftBoxes();
+             EXPECT_EQ(boxes.size(), 10u);
+             for (size_t i = 1; i < boxes.size(); ++i) {
+                 boxes[i]->hurt(static_cast<float>(boxes[i]->getMaxLife()) + 1000);
+             }
+             return boxes.empty() ? nullptr : boxes.front()->getTile();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        LevelWaves waves = c.level == 107 ? battletest::oneWave(6001, 5, 0.5f, 86400.0f) : battletest::idleWaves();
+        ASSERT_TRUE(start(c.level, waves));
+        TiledDate* expected = c.prepare();
+        ASSERT_NE(expected, nullptr);
+        for (unsigned int seed = 1; seed <= 8; ++seed) {
+            std::srand(seed);
+            manager->useHeroSkill(11);
+            EXPECT_EQ(manager->getHeroSkillCell(), expected) << seed;
+            manager->heroSkillBlast();
+        }
+    }
 }
 
 TEST_F(HeroEnergyTest, AGiftBoxLevelWithoutBoxesGradesOne) {

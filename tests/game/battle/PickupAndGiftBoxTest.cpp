@@ -16,7 +16,9 @@
 #include "cocos2d.h"
 #include "platform/HeadlessHarness.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 USING_NS_CC;
 using battletest::BattleWorldTest;
@@ -229,4 +231,51 @@ TEST_F(GiftBoxTest, AClockWinPaysEveryStandingBoxAsAFlower) {
     EXPECT_EQ(flower->getType(), KEY_TOOL_FLOWER);
     frames(100);
     EXPECT_FALSE(flower->isCollected()) << "a flower waits for its tap";
+}
+
+// The grade of a gift-box level counts every box the player breaks, by a bullet's blow, the king's
+// strike or a hero's ultimate (the last two queue the box for removal outside the step, before the
+// step's sweep of the dead), against the boxes dropped onto the map; boxes still standing at the
+// timed win are paid out and are not broken ones.
+TEST_F(GiftBoxTest, TheGradeCountsEveryBrokenBoxAgainstTheBoxesDropped) {
+    struct Case {
+        const char* way;
+        std::function<void(GameManager*)> breakBoxes;
+        bool broken;
+    };
+    const Case cases[] = {
+        {"blow",
+         [](GameManager* m) {
+             for (GiftBox* box : m->getGiftBoxes()) {
+                 box->hurt(static_cast<float>(box->getMaxLife()) + 1);
+             }
+         },
+         true},
+        {"king", [](GameManager* m) { m->killAll(); }, true},
+        {"ultimate", [](GameManager* m) { m->useHeroSkill(14); }, true},
+        {"paid at the win", [](GameManager* m) { m->collectGiftBoxes(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        // One drop of weak boxes after 1.3 s; the next would come a day later.
+        LevelWaves waves = battletest::oneWave(GIFT, 5, 0.5f, 86400.0f);
+        waves.route1Waves[1].bloodScales = {0.01f};
+        ASSERT_TRUE(start(107, waves));
+        step(42);
+        const size_t made = manager->getPendingGiftBoxCount();
+        // Level 107 multiplies the 5 ids of a drop by 2 while fewer than 5 boxes stand.
+        ASSERT_EQ(made, 10u);
+        step(1);
+        for (int i = 0; i < 200 && std::any_of(manager->getGiftBoxes().begin(), manager->getGiftBoxes().end(),
+                                               [](GiftBox* box) { return box->isFalling(); });
+             ++i) {
+            step(1);
+        }
+        EXPECT_EQ(manager->getGiftBoxesSpawned(), static_cast<int>(made));
+        c.breakBoxes(manager);
+        step(2);
+        EXPECT_TRUE(manager->getGiftBoxes().empty());
+        EXPECT_EQ(manager->getGiftBoxesFinished(), c.broken ? static_cast<int>(made) : 0);
+        EXPECT_EQ(manager->getGrade(), c.broken ? 4 : 1);
+    }
 }

@@ -259,7 +259,7 @@ TEST_F(WaveSpawnTest, GiftBoxesComeByTheCountOfBoxesStillStanding) {
     EXPECT_EQ(boxes(), 20u);
     step(33); // 20 standing: the first threshold already
     EXPECT_EQ(boxes(), 25u);
-    EXPECT_EQ(manager->getGiftBoxesSpawned(), 15) << "the count of ids, whatever the multiplier";
+    EXPECT_EQ(manager->getGiftBoxesSpawned(), 25) << "the boxes dropped, not the 15 ids of their waves";
     std::set<TiledDate*> cells;
     for (GiftBox* box : manager->getGiftBoxes()) {
         cells.insert(box->getTile());
@@ -282,7 +282,9 @@ TEST_F(WaveSpawnTest, GiftWavesGoFromTheFirstToTheThirdAndRepeatTheLast) {
         step(33);
         spawned.push_back(manager->getGiftBoxesSpawned());
     }
-    EXPECT_EQ(spawned, (std::vector<int>{5, 8, 9, 10})) << "wave 2 is skipped, wave 4 comes again";
+    // Boxes dropped: 2 x 5 with none standing, 2 x 3 with 10 standing, then 1 x 1 twice (wave 2's
+    // two ids would have made 4).
+    EXPECT_EQ(spawned, (std::vector<int>{10, 16, 17, 18})) << "wave 2 is skipped, wave 4 comes again";
     EXPECT_EQ(manager->getCurrentWave(), 5);
 }
 

@@ -99,22 +99,22 @@ TEST_F(TowerRingsTest, UpgradesCostTheNextPriceAndASaleRefundsTheLevelsAmount) {
     // Gold equal to the price: the ring's button is affordable although the arrow stays hidden.
     utils()->setBattleGold(row.cost[1]);
     EXPECT_FALSE(tower->getUpgradeSign()->isVisible());
-    TowerGradeItem* ring = TowerGradeItem::create(tower, 0);
+    TowerGradeItem* ring = TowerGradeItem::create(tower);
     EXPECT_EQ(ring->upgradeTag(), row.cost[1]);
     ASSERT_TRUE(ring->clickUpgrade());
     EXPECT_EQ(tower->getLevel(), 2);
     EXPECT_EQ(utils()->getBattleGold(), 0);
 
     // Short of gold: the button is greyed (negative tag) and does nothing.
-    ring = TowerGradeItem::create(tower, 0);
+    ring = TowerGradeItem::create(tower);
     EXPECT_EQ(ring->upgradeTag(), -row.cost[2]);
     EXPECT_FALSE(ring->clickUpgrade());
     EXPECT_EQ(tower->getLevel(), 2);
 
     utils()->setBattleGold(row.cost[2]);
-    ASSERT_TRUE(TowerGradeItem::create(tower, 0)->clickUpgrade());
+    ASSERT_TRUE(TowerGradeItem::create(tower)->clickUpgrade());
     EXPECT_EQ(tower->getLevel(), 3);
-    ring = TowerGradeItem::create(tower, 0);
+    ring = TowerGradeItem::create(tower);
     EXPECT_EQ(ring->upgradeTag(), 0) << "level 3 has no upgrade";
     EXPECT_FALSE(ring->clickUpgrade());
     tower->upgrade();
@@ -149,7 +149,7 @@ TEST_F(TowerRingsTest, ASoldTowersReusableBulletsNeverCallItAgain) {
         }
         ASSERT_NE(out, nullptr) << "the reusable bullet never went out";
         std::vector<BaseBullet*> kept = tower->getKeptBullets();
-        TowerGradeItem::create(tower, 0)->clickSale();
+        TowerGradeItem::create(tower)->clickSale();
         for (int i = 0; i < 200; ++i) {
             runner->step();
         }

@@ -1,0 +1,227 @@
+// The battle's head-up display on the screens of a phone (1136 x 640) and a tablet (960 x 640): the
+// drawn part of every picture of the title and foot bars lies on the screen (the hero buttons and
+// the king's plate stand under the screen's bottom edge, the title bar's children above its
+// middle), and the title bar leaves the walking princess and the monsters on the map's top row in
+// sight.
+#include "BattleTestSupport.h"
+
+#include "BaseMonster.h"
+#include "GameLayer.h"
+#include "GameManager.h"
+#include "MapLayer.h"
+#include "Protege.h"
+#include "TiledDate.h"
+
+#include "cocos2d.h"
+#include "cocostudio/CocoStudio.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <sstream>
+
+USING_NS_CC;
+
+namespace {
+
+// A pixel counts as drawn from this alpha up.
+constexpr int DRAWN_ALPHA = 40;
+
+// The decoded pictures behind the sprites' textures, by file.
+class Pictures {
+public:
+    ~Pictures() {
+        for (auto& entry : _images) {
+            entry.second->release();
+        }
+    }
+    Image* of(Texture2D* texture) {
+        const std::string& path = texture->getPath();
+        auto found = _images.find(path);
+        if (found != _images.end()) {
+            return found->second;
+        }
+        auto* image = new Image();
+        if (path.empty() || !image->initWithImageFile(path)) {
+            image->release();
+            image = nullptr;
+        }
+        _images[path] = image;
+        return image;
+    }
+
+private:
+    std::map<std::string, Image*> _images;
+};
+
+// The screen box of the drawn pixels of a sprite's frame; null-sized when nothing is drawn.
+Rect drawnBox(Sprite* sprite, Pictures& pictures) {
+    const Rect frame = sprite->getTextureRect();
+    Image* image = sprite->getTexture() != nullptr ? pictures.of(sprite->getTexture()) : nullptr;
+    Rect local(Vec2::ZERO, sprite->getContentSize());
+    if (image != nullptr && image->hasAlpha() && !sprite->isTextureRectRotated() &&
+        frame.size.equals(sprite->getContentSize())) {
+        int left = INT32_MAX, right = -1, top = INT32_MAX, bottom = -1;
+        const int x0 = static_cast<int>(frame.origin.x), y0 = static_cast<int>(frame.origin.y);
+        const int w = static_cast<int>(frame.size.width), h = static_cast<int>(frame.size.height);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const unsigned char* p =
+                    image->getData() + (static_cast<size_t>(y0 + y) * image->getWidth() + (x0 + x)) * 4;
+                if (p[3] >= DRAWN_ALPHA) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        }
+        if (right < 0) {
+            return Rect::ZERO;
+        }
+        if (sprite->isFlippedX()) {
+            std::swap(left, right);
+            left = w - 1 - left;
+            right = w - 1 - right;
+        }
+        // Image rows run down, node coordinates up.
+        local = Rect(static_cast<float>(left), static_cast<float>(h - 1 - bottom), static_cast<float>(right - left + 1),
+                     static_cast<float>(bottom - top + 1));
+    }
+    return RectApplyAffineTransform(local, sprite->getNodeToWorldAffineTransform());
+}
+
+struct Drawn {
+    std::string name;
+    Rect box;
+};
+
+// Every picture and label drawn under the node (visible, with its parents), the node's own included.
+// Armatures are effects that may reach past the bars; character maps take their cells' box.
+void collectDrawn(Node* node, const std::string& path, Pictures& pictures, std::vector<Drawn>& out) {
+    if (!node->isVisible() || node->getOpacity() == 0 || dynamic_cast<cocostudio::Armature*>(node) != nullptr) {
+        return;
+    }
+    const std::string name = path + "/" + std::to_string(node->getTag());
+    if (auto* sprite = dynamic_cast<Sprite*>(node)) {
+        const Rect box = drawnBox(sprite, pictures);
+        if (!box.size.equals(Size::ZERO)) {
+            out.push_back({name, box});
+        }
+    } else if (dynamic_cast<LabelAtlas*>(node) != nullptr) {
+        out.push_back({name, RectApplyAffineTransform(Rect(Vec2::ZERO, node->getContentSize()),
+                                                      node->getNodeToWorldAffineTransform())});
+    }
+    for (Node* child : node->getChildren()) {
+        collectDrawn(child, name, pictures, out);
+    }
+}
+
+std::string describe(const Rect& r) {
+    std::ostringstream text;
+    text << "(" << r.getMinX() << ", " << r.getMinY() << ") to (" << r.getMaxX() << ", " << r.getMaxY() << ")";
+    return text.str();
+}
+
+std::unique_ptr<BattleRunner> startOn(int level, bool tablet) {
+    BattleOptions options;
+    options.level = level;
+    options.tablet = tablet;
+    options.waves = battletest::idleWaves();
+    return battletest::startBattle(options);
+}
+
+} // namespace
+
+// Each kind of level has its own counters in the title bar; a hero on the map turns its button into
+// its energy bar. The bars' drawn pixels stay on the screen at both widths.
+TEST(HudFitTest, EveryPictureOfTheBarsIsOnTheScreenAtBothWidths) {
+    REQUIRE_BUNDLE();
+    struct Case {
+        int level;
+        const char* mode;
+    };
+    for (const bool tablet : {false, true}) {
+        for (const Case& c :
+             {Case{103, "waves"}, Case{114, "boss"}, Case{110, "walking princess"}, Case{107, "gift boxes"}}) {
+            SCOPED_TRACE(std::string(c.mode) + (tablet ? ", tablet" : ", phone"));
+            auto runner = startOn(c.level, tablet);
+            ASSERT_NE(runner, nullptr);
+            GameLayer* layer = runner->getLayer();
+            layer->addHeroButton(11); // the hero stands on the map: its button shows its energy
+            const Size screen = Director::getInstance()->getVisibleSize();
+            ASSERT_FLOAT_EQ(screen.width, tablet ? 960.0f : 1136.0f);
+            Node* foot = layer->getChildByTag(GameLayer::FOOT_BAR_TAG);
+            ASSERT_NE(foot, nullptr);
+            ASSERT_NE(foot->getChildByTag(11)->getChildByTag(GameLayer::HERO_ENERGY_BAR_TAG), nullptr);
+            Pictures pictures;
+            std::vector<Drawn> drawn;
+            collectDrawn(layer->getChildByTag(GameLayer::TITLE_BAR_TAG), "title", pictures, drawn);
+            collectDrawn(foot, "foot", pictures, drawn);
+            ASSERT_GT(drawn.size(), 20u);
+            const Rect onScreen(Vec2::ZERO, screen);
+            for (const Drawn& d : drawn) {
+                const Rect& b = d.box;
+                EXPECT_TRUE(b.getMinX() >= onScreen.getMinX() - 0.01f && b.getMaxX() <= onScreen.getMaxX() + 0.01f &&
+                            b.getMinY() >= onScreen.getMinY() - 0.01f && b.getMaxY() <= onScreen.getMaxY() + 0.01f)
+                    << d.name << " drawn at " << describe(b);
+            }
+        }
+    }
+}
+
+// The title bar covers the screen's top edge only: of the princess walking on the map's top row and
+// of an ordinary monster there, at most a quarter of the picture stands under the bar's drawn part.
+TEST(HudFitTest, TheTitleBarLeavesTheTopRowOfTheMapInSight) {
+    REQUIRE_BUNDLE();
+    for (const bool tablet : {false, true}) {
+        SCOPED_TRACE(tablet ? "tablet" : "phone");
+        auto runner = startOn(110, tablet);
+        ASSERT_NE(runner, nullptr);
+        GameManager* manager = GameManager::getInstance();
+        MapLayer* map = runner->getMap();
+        Pictures pictures;
+        std::vector<Drawn> bar;
+        collectDrawn(runner->getLayer()->getChildByTag(GameLayer::TITLE_BAR_TAG), "title", pictures, bar);
+        ASSERT_FALSE(bar.empty());
+        float barBottom = bar.front().box.getMinY();
+        for (const Drawn& d : bar) {
+            barBottom = std::min(barBottom, d.box.getMinY());
+        }
+
+        // A road cell of the top row: the walking princess steps onto it, a monster stands on it.
+        TiledDate* top = nullptr;
+        for (TiledDate* cell : map->getRoadTiles()) {
+            if (cell->getPosition().y == 0 && cell->getFirstSuccessor() != nullptr) {
+                top = cell;
+                break;
+            }
+        }
+        ASSERT_NE(top, nullptr) << "level 110's road runs on the top row";
+        Protege* princess = manager->getProtege();
+        ASSERT_NE(princess, nullptr);
+        princess->setVisible(true);
+        princess->setPosition(top->getCentre());
+        BaseMonster* monster = manager->createMonster(1004, 1.0f, 0);
+        ASSERT_NE(monster, nullptr);
+        monster->setTile(top, map->getEndTile());
+        map->addChild(monster);
+        runner->frame();
+
+        struct Figure {
+            const char* name;
+            Node* holder;
+            cocostudio::Armature* armature;
+        };
+        for (const Figure& f : {Figure{"princess", princess, princess->getMainArmature()},
+                                Figure{"monster", monster, monster->getMainArmature()}}) {
+            ASSERT_NE(f.armature, nullptr) << f.name;
+            const Rect box =
+                RectApplyAffineTransform(f.armature->getBoundingBox(), f.holder->getNodeToWorldAffineTransform());
+            ASSERT_GT(box.size.height, 0.0f) << f.name;
+            const float hidden = std::max(0.0f, box.getMaxY() - barBottom);
+            EXPECT_LE(hidden, box.size.height / 4)
+                << f.name << " " << describe(box) << ", the bar's bottom at " << barBottom;
+        }
+    }
+}
