@@ -10,6 +10,7 @@
 #include "GuideLayer.h"
 #include "LayerManager.h"
 #include "LogoLayer.h"
+#include "UnlockNewTowerLayer.h"
 #include "ZyButton.h"
 #include "Zy_Utils.h"
 
@@ -84,8 +85,13 @@ protected:
         }
         return newest;
     }
-    // The tutorial's first steps of level 101: its line tapped away, then the spot and the build ring.
+    // Level 101's card of the nail gun taken, then the tutorial's first steps: its line tapped away,
+    // then the spot and the build ring.
     void playTheFirstSteps(GameLayer* battle) {
+        ASSERT_TRUE(runUntil([&]() { return fwtest::findChild<UnlockNewTowerLayer>(battle) != nullptr; }, 5));
+        runFor(2.0f);
+        guidetest::tapNode(*harness, guidetest::findTag(fwtest::findChild<UnlockNewTowerLayer>(battle),
+                                                        UnlockNewTowerLayer::TAG_TAKE));
         ASSERT_TRUE(runUntil([&]() { return guide(battle) != nullptr; }, 20));
         runFor(0.7f);
         harness->tap(Vec2(600, 600));
