@@ -122,6 +122,10 @@ void GameLayer::checkIdleHeroes(float dt) {
         unschedule(CC_SCHEDULE_SELECTOR(GameLayer::checkIdleHeroes));
         return;
     }
+    // No hand at a button that ignores the tap: the tutorial points at it when it may be used.
+    if (heroPlacementLocked()) {
+        return;
+    }
     if (ZyButton* button = getHudButton(idle)) {
         showTip(TIP_HAND_POINTER, button->getPosition() + Vec2((winWidth() - 910) / 2, 2));
     }
@@ -377,6 +381,8 @@ void GameLayer::showGuide(int step) {
             }
         });
     }
+    // The battle's own pointing hands give way to the step's.
+    removeHintHands();
     addChild(guide, GUIDE_Z, GUIDE_TAG);
 }
 
@@ -393,6 +399,10 @@ int GameLayer::heroButtonPrice(ZyButton* button) const {
     }
     auto* price = dynamic_cast<__String*>(button->getUserObject());
     return price != nullptr ? std::atoi(price->getCString()) : 0;
+}
+
+bool GameLayer::heroPlacementLocked() const {
+    return _levelInfo.id == 101 && saved("k6") < 5;
 }
 
 void GameLayer::onHeroButton(ZyButton* button) {
@@ -417,7 +427,7 @@ void GameLayer::onHeroButton(ZyButton* button) {
         }
         return;
     }
-    if (level == 101 && saved("k6") < 5) {
+    if (heroPlacementLocked()) {
         return;
     }
     if (utils->getBattleGold() < heroButtonPrice(button)) {

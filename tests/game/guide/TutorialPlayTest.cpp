@@ -151,6 +151,27 @@ protected:
             }
         }
     }
+    // The pointing hands the player sees anywhere on the screen (the tutorial's and the battle's hints).
+    static void collectHands(Node* node, std::vector<Node*>& hands) {
+        for (Node* child : node->getChildren()) {
+            if (!child->isVisible()) {
+                continue;
+            }
+            auto* armature = dynamic_cast<cocostudio::Armature*>(child);
+            if (armature != nullptr && armature->getName() == "UI_animation3" &&
+                armature->getAnimation()->getCurrentMovementID().compare(0, 4, "hand") == 0 &&
+                armature->getDisplayedOpacity() > 0) {
+                hands.push_back(armature);
+            }
+            collectHands(child, hands);
+        }
+    }
+    std::vector<Node*> visibleHands() {
+        std::vector<Node*> hands;
+        collectHands(Director::getInstance()->getRunningScene(), hands);
+        return hands;
+    }
+
     BaseFort* towerOn(int column, int row) {
         TiledDate* cell = battle->getMap()->getTile(column, row);
         return cell != nullptr ? dynamic_cast<BaseFort*>(cell->getOccupant()) : nullptr;
@@ -190,6 +211,59 @@ TEST_F(TutorialPlayTest, Level101TeachesBuildingATowerAndPlacingTheHero) {
     answerStep(204);
     EXPECT_EQ(shownStep(), 0);
     EXPECT_FALSE(utils->isBattlePause());
+}
+
+// Played through as a newcomer plays it: one pointing hand at a time, and no hint at the heroes'
+// buttons before the tutorial lets the hero be placed (until then the buttons ignore taps).
+TEST_F(TutorialPlayTest, Level101PointsWithOneHandAtATimeAndOnlyAtWhatAnswers) {
+    constexpr int HERO_HINT_TAG = 11111; // the battle's hand at an idle hero's button
+    ASSERT_TRUE(enterBattle(101));
+    answerStep(201);
+    touchPoints(202);
+    bool heroTaught = false;
+    float twoHandsAt = -1;       // the first moment with two hands, if any
+    float heroButtonHandAt = -1; // the first hint at a hero's button before 203, if any
+    for (int frame = 0; frame < 150 * 60 && !battle->isBattleOver(); ++frame) {
+        const int step = shownStep();
+        if (step == 203) {
+            heroTaught = true;
+            touchPoints(203);
+        } else if (step == 204) {
+            answerStep(204);
+        }
+        const std::vector<Node*> hands = visibleHands();
+        if (hands.size() > 1 && twoHandsAt < 0) {
+            twoHandsAt = frame / 60.0f;
+        }
+        for (Node* hand : hands) {
+            if (!heroTaught && hand->getTag() == HERO_HINT_TAG && heroButtonHandAt < 0) {
+                heroButtonHandAt = frame / 60.0f;
+            }
+        }
+        harness->step();
+    }
+    EXPECT_LT(twoHandsAt, 0) << "two hands at " << twoHandsAt << " s of the battle";
+    EXPECT_LT(heroButtonHandAt, 0) << "a hand at the hero's button at " << heroButtonHandAt
+                                   << " s, before the hero may be placed";
+    EXPECT_TRUE(heroTaught);
+}
+
+// A hint of the battle (the king's hand, the idle hero's hand) gives way to a tutorial step that
+// opens, and none comes while a step is shown.
+TEST_F(TutorialPlayTest, TheBattlesHintHandsGiveWayToTheTutorial) {
+    utils->setIntegerForKey("k6", 15);
+    ASSERT_TRUE(enterBattle(101));
+    battle->showTip(TIP_HAND_GUIDE, Vec2(500, 45));
+    runFor(0.5f);
+    ASSERT_EQ(visibleHands().size(), 1u) << "the king's hand";
+    battle->showGuide(203);
+    runFor(1.5f);
+    EXPECT_EQ(visibleHands().size(), 1u) << "only the step's hand";
+    for (int tip : {TIP_HAND_GUIDE, TIP_HAND_POINTER}) {
+        battle->showTip(tip, Vec2(300, 300));
+        runFor(0.5f);
+        EXPECT_EQ(visibleHands().size(), 1u) << "tip " << tip;
+    }
 }
 
 TEST_F(TutorialPlayTest, TheTutorialOfLevel101RunsOnce) {
