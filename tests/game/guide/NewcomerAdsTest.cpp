@@ -99,8 +99,7 @@ protected:
         GuideLayer* pointing = guide(battle);
         ASSERT_NE(pointing, nullptr);
         ASSERT_TRUE(runUntil([pointing]() { return pointing->isTouchActive(); }, 3));
-        for (int guard = 0; guard < 4 && guide(battle) == pointing && !pointing->getPendingPoints().empty();
-             ++guard) {
+        for (int guard = 0; guard < 4 && guide(battle) == pointing && !pointing->getPendingPoints().empty(); ++guard) {
             harness->tap(pointing->convertToWorldSpace(pointing->getPendingPoints().front()));
             runFor(0.1f);
         }
