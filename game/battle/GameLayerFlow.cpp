@@ -323,10 +323,17 @@ void GameLayer::updateMonsterInfo(int totalWaves, int currentWave, int iconFlag,
                                        if (saved("k7") > 2) {
                                            return;
                                        }
-                                       if (BaseFort* hero = GameManager::getInstance()->findHeroTower(11)) {
-                                           hero->addEnergy(300);
+                                       BaseFort* hero = GameManager::getInstance()->findHeroTower(11);
+                                       if (hero == nullptr) {
+                                           return;
                                        }
-                                       showGuide(306);
+                                       hero->addEnergy(300);
+                                       // The special attack is the second form's: a hero whose bar
+                                       // filled only now has just opened the lesson of the change of
+                                       // form, which the attack's lesson must not cover.
+                                       if (hero->getState() == FORT_STATE_PARTNER_FULL) {
+                                           showGuide(306);
+                                       }
                                    }),
                                    nullptr));
     }

@@ -263,6 +263,13 @@ TEST_F(GuideTest, TouchPointsLieOnTheControlsTheyPointAt) {
         EXPECT_TRUE(near(hero[0], {w / 2 - 13 - foot.first / 2.0 + 107, heroButton.second / 2.0 - 5}));
         EXPECT_TRUE(onFreeSpot(hero[1]));
         EXPECT_FALSE(near(hero[1], build[0])) << "the hero goes where the first tower is not";
+        // Level 102's hero lessons point at his portrait, the one control of a hero on the map: the
+        // change of form, then the special attack.
+        for (int id : {302, 307}) {
+            const auto portrait = touchPoints(*step(id), w);
+            ASSERT_EQ(portrait.size(), 1u) << id;
+            EXPECT_TRUE(near(portrait[0], hero[0])) << id;
+        }
 
         // Level 104: the obstacle the towers are told to aim at.
         const auto aim = touchPoints(*step(505), w);

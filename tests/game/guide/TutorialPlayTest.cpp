@@ -273,7 +273,10 @@ TEST_F(TutorialPlayTest, TheTutorialOfLevel101RunsOnce) {
     EXPECT_FALSE(utils->isBattlePause());
 }
 
-TEST_F(TutorialPlayTest, Level102TeachesTheHerosSpecialAttack) {
+// A hero's first full bar changes his form, the next one in his second form unleashes his special
+// attack: each lesson points at the hero's portrait in the foot bar, the one control that answers,
+// so the player's tap does what the step says.
+TEST_F(TutorialPlayTest, Level102TeachesTheChangeOfFormThenTheSpecialAttack) {
     utils->setIntegerForKey("k6", 15);
     ASSERT_TRUE(enterBattle(102));
     EXPECT_EQ(shownStep(), 301);
@@ -291,25 +294,62 @@ TEST_F(TutorialPlayTest, Level102TeachesTheHerosSpecialAttack) {
     ASSERT_NE(hero, nullptr);
     defendEveryFreeSpot();
     runFor(2.0f); // the hero has come down on its spot
-    // Full energy (from kills, in a real battle) opens the special attack's hint, then its line.
+    // Full energy (from kills, in a real battle) opens the change of form's hint.
     hero->addEnergy(100);
     hero->addEnergy(100); // a kill while the bar is full does not open the hint again
     runFrames(2);
     EXPECT_EQ(shownStep(), 302);
-    answerStep(302);
+    touchPoints(302);
+    EXPECT_TRUE(hero->getState() == FORT_STATE_TRANSFORMING || hero->getState() == FORT_STATE_PARTNER)
+        << "the portrait's tap changed his form, state " << hero->getState();
     EXPECT_EQ(shownStep(), 303);
     EXPECT_EQ(utils->getIntegerForKey("k7", 0), 2);
     answerStep(303);
     EXPECT_EQ(shownStep(), 0);
 
-    // The third wave fills the hero again and shows the second hint.
+    // The third wave fills the hero in his second form: the special attack's line and hint.
     ASSERT_TRUE(runUntil([this]() { return shownStep() == 306; }, 120)) << "step 306 comes 8 s after wave 3";
+    EXPECT_EQ(hero->getState(), FORT_STATE_PARTNER_FULL);
     answerStep(306);
     EXPECT_EQ(shownStep(), 307);
     EXPECT_EQ(utils->getIntegerForKey("k7", 0), 4);
-    answerStep(307);
+    touchPoints(307);
+    EXPECT_EQ(hero->getState(), FORT_STATE_PARTNER) << "the portrait's tap unleashed the attack";
+    // The step is gone at once: the attack plays in front of the player, the battle running.
+    runFor(0.2f);
     EXPECT_EQ(shownStep(), 0);
+    EXPECT_GT(utils->getSkillFreeze(), 0) << "the special attack is still playing";
     EXPECT_FALSE(utils->isBattlePause());
+}
+
+// With a modest defence the hero's bar, which starts nearly full, fills in the first waves: the
+// change of form is taught before the third wave's refill.
+TEST_F(TutorialPlayTest, Level102sHeroIsFullBeforeTheThirdWave) {
+    utils->setIntegerForKey("k6", 15);
+    ASSERT_TRUE(enterBattle(102));
+    answerStep(301);
+    battle->getMap()->buildTower(Vec2(2, 1), 1, 0, 1);
+    battle->getMap()->buildTower(Vec2(10, 2), 1, 0, 1);
+    ASSERT_TRUE(runUntil([this]() { return shownStep() != 0; }, 60));
+    EXPECT_EQ(shownStep(), 302);
+}
+
+// A third wave that comes before the hero's first full bar fills it: that opens the change of form's
+// lesson, and the special attack's lesson, which needs the second form, does not come on top of it.
+TEST_F(TutorialPlayTest, TheThirdWavesRefillOfAFirstFormHeroTeachesOnlyTheChangeOfForm) {
+    utils->setIntegerForKey("k6", 15);
+    ASSERT_TRUE(enterBattle(102));
+    answerStep(301);
+    ASSERT_NE(GameManager::getInstance()->findHeroTower(11), nullptr);
+    utils->setBattlePause(true); // no kill fills the bar before the refill
+    battle->updateMonsterInfo(5, 3, 0, 0);
+    runFor(8.5f);
+    EXPECT_EQ(shownStep(), 302);
+    int steps = 0;
+    for (Node* child : battle->getChildren()) {
+        steps += dynamic_cast<GuideLayer*>(child) != nullptr ? 1 : 0;
+    }
+    EXPECT_EQ(steps, 1);
 }
 
 // Level 110's chain: its first line does not build the waiting hero, its third (903) does.
