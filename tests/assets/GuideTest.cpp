@@ -338,6 +338,25 @@ TEST_F(GuideTest, TheHeroThatLevel102TeachesWaitsBesideTheRoad) {
     EXPECT_EQ(heroes, 1);
 }
 
+// A narrator's line that ends its chain leaves by itself after three seconds: it lets every touch
+// through, so that it never takes a tap meant for the screen below (an upgrade while the battle
+// goes on). A line that lets the touches through must be one that leaves by itself.
+TEST_F(GuideTest, LinesThatLeaveByThemselvesLetTheTouchesThrough) {
+    for (const auto& [id, s] : steps()) {
+        if (!s.story) {
+            continue;
+        }
+        SCOPED_TRACE("step " + std::to_string(id));
+        const bool narrator = s.hero == 0;
+        if (narrator && s.next == 0) {
+            EXPECT_EQ(s.force, 0);
+        }
+        if (s.force == 0) {
+            EXPECT_TRUE(narrator) << "a speaker's line that takes no tap would never close";
+        }
+    }
+}
+
 TEST(GuideScriptTest, RefusesScriptsTheGameCouldNotRun) {
     const std::vector<std::pair<std::string, std::string>> bad = {
         {"story 1 next=1 :: Hello", "goes on to 2"},

@@ -16,6 +16,7 @@
 #include "LogoLayer.h"
 #include "MapLayer.h"
 #include "TiledDate.h"
+#include "TowerGradeItem.h"
 #include "UnlockNewTowerLayer.h"
 #include "ZyButton.h"
 #include "Zy_Utils.h"
@@ -208,8 +209,14 @@ TEST_F(TutorialPlayTest, Level101TeachesBuildingATowerAndPlacingTheHero) {
     touchPoints(203);
     EXPECT_NE(GameManager::getInstance()->findHeroTower(11), nullptr) << "the hero button, then a free spot";
     EXPECT_EQ(shownStep(), 204);
-    answerStep(204);
-    EXPECT_EQ(shownStep(), 0);
+    // The narrator's line on the hero's energy takes no tap: one on the tutorial's tower opens its
+    // ring below the line, and the line leaves by itself, letting the battle go on.
+    runFor(0.5f);
+    harness->tap(battle->getMap()->convertToWorldSpace(MapLayer::cellCentre(3, 2)));
+    runFrames(2);
+    EXPECT_NE(fwtest::findChild<TowerGradeItem>(battle->getMap()), nullptr) << "the tap reached the tower";
+    EXPECT_EQ(shownStep(), 204);
+    ASSERT_TRUE(runUntil([this]() { return shownStep() == 0; }, 4));
     EXPECT_FALSE(utils->isBattlePause());
 }
 
@@ -228,8 +235,6 @@ TEST_F(TutorialPlayTest, Level101PointsWithOneHandAtATimeAndOnlyAtWhatAnswers) {
         if (step == 203) {
             heroTaught = true;
             touchPoints(203);
-        } else if (step == 204) {
-            answerStep(204);
         }
         const std::vector<Node*> hands = visibleHands();
         if (hands.size() > 1 && twoHandsAt < 0) {
