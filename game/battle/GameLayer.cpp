@@ -815,6 +815,11 @@ void GameLayer::showHandPointer(const Vec2& point, int tag) {
     fadeTip(hand, point);
 }
 
+void GameLayer::removeHintHands() {
+    removeChildByTag(HAND_TAG);
+    removeChildByTag(KING_HAND_TAG);
+}
+
 void GameLayer::showTip(int type, const Vec2& point) {
     switch (type) {
     case TIP_GOLD_LOW:
@@ -828,6 +833,10 @@ void GameLayer::showTip(int type, const Vec2& point) {
         break;
     }
     case TIP_HAND_GUIDE: {
+        // While a tutorial step is shown, its own hand is the only one on the screen.
+        if (hasGuideLayer()) {
+            break;
+        }
         if (Node* hand = getChildByTag(KING_HAND_TAG)) {
             hand->stopAllActions();
             hand->runAction(Sequence::create(Show::create(), DelayTime::create(3.0f), FadeOut::create(0.3f),
@@ -869,7 +878,9 @@ void GameLayer::showTip(int type, const Vec2& point) {
         break;
     case TIP_HAND_POINTER:
         removeChildByTag(HAND_TAG);
-        showHandPointer(point, HAND_TAG);
+        if (!hasGuideLayer()) {
+            showHandPointer(point, HAND_TAG);
+        }
         break;
     case TIP_BOSS_HAND:
         showHandPointer(point, -1);

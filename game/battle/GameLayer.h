@@ -175,6 +175,7 @@ protected:
     void selectHeroButton(ZyButton* button);
     void showHeroSelectionMark(ZyButton* button);
     void showHandPointer(const cocos2d::Vec2& point, int tag);
+    void removeHintHands();
     void fadeTip(cocos2d::Node* tip, const cocos2d::Vec2& point);
     void refreshGoldLabel();
     void stopBattleTick();
@@ -185,6 +186,8 @@ protected:
     cocos2d::Node* getTitleBar() const;
     cocos2d::Node* getFootBar() const;
     int heroButtonPrice(ZyButton* button) const;
+    // The tutorial of level 101 lets no hero be placed before it shows how.
+    bool heroPlacementLocked() const;
 
     int _result;
     bool _heroButtonsEnabled;

@@ -122,6 +122,10 @@ void GameLayer::checkIdleHeroes(float dt) {
         unschedule(CC_SCHEDULE_SELECTOR(GameLayer::checkIdleHeroes));
         return;
     }
+    // No hand at a button that ignores the tap: the tutorial points at it when it may be used.
+    if (heroPlacementLocked()) {
+        return;
+    }
     if (ZyButton* button = getHudButton(idle)) {
         showTip(TIP_HAND_POINTER, button->getPosition() + Vec2((winWidth() - 910) / 2, 2));
     }
@@ -319,10 +323,17 @@ void GameLayer::updateMonsterInfo(int totalWaves, int currentWave, int iconFlag,
                                        if (saved("k7") > 2) {
                                            return;
                                        }
-                                       if (BaseFort* hero = GameManager::getInstance()->findHeroTower(11)) {
-                                           hero->addEnergy(300);
+                                       BaseFort* hero = GameManager::getInstance()->findHeroTower(11);
+                                       if (hero == nullptr) {
+                                           return;
                                        }
-                                       showGuide(306);
+                                       hero->addEnergy(300);
+                                       // The special attack is the second form's: a hero whose bar
+                                       // filled only now has just opened the lesson of the change of
+                                       // form, which the attack's lesson must not cover.
+                                       if (hero->getState() == FORT_STATE_PARTNER_FULL) {
+                                           showGuide(306);
+                                       }
                                    }),
                                    nullptr));
     }
@@ -377,6 +388,8 @@ void GameLayer::showGuide(int step) {
             }
         });
     }
+    // The battle's own pointing hands give way to the step's.
+    removeHintHands();
     addChild(guide, GUIDE_Z, GUIDE_TAG);
 }
 
@@ -393,6 +406,10 @@ int GameLayer::heroButtonPrice(ZyButton* button) const {
     }
     auto* price = dynamic_cast<__String*>(button->getUserObject());
     return price != nullptr ? std::atoi(price->getCString()) : 0;
+}
+
+bool GameLayer::heroPlacementLocked() const {
+    return _levelInfo.id == 101 && saved("k6") < 5;
 }
 
 void GameLayer::onHeroButton(ZyButton* button) {
@@ -417,7 +434,7 @@ void GameLayer::onHeroButton(ZyButton* button) {
         }
         return;
     }
-    if (level == 101 && saved("k6") < 5) {
+    if (heroPlacementLocked()) {
         return;
     }
     if (utils->getBattleGold() < heroButtonPrice(button)) {

@@ -263,6 +263,13 @@ TEST_F(GuideTest, TouchPointsLieOnTheControlsTheyPointAt) {
         EXPECT_TRUE(near(hero[0], {w / 2 - 13 - foot.first / 2.0 + 107, heroButton.second / 2.0 - 5}));
         EXPECT_TRUE(onFreeSpot(hero[1]));
         EXPECT_FALSE(near(hero[1], build[0])) << "the hero goes where the first tower is not";
+        // Level 102's hero lessons point at his portrait, the one control of a hero on the map: the
+        // change of form, then the special attack.
+        for (int id : {302, 307}) {
+            const auto portrait = touchPoints(*step(id), w);
+            ASSERT_EQ(portrait.size(), 1u) << id;
+            EXPECT_TRUE(near(portrait[0], hero[0])) << id;
+        }
 
         // Level 104: the obstacle the towers are told to aim at.
         const auto aim = touchPoints(*step(505), w);
@@ -329,6 +336,25 @@ TEST_F(GuideTest, TheHeroThatLevel102TeachesWaitsBesideTheRoad) {
         EXPECT_TRUE(besideRoad) << "the hero reaches the road from its spot";
     }
     EXPECT_EQ(heroes, 1);
+}
+
+// A narrator's line that ends its chain leaves by itself after three seconds: it lets every touch
+// through, so that it never takes a tap meant for the screen below (an upgrade while the battle
+// goes on). A line that lets the touches through must be one that leaves by itself.
+TEST_F(GuideTest, LinesThatLeaveByThemselvesLetTheTouchesThrough) {
+    for (const auto& [id, s] : steps()) {
+        if (!s.story) {
+            continue;
+        }
+        SCOPED_TRACE("step " + std::to_string(id));
+        const bool narrator = s.hero == 0;
+        if (narrator && s.next == 0) {
+            EXPECT_EQ(s.force, 0);
+        }
+        if (s.force == 0) {
+            EXPECT_TRUE(narrator) << "a speaker's line that takes no tap would never close";
+        }
+    }
 }
 
 TEST(GuideScriptTest, RefusesScriptsTheGameCouldNotRun) {

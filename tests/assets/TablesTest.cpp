@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -156,6 +158,7 @@ TEST_F(TablesTest, LevelsAreTheSixChaptersInOrderAndNameTheirFiles) {
     auto towers = byId(table("Config/Tower.csv"));
     bool sawNewTower = false;
     std::set<int> offered;
+    std::set<int> introducedTowers;
     int introduced = 0;
     for (int c = 1; c <= 6; ++c) {
         for (int n = 1; n <= 14; ++n) {
@@ -182,6 +185,18 @@ TEST_F(TablesTest, LevelsAreTheSixChaptersInOrderAndNameTheirFiles) {
             if (newTower != -1 && !sawNewTower) {
                 EXPECT_EQ(newTower, 1) << "the first new tower must be type 1";
                 sawNewTower = true;
+            }
+            // A tower's "NEW!" card comes in the first level that lets the player build it.
+            const std::vector<double> offers = numberList(row[3]);
+            if (newTower != -1) {
+                EXPECT_NE(std::find(offers.begin(), offers.end(), newTower), offers.end())
+                    << id << " introduces tower " << newTower << " without offering it";
+                EXPECT_FALSE(introducedTowers.count(newTower)) << id << " introduces tower " << newTower << " again";
+                introducedTowers.insert(newTower);
+            }
+            for (double type : offers) {
+                EXPECT_TRUE(introducedTowers.count(static_cast<int>(type)))
+                    << id << " lets the player build tower " << type << " before its card has shown";
             }
             if (mode == 2) {
                 EXPECT_GT(std::atof(row[10].c_str()), 0) << id;

@@ -6,6 +6,7 @@
 
 #include "GuideLayer.h"
 #include "HeroDetailLayer.h"
+#include "LotteryTipLayer.h"
 #include "TowerDetailLayer.h"
 #include "Zy_Utils.h"
 
@@ -64,6 +65,15 @@ TEST_F(GuideGoldenTest, ATutorialHintFrameWithItsSpotlight) {
     scene->addChild(guide, 5, 1111);
     runFor(1.0f);
     fwtest::compareWithGolden(DATA, "tutorial_hint_frame.png");
+}
+
+// The result screen's pop-up after level 102's first win: Porcello's partner, whom his change of
+// form brings into the fight (not a hero of his own), with its OK button shown after two seconds.
+TEST_F(GuideGoldenTest, TheSecondFormsPopUpAfterLevel102) {
+    scene->addChild(LayerColor::create(Color4B(60, 140, 70, 255)));
+    scene->addChild(LotteryTipLayer::create(10, 1, 111), 10);
+    runFor(2.5f);
+    fwtest::compareWithGolden(DATA, "second_form_popup.png");
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "LogoLayer.h"
 #include "MapLayer.h"
 #include "TiledDate.h"
+#include "TowerGradeItem.h"
 #include "UnlockNewTowerLayer.h"
 #include "ZyButton.h"
 #include "Zy_Utils.h"
@@ -151,6 +152,27 @@ protected:
             }
         }
     }
+    // The pointing hands the player sees anywhere on the screen (the tutorial's and the battle's hints).
+    static void collectHands(Node* node, std::vector<Node*>& hands) {
+        for (Node* child : node->getChildren()) {
+            if (!child->isVisible()) {
+                continue;
+            }
+            auto* armature = dynamic_cast<cocostudio::Armature*>(child);
+            if (armature != nullptr && armature->getName() == "UI_animation3" &&
+                armature->getAnimation()->getCurrentMovementID().compare(0, 4, "hand") == 0 &&
+                armature->getDisplayedOpacity() > 0) {
+                hands.push_back(armature);
+            }
+            collectHands(child, hands);
+        }
+    }
+    std::vector<Node*> visibleHands() {
+        std::vector<Node*> hands;
+        collectHands(Director::getInstance()->getRunningScene(), hands);
+        return hands;
+    }
+
     BaseFort* towerOn(int column, int row) {
         TiledDate* cell = battle->getMap()->getTile(column, row);
         return cell != nullptr ? dynamic_cast<BaseFort*>(cell->getOccupant()) : nullptr;
@@ -187,9 +209,66 @@ TEST_F(TutorialPlayTest, Level101TeachesBuildingATowerAndPlacingTheHero) {
     touchPoints(203);
     EXPECT_NE(GameManager::getInstance()->findHeroTower(11), nullptr) << "the hero button, then a free spot";
     EXPECT_EQ(shownStep(), 204);
-    answerStep(204);
-    EXPECT_EQ(shownStep(), 0);
+    // The narrator's line on the hero's energy takes no tap: one on the tutorial's tower opens its
+    // ring below the line, and the line leaves by itself, letting the battle go on.
+    runFor(0.5f);
+    harness->tap(battle->getMap()->convertToWorldSpace(MapLayer::cellCentre(3, 2)));
+    runFrames(2);
+    EXPECT_NE(fwtest::findChild<TowerGradeItem>(battle->getMap()), nullptr) << "the tap reached the tower";
+    EXPECT_EQ(shownStep(), 204);
+    ASSERT_TRUE(runUntil([this]() { return shownStep() == 0; }, 4));
     EXPECT_FALSE(utils->isBattlePause());
+}
+
+// Played through as a newcomer plays it: one pointing hand at a time, and no hint at the heroes'
+// buttons before the tutorial lets the hero be placed (until then the buttons ignore taps).
+TEST_F(TutorialPlayTest, Level101PointsWithOneHandAtATimeAndOnlyAtWhatAnswers) {
+    constexpr int HERO_HINT_TAG = 11111; // the battle's hand at an idle hero's button
+    ASSERT_TRUE(enterBattle(101));
+    answerStep(201);
+    touchPoints(202);
+    bool heroTaught = false;
+    float twoHandsAt = -1;       // the first moment with two hands, if any
+    float heroButtonHandAt = -1; // the first hint at a hero's button before 203, if any
+    for (int frame = 0; frame < 150 * 60 && !battle->isBattleOver(); ++frame) {
+        const int step = shownStep();
+        if (step == 203) {
+            heroTaught = true;
+            touchPoints(203);
+        }
+        const std::vector<Node*> hands = visibleHands();
+        if (hands.size() > 1 && twoHandsAt < 0) {
+            twoHandsAt = frame / 60.0f;
+        }
+        for (Node* hand : hands) {
+            if (!heroTaught && hand->getTag() == HERO_HINT_TAG && heroButtonHandAt < 0) {
+                heroButtonHandAt = frame / 60.0f;
+            }
+        }
+        harness->step();
+    }
+    EXPECT_LT(twoHandsAt, 0) << "two hands at " << twoHandsAt << " s of the battle";
+    EXPECT_LT(heroButtonHandAt, 0) << "a hand at the hero's button at " << heroButtonHandAt
+                                   << " s, before the hero may be placed";
+    EXPECT_TRUE(heroTaught);
+}
+
+// A hint of the battle (the king's hand, the idle hero's hand) gives way to a tutorial step that
+// opens, and none comes while a step is shown.
+TEST_F(TutorialPlayTest, TheBattlesHintHandsGiveWayToTheTutorial) {
+    utils->setIntegerForKey("k6", 15);
+    ASSERT_TRUE(enterBattle(101));
+    battle->showTip(TIP_HAND_GUIDE, Vec2(500, 45));
+    runFor(0.5f);
+    ASSERT_EQ(visibleHands().size(), 1u) << "the king's hand";
+    battle->showGuide(203);
+    runFor(1.5f);
+    EXPECT_EQ(visibleHands().size(), 1u) << "only the step's hand";
+    for (int tip : {TIP_HAND_GUIDE, TIP_HAND_POINTER}) {
+        battle->showTip(tip, Vec2(300, 300));
+        runFor(0.5f);
+        EXPECT_EQ(visibleHands().size(), 1u) << "tip " << tip;
+    }
 }
 
 TEST_F(TutorialPlayTest, TheTutorialOfLevel101RunsOnce) {
@@ -199,7 +278,10 @@ TEST_F(TutorialPlayTest, TheTutorialOfLevel101RunsOnce) {
     EXPECT_FALSE(utils->isBattlePause());
 }
 
-TEST_F(TutorialPlayTest, Level102TeachesTheHerosSpecialAttack) {
+// A hero's first full bar changes his form, the next one in his second form unleashes his special
+// attack: each lesson points at the hero's portrait in the foot bar, the one control that answers,
+// so the player's tap does what the step says.
+TEST_F(TutorialPlayTest, Level102TeachesTheChangeOfFormThenTheSpecialAttack) {
     utils->setIntegerForKey("k6", 15);
     ASSERT_TRUE(enterBattle(102));
     EXPECT_EQ(shownStep(), 301);
@@ -217,25 +299,62 @@ TEST_F(TutorialPlayTest, Level102TeachesTheHerosSpecialAttack) {
     ASSERT_NE(hero, nullptr);
     defendEveryFreeSpot();
     runFor(2.0f); // the hero has come down on its spot
-    // Full energy (from kills, in a real battle) opens the special attack's hint, then its line.
+    // Full energy (from kills, in a real battle) opens the change of form's hint.
     hero->addEnergy(100);
     hero->addEnergy(100); // a kill while the bar is full does not open the hint again
     runFrames(2);
     EXPECT_EQ(shownStep(), 302);
-    answerStep(302);
+    touchPoints(302);
+    EXPECT_TRUE(hero->getState() == FORT_STATE_TRANSFORMING || hero->getState() == FORT_STATE_PARTNER)
+        << "the portrait's tap changed his form, state " << hero->getState();
     EXPECT_EQ(shownStep(), 303);
     EXPECT_EQ(utils->getIntegerForKey("k7", 0), 2);
     answerStep(303);
     EXPECT_EQ(shownStep(), 0);
 
-    // The third wave fills the hero again and shows the second hint.
+    // The third wave fills the hero in his second form: the special attack's line and hint.
     ASSERT_TRUE(runUntil([this]() { return shownStep() == 306; }, 120)) << "step 306 comes 8 s after wave 3";
+    EXPECT_EQ(hero->getState(), FORT_STATE_PARTNER_FULL);
     answerStep(306);
     EXPECT_EQ(shownStep(), 307);
     EXPECT_EQ(utils->getIntegerForKey("k7", 0), 4);
-    answerStep(307);
+    touchPoints(307);
+    EXPECT_EQ(hero->getState(), FORT_STATE_PARTNER) << "the portrait's tap unleashed the attack";
+    // The step is gone at once: the attack plays in front of the player, the battle running.
+    runFor(0.2f);
     EXPECT_EQ(shownStep(), 0);
+    EXPECT_GT(utils->getSkillFreeze(), 0) << "the special attack is still playing";
     EXPECT_FALSE(utils->isBattlePause());
+}
+
+// With a modest defence the hero's bar, which starts nearly full, fills in the first waves: the
+// change of form is taught before the third wave's refill.
+TEST_F(TutorialPlayTest, Level102sHeroIsFullBeforeTheThirdWave) {
+    utils->setIntegerForKey("k6", 15);
+    ASSERT_TRUE(enterBattle(102));
+    answerStep(301);
+    battle->getMap()->buildTower(Vec2(2, 1), 1, 0, 1);
+    battle->getMap()->buildTower(Vec2(10, 2), 1, 0, 1);
+    ASSERT_TRUE(runUntil([this]() { return shownStep() != 0; }, 60));
+    EXPECT_EQ(shownStep(), 302);
+}
+
+// A third wave that comes before the hero's first full bar fills it: that opens the change of form's
+// lesson, and the special attack's lesson, which needs the second form, does not come on top of it.
+TEST_F(TutorialPlayTest, TheThirdWavesRefillOfAFirstFormHeroTeachesOnlyTheChangeOfForm) {
+    utils->setIntegerForKey("k6", 15);
+    ASSERT_TRUE(enterBattle(102));
+    answerStep(301);
+    ASSERT_NE(GameManager::getInstance()->findHeroTower(11), nullptr);
+    utils->setBattlePause(true); // no kill fills the bar before the refill
+    battle->updateMonsterInfo(5, 3, 0, 0);
+    runFor(8.5f);
+    EXPECT_EQ(shownStep(), 302);
+    int steps = 0;
+    for (Node* child : battle->getChildren()) {
+        steps += dynamic_cast<GuideLayer*>(child) != nullptr ? 1 : 0;
+    }
+    EXPECT_EQ(steps, 1);
 }
 
 // Level 110's chain: its first line does not build the waiting hero, its third (903) does.
