@@ -1,0 +1,128 @@
+// Pictures that the screens lay on one another or write on keep in sight what each must show: a
+// number a screen writes on a button stays off the button's symbol. The pictures are painted from the
+// manifest the way the resource generator paints them; the texts are the engine's labels at the sizes
+// and places the screens use.
+#include "Bundle.h"
+#include "Canvas.h"
+#include "Manifest.h"
+#include "Painters.h"
+#include "kelno/core/EngineFileUtils.h"
+#include "kelno/core/FileUtils.h"
+#include "kelno/core/Platform.h"
+#include "kelno/core/ZpFileCache.h"
+
+#include "cocos2d.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+const assetgen::Manifest& manifest() {
+    static const assetgen::Manifest m = assetgen::readManifest(std::string(TDGAME_SOURCE_DIR) + "/assets/manifest.txt");
+    return m;
+}
+
+// A painted frame: its size and premultiplied ARGB pixels, rows from the top.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+    uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+    bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+};
+
+// The frame as the generator paints it, with some arguments changed ("" removes one).
+Picture paintFrame(const std::string& name, const assetgen::Args& changes = {}) {
+    Picture picture;
+    const assetgen::FrameSpec* frame = assetgen::findFrame(manifest(), name);
+    EXPECT_NE(frame, nullptr) << name << " is not in the manifest";
+    if (frame == nullptr)
+        return picture;
+    assetgen::Args args = frame->args;
+    for (const auto& [key, value] : changes) {
+        if (value.empty())
+            args.erase(key);
+        else
+            args[key] = value;
+    }
+    assetgen::Canvas canvas(frame->width, frame->height);
+    assetgen::paint(frame->painter, canvas, args);
+    cairo_surface_flush(canvas.surface());
+    const unsigned char* data = cairo_image_surface_get_data(canvas.surface());
+    const int stride = cairo_image_surface_get_stride(canvas.surface());
+    picture.width = frame->width;
+    picture.height = frame->height;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            picture.pixels.push_back(*reinterpret_cast<const uint32_t*>(data + y * stride + x * 4));
+    return picture;
+}
+
+// Where a part of a picture is drawn: the pixels that change when that part is left out.
+std::vector<bool> partOf(const std::string& frame, const assetgen::Args& without) {
+    const Picture whole = paintFrame(frame), rest = paintFrame(frame, without);
+    std::vector<bool> part(whole.pixels.size());
+    for (size_t i = 0; i < part.size() && i < rest.pixels.size(); ++i)
+        part[i] = whole.pixels[i] != rest.pixels[i];
+    return part;
+}
+
+class ArtLayoutTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!assettest::Bundle::instance().isOpen())
+            GTEST_FAIL() << "cannot open " << assettest::Bundle::instance().packagePath();
+        kelno::FileUtils::destroyInstance();
+        cocos2d::FileUtils::destroyInstance();
+        kelno::Platform::setBundlePath(TDGAME_BUNDLE_DIR);
+        cocos2d::FileUtils::getInstance()->setDefaultResourceRootPath(std::string(TDGAME_BUNDLE_DIR) + "/");
+        kelno::EngineFileUtils::install();
+        cocos2d::FileUtils::getInstance()->setSearchPaths(cocos2d::FileUtils::getInstance()->getSearchPaths());
+        ZpFileCache::getInstance()->addPackage("001.zpk");
+    }
+    void TearDown() override {
+        ZpFileCache::destroyInstance();
+        kelno::FileUtils::destroyInstance();
+        cocos2d::FileUtils::destroyInstance();
+    }
+    static cocos2d::Size labelSize(const std::string& words, float size) {
+        cocos2d::Label* label = cocos2d::Label::createWithSystemFont(words, "黑体", size);
+        EXPECT_NE(label, nullptr);
+        return label ? label->getContentSize() : cocos2d::Size::ZERO;
+    }
+};
+
+} // namespace
+
+TEST_F(ArtLayoutTest, ANumberWrittenOnAButtonStaysOffItsSymbol) {
+    struct Case {
+        const char* frame;
+        const char* symbol;  // the argument that draws the symbol
+        float numberX;       // where the screen centres the number, from the button's left
+        float numberSize;    // its font size
+        const char* longest; // the widest number it writes
+    };
+    // The level start dialog writes a gift-box level's price on its gem button.
+    const Case cases[] = {{"common_gem_unlockbtn.png", "icon", 85, 26, "999"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame);
+        const std::vector<bool> symbol = partOf(c.frame, {{c.symbol, ""}});
+        const Picture button = paintFrame(c.frame);
+        const cocos2d::Size number = labelSize(c.longest, c.numberSize);
+        ASSERT_GT(number.width, 0);
+        const int left = static_cast<int>(c.numberX - number.width / 2),
+                  right = static_cast<int>(c.numberX + number.width / 2);
+        const int top = static_cast<int>((button.height - number.height) / 2),
+                  bottom = static_cast<int>((button.height + number.height) / 2);
+        int covered = 0;
+        for (int y = std::max(0, top); y < std::min(button.height, bottom); ++y)
+            for (int x = std::max(0, left); x < std::min(button.width, right); ++x)
+                covered += symbol[static_cast<size_t>(y) * button.width + x] ? 1 : 0;
+        EXPECT_EQ(covered, 0) << "the symbol reaches under the number written from x " << left << " to " << right;
+    }
+}
