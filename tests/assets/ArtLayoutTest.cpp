@@ -1,7 +1,8 @@
 // Pictures that the screens lay on one another or write on keep in sight what each must show: a
-// number a screen writes on a button stays off the button's symbol. The pictures are painted from the
-// manifest the way the resource generator paints them; the texts are the engine's labels at the sizes
-// and places the screens use.
+// number a screen writes on a button stays off the button's symbol, and a picture laid on a button or
+// beside a caption stays off its words. The pictures are painted from the manifest the way the
+// resource generator paints them; the texts are the engine's labels at the sizes and places the
+// screens use.
 #include "Bundle.h"
 #include "Canvas.h"
 #include "Manifest.h"
@@ -72,6 +73,10 @@ std::vector<bool> partOf(const std::string& frame, const assetgen::Args& without
     return part;
 }
 
+bool visible(uint32_t pixel) {
+    return (pixel >> 24) > 24;
+}
+
 class ArtLayoutTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -124,5 +129,36 @@ TEST_F(ArtLayoutTest, ANumberWrittenOnAButtonStaysOffItsSymbol) {
             for (int x = std::max(0, left); x < std::min(button.width, right); ++x)
                 covered += symbol[static_cast<size_t>(y) * button.width + x] ? 1 : 0;
         EXPECT_EQ(covered, 0) << "the symbol reaches under the number written from x " << left << " to " << right;
+    }
+}
+
+TEST_F(ArtLayoutTest, APictureLaidBesideOrOnWordsStaysOffThem) {
+    struct Case {
+        const char* words;   // the picture that carries words
+        const char* picture; // the picture the screen lays there
+        float dx, dy;        // the picture's centre from the words' centre, y up as the screens place it
+        const char* where;
+    };
+    const Case cases[] = {
+        // The level choice locks the hero and research buttons with the lock at (25, 25) on them.
+        {"choose_but1.png", "herodetail_lock.png", 25 - 48, 25 - 48, "the locked hero button"},
+        {"choose_but2.png", "herodetail_lock.png", 25 - 48, 25 - 48, "the locked research button"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        const Picture under = paintFrame(c.words);
+        const std::vector<bool> words = partOf(c.words, {{"text", "_"}});
+        ASSERT_NE(std::count(words.begin(), words.end(), true), 0) << c.words << " draws no words";
+        const Picture over = paintFrame(c.picture);
+        const float left = under.width / 2.0f + c.dx - over.width / 2.0f;
+        const float top = under.height / 2.0f - c.dy - over.height / 2.0f;
+        int covered = 0;
+        for (int y = 0; y < over.height; ++y)
+            for (int x = 0; x < over.width; ++x) {
+                const int ux = static_cast<int>(left) + x, uy = static_cast<int>(top) + y;
+                if (visible(over.at(x, y)) && under.inside(ux, uy) && words[static_cast<size_t>(uy) * under.width + ux])
+                    ++covered;
+            }
+        EXPECT_EQ(covered, 0) << c.picture << " covers words of " << c.words;
     }
 }

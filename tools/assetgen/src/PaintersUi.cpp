@@ -116,8 +116,10 @@ namespace {
 // A symbol in the middle of its frame, or at "symbol_x" from its left edge where the screen places the
 // frame so that the symbol shares it with pictures beside it.
 void icon(Canvas& c, const Args& a) {
-    const double x = argNumber(a, "symbol_x", W(c) / 2);
-    drawIcon(c, arg(a, "icon"), x, H(c) / 2, argNumber(a, "size", std::min(W(c), H(c))));
+    // "symbol_x" and "symbol_y" place the symbol off the middle of its picture (the screen puts the
+    // picture over something that must stay in sight).
+    const double x = argNumber(a, "symbol_x", W(c) / 2), y = argNumber(a, "symbol_y", H(c) / 2);
+    drawIcon(c, arg(a, "icon"), x, y, argNumber(a, "size", std::min(W(c), H(c))));
 }
 
 void button(Canvas& c, const Args& a) {
