@@ -143,6 +143,9 @@ TEST_F(ArtLayoutTest, APictureLaidBesideOrOnWordsStaysOffThem) {
         // The level choice locks the hero and research buttons with the lock at (25, 25) on them.
         {"choose_but1.png", "herodetail_lock.png", 25 - 48, 25 - 48, "the locked hero button"},
         {"choose_but2.png", "herodetail_lock.png", 25 - 48, 25 - 48, "the locked research button"},
+        // A boss goal of the level rewards: the boss at x, the caption at x + 114, the reward at x + 232.
+        {"levelreward_beat_boss.png", "levelreward_boss.png", -114, 0, "the boss goal's boss"},
+        {"levelreward_beat_boss.png", "normal_coin.png", 232 - 114, 0, "the boss goal's reward"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);

@@ -285,11 +285,15 @@ void number(Canvas& c, const Args& a) {
 }
 
 // A plain bar or panel for nine-slicing: an even rounded body so that any stretch looks the same.
+// "icon" adds a symbol at "iconx" (the middle of its height), "iconsize" high, beside something the
+// screen writes on the bar.
 void flatPanel(Canvas& c, const Args& a) {
     const Rgb base = colorArg(a, "color", 0xf6e6c4);
     const double r = argNumber(a, "radius", std::min(W(c), H(c)) * 0.3);
     const Rgb edge = a.count("edge") ? colorArg(a, "edge", 0) : base.darker(0.5);
     c.roundRect(2, 2, W(c) - 4, H(c) - 4, r, base, edge, 3, argNumber(a, "alpha", 1.0));
+    if (a.count("icon"))
+        drawIcon(c, arg(a, "icon"), argNumber(a, "iconx", W(c) / 2), H(c) / 2, argNumber(a, "iconsize", H(c) * 0.6));
 }
 
 // A soft ring of light (behind rewards and boxes).

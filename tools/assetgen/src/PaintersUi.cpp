@@ -303,13 +303,16 @@ void charMap(Canvas& c, const Args& a) {
                 g = map[k + 1];
                 break;
             }
-        double weight = cellW < 12 ? 0.3 : 0.24;
+        const bool tall = arg(a, "tall") == "1";
+        double weight = tall ? 0.2 : (cellW < 12 ? 0.3 : 0.24);
         // The glyph with its outline stays inside its cell with a clear column on each side: a label
         // draws cells side by side and filters across their edges, so ink at an edge shows as a
         // sliver of the neighbouring character. It is narrowed a little, then made smaller (narrowed
         // more, the strokes close the glyph's holes).
-        const double widthPerHeight = 4.0 / 6.0 + weight + 0.16, leastSqueeze = 0.85;
-        double height = std::min({drawH * 0.72, cellW * 1.05, (cellW - 2.0) / widthPerHeight / leastSqueeze});
+        // "tall" draws narrow cells as tall, condensed glyphs with thinner strokes that keep their holes.
+        const double widthPerHeight = 4.0 / 6.0 + weight + 0.16, leastSqueeze = tall ? 0.5 : 0.85;
+        double height =
+            std::min({drawH * 0.72, tall ? drawH * 0.72 : cellW * 1.05, (cellW - 2.0) / widthPerHeight / leastSqueeze});
         const double left = i * cellW, middle = left + cellW / 2.0;
         const double squeeze = std::min(1.0, (cellW - 2.0) / (height * widthPerHeight));
         cairo_t* cr = c.cr();
