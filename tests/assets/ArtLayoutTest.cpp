@@ -1,8 +1,8 @@
 // Pictures that the screens lay on one another or write on keep in sight what each must show: a
-// number a screen writes on a button stays off the button's symbol, and a picture laid on a button or
-// beside a caption stays off its words. The pictures are painted from the manifest the way the
-// resource generator paints them; the texts are the engine's labels at the sizes and places the
-// screens use.
+// number a screen writes on a button stays off the button's symbol, a picture laid on a button or
+// beside a caption stays off its words, and a line of text beside a medallion starts after it. The
+// pictures are painted from the manifest the way the resource generator paints them; the texts are
+// the engine's labels of the built text table, at the sizes and places the screens use.
 #include "Bundle.h"
 #include "Canvas.h"
 #include "Manifest.h"
@@ -77,6 +77,18 @@ bool visible(uint32_t pixel) {
     return (pixel >> 24) > 24;
 }
 
+// The visible columns of a picture: the first and one past the last.
+std::pair<int, int> visibleColumns(const Picture& picture) {
+    int first = picture.width, last = 0;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            if (visible(picture.at(x, y))) {
+                first = std::min(first, x);
+                last = std::max(last, x + 1);
+            }
+    return {first, last};
+}
+
 class ArtLayoutTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -94,6 +106,12 @@ protected:
         ZpFileCache::destroyInstance();
         kelno::FileUtils::destroyInstance();
         cocos2d::FileUtils::destroyInstance();
+    }
+    std::string text(const std::string& key) {
+        const cocos2d::ValueMap texts = cocos2d::FileUtils::getInstance()->getValueMapFromFile("strings/string.xml");
+        const auto found = texts.find(key);
+        EXPECT_NE(found, texts.end()) << key;
+        return found == texts.end() ? std::string() : found->second.asString();
     }
     static cocos2d::Size labelSize(const std::string& words, float size) {
         cocos2d::Label* label = cocos2d::Label::createWithSystemFont(words, "黑体", size);
@@ -163,5 +181,19 @@ TEST_F(ArtLayoutTest, APictureLaidBesideOrOnWordsStaysOffThem) {
                     ++covered;
             }
         EXPECT_EQ(covered, 0) << c.picture << " covers words of " << c.words;
+    }
+}
+
+TEST_F(ArtLayoutTest, TheHeroScreensLineForAHeroNotOwnedStartsAfterItsMedallion) {
+    // The hero screen puts the medallion at x 399 and centres the line, size 23, at x 470.
+    const Picture medallion = paintFrame("herodetail_circle.png");
+    const float medallionRight = 399 - medallion.width / 2.0f + static_cast<float>(visibleColumns(medallion).second);
+    const std::string format = text("tower_name_short_des");
+    ASSERT_NE(format.find("%s"), std::string::npos);
+    for (int hero = 11; hero <= 15; ++hero) {
+        std::string line = format;
+        line.replace(line.find("%s"), 2, text("tower_name_" + std::to_string(hero)));
+        const float lineLeft = 470 - labelSize(line, 23).width / 2;
+        EXPECT_GE(lineLeft, medallionRight) << "\"" << line << "\" starts under the medallion";
     }
 }
