@@ -362,12 +362,17 @@ Land landOf(int chapter) {
     }
 }
 
+// The height of a hill's ridge at x.
+double ridge(double x, double baseY, double amplitude, double phase) {
+    return baseY - amplitude * (0.6 * std::sin(x * 0.006 + phase) + 0.4 * std::sin(x * 0.017 + phase * 2));
+}
+
 void hill(Canvas& c, double baseY, double amplitude, double phase, Rgb color) {
     cairo_t* cr = c.cr();
     cairo_new_path(cr);
     cairo_move_to(cr, 0, H(c));
     for (int x = 0; x <= c.width(); x += 8)
-        cairo_line_to(cr, x, baseY - amplitude * (0.6 * std::sin(x * 0.006 + phase) + 0.4 * std::sin(x * 0.017 + phase * 2)));
+        cairo_line_to(cr, x, ridge(x, baseY, amplitude, phase));
     cairo_line_to(cr, W(c), H(c));
     cairo_close_path(cr);
     c.setColor(color);
@@ -397,13 +402,19 @@ void chapterPicture(Canvas& c, const Args& a) {
         c.ellipse(rnd.range(0, W(c)), rnd.range(H(c) * 0.05, H(c) * 0.3), rnd.range(50, 110), rnd.range(16, 30),
                   Rgb::hex(0xffffff), Rgb::hex(0xffffff), 0);
     hill(c, H(c) * 0.55, H(c) * 0.08, chapter, land.hillFar);
-    castle(c, W(c) * 0.72, H(c) * 0.5, H(c) * 0.16, Rgb::hex(0xd8d0c0), land.accent);
+    // The castle stands on the far hill: its foot a little below the ridge under its walls (the lower
+    // of the ridge at its two towers), so that no sky shows beneath it.
+    const double castleX = W(c) * 0.72, castleSize = H(c) * 0.16;
+    const double castleFoot = std::max(ridge(castleX - castleSize * 0.5, H(c) * 0.55, H(c) * 0.08, chapter),
+                                       ridge(castleX + castleSize * 0.5, H(c) * 0.55, H(c) * 0.08, chapter)) +
+                              castleSize * 0.08;
+    castle(c, castleX, castleFoot, castleSize, Rgb::hex(0xd8d0c0), land.accent);
     hill(c, H(c) * 0.7, H(c) * 0.06, chapter * 2.3, land.hill);
-    // A winding road towards the castle.
+    // A winding road up to the castle's gate: it ends at the foot of the wall, under the door.
     cairo_t* cr = c.cr();
     cairo_new_path(cr);
     cairo_move_to(cr, W(c) * 0.1, H(c));
-    cairo_curve_to(cr, W(c) * 0.45, H(c) * 0.8, W(c) * 0.3, H(c) * 0.7, W(c) * 0.68, H(c) * 0.62);
+    cairo_curve_to(cr, W(c) * 0.45, H(c) * 0.8, W(c) * 0.3, H(c) * 0.7, castleX, castleFoot + H(c) * 0.025);
     c.setColor(Rgb::hex(0xd8b070));
     cairo_set_line_width(cr, H(c) * 0.05);
     cairo_stroke(cr);
