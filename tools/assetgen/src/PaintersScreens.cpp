@@ -647,6 +647,42 @@ void drawScreenIcon(Canvas& c, const std::string& icon, double x, double y, doub
         const double ex = x + std::cos(-M_PI * 0.3) * s * 0.28, ey = y + std::sin(-M_PI * 0.3) * s * 0.28;
         c.polygon({{ex - s * 0.16, ey - s * 0.06}, {ex + s * 0.12, ey - s * 0.12}, {ex + s * 0.04, ey + s * 0.16}}, white,
                   ink, s * 0.04);
+    } else if (icon == "return") {
+        // A U-turn: the way back along the way come (back to the map, back to the start).
+        cairo_new_path(cr);
+        cairo_move_to(cr, x + s * 0.36, y + s * 0.3);
+        cairo_line_to(cr, x + s * 0.36, y - s * 0.02);
+        cairo_arc_negative(cr, x + s * 0.08, y - s * 0.02, s * 0.28, 0, -M_PI);
+        cairo_line_to(cr, x - s * 0.2, y + s * 0.06);
+        c.setColor(ink);
+        cairo_set_line_width(cr, s * 0.2);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_stroke_preserve(cr);
+        c.setColor(white);
+        cairo_set_line_width(cr, s * 0.11);
+        cairo_stroke(cr);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+        c.polygon({{x - s * 0.42, y + s * 0.04}, {x + s * 0.02, y + s * 0.04}, {x - s * 0.2, y + s * 0.38}}, white, ink,
+                  s * 0.05);
+    } else if (icon == "map") {
+        // A folded map with a red mark on a path.
+        const Rgb paper = Rgb::hex(0xf6e6b4);
+        const double top = y - s * 0.34, bottom = y + s * 0.34, fold = s * 0.26;
+        for (int i = 0; i < 3; ++i) {
+            const double x0 = x - s * 0.39 + i * fold, lift = i == 1 ? s * 0.06 : 0;
+            c.polygon({{x0, top + (i == 1 ? 0 : lift + s * 0.06)},
+                       {x0 + fold, top + (i == 1 ? s * 0.06 : 0)},
+                       {x0 + fold, bottom - (i == 1 ? 0 : s * 0.06)},
+                       {x0, bottom - (i == 1 ? s * 0.06 : 0)}},
+                      i == 1 ? paper.darker(0.12) : paper, ink, s * 0.045);
+        }
+        cairo_new_path(cr);
+        cairo_move_to(cr, x - s * 0.3, y + s * 0.2);
+        cairo_curve_to(cr, x - s * 0.1, y + s * 0.25, x - s * 0.05, y - s * 0.1, x + s * 0.2, y - s * 0.12);
+        c.setColor(Rgb::hex(0x3d8fe0));
+        cairo_set_line_width(cr, s * 0.05);
+        cairo_stroke(cr);
+        drawCross(c, x + s * 0.22, y - s * 0.13, s * 0.09, red, s * 0.06);
     } else if (icon == "arrowright") {
         c.polygon({{x + s * 0.38, y}, {x - s * 0.12, y - s * 0.4}, {x - s * 0.12, y + s * 0.4}}, gold, goldDark, s * 0.06);
     } else if (icon == "gear") {
