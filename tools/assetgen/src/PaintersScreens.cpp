@@ -472,6 +472,28 @@ void pointer(Canvas& c, const Args&) {
     c.circle(cx, H(c) / 2, w * 0.3, gold, goldDark, 3);
 }
 
+// The board of the lottery's puzzle: a panel with the twelve places of the pieces, each a dashed
+// socket with its faint number, where the screen lays the piece of that number (cells 78 x 74 from
+// x 2 and from 11 below the top, in rows of three).
+void puzzleBoard(Canvas& c, const Args& a) {
+    flatPanel(c, a);
+    const Rgb line = Rgb::hex(0xc8a878);
+    cairo_t* cr = c.cr();
+    for (int i = 0; i < 12; ++i) {
+        const double x = 2 + 78 * (i % 3), y = H(c) - 299 + 74 * (i / 3);
+        cairo_save(cr);
+        const double dash[] = {6, 5};
+        cairo_set_dash(cr, dash, 2, 0);
+        cairo_new_path(cr);
+        cairo_rectangle(cr, x + 6, y + 6, 66, 62);
+        c.setColor(line);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        cairo_restore(cr);
+        c.fontText(std::to_string(i + 1), x + 39, y + 37, 26, line.lighter(0.35), line, 1);
+    }
+}
+
 // One piece of the 3 x 4 puzzle: a tile of a picture with a knob, numbered.
 void puzzlePiece(Canvas& c, const Args& a) {
     const int n = static_cast<int>(argNumber(a, "n", 1));
@@ -810,6 +832,7 @@ void registerScreenPainters(PainterTable& t) {
     t["chapter_picture"] = chapterPicture;
     t["wheel"] = wheel;
     t["puzzle_piece"] = puzzlePiece;
+    t["puzzle_board"] = puzzleBoard;
     t["star_row"] = starRow;
     t["toggle"] = toggle;
     t["progress_bar"] = progressBar;
