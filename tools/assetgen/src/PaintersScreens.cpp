@@ -307,7 +307,7 @@ void sparkBg(Canvas& c, const Args& a) {
         cairo_move_to(cr, cx, cy);
         cairo_arc(cr, cx, cy, r, a0, a1);
         cairo_close_path(cr);
-        c.setColor(color, 0.35);
+        c.setColor(color, argNumber(a, "rays", 0.35));
         cairo_fill(cr);
     }
     c.radialGlow(cx, cy, r * 0.8, color, 0.8);

@@ -205,6 +205,11 @@ void rangeCircle(Canvas& c, const Args& a) {
 
 void cellMark(Canvas& c, const Args& a) {
     std::string kind = arg(a, "kind", "select");
+    if (a.count("tile")) {
+        // A cell of grass under the mark, for pictures that stand on a light panel.
+        const Rgb tile = Rgb::hex(argColor(a, "tile", 0x6ac24a));
+        c.roundRect(2, 2, W(c) - 4, H(c) - 4, 10, tile, tile.darker(0.45), 2.5);
+    }
     if (kind == "select") {
         // Corner brackets on a soft square: the free-spot highlight.
         c.roundRect(4, 4, W(c) - 8, H(c) - 8, 10, white, white, 0, 0.22);
