@@ -8,6 +8,7 @@
 #include "LayerManager.h"
 #include "LoadingLayer.h"
 #include "PowerRefill.h"
+#include "SaveKeys.h"
 #include "ScreenHelpers.h"
 #include "ShadeLayer.h"
 #include "TwoPhaseCreate.h"
@@ -287,6 +288,8 @@ void ChooseLayer::initContent() {
     m_leftArrow = addButton("choose_navigation.png", TAG_LEFT_ARROW, Vec2(40, 301));
     m_leftArrow->setButtonScale(-1, 1);
     m_rightArrow = addButton("choose_navigation.png", TAG_RIGHT_ARROW, Vec2(width() - 40, 301));
+    refreshArrows(0);
+    schedule(CC_SCHEDULE_SELECTOR(ChooseLayer::refreshArrows));
 
     if (utils()->isLotteryOn() == 1) {
         ZyButton* lottery =
@@ -614,6 +617,16 @@ void ChooseLayer::showArrows() {
             arrow->setTouchEnabled(true);
             arrow->setVisible(true);
         }
+    }
+}
+
+void ChooseLayer::refreshArrows(float) {
+    const int page = m_levelLayer != nullptr ? m_levelLayer->getCurrentPage() : 1;
+    if (m_leftArrow != nullptr) {
+        m_leftArrow->setOpacity(page <= 1 ? END_ARROW_OPACITY : 255);
+    }
+    if (m_rightArrow != nullptr) {
+        m_rightArrow->setOpacity(page >= savekey::LAST_CHAPTER ? END_ARROW_OPACITY : 255);
     }
 }
 

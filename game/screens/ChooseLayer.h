@@ -49,6 +49,9 @@ public:
     static constexpr float CHAPTER_INTRO_DELAY = 1.2f;
     static constexpr int FIRST_HINT_SECONDS = 5;
     static constexpr int LATER_HINT_SECONDS = 10;
+    // An arrow that leads past the first or the last chapter stays in place but faded: a tap on it
+    // turns no page.
+    static constexpr GLubyte END_ARROW_OPACITY = 90;
 
     static ChooseLayer* create(int arg);
 
@@ -74,6 +77,9 @@ public:
     void showGiftOffer();
     void hideArrows();
     void showArrows();
+    // Fades the arrow that has no chapter beyond it (every frame: drags, arrows and the after-win
+    // walk all turn pages).
+    void refreshArrows(float dt);
 
     // The banner ad of the level choice; dialogs over the screen hide it while they are open.
     static void showBanner();

@@ -27,7 +27,7 @@ ChooseLayerBgManager* ChooseLayerBgManager::create(const std::vector<std::string
 
 ChooseLayerBgManager::ChooseLayerBgManager()
     : m_levelNode(nullptr), m_lastDragDx(0), m_pairIndex(FIRST_PAIR), m_first(nullptr), m_second(nullptr),
-      m_startChapter(1), m_targetChapter(0) {}
+      m_startChapter(1), m_targetChapter(0), m_pendingSwitch(PendingSwitch::NONE) {}
 
 bool ChooseLayerBgManager::init(const std::vector<std::string>& names, const std::vector<float>& scales,
                                 const std::vector<Vec2>& positions, const std::vector<float>& rotations, bool,
@@ -117,6 +117,7 @@ bool ChooseLayerBgManager::isMoving() const {
 }
 
 void ChooseLayerBgManager::stopPair() {
+    finishPendingSwitch();
     if (m_first != nullptr) {
         m_first->stopZoom();
     }
@@ -179,7 +180,23 @@ void ChooseLayerBgManager::settle() {
     }
 }
 
+void ChooseLayerBgManager::finishPendingSwitch() {
+    const PendingSwitch pending = m_pendingSwitch;
+    if (pending == PendingSwitch::NONE) {
+        return;
+    }
+    unschedule(CC_SCHEDULE_SELECTOR(ChooseLayerBgManager::switchUp));
+    unschedule(CC_SCHEDULE_SELECTOR(ChooseLayerBgManager::switchDown));
+    m_pendingSwitch = PendingSwitch::NONE;
+    if (pending == PendingSwitch::UP) {
+        switchUp(0);
+    } else {
+        switchDown(0);
+    }
+}
+
 void ChooseLayerBgManager::switchUp(float) {
+    m_pendingSwitch = PendingSwitch::NONE;
     if (!m_second->isZoomedIn()) {
         m_second->hidePair();
         m_first->showPair();
@@ -191,6 +208,7 @@ void ChooseLayerBgManager::switchUp(float) {
 }
 
 void ChooseLayerBgManager::switchDown(float) {
+    m_pendingSwitch = PendingSwitch::NONE;
     if (m_second->isZoomedIn() && m_pairIndex != LAST_PAIR) {
         m_pairIndex = std::min(m_pairIndex + 1, LAST_PAIR);
         setPairShowingFirst(m_pairIndex);
@@ -201,30 +219,38 @@ void ChooseLayerBgManager::switchDown(float) {
     }
 }
 
+bool ChooseLayerBgManager::isTurning() const {
+    return isMoving() || (m_levelNode != nullptr && (m_levelNode->isPaging() || m_levelNode->isSnapping()));
+}
+
 void ChooseLayerBgManager::pageNext() {
-    if (!hasPair() || isMoving()) {
+    if (!hasPair() || isTurning()) {
         return;
     }
+    finishPendingSwitch();
     recordPairStart();
     if (!m_second->zoomOut() || !m_first->zoomOut()) {
         switchUp(0);
         m_second->zoomOut();
         m_first->zoomOut();
     }
+    m_pendingSwitch = PendingSwitch::UP;
     scheduleOnce(CC_SCHEDULE_SELECTOR(ChooseLayerBgManager::switchUp), SWITCH_AGAIN_DELAY);
     m_levelNode->pageNext();
 }
 
 void ChooseLayerBgManager::pagePrevious() {
-    if (!hasPair() || isMoving()) {
+    if (!hasPair() || isTurning()) {
         return;
     }
+    finishPendingSwitch();
     recordPairStart();
     if (!m_second->zoomIn() || !m_first->zoomIn()) {
         switchDown(0);
         m_second->zoomIn();
         m_first->zoomIn();
     }
+    m_pendingSwitch = PendingSwitch::DOWN;
     scheduleOnce(CC_SCHEDULE_SELECTOR(ChooseLayerBgManager::switchDown), SWITCH_AGAIN_DELAY);
     m_levelNode->pagePrevious();
 }

@@ -39,6 +39,9 @@ public:
 
     bool hasPair() const { return m_first != nullptr && m_second != nullptr; }
     bool isMoving() const;
+    // A pair zooms or the buttons still slide to a chapter: a page turn now would part the pictures
+    // from the buttons.
+    bool isTurning() const;
     void stopPair();
     void recordPairStart();
     void drag(float dx, cocos2d::Touch* touch);
@@ -58,6 +61,9 @@ private:
     void setPairHidingFirst(int index);
     void setPairShowingFirst(int index);
     void hideOtherPairs();
+    // A page turn ends with a switch of the shown pair a little after its zoom; a new turn or a
+    // touch that comes before it runs it first, so it never lands in the middle of the next zoom.
+    void finishPendingSwitch();
     void switchUp(float dt);
     void switchDown(float dt);
     void onScrollStep(float dt);
@@ -74,4 +80,6 @@ private:
     int m_startChapter;
     cocos2d::Vector<ChooseLayerBgSprite*> m_pairs;
     int m_targetChapter;
+    enum class PendingSwitch { NONE, UP, DOWN };
+    PendingSwitch m_pendingSwitch;
 };

@@ -123,10 +123,17 @@ void ChooseLayerBgSprite::stopZoom() {
     m_animating = false;
 }
 
+void ChooseLayerBgSprite::showInset(bool shown) {
+    if (m_pictures.size() == 2) {
+        m_pictures[1]->setVisible(shown);
+    }
+}
+
 void ChooseLayerBgSprite::setLevelIn() {
     if (m_level != 0) {
         return;
     }
+    showInset(true);
     setScale(m_zoomedScale);
     setRotation(zoomedInRotation());
     setPosition(m_zoomPositions[1]);
@@ -143,6 +150,7 @@ void ChooseLayerBgSprite::setLevelOut() {
     setPosition(m_zoomPositions[0]);
     m_level = 0;
     m_zoomedIn = false;
+    showInset(false);
     recordStart();
 }
 
@@ -160,6 +168,7 @@ void ChooseLayerBgSprite::finishZoom(bool in) {
     m_animating = false;
     m_level = in ? 1 : 0;
     m_zoomedIn = in;
+    showInset(in);
     recordStart();
 }
 
@@ -169,6 +178,7 @@ bool ChooseLayerBgSprite::zoomIn() {
     }
     m_direction = 1;
     m_animating = true;
+    showInset(true);
     if (getScale() == m_zoomedScale) {
         finishZoom(true);
         return false;
@@ -186,6 +196,7 @@ bool ChooseLayerBgSprite::zoomOut() {
     }
     m_direction = -1;
     m_animating = true;
+    showInset(true);
     if (getScale() == 1) {
         finishZoom(false);
         checkChapterIntro();
@@ -221,6 +232,7 @@ void ChooseLayerBgSprite::drag(float dx) {
         return;
     }
     m_direction = dx;
+    showInset(true);
     const float t = std::min(std::fabs(dx) / FULL_DRAG, 1.0f);
     float scale = 1;
     float rotation = zoomedOutRotation();

@@ -65,6 +65,10 @@ private:
     void finishZoom(bool in);
     void checkChapterIntro();
     void fadeButtons();
+    // The inner picture is the way into the chapter below: it shows while the pair zooms or is
+    // dragged and fills the screen at level 1; a chapter resting at level 0 shows its own picture
+    // alone, with no tilted inset among its level buttons.
+    void showInset(bool shown);
 
     bool m_hidden;
     bool m_zoomedIn;

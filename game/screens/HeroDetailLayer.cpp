@@ -425,14 +425,28 @@ void HeroDetailLayer::onButton(ZyButton* sender) {
     } else if (tag > UPGRADE_OFFSET && tag < ABILITY_OFFSET) {
         upgrade(tag - UPGRADE_OFFSET);
     } else if (tag > ABILITY_OFFSET) {
-        if (m_preview != nullptr) {
-            m_preview->releaseSkill();
-        }
+        playPreviewUltimate();
     } else if (tag != m_selectedHero) {
         m_selectedHero = tag;
         utils()->setHeroDisplayState(tag, 0);
         showHero(tag, false);
         m_selectionFrame->setPosition(sender->getPosition());
+    }
+}
+
+// A preview's armatures report no movement events (they take no part in a battle): the end of the
+// ultimate's "MaxSkill" movement is handed to the preview here, which then breathes again.
+void HeroDetailLayer::playPreviewUltimate() {
+    if (m_preview == nullptr) {
+        return;
+    }
+    m_preview->releaseSkill();
+    if (cocostudio::Armature* armature = m_preview->getMainArmature()) {
+        BaseFort* preview = m_preview;
+        armature->getAnimation()->setMovementEventCallFunc(
+            [preview](cocostudio::Armature* source, cocostudio::MovementEventType type, const std::string& movement) {
+                preview->onMovementEvent(source, type, movement);
+            });
     }
 }
 

@@ -74,6 +74,7 @@ private:
     void addAbility(int shownId);
     void addFoundAtLabel(int shownId);
     void upgrade(int id);
+    void playPreviewUltimate();
     void playAttack(cocos2d::Ref* sender);
 
     cocos2d::Sprite* m_mainPanel;

@@ -224,10 +224,6 @@ void MainLayer::startGame() {
     LayerManager::getInstance()->changeLayer(LayerManager::SCREEN_CHOOSE, -1);
 }
 
-void MainLayer::onAgreeToggled(bool ticked) {
-    Zy_Utils::getInstance()->setIntegerForKey("agree", ticked ? 1 : 0);
-}
-
 void MainLayer::onKeyPressed(EventKeyboard::KeyCode, Event*) {}
 
 void MainLayer::onKeyReleased(EventKeyboard::KeyCode keyCode, Event*) {

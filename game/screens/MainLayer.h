@@ -48,9 +48,6 @@ public:
     void watchLoginAward(float dt);
     void showNetworkTip();
 
-    // The agreement tick: 1 when ticked, 0 when not.
-    void onAgreeToggled(bool ticked);
-
     const cocos2d::Rect& getPlayArea() const { return m_playArea; }
     // The next menu counts as the first of the run again (tests).
     static void resetFirstDisplay();

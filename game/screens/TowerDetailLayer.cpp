@@ -409,16 +409,18 @@ void TowerDetailLayer::onButton(ZyButton* button) {
     if (m_selectionFrame != nullptr) {
         m_selectionFrame->setPosition(button->getPosition() + Vec2(-2, 2));
     }
-    if (tag >= 0 && tag <= 8) {
-        for (int other = 0; other <= 8; ++other) {
-            if (getChildByTag(other) != nullptr) {
-                if (Node* label = getChildByTag(other + SLOT_LABEL_OFFSET)) {
-                    label->setVisible(true);
-                }
-            }
+    showSlotLabelsBut(tag);
+}
+
+// Every tower of the list with a button shows its slot label but the selected one; whatever the
+// tower types, the last of them too.
+void TowerDetailLayer::showSlotLabelsBut(int selectedType) {
+    for (const TowerInfo& tower : m_towers) {
+        if (getChildByTag(tower.id) == nullptr) {
+            continue;
         }
-        if (Node* label = getChildByTag(tag + SLOT_LABEL_OFFSET)) {
-            label->setVisible(false);
+        if (Node* label = getChildByTag(tower.id + SLOT_LABEL_OFFSET)) {
+            label->setVisible(tower.id != selectedType);
         }
     }
 }

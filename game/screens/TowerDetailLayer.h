@@ -55,6 +55,7 @@ private:
     void addBonusLine(const std::vector<float>& bonus, int level, cocos2d::Node* stage);
     void addResearchButton(int type, int level);
     void research(int tag);
+    void showSlotLabelsBut(int selectedType);
 
     cocos2d::Sprite* m_selectionFrame;
     BaseFort* m_preview;

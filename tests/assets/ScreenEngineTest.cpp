@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <tinyxml2.h>
 
 #include <algorithm>
 #include <functional>
@@ -73,6 +74,23 @@ bool endsEmpty(const std::string& file, const std::string& movement) {
     return false;
 }
 
+// The prices of the bundle's fee table by pay id, in fen.
+std::map<int, int> feePrices() {
+    std::map<int, int> prices;
+    tinyxml2::XMLDocument doc;
+    const std::string text = assettest::Bundle::instance().readBeside("feedata_apple.xml");
+    if (doc.Parse(text.c_str(), text.size()) != tinyxml2::XML_SUCCESS || doc.FirstChildElement("data") == nullptr)
+        return prices;
+    for (auto* fee = doc.FirstChildElement("data")->FirstChildElement("feeinfo"); fee;
+         fee = fee->NextSiblingElement("feeinfo")) {
+        auto* id = fee->FirstChildElement("ID");
+        auto* price = fee->FirstChildElement("price");
+        if (id != nullptr && price != nullptr && id->GetText() != nullptr && price->GetText() != nullptr)
+            prices[std::atoi(id->GetText())] = std::atoi(price->GetText());
+    }
+    return prices;
+}
+
 Widget* child(Widget* parent, const std::string& name) {
     return parent ? dynamic_cast<Widget*>(parent->getChildByName(name)) : nullptr;
 }
@@ -83,16 +101,24 @@ TEST_F(ScreenEngineTest, LayoutsHoldTheNodesAndBuyButtonsTheDialogsLookUp) {
     struct Page {
         std::string file;
         std::vector<std::string> placeholders; // direct children of the root whose places the code uses
-        std::vector<int> buyTags;
+        std::map<int, int> buyTags;            // purchase tag: the pay id it sells
         bool header; // "top_bg" with the free button's place and the daily count
     };
     const std::vector<Page> pages = {
-        {"css/Shop_1/Shop_Diamond_ios.json", {"discount_btn", "pigcoin_btn"}, {8888, 9999, 10000}, true},
-        {"css/Shop_1/Pig_Coin_ios.json", {"discount_btn", "diamond_btn"}, {12000, 13000, 14000}, true},
-        {"css/Shop_1/Shop_Discount_ios.json", {"diamond_btn", "pigcoin_btn"}, {5555, 6666, 7777}, true},
-        {"css/QuickShop_1/QuickShop_ios.json", {}, {5}, false},
-        {"css/QuickShop_1/QuickPigCoinShop_ios.json", {}, {5}, false},
+        {"css/Shop_1/Shop_Diamond_ios.json", {"discount_btn", "pigcoin_btn"}, {{8888, 6}, {9999, 4}, {10000, 5}}, true},
+        {"css/Shop_1/Pig_Coin_ios.json",
+         {"discount_btn", "diamond_btn"},
+         {{12000, 29}, {13000, 30}, {14000, 31}},
+         true},
+        {"css/Shop_1/Shop_Discount_ios.json",
+         {"diamond_btn", "pigcoin_btn"},
+         {{5555, 2}, {6666, 33}, {7777, 34}},
+         true},
+        {"css/QuickShop_1/QuickShop_ios.json", {}, {{5, 11}}, false},
+        {"css/QuickShop_1/QuickPigCoinShop_ios.json", {}, {{5, 32}}, false},
         {"css/QuickShop_1/QuickShop_free_ios.json", {"Label_13"}, {}, false}};
+    const std::map<int, int> prices = feePrices();
+    ASSERT_FALSE(prices.empty()) << "no fee table beside the package";
     for (const Page& page : pages) {
         SCOPED_TRACE(page.file);
         Widget* root = cocostudio::GUIReader::getInstance()->widgetFromJsonFile(page.file.c_str());
@@ -113,17 +139,22 @@ TEST_F(ScreenEngineTest, LayoutsHoldTheNodesAndBuyButtonsTheDialogsLookUp) {
             EXPECT_NE(Helper::seekWidgetByName(root, "Image_times"), nullptr);
             EXPECT_NE(dynamic_cast<Text*>(Helper::seekWidgetByName(root, "left_counts")), nullptr);
         }
-        // Every buy button: found by its purchase tag, touchable, showing its price picture.
+        // Every buy button: found by its purchase tag, touchable, showing the price the store charges
+        // for its pay id, in yuan with the currency's sign.
         std::set<int> found;
         std::function<void(Node*)> walk = [&](Node* node) {
             auto* button = dynamic_cast<Button*>(node);
             // The sale pack's purchase (tag 11000) has nothing to grant: no page sells it.
             EXPECT_FALSE(button && button->getTag() == 11000) << "a buy button that grants nothing";
-            if (button && std::find(page.buyTags.begin(), page.buyTags.end(), button->getTag()) != page.buyTags.end()) {
+            if (button && page.buyTags.count(button->getTag()) != 0) {
                 found.insert(button->getTag());
                 EXPECT_TRUE(button->isTouchEnabled() && button->isVisible()) << button->getTag();
                 EXPECT_GT(button->getContentSize().width, 40) << button->getTag();
-                EXPECT_FALSE(button->getTitleText().empty()) << button->getTag() << " shows no price";
+                const auto price = prices.find(page.buyTags.at(button->getTag()));
+                ASSERT_NE(price, prices.end()) << "pay id " << page.buyTags.at(button->getTag()) << " has no price";
+                EXPECT_EQ(button->getTitleText(),
+                          StringUtils::format("¥%d.%02d", price->second / 100, price->second % 100))
+                    << button->getTag();
             }
             for (Node* c : node->getChildren())
                 walk(c);

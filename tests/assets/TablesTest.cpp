@@ -406,5 +406,10 @@ TEST_F(TablesTest, ResearchAndMetaTablesHoldTheRowsTheScreensLookUp) {
             EXPECT_TRUE(std::atoi(rewards[r][4].c_str()) > 0 && std::atoi(rewards[r][4].c_str()) <= 14 * 3)
                 << "reward " << r << " asks for stars the chapter cannot give";
         }
+        // The dialog shows rows in groups of six under the title of the group's first row and counts
+        // the stars of that row's chapter for all six: a row names its group's title and chapter.
+        const size_t first = 1 + (r - 1) / 6 * 6;
+        EXPECT_EQ(rewards[r][0], rewards[first][0]) << "reward " << r << " is shown under another title";
+        EXPECT_EQ(rewards[r][1], rewards[first][1]) << "reward " << r << " is counted in another chapter";
     }
 }

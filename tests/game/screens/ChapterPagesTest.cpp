@@ -116,6 +116,93 @@ TEST_F(ChapterPagesTest, PagingMovesWholeChaptersAndStopsAtTheEnds) {
     }
 }
 
+// Where the strip rests after a series of page turns: one pair shown, still, on the chapter of the
+// buttons, and the buttons on a whole page.
+void expectAtRest(ChooseLayerBgManager* strip, const std::string& what) {
+    int visible = 0;
+    ChooseLayerBgSprite* shown = nullptr;
+    for (int j = 0; j < ChooseLayerBgManager::PAIR_COUNT; ++j) {
+        if (strip->getPair(j)->isVisible()) {
+            ++visible;
+            shown = strip->getPair(j);
+        }
+    }
+    ASSERT_EQ(visible, 1) << what;
+    const int page = strip->getCurrentPage();
+    const bool in = shown->getLevel() == 1;
+    EXPECT_EQ(in ? shown->getInnerChapter() : shown->getOuterChapter(), page) << what;
+    EXPECT_FLOAT_EQ(shown->getScale(), in ? 5 : 1) << what;
+    EXPECT_FLOAT_EQ(shown->getRotation(), in ? -30 : 0) << what;
+    EXPECT_FLOAT_EQ(strip->getLevelNode()->getPositionX(), (1 - page) * W) << what;
+}
+
+TEST_F(ChapterPagesTest, ATurnThatComesBeforeThePreviousOneHasSettledKeepsPicturesAndButtonsTogether) {
+    // A turn's zoom takes 1 s and the pair shown is switched 0.1 s later; the buttons slide for 1 s
+    // and snap for 1 s after a drag. Turns that come in between must neither part the pictures from
+    // the buttons nor stop the buttons between two pages.
+    struct Case {
+        int chapter;
+        const char* turns; // N next, P previous, D a drag to the left and back a little
+        float wait;
+    };
+    const Case cases[] = {
+        {1, "NPN", 1.02f}, {2, "NPN", 1.05f}, {3, "PNP", 1.08f}, {5, "NNP", 1.02f},
+        {6, "PNP", 1.05f}, {6, "DP", 0.1f},   {3, "DN", 0.3f},
+    };
+    for (const Case& c : cases) {
+        GameLevelLayer* layer = pages(c.chapter * 100 + 1, -1);
+        for (const char* turn = c.turns; *turn != '\0'; ++turn) {
+            if (*turn == 'N') {
+                layer->pageNext();
+            } else if (*turn == 'P') {
+                layer->pagePrevious();
+            } else {
+                const Vec2 start(800, 100);
+                harness->touchBegan(start);
+                harness->touchMoved(start + Vec2(-150, 0));
+                harness->touchMoved(start + Vec2(-300, 0));
+                harness->touchEnded(start + Vec2(-300, 0));
+            }
+            runFor(c.wait);
+        }
+        runFor(3);
+        expectAtRest(layer->getManager(), std::to_string(c.chapter) + c.turns);
+        layer->removeFromParent();
+    }
+}
+
+TEST_F(ChapterPagesTest, AChapterAtRestShowsItsOwnPictureWithoutTheInsetOfTheChapterBelow) {
+    // The inset is the way into the chapter below: it shows while a pair zooms, and fills the
+    // screen at level 1, but a chapter resting zoomed out has no tilted picture among its buttons.
+    auto insetShown = [](ChooseLayerBgSprite* pair) {
+        Node* outer = pair->getChildren().front();
+        return outer->getChildren().back()->isVisible();
+    };
+    auto shownPair = [](ChooseLayerBgManager* strip) {
+        return strip->getSecond()->isHidden() ? strip->getFirst() : strip->getSecond();
+    };
+    GameLevelLayer* layer = pages(601, -1);
+    ChooseLayerBgManager* strip = layer->getManager();
+    ASSERT_EQ(shownPair(strip)->getLevel(), 0);
+    EXPECT_FALSE(insetShown(shownPair(strip)));
+    for (int chapter = 5; chapter >= 1; --chapter) {
+        layer->pagePrevious();
+        runFrames(2);
+        EXPECT_TRUE(insetShown(shownPair(strip))) << chapter; // zooming into it
+        runFor(1.3f);
+        ChooseLayerBgSprite* shown = shownPair(strip);
+        ASSERT_EQ(shownChapter(strip), chapter);
+        EXPECT_EQ(insetShown(shown), shown->getLevel() == 1) << chapter;
+    }
+    for (int chapter = 2; chapter <= 6; ++chapter) {
+        layer->pageNext();
+        runFor(1.3f);
+        ChooseLayerBgSprite* shown = shownPair(strip);
+        ASSERT_EQ(shownChapter(strip), chapter);
+        EXPECT_EQ(insetShown(shown), shown->getLevel() == 1) << chapter;
+    }
+}
+
 TEST_F(ChapterPagesTest, ADragZoomsThePairWithTheFingerAndTheReleaseFinishesIt) {
     struct Case {
         int level;

@@ -259,6 +259,33 @@ TEST_F(ChooseLayerTest, TheHandPointsAtTheHighestLevelWhileNoDialogIsOpen) {
     EXPECT_EQ(again->getHintInterval(), ChooseLayer::FIRST_HINT_SECONDS);
 }
 
+TEST_F(ChooseLayerTest, AnArrowWithNoChapterBeyondItIsFaded) {
+    struct Case {
+        int level;
+        GLubyte left;
+        GLubyte right;
+    };
+    const GLubyte faded = ChooseLayer::END_ARROW_OPACITY;
+    const Case cases[] = {{101, faded, 255}, {305, 255, 255}, {601, 255, faded}};
+    for (const Case& c : cases) {
+        utils()->setCurLevel(c.level);
+        ChooseLayer* screen = enterChoice(-1);
+        EXPECT_EQ(screen->getChildByTag(ChooseLayer::TAG_LEFT_ARROW)->getOpacity(), c.left) << c.level;
+        EXPECT_EQ(screen->getChildByTag(ChooseLayer::TAG_RIGHT_ARROW)->getOpacity(), c.right) << c.level;
+    }
+    // On the last chapter the faded arrow turns no page; the other arrow turns one and both light up.
+    ChooseLayer* screen = currentScreen<ChooseLayer>();
+    Node* right = screen->getChildByTag(ChooseLayer::TAG_RIGHT_ARROW);
+    tapNode(right);
+    runFor(1.3f);
+    EXPECT_EQ(screen->getLevelLayer()->getCurrentPage(), 6);
+    EXPECT_EQ(right->getOpacity(), faded);
+    tapNode(screen->getChildByTag(ChooseLayer::TAG_LEFT_ARROW));
+    runFor(1.3f);
+    EXPECT_EQ(screen->getLevelLayer()->getCurrentPage(), 5);
+    EXPECT_EQ(right->getOpacity(), 255);
+}
+
 TEST_F(ChooseLayerTest, BackLeadsToTheMainMenuAndThePowerBarToThePowerShop) {
     ChooseLayer* screen = enterChoice(-1);
     tapNode(screen->getChildByTag(ChooseLayer::TAG_POWER_BAR));

@@ -201,6 +201,34 @@ TEST_F(HeroDetailLayerTest, ThePartnerLookOfAnOwnedHeroOffersItsUnlock) {
     EXPECT_EQ(button(screen, 4112), nullptr) << "no ability before the partner is owned";
 }
 
+TEST_F(HeroDetailLayerTest, ThePreviewShowsTheUltimateAndBreathesAgainAfterIt) {
+    // Each owned partner form's ability button plays the ultimate on the preview, which then breathes
+    // again as it did before (its "MaxSkill" movement lasts one second).
+    for (int hero : {11, 13}) {
+        utils->setHeroUnlocked(hero, 1);
+        utils->setHeroUnlocked(hero + 100, 1);
+        scene->removeAllChildren();
+        HeroDetailLayer* screen = open();
+        removeTutorial(screen);
+        if (hero != screen->getSelectedHero()) {
+            press(button(screen, hero));
+        }
+        press(button(screen, hero + 2000)); // the partner look
+        ZyButton* ability = button(screen, hero + 100 + 4000);
+        ASSERT_NE(ability, nullptr) << hero;
+        press(ability);
+        BaseFort* preview = screen->getPreview();
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(preview->getCurrentAction(), FORT_ACTION_MAX_SKILL) << hero;
+        EXPECT_EQ(preview->getMainArmature()->getAnimation()->getCurrentMovementID(), "MaxSkill") << hero;
+        runFor(1.5f);
+        EXPECT_FALSE(preview->isMaxSkill()) << hero;
+        EXPECT_EQ(preview->getCurrentAction(), FORT_ACTION_BREATH) << hero;
+        const std::string movement = preview->getMainArmature()->getAnimation()->getCurrentMovementID();
+        EXPECT_EQ(movement.rfind("BreathAction", 0), 0u) << hero << " plays " << movement;
+    }
+}
+
 TEST_F(HeroDetailLayerTest, AHeroNotMetYetShowsWhereItJoinsAndALockedButton) {
     utils->unlockLevel(103);
     HeroDetailLayer* screen = open();

@@ -66,14 +66,15 @@ TEST_F(MainLayerTest, OnlyATouchThatBeginsAndEndsInThePlayAreaStartsTheGame) {
 }
 
 TEST_F(MainLayerTest, ARefusedAgreementShowsATipInsteadOfStarting) {
+    // The save holds a refused agreement (0); absent, it reads as given.
+    utils()->setIntegerForKey("agree", 0);
     MainLayer* menu = enterMenu();
-    menu->onAgreeToggled(false);
     harness->tap(playCentre(menu));
     EXPECT_EQ(LayerManager::getInstance()->getLayerType(), LayerManager::SCREEN_MAIN);
     int z = 0;
     EXPECT_NE(fwtest::findChild<tower::Toast>(Director::getInstance()->getRunningScene(), &z), nullptr);
     EXPECT_EQ(z, 1000);
-    menu->onAgreeToggled(true);
+    utils()->setIntegerForKey("agree", 1);
     harness->tap(playCentre(menu));
     EXPECT_EQ(LayerManager::getInstance()->getLayerType(), LayerManager::SCREEN_CHOOSE);
     EXPECT_EQ(utils()->getIntegerForKey("agree", 0), 2);

@@ -104,6 +104,29 @@ TEST_F(TowerDetailLayerTest, TheFirstTowerAlwaysShowsAndTheOthersOnceMet) {
     EXPECT_EQ(screen->getPreview()->getType(), towers[2].id);
 }
 
+TEST_F(TowerDetailLayerTest, EveryTowerShowsItsSlotNumberButTheSelectedOne) {
+    // Every tower of the list met: the selection hides the pressed tower's slot number and shows the
+    // others', for the last tower types as for the first.
+    const std::vector<TowerInfo> towers = TowerDetailLayer::towerList();
+    for (const TowerInfo& tower : towers) {
+        utils->setHeroUnlocked(tower.id, 1);
+    }
+    TowerDetailLayer* screen = open();
+    std::vector<int> presses = {towers.back().id, towers.front().id};
+    if (towers.size() > 2) {
+        presses.insert(presses.begin() + 1, towers[towers.size() - 2].id);
+    }
+    for (int pressed : presses) {
+        press(screen->getChildByTag(pressed));
+        ASSERT_EQ(screen->getSelectedType(), pressed);
+        for (const TowerInfo& tower : towers) {
+            Node* label = screen->getChildByTag(tower.id + 10);
+            ASSERT_NE(label, nullptr) << tower.id;
+            EXPECT_EQ(label->isVisible(), tower.id != pressed) << "tower " << tower.id << " after pressing " << pressed;
+        }
+    }
+}
+
 TEST_F(TowerDetailLayerTest, ResearchSpendsPigCoinsOrAtTheGradeStepsGems) {
     struct Case {
         int level;

@@ -2,6 +2,7 @@
 // the built resources with a fixed save and compared with its golden image.
 #include "ShopFixture.h"
 
+#include "LevelRewardLayer.h"
 #include "LoginAwardLayer.h"
 #include "LotteryLayer.h"
 #include "ShopLayer.h"
@@ -48,6 +49,17 @@ TEST_F(GoldenTest, TheLotteryWheel) {
     open(LotteryLayer::create());
     runFor(1.0f);
     compareWith("lottery_wheel.png");
+}
+
+// The first chapter's goals with eight stars won: the first goal to claim, the next ones to go for,
+// and the header with the group's title and the count of goals claimed.
+TEST_F(GoldenTest, TheLevelRewardsWithAGoalToClaim) {
+    save("s101", 3);
+    save("s102", 3);
+    save("s103", 2);
+    open(LevelRewardLayer::create());
+    runFor(2.0f);
+    compareWith("level_rewards.png");
 }
 
 TEST_F(GoldenTest, TheLoginAwardWithItsFourthDayToClaim) {

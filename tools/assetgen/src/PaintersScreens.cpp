@@ -285,11 +285,15 @@ void number(Canvas& c, const Args& a) {
 }
 
 // A plain bar or panel for nine-slicing: an even rounded body so that any stretch looks the same.
+// "icon" adds a symbol at "iconx" (the middle of its height), "iconsize" high, beside something the
+// screen writes on the bar.
 void flatPanel(Canvas& c, const Args& a) {
     const Rgb base = colorArg(a, "color", 0xf6e6c4);
     const double r = argNumber(a, "radius", std::min(W(c), H(c)) * 0.3);
     const Rgb edge = a.count("edge") ? colorArg(a, "edge", 0) : base.darker(0.5);
     c.roundRect(2, 2, W(c) - 4, H(c) - 4, r, base, edge, 3, argNumber(a, "alpha", 1.0));
+    if (a.count("icon"))
+        drawIcon(c, arg(a, "icon"), argNumber(a, "iconx", W(c) / 2), H(c) / 2, argNumber(a, "iconsize", H(c) * 0.6));
 }
 
 // A soft ring of light (behind rewards and boxes).
@@ -303,7 +307,7 @@ void sparkBg(Canvas& c, const Args& a) {
         cairo_move_to(cr, cx, cy);
         cairo_arc(cr, cx, cy, r, a0, a1);
         cairo_close_path(cr);
-        c.setColor(color, 0.35);
+        c.setColor(color, argNumber(a, "rays", 0.35));
         cairo_fill(cr);
     }
     c.radialGlow(cx, cy, r * 0.8, color, 0.8);
@@ -358,12 +362,17 @@ Land landOf(int chapter) {
     }
 }
 
+// The height of a hill's ridge at x.
+double ridge(double x, double baseY, double amplitude, double phase) {
+    return baseY - amplitude * (0.6 * std::sin(x * 0.006 + phase) + 0.4 * std::sin(x * 0.017 + phase * 2));
+}
+
 void hill(Canvas& c, double baseY, double amplitude, double phase, Rgb color) {
     cairo_t* cr = c.cr();
     cairo_new_path(cr);
     cairo_move_to(cr, 0, H(c));
     for (int x = 0; x <= c.width(); x += 8)
-        cairo_line_to(cr, x, baseY - amplitude * (0.6 * std::sin(x * 0.006 + phase) + 0.4 * std::sin(x * 0.017 + phase * 2)));
+        cairo_line_to(cr, x, ridge(x, baseY, amplitude, phase));
     cairo_line_to(cr, W(c), H(c));
     cairo_close_path(cr);
     c.setColor(color);
@@ -393,13 +402,19 @@ void chapterPicture(Canvas& c, const Args& a) {
         c.ellipse(rnd.range(0, W(c)), rnd.range(H(c) * 0.05, H(c) * 0.3), rnd.range(50, 110), rnd.range(16, 30),
                   Rgb::hex(0xffffff), Rgb::hex(0xffffff), 0);
     hill(c, H(c) * 0.55, H(c) * 0.08, chapter, land.hillFar);
-    castle(c, W(c) * 0.72, H(c) * 0.5, H(c) * 0.16, Rgb::hex(0xd8d0c0), land.accent);
+    // The castle stands on the far hill: its foot a little below the ridge under its walls (the lower
+    // of the ridge at its two towers), so that no sky shows beneath it.
+    const double castleX = W(c) * 0.72, castleSize = H(c) * 0.16;
+    const double castleFoot = std::max(ridge(castleX - castleSize * 0.5, H(c) * 0.55, H(c) * 0.08, chapter),
+                                       ridge(castleX + castleSize * 0.5, H(c) * 0.55, H(c) * 0.08, chapter)) +
+                              castleSize * 0.08;
+    castle(c, castleX, castleFoot, castleSize, Rgb::hex(0xd8d0c0), land.accent);
     hill(c, H(c) * 0.7, H(c) * 0.06, chapter * 2.3, land.hill);
-    // A winding road towards the castle.
+    // A winding road up to the castle's gate: it ends at the foot of the wall, under the door.
     cairo_t* cr = c.cr();
     cairo_new_path(cr);
     cairo_move_to(cr, W(c) * 0.1, H(c));
-    cairo_curve_to(cr, W(c) * 0.45, H(c) * 0.8, W(c) * 0.3, H(c) * 0.7, W(c) * 0.68, H(c) * 0.62);
+    cairo_curve_to(cr, W(c) * 0.45, H(c) * 0.8, W(c) * 0.3, H(c) * 0.7, castleX, castleFoot + H(c) * 0.025);
     c.setColor(Rgb::hex(0xd8b070));
     cairo_set_line_width(cr, H(c) * 0.05);
     cairo_stroke(cr);
@@ -455,6 +470,28 @@ void pointer(Canvas& c, const Args&) {
                {cx - w * 0.12, H(c) / 2}, {cx - w * 0.16, w * 0.62}, {cx - w * 0.45, w * 0.7}},
               gold, goldDark, 3);
     c.circle(cx, H(c) / 2, w * 0.3, gold, goldDark, 3);
+}
+
+// The board of the lottery's puzzle: a panel with the twelve places of the pieces, each a dashed
+// socket with its faint number, where the screen lays the piece of that number (cells 78 x 74 from
+// x 2 and from 11 below the top, in rows of three).
+void puzzleBoard(Canvas& c, const Args& a) {
+    flatPanel(c, a);
+    const Rgb line = Rgb::hex(0xc8a878);
+    cairo_t* cr = c.cr();
+    for (int i = 0; i < 12; ++i) {
+        const double x = 2 + 78 * (i % 3), y = H(c) - 299 + 74 * (i / 3);
+        cairo_save(cr);
+        const double dash[] = {6, 5};
+        cairo_set_dash(cr, dash, 2, 0);
+        cairo_new_path(cr);
+        cairo_rectangle(cr, x + 6, y + 6, 66, 62);
+        c.setColor(line);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        cairo_restore(cr);
+        c.fontText(std::to_string(i + 1), x + 39, y + 37, 26, line.lighter(0.35), line, 1);
+    }
 }
 
 // One piece of the 3 x 4 puzzle: a tile of a picture with a knob, numbered.
@@ -632,6 +669,42 @@ void drawScreenIcon(Canvas& c, const std::string& icon, double x, double y, doub
         const double ex = x + std::cos(-M_PI * 0.3) * s * 0.28, ey = y + std::sin(-M_PI * 0.3) * s * 0.28;
         c.polygon({{ex - s * 0.16, ey - s * 0.06}, {ex + s * 0.12, ey - s * 0.12}, {ex + s * 0.04, ey + s * 0.16}}, white,
                   ink, s * 0.04);
+    } else if (icon == "return") {
+        // A U-turn: the way back along the way come (back to the map, back to the start).
+        cairo_new_path(cr);
+        cairo_move_to(cr, x + s * 0.36, y + s * 0.3);
+        cairo_line_to(cr, x + s * 0.36, y - s * 0.02);
+        cairo_arc_negative(cr, x + s * 0.08, y - s * 0.02, s * 0.28, 0, -M_PI);
+        cairo_line_to(cr, x - s * 0.2, y + s * 0.06);
+        c.setColor(ink);
+        cairo_set_line_width(cr, s * 0.2);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_stroke_preserve(cr);
+        c.setColor(white);
+        cairo_set_line_width(cr, s * 0.11);
+        cairo_stroke(cr);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+        c.polygon({{x - s * 0.42, y + s * 0.04}, {x + s * 0.02, y + s * 0.04}, {x - s * 0.2, y + s * 0.38}}, white, ink,
+                  s * 0.05);
+    } else if (icon == "map") {
+        // A folded map with a red mark on a path.
+        const Rgb paper = Rgb::hex(0xf6e6b4);
+        const double top = y - s * 0.34, bottom = y + s * 0.34, fold = s * 0.26;
+        for (int i = 0; i < 3; ++i) {
+            const double x0 = x - s * 0.39 + i * fold, lift = i == 1 ? s * 0.06 : 0;
+            c.polygon({{x0, top + (i == 1 ? 0 : lift + s * 0.06)},
+                       {x0 + fold, top + (i == 1 ? s * 0.06 : 0)},
+                       {x0 + fold, bottom - (i == 1 ? 0 : s * 0.06)},
+                       {x0, bottom - (i == 1 ? s * 0.06 : 0)}},
+                      i == 1 ? paper.darker(0.12) : paper, ink, s * 0.045);
+        }
+        cairo_new_path(cr);
+        cairo_move_to(cr, x - s * 0.3, y + s * 0.2);
+        cairo_curve_to(cr, x - s * 0.1, y + s * 0.25, x - s * 0.05, y - s * 0.1, x + s * 0.2, y - s * 0.12);
+        c.setColor(Rgb::hex(0x3d8fe0));
+        cairo_set_line_width(cr, s * 0.05);
+        cairo_stroke(cr);
+        drawCross(c, x + s * 0.22, y - s * 0.13, s * 0.09, red, s * 0.06);
     } else if (icon == "arrowright") {
         c.polygon({{x + s * 0.38, y}, {x - s * 0.12, y - s * 0.4}, {x - s * 0.12, y + s * 0.4}}, gold, goldDark, s * 0.06);
     } else if (icon == "gear") {
@@ -759,6 +832,7 @@ void registerScreenPainters(PainterTable& t) {
     t["chapter_picture"] = chapterPicture;
     t["wheel"] = wheel;
     t["puzzle_piece"] = puzzlePiece;
+    t["puzzle_board"] = puzzleBoard;
     t["star_row"] = starRow;
     t["toggle"] = toggle;
     t["progress_bar"] = progressBar;

@@ -116,8 +116,10 @@ namespace {
 // A symbol in the middle of its frame, or at "symbol_x" from its left edge where the screen places the
 // frame so that the symbol shares it with pictures beside it.
 void icon(Canvas& c, const Args& a) {
-    const double x = argNumber(a, "symbol_x", W(c) / 2);
-    drawIcon(c, arg(a, "icon"), x, H(c) / 2, argNumber(a, "size", std::min(W(c), H(c))));
+    // "symbol_x" and "symbol_y" place the symbol off the middle of its picture (the screen puts the
+    // picture over something that must stay in sight).
+    const double x = argNumber(a, "symbol_x", W(c) / 2), y = argNumber(a, "symbol_y", H(c) / 2);
+    drawIcon(c, arg(a, "icon"), x, y, argNumber(a, "size", std::min(W(c), H(c))));
 }
 
 void button(Canvas& c, const Args& a) {
@@ -203,6 +205,11 @@ void rangeCircle(Canvas& c, const Args& a) {
 
 void cellMark(Canvas& c, const Args& a) {
     std::string kind = arg(a, "kind", "select");
+    if (a.count("tile")) {
+        // A cell of grass under the mark, for pictures that stand on a light panel.
+        const Rgb tile = Rgb::hex(argColor(a, "tile", 0x6ac24a));
+        c.roundRect(2, 2, W(c) - 4, H(c) - 4, 10, tile, tile.darker(0.45), 2.5);
+    }
     if (kind == "select") {
         // Corner brackets on a soft square: the free-spot highlight.
         c.roundRect(4, 4, W(c) - 8, H(c) - 8, 10, white, white, 0, 0.22);
@@ -301,13 +308,16 @@ void charMap(Canvas& c, const Args& a) {
                 g = map[k + 1];
                 break;
             }
-        double weight = cellW < 12 ? 0.3 : 0.24;
+        const bool tall = arg(a, "tall") == "1";
+        double weight = tall ? 0.2 : (cellW < 12 ? 0.3 : 0.24);
         // The glyph with its outline stays inside its cell with a clear column on each side: a label
         // draws cells side by side and filters across their edges, so ink at an edge shows as a
         // sliver of the neighbouring character. It is narrowed a little, then made smaller (narrowed
         // more, the strokes close the glyph's holes).
-        const double widthPerHeight = 4.0 / 6.0 + weight + 0.16, leastSqueeze = 0.85;
-        double height = std::min({drawH * 0.72, cellW * 1.05, (cellW - 2.0) / widthPerHeight / leastSqueeze});
+        // "tall" draws narrow cells as tall, condensed glyphs with thinner strokes that keep their holes.
+        const double widthPerHeight = 4.0 / 6.0 + weight + 0.16, leastSqueeze = tall ? 0.5 : 0.85;
+        double height =
+            std::min({drawH * 0.72, tall ? drawH * 0.72 : cellW * 1.05, (cellW - 2.0) / widthPerHeight / leastSqueeze});
         const double left = i * cellW, middle = left + cellW / 2.0;
         const double squeeze = std::min(1.0, (cellW - 2.0) / (height * widthPerHeight));
         cairo_t* cr = c.cr();

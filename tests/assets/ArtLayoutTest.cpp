@@ -1,0 +1,199 @@
+// Pictures that the screens lay on one another or write on keep in sight what each must show: a
+// number a screen writes on a button stays off the button's symbol, a picture laid on a button or
+// beside a caption stays off its words, and a line of text beside a medallion starts after it. The
+// pictures are painted from the manifest the way the resource generator paints them; the texts are
+// the engine's labels of the built text table, at the sizes and places the screens use.
+#include "Bundle.h"
+#include "Canvas.h"
+#include "Manifest.h"
+#include "Painters.h"
+#include "kelno/core/EngineFileUtils.h"
+#include "kelno/core/FileUtils.h"
+#include "kelno/core/Platform.h"
+#include "kelno/core/ZpFileCache.h"
+
+#include "cocos2d.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+const assetgen::Manifest& manifest() {
+    static const assetgen::Manifest m = assetgen::readManifest(std::string(TDGAME_SOURCE_DIR) + "/assets/manifest.txt");
+    return m;
+}
+
+// A painted frame: its size and premultiplied ARGB pixels, rows from the top.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+    uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+    bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+};
+
+// The frame as the generator paints it, with some arguments changed ("" removes one).
+Picture paintFrame(const std::string& name, const assetgen::Args& changes = {}) {
+    Picture picture;
+    const assetgen::FrameSpec* frame = assetgen::findFrame(manifest(), name);
+    EXPECT_NE(frame, nullptr) << name << " is not in the manifest";
+    if (frame == nullptr)
+        return picture;
+    assetgen::Args args = frame->args;
+    for (const auto& [key, value] : changes) {
+        if (value.empty())
+            args.erase(key);
+        else
+            args[key] = value;
+    }
+    assetgen::Canvas canvas(frame->width, frame->height);
+    assetgen::paint(frame->painter, canvas, args);
+    cairo_surface_flush(canvas.surface());
+    const unsigned char* data = cairo_image_surface_get_data(canvas.surface());
+    const int stride = cairo_image_surface_get_stride(canvas.surface());
+    picture.width = frame->width;
+    picture.height = frame->height;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            picture.pixels.push_back(*reinterpret_cast<const uint32_t*>(data + y * stride + x * 4));
+    return picture;
+}
+
+// Where a part of a picture is drawn: the pixels that change when that part is left out.
+std::vector<bool> partOf(const std::string& frame, const assetgen::Args& without) {
+    const Picture whole = paintFrame(frame), rest = paintFrame(frame, without);
+    std::vector<bool> part(whole.pixels.size());
+    for (size_t i = 0; i < part.size() && i < rest.pixels.size(); ++i)
+        part[i] = whole.pixels[i] != rest.pixels[i];
+    return part;
+}
+
+bool visible(uint32_t pixel) {
+    return (pixel >> 24) > 24;
+}
+
+// The visible columns of a picture: the first and one past the last.
+std::pair<int, int> visibleColumns(const Picture& picture) {
+    int first = picture.width, last = 0;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            if (visible(picture.at(x, y))) {
+                first = std::min(first, x);
+                last = std::max(last, x + 1);
+            }
+    return {first, last};
+}
+
+class ArtLayoutTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!assettest::Bundle::instance().isOpen())
+            GTEST_FAIL() << "cannot open " << assettest::Bundle::instance().packagePath();
+        kelno::FileUtils::destroyInstance();
+        cocos2d::FileUtils::destroyInstance();
+        kelno::Platform::setBundlePath(TDGAME_BUNDLE_DIR);
+        cocos2d::FileUtils::getInstance()->setDefaultResourceRootPath(std::string(TDGAME_BUNDLE_DIR) + "/");
+        kelno::EngineFileUtils::install();
+        cocos2d::FileUtils::getInstance()->setSearchPaths(cocos2d::FileUtils::getInstance()->getSearchPaths());
+        ZpFileCache::getInstance()->addPackage("001.zpk");
+    }
+    void TearDown() override {
+        ZpFileCache::destroyInstance();
+        kelno::FileUtils::destroyInstance();
+        cocos2d::FileUtils::destroyInstance();
+    }
+    std::string text(const std::string& key) {
+        const cocos2d::ValueMap texts = cocos2d::FileUtils::getInstance()->getValueMapFromFile("strings/string.xml");
+        const auto found = texts.find(key);
+        EXPECT_NE(found, texts.end()) << key;
+        return found == texts.end() ? std::string() : found->second.asString();
+    }
+    static cocos2d::Size labelSize(const std::string& words, float size) {
+        cocos2d::Label* label = cocos2d::Label::createWithSystemFont(words, "黑体", size);
+        EXPECT_NE(label, nullptr);
+        return label ? label->getContentSize() : cocos2d::Size::ZERO;
+    }
+};
+
+} // namespace
+
+TEST_F(ArtLayoutTest, ANumberWrittenOnAButtonStaysOffItsSymbol) {
+    struct Case {
+        const char* frame;
+        const char* symbol;  // the argument that draws the symbol
+        float numberX;       // where the screen centres the number, from the button's left
+        float numberSize;    // its font size
+        const char* longest; // the widest number it writes
+    };
+    // The level start dialog writes a gift-box level's price on its gem button.
+    const Case cases[] = {{"common_gem_unlockbtn.png", "icon", 85, 26, "999"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame);
+        const std::vector<bool> symbol = partOf(c.frame, {{c.symbol, ""}});
+        const Picture button = paintFrame(c.frame);
+        const cocos2d::Size number = labelSize(c.longest, c.numberSize);
+        ASSERT_GT(number.width, 0);
+        const int left = static_cast<int>(c.numberX - number.width / 2),
+                  right = static_cast<int>(c.numberX + number.width / 2);
+        const int top = static_cast<int>((button.height - number.height) / 2),
+                  bottom = static_cast<int>((button.height + number.height) / 2);
+        int covered = 0;
+        for (int y = std::max(0, top); y < std::min(button.height, bottom); ++y)
+            for (int x = std::max(0, left); x < std::min(button.width, right); ++x)
+                covered += symbol[static_cast<size_t>(y) * button.width + x] ? 1 : 0;
+        EXPECT_EQ(covered, 0) << "the symbol reaches under the number written from x " << left << " to " << right;
+    }
+}
+
+TEST_F(ArtLayoutTest, APictureLaidBesideOrOnWordsStaysOffThem) {
+    struct Case {
+        const char* words;   // the picture that carries words
+        const char* picture; // the picture the screen lays there
+        float dx, dy;        // the picture's centre from the words' centre, y up as the screens place it
+        const char* where;
+    };
+    const Case cases[] = {
+        // The level choice locks the hero and research buttons with the lock at (25, 25) on them.
+        {"choose_but1.png", "herodetail_lock.png", 25 - 48, 25 - 48, "the locked hero button"},
+        {"choose_but2.png", "herodetail_lock.png", 25 - 48, 25 - 48, "the locked research button"},
+        // A boss goal of the level rewards: the boss at x, the caption at x + 114, the reward at x + 232.
+        {"levelreward_beat_boss.png", "levelreward_boss.png", -114, 0, "the boss goal's boss"},
+        {"levelreward_beat_boss.png", "normal_coin.png", 232 - 114, 0, "the boss goal's reward"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        const Picture under = paintFrame(c.words);
+        const std::vector<bool> words = partOf(c.words, {{"text", "_"}});
+        ASSERT_NE(std::count(words.begin(), words.end(), true), 0) << c.words << " draws no words";
+        const Picture over = paintFrame(c.picture);
+        const float left = under.width / 2.0f + c.dx - over.width / 2.0f;
+        const float top = under.height / 2.0f - c.dy - over.height / 2.0f;
+        int covered = 0;
+        for (int y = 0; y < over.height; ++y)
+            for (int x = 0; x < over.width; ++x) {
+                const int ux = static_cast<int>(left) + x, uy = static_cast<int>(top) + y;
+                if (visible(over.at(x, y)) && under.inside(ux, uy) && words[static_cast<size_t>(uy) * under.width + ux])
+                    ++covered;
+            }
+        EXPECT_EQ(covered, 0) << c.picture << " covers words of " << c.words;
+    }
+}
+
+TEST_F(ArtLayoutTest, TheHeroScreensLineForAHeroNotOwnedStartsAfterItsMedallion) {
+    // The hero screen puts the medallion at x 399 and centres the line, size 23, at x 470.
+    const Picture medallion = paintFrame("herodetail_circle.png");
+    const float medallionRight = 399 - medallion.width / 2.0f + static_cast<float>(visibleColumns(medallion).second);
+    const std::string format = text("tower_name_short_des");
+    ASSERT_NE(format.find("%s"), std::string::npos);
+    for (int hero = 11; hero <= 15; ++hero) {
+        std::string line = format;
+        line.replace(line.find("%s"), 2, text("tower_name_" + std::to_string(hero)));
+        const float lineLeft = 470 - labelSize(line, 23).width / 2;
+        EXPECT_GE(lineLeft, medallionRight) << "\"" << line << "\" starts under the medallion";
+    }
+}
