@@ -14,6 +14,7 @@
 #include "ZyButton.h"
 #include "Zy_Utils.h"
 
+#include "kelno/core/KillPoint.h"
 #include "kelno/core/Log.h"
 #include "kelno/stats/DataTJ.h"
 
@@ -297,6 +298,8 @@ void GameOverLayer::buildWin(int playedLevel, const std::string& text) {
     }
     utils()->setLevelStars(playedLevel, m_stars);
     utils()->setPendingReward(total);
+    // The win is saved; the result screen shows it.
+    kelno::passKillPoint("win-saved");
     addGoalRows(giftBoxLevel, amount);
     showStars();
 }

@@ -14,6 +14,7 @@
 #include "ZyButton.h"
 #include "Zy_Utils.h"
 
+#include "kelno/core/KillPoint.h"
 #include "kelno/core/Log.h"
 #include "kelno/core/SysConfig.h"
 
@@ -337,6 +338,8 @@ void LotteryLayer::startSpin() {
     }
     m_cruiseCounter = CRUISE_STEPS;
     schedule(CC_SCHEDULE_SELECTOR(LotteryLayer::updateSpin), SPIN_STEP_SECONDS);
+    // The spin is paid for; the wheel turns.
+    kelno::passKillPoint("spin-paid");
 }
 
 void LotteryLayer::updateSpin(float) {

@@ -1,5 +1,6 @@
 #include "kelno/pay/SandboxStore.h"
 
+#include "kelno/core/KillPoint.h"
 #include "kelno/core/Log.h"
 #include "kelno/core/SysConfig.h"
 #include "kelno/pay/PayManagerImplApple.h"
@@ -182,6 +183,10 @@ void SandboxStore::settle(int transactionId, Answer answer) {
     *found = transaction;
     logTag("SandboxStore", "transaction %d for %s: %s", transaction.id, transaction.productId.c_str(),
            answerName(answer));
+    if (transaction.state == StoreTransaction::State::Purchased) {
+        // The player has paid; the game has not heard of it yet.
+        passKillPoint("store-bought");
+    }
     deliver(transaction);
 }
 
