@@ -51,7 +51,7 @@ void Zy_Utils::destroyInstance() {
 Zy_Utils::Zy_Utils()
     : m_curLevel(0), m_battlePause(false), m_skillFreeze(0), m_freeLottery(false), m_loginAward(false),
       m_pendingReward(0), m_towerBonus(0), m_battleGold(0), m_coins(0), m_pigCoins(0), m_gameSpeed(1.0f),
-      m_unlockPause(false), m_dialogPause(false), m_musicOn(0), m_musicPausedForVideo(false), m_payTag(0),
+      m_unlockPause(false), m_dialogPause(false), m_musicOn(0), m_musicPausedForVideo(false), m_nextPayOrder(1),
       m_payResult(0), m_payType(0), m_today(-1), m_platformLoginState(-1) {
     // The sound switches are written back so that the keys exist from the first run.
     const int music = getIntegerForKey("k2", 1);

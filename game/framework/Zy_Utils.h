@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class Zy_SoundUtil;
 
@@ -135,10 +136,15 @@ public:
     void resumeAllEffects();
     static std::uint32_t getEffectId(const char* file);
 
-    // Purchases.
+    // Purchases. Each order keeps its own tag and callback until its answer: the order's number and
+    // tag travel with the purchase as its user data ("NUMBER:TAG"), so that every answer reaches the
+    // order it belongs to, however many orders wait.
     using PayCallback = std::function<void(int result, int tag, int payType)>;
     void pay(int payId, int tag, PayCallback callback);
     void payCallBack(kelno::pay::PayParams params);
+    // The user data of an order; false when the text is not one.
+    static std::string payOrderData(int number, int tag);
+    static bool readPayOrderData(const std::string& userData, int& number, int& tag);
     float getPayPrice(int payId);
     int getPayPriceFen(int payId);
     float getHeroPrice(int heroId);
@@ -196,8 +202,14 @@ private:
     int m_musicOn;
     bool m_musicPausedForVideo;
     std::string m_musicFile;
-    PayCallback m_payCallback;
-    int m_payTag;
+    struct PayOrder {
+        int number;
+        int payId;
+        int tag;
+        PayCallback callback;
+    };
+    std::vector<PayOrder> m_payOrders;
+    int m_nextPayOrder;
     int m_payResult;
     int m_payType;
     std::atomic<int> m_today;

@@ -22,6 +22,8 @@
 #include "kelno/stats/DataTJ.h"
 #include "kelno/web/ChannelPages.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 USING_NS_CC;
@@ -104,10 +106,24 @@ Color3B Zy_Utils::getTextColor() {
 // ---------------------------------------------------------------------------------------------
 // Purchases
 
+std::string Zy_Utils::payOrderData(int number, int tag) {
+    return std::to_string(number) + ":" + std::to_string(tag);
+}
+
+bool Zy_Utils::readPayOrderData(const std::string& userData, int& number, int& tag) {
+    char rest = 0;
+    return std::sscanf(userData.c_str(), "%d:%d%c", &number, &tag, &rest) == 2;
+}
+
 void Zy_Utils::pay(int payId, int tag, PayCallback callback) {
-    m_payTag = tag;
-    m_payCallback = std::move(callback);
-    kelno::pay::PayManager::orderPay(payId, "");
+    if (!kelno::pay::PayManager::getDefaultFeeInfo()) {
+        // No fee table: the pay manager orders nothing and no answer will come.
+        kelno::logTag("Zy_Utils", "no fee table: pay id %d is not ordered", payId);
+        return;
+    }
+    const int number = m_nextPayOrder++;
+    m_payOrders.push_back({number, payId, tag, std::move(callback)});
+    kelno::pay::PayManager::orderPay(payId, payOrderData(number, tag));
 }
 
 void Zy_Utils::payCallBack(kelno::pay::PayParams params) {
@@ -122,18 +138,32 @@ void Zy_Utils::payCallBack(kelno::pay::PayParams params) {
         kelno::tj::event(m_payResult == 2 ? "paycancle" : "payfail", numberText(payId));
         kelno::makeText(params.getReason());
     }
+    // The order this answer belongs to; an answer that arrives again finds none and grants nothing.
+    int number = 0;
+    int tag = 0;
+    PayOrder order{0, 0, 0, nullptr};
+    if (readPayOrderData(params.getUserData(), number, tag)) {
+        auto found = std::find_if(m_payOrders.begin(), m_payOrders.end(), [number, payId](const PayOrder& waiting) {
+            return waiting.number == number && waiting.payId == payId;
+        });
+        if (found != m_payOrders.end()) {
+            order = std::move(*found);
+            m_payOrders.erase(found);
+        }
+    }
+    if (!order.callback) {
+        return;
+    }
     // The shop hears of the result in the next frame, with the values of this result.
     const int result = m_payResult;
     const int payType = m_payType == 1 ? 11 : m_payType;
-    Director::getInstance()->getScheduler()->performFunctionInCocosThread([result, payType]() {
-        Zy_Utils* utils = s_instance.get();
-        if (utils == nullptr || !utils->m_payCallback) {
+    PayCallback callback = std::move(order.callback);
+    const int orderTag = order.tag;
+    Director::getInstance()->getScheduler()->performFunctionInCocosThread([callback, result, orderTag, payType]() {
+        if (s_instance == nullptr) {
             return;
         }
-        // One answer per order: a result that arrives again finds no callback and grants nothing.
-        PayCallback callback = std::move(utils->m_payCallback);
-        utils->m_payCallback = nullptr;
-        callback(result, utils->m_payTag, payType);
+        callback(result, orderTag, payType);
         // Whatever the purchase gave is on disk before the frame goes on.
         SaveData::getInstance()->flush();
     });

@@ -169,17 +169,36 @@ TEST_F(PayTest, EachChannelReportReadsTheFeeFileAgain) {
     EXPECT_EQ(PayManager::getDefaultFeeInfo()->getPrice(1), 600);
 }
 
-TEST_F(PayTest, TwoPurchasesBeforeTheFirstAnswerShareTheLastCompletion) {
+// Each answer goes to the purchase it answers, with that purchase's record, in whatever order the
+// purchases were made and answered; a store answer that names no waiting purchase touches none.
+TEST_F(PayTest, EachAnswerReachesItsOwnPurchase) {
     PayManager::init();
+    SandboxStore::getInstance()->queueAnswer(SandboxStore::Answer::Cancelled);
     PayManager::orderPay(1, "first");
     PayManager::orderPay(7, "second");
-    EXPECT_EQ(overlays(), 2);
+    PayManager::orderPay(7, "second");
+    EXPECT_EQ(overlays(), 3);
     harness->runFrames(3);
     EXPECT_EQ(overlays(), 0);
-    ASSERT_EQ(results.size(), 2u);
-    // Only the newest completion is kept: both answers reach the game as the second purchase.
-    EXPECT_EQ(results[0].getPayId(), 7);
-    EXPECT_EQ(results[1].getPayId(), 7);
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_EQ(results[0].getPayId(), 1);
+    EXPECT_EQ(results[0].getUserData(), "first");
+    EXPECT_EQ(results[0].getPayResult(), 2);
+    for (std::size_t i : {1u, 2u}) {
+        EXPECT_EQ(results[i].getPayId(), 7) << i;
+        EXPECT_EQ(results[i].getUserData(), "second") << i;
+        EXPECT_EQ(results[i].getPayResult(), 0) << i;
+    }
+    EXPECT_TRUE(kelno::pay::StoreBridge::getInstance()->getWaitingNames().empty());
+    // A failure for a purchase nobody waits for reaches nobody.
+    results.clear();
+    PayManager::orderPay(1, "third");
+    kelno::pay::StoreBridge::getInstance()->onResult(1, "nobody/x");
+    EXPECT_TRUE(results.empty());
+    EXPECT_EQ(overlays(), 1);
+    harness->runFrames(3);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].getUserData(), "third");
 }
 
 TEST_F(PayTest, AnAnswerAfterTheScreenChangedStillReachesTheGame) {
@@ -192,11 +211,14 @@ TEST_F(PayTest, AnAnswerAfterTheScreenChangedStillReachesTheGame) {
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0].getPayResult(), 0);
     EXPECT_EQ(overlays(), 0);
-    // A transaction the store delivers again goes to the last completion.
+    // A transaction the store delivers again, with no purchase waiting for it, reaches the game as a
+    // success of the item of its product.
     SandboxStore::getInstance()->redeliverLastPurchase();
     harness->runFrames(1);
     ASSERT_EQ(results.size(), 2u);
     EXPECT_EQ(results[1].getPayId(), 1);
+    EXPECT_EQ(results[1].getPayResult(), 0);
+    EXPECT_EQ(results[1].getPrice(), 600);
 }
 
 TEST_F(PayTest, TheSandboxAsksThePlayerInTheWindow) {

@@ -20,6 +20,7 @@
 #include "kelno/pay/PayManager.h"
 #include "kelno/pay/PayManagerImplApple.h"
 #include "kelno/pay/SandboxStore.h"
+#include "kelno/pay/StoreBridge.h"
 
 #include <gtest/gtest.h>
 
@@ -306,8 +307,15 @@ protected:
         bundleFile("feedata_apple.xml", file + "</data>");
         kelno::pay::PayManagerImplApple::getInstance()->onMMChnlChanged(nullptr);
     }
+    // The store's answer to the newest waiting order.
     void answer(int result, int payType) {
+        const std::vector<std::string> waiting = kelno::pay::StoreBridge::getInstance()->getWaitingNames();
+        ASSERT_FALSE(waiting.empty());
+        answer(result, payType, kelno::pay::StoreBridge::userDataOf(waiting.back()));
+    }
+    void answer(int result, int payType, const std::string& userData) {
         kelno::pay::PayParams params;
+        params.setUserData(userData);
         params.setPayId(11);
         params.setPayResult(result);
         params.setPayType(payType);
@@ -350,6 +358,30 @@ TEST_F(PurchaseTest, CancelAndFailureReachTheCallbackAsTheirResult) {
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0], (std::vector<int>{2, 1, 30}));
     EXPECT_EQ(calls[1], (std::vector<int>{1, 2, 30}));
+}
+
+// Orders waiting side by side: each answer reaches its own order's callback with its own tag, in
+// the order the store answers; an answer that arrives again, or names no order, reaches none.
+TEST_F(PurchaseTest, EachAnswerReachesItsOwnOrder) {
+    std::vector<std::string> orders;
+    for (int tag : {9999, 8888, 0}) {
+        utils()->pay(11, tag, recorder());
+        orders.push_back(
+            kelno::pay::StoreBridge::userDataOf(kelno::pay::StoreBridge::getInstance()->getWaitingNames().back()));
+    }
+    answer(0, 30, orders[1]);
+    answer(2, 30, orders[0]);
+    answer(0, 30, orders[1]);
+    answer(0, 30, "7:9999");
+    answer(0, 30, "");
+    runFrames(1);
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0], (std::vector<int>{0, 8888, 30}));
+    EXPECT_EQ(calls[1], (std::vector<int>{2, 9999, 30}));
+    answer(0, 30, orders[2]);
+    runFrames(1);
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[2], (std::vector<int>{0, 0, 30}));
 }
 
 // The whole road: the store's answer comes back through the pay manager to the shop's callback.

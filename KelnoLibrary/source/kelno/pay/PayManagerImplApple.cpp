@@ -33,6 +33,33 @@ void PayManagerImplApple::destroyInstance() {
 void PayManagerImplApple::init() {
     PayManagerImpl::init();
     initConfig();
+    StoreBridge::getInstance()->setUnclaimedHandler([](const std::string& productId, const std::string& userData) {
+        if (PayManagerImplApple* manager = s_instance.get()) {
+            manager->onUnclaimedPurchase(productId, userData);
+        }
+    });
+}
+
+void PayManagerImplApple::onUnclaimedPurchase(const std::string& productId, const std::string& userData) {
+    // The fee item is found by its code, the last part of the product id.
+    const std::size_t dot = productId.rfind('.');
+    const std::string code = dot == std::string::npos ? productId : productId.substr(dot + 1);
+    PayParams finished;
+    finished.setPayType(getDefaultPayType());
+    finished.setCode(code);
+    finished.setUserData(userData);
+    if (std::shared_ptr<FeeInfo> fees = getDefaultFeeInfo()) {
+        for (const std::shared_ptr<FeeItem>& item : fees->getFeeItems()) {
+            if (item->getCode() == code) {
+                finished.setPayId(item->getId());
+                finished.setPrice(item->getPrice());
+                finished.setDesc(item->getDesc());
+                break;
+            }
+        }
+    }
+    applyStoreCode(finished, 0);
+    onPayFinish(finished);
 }
 
 void PayManagerImplApple::applyStoreCode(PayParams& params, int code) {

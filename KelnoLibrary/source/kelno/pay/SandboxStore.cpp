@@ -114,7 +114,8 @@ bool SandboxStore::findProduct(const std::string& id, StoreProduct& product) con
     return false;
 }
 
-void SandboxStore::requestProducts(const std::set<std::string>& ids, StoreProductsDelegate* delegate) {
+int SandboxStore::requestProducts(const std::set<std::string>& ids, StoreProductsDelegate* delegate) {
+    const int requestId = m_nextRequestId++;
     m_requestedIds.insert(m_requestedIds.end(), ids.begin(), ids.end());
     const Answer answer = takeAnswer();
     std::vector<StoreProduct> products;
@@ -130,20 +131,22 @@ void SandboxStore::requestProducts(const std::set<std::string>& ids, StoreProduc
     if (answer != Answer::RequestError && !products.empty()) {
         m_pendingPayments.push_back(answer);
     }
-    later([answer, products, invalid, delegate]() {
+    later([answer, products, invalid, delegate, requestId]() {
         if (answer == Answer::RequestError) {
-            delegate->requestFailed("The sandbox store cannot be reached.");
+            delegate->requestFailed(requestId, "The sandbox store cannot be reached.");
         } else {
-            delegate->productsReceived(products, invalid);
+            delegate->productsReceived(requestId, products, invalid);
         }
-        delegate->requestFinished();
+        delegate->requestFinished(requestId);
     });
+    return requestId;
 }
 
-void SandboxStore::addPayment(const StoreProduct& product) {
+void SandboxStore::addPayment(const StoreProduct& product, const std::string& applicationUsername) {
     StoreTransaction transaction;
     transaction.id = m_nextTransactionId++;
     transaction.productId = product.identifier;
+    transaction.applicationUsername = applicationUsername;
     transaction.state = StoreTransaction::State::Purchasing;
     m_unfinished.push_back(transaction);
     Answer answer = m_defaultAnswer;

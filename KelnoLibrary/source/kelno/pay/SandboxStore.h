@@ -26,16 +26,20 @@ struct StoreTransaction {
     int id = 0;
     State state = State::Purchasing;
     std::string productId;
+    // What the app named the payment with (the payment's application user name), kept with the
+    // transaction: it tells the app which of its purchases a transaction answers.
+    std::string applicationUsername;
     // For a failed transaction: 2 when the player cancelled, else another code.
     int errorCode = 0;
 };
 
+// The answers to a products request, each with the id requestProducts gave the request.
 class StoreProductsDelegate {
 public:
-    virtual void productsReceived(const std::vector<StoreProduct>& products,
+    virtual void productsReceived(int requestId, const std::vector<StoreProduct>& products,
                                   const std::vector<std::string>& invalidIds) = 0;
-    virtual void requestFailed(const std::string& errorDescription) = 0;
-    virtual void requestFinished() = 0;
+    virtual void requestFailed(int requestId, const std::string& errorDescription) = 0;
+    virtual void requestFinished(int requestId) = 0;
 
 protected:
     ~StoreProductsDelegate() = default;
@@ -74,8 +78,10 @@ public:
     // Adding an observer twice keeps one.
     void addTransactionObserver(StoreTransactionObserver* observer);
     void removeTransactionObserver(StoreTransactionObserver* observer);
-    void requestProducts(const std::set<std::string>& ids, StoreProductsDelegate* delegate);
-    void addPayment(const StoreProduct& product);
+    // Answers the request's id; the delegate's answers carry it.
+    int requestProducts(const std::set<std::string>& ids, StoreProductsDelegate* delegate);
+    // A payment for the product; its transaction keeps the application user name.
+    void addPayment(const StoreProduct& product, const std::string& applicationUsername = std::string());
     void finishTransaction(int transactionId);
 
     // Delivers the last purchased transaction again, as the store does for one it thinks
@@ -103,6 +109,7 @@ private:
     std::vector<StoreTransaction> m_unfinished;
     StoreTransaction m_lastPurchase;
     int m_nextTransactionId = 1;
+    int m_nextRequestId = 1;
     std::vector<std::string> m_requestedIds;
 };
 
