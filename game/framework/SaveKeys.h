@@ -10,6 +10,15 @@ namespace savekey {
 // Formats a per-id key such as "s%d" or "k45_%d".
 std::string format(const char* pattern, int id);
 
+// Durable records of what the player has paid for or earned and not yet received, or received
+// once: each is written in the same durable write as the payment or the goods it speaks of.
+
+// The store transactions whose purchase has been granted (text: their ids separated by ",", the
+// newest last, at most GRANTED_PURCHASES_KEPT): a transaction the store delivers again (the game
+// stopped before it told the store it was finished) is then finished without a second grant.
+constexpr const char* GRANTED_PURCHASES = "k47";
+constexpr int GRANTED_PURCHASES_KEPT = 32;
+
 // Every level id of the game, chapter by chapter: 101-114, 201-214, ... 601-614.
 constexpr int FIRST_CHAPTER = 1;
 constexpr int LAST_CHAPTER = 6;

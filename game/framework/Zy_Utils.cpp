@@ -138,6 +138,22 @@ void Zy_Utils::setTowerBonus(float bonus) {
 // ---------------------------------------------------------------------------------------------
 // Generic save access
 
+Zy_Utils::SaveBatch::SaveBatch() : m_open(true) {
+    SaveData::getInstance()->beginBatch();
+}
+
+Zy_Utils::SaveBatch::~SaveBatch() {
+    close();
+}
+
+bool Zy_Utils::SaveBatch::close() {
+    if (!m_open) {
+        return true;
+    }
+    m_open = false;
+    return SaveData::getInstance()->endBatch();
+}
+
 int Zy_Utils::getIntegerForKey(const char* key, int defaultValue) {
     return SaveData::getInstance()->getIntegerForKey(key, defaultValue);
 }

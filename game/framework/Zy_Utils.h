@@ -46,6 +46,22 @@ public:
     virtual float getTowerBonus();
     virtual void setTowerBonus(float bonus);
 
+    // Everything saved while a batch lives reaches the disk in one durable write when it closes (or
+    // goes): what is paid and what it gives are kept together or not at all.
+    class SaveBatch {
+    public:
+        SaveBatch();
+        ~SaveBatch();
+        SaveBatch(const SaveBatch&) = delete;
+        SaveBatch& operator=(const SaveBatch&) = delete;
+        // Ends the batch now; false when its durable write failed (the values stay pending and are
+        // written again at the end of the frame).
+        bool close();
+
+    private:
+        bool m_open;
+    };
+
     // Generic save access for the keys without a named accessor.
     int getIntegerForKey(const char* key, int defaultValue);
     void setIntegerForKey(const char* key, int value);
@@ -138,13 +154,18 @@ public:
 
     // Purchases. Each order keeps its own tag and callback until its answer: the order's number and
     // tag travel with the purchase as its user data ("NUMBER:TAG"), so that every answer reaches the
-    // order it belongs to, however many orders wait.
+    // order it belongs to, however many orders wait. A successful answer is granted at once, by its
+    // order's callback or, for a purchase the store delivers without its order (one an earlier run
+    // did not keep), by PurchaseGoods; the goods and the transaction's id are written in one durable
+    // write, and only then is the store told that the transaction is finished.
     using PayCallback = std::function<void(int result, int tag, int payType)>;
     void pay(int payId, int tag, PayCallback callback);
     void payCallBack(kelno::pay::PayParams params);
     // The user data of an order; false when the text is not one.
     static std::string payOrderData(int number, int tag);
     static bool readPayOrderData(const std::string& userData, int& number, int& tag);
+    // Whether the purchase of the store's transaction was granted (the transaction's id is on record).
+    bool isPurchaseGranted(const std::string& transactionId);
     float getPayPrice(int payId);
     int getPayPriceFen(int payId);
     float getHeroPrice(int heroId);
@@ -178,12 +199,22 @@ public:
     void quitApp();
 
 private:
+    struct PayOrder {
+        int number;
+        int payId;
+        int tag;
+        PayCallback callback;
+    };
+
     Zy_Utils();
 
     void loadTextTable();
     Zy_SoundUtil* soundUtilFor(const std::string& file, int minInterval, int maxCount);
     static void reportCurrency(const char* item, int amount, int source);
     static void addToRunningScene(cocos2d::Node* dialog, int z);
+    void rememberGrantedPurchase(const std::string& transactionId);
+    // Grants a successful purchase and keeps it; false when the durable write failed.
+    bool keepPurchase(const kelno::pay::PayParams& params, PayOrder& order, int payType);
 
     int m_curLevel;
     bool m_battlePause;
@@ -202,12 +233,6 @@ private:
     int m_musicOn;
     bool m_musicPausedForVideo;
     std::string m_musicFile;
-    struct PayOrder {
-        int number;
-        int payId;
-        int tag;
-        PayCallback callback;
-    };
     std::vector<PayOrder> m_payOrders;
     int m_nextPayOrder;
     int m_payResult;

@@ -7,8 +7,10 @@
 #include "TwoPhaseCreate.h"
 
 #include "PassLevelGiftLayer.h"
+#include "PurchaseGoods.h"
 #include "QuickShopLayer.h"
 #include "SaveData.h"
+#include "SaveKeys.h"
 #include "ShopLayer.h"
 #include "TimeLimitGiftLayer.h"
 #include "UnlockHeroTowerLayer.h"
@@ -16,6 +18,7 @@
 #include "kelno/ad/ADManager.h"
 #include "kelno/ad/AdBridge.h"
 #include "kelno/channel/MMChnlManager.h"
+#include "kelno/core/KillPoint.h"
 #include "kelno/core/Log.h"
 #include "kelno/pay/PayManager.h"
 #include "kelno/rank/Rank.h"
@@ -25,6 +28,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 
 USING_NS_CC;
 
@@ -130,19 +134,12 @@ void Zy_Utils::payCallBack(kelno::pay::PayParams params) {
     m_payResult = params.getPayResult();
     m_payType = params.getPayType();
     const int payId = params.getPayId();
-    if (m_payResult == 0) {
-        const float price = getPayPrice(payId);
-        kelno::tj::pay(price, price, m_payType);
-        kelno::tj::event("paysucc", numberText(payId));
-    } else {
-        kelno::tj::event(m_payResult == 2 ? "paycancle" : "payfail", numberText(payId));
-        kelno::makeText(params.getReason());
-    }
-    // The order this answer belongs to; an answer that arrives again finds none and grants nothing.
+    // The order this answer belongs to; an answer that arrives again finds none.
     int number = 0;
     int tag = 0;
-    PayOrder order{0, 0, 0, nullptr};
+    PayOrder order{0, payId, 0, nullptr};
     if (readPayOrderData(params.getUserData(), number, tag)) {
+        order.tag = tag;
         auto found = std::find_if(m_payOrders.begin(), m_payOrders.end(), [number, payId](const PayOrder& waiting) {
             return waiting.number == number && waiting.payId == payId;
         });
@@ -151,22 +148,71 @@ void Zy_Utils::payCallBack(kelno::pay::PayParams params) {
             m_payOrders.erase(found);
         }
     }
-    if (!order.callback) {
+    const int payType = m_payType == 1 ? 11 : m_payType;
+    if (m_payResult != 0) {
+        kelno::tj::event(m_payResult == 2 ? "paycancle" : "payfail", numberText(payId));
+        kelno::makeText(params.getReason());
+        if (order.callback) {
+            order.callback(m_payResult, order.tag, payType);
+        }
         return;
     }
-    // The shop hears of the result in the next frame, with the values of this result.
-    const int result = m_payResult;
-    const int payType = m_payType == 1 ? 11 : m_payType;
-    PayCallback callback = std::move(order.callback);
-    const int orderTag = order.tag;
-    Director::getInstance()->getScheduler()->performFunctionInCocosThread([callback, result, orderTag, payType]() {
-        if (s_instance == nullptr) {
-            return;
+    const std::string& transaction = params.getOrderId();
+    if (!transaction.empty() && isPurchaseGranted(transaction)) {
+        // Kept before the game stopped, not yet finished at the store: finished now, not granted again.
+        kelno::logTag("Zy_Utils", "the purchase of transaction %s was granted before", transaction.c_str());
+        kelno::pay::PayManager::finishTransaction(params);
+        return;
+    }
+    if (!keepPurchase(params, order, payType)) {
+        kelno::logTag("Zy_Utils", "the purchase of transaction %s is not on disk; the store delivers it again",
+                      transaction.c_str());
+        return;
+    }
+    const float price = getPayPrice(payId);
+    kelno::tj::pay(price, price, m_payType);
+    kelno::tj::event("paysucc", numberText(payId));
+    kelno::passKillPoint("purchase-kept");
+    kelno::pay::PayManager::finishTransaction(params);
+}
+
+bool Zy_Utils::keepPurchase(const kelno::pay::PayParams& params, PayOrder& order, int payType) {
+    SaveBatch batch;
+    rememberGrantedPurchase(params.getOrderId());
+    if (order.callback) {
+        // The dialog that ordered grants, and shows what it gave.
+        order.callback(0, order.tag, payType);
+    } else {
+        PurchaseGoods::grant(params.getPayId(), order.tag, payType);
+    }
+    return batch.close();
+}
+
+bool Zy_Utils::isPurchaseGranted(const std::string& transactionId) {
+    const std::string granted = "," + getStringForKey(savekey::GRANTED_PURCHASES, "") + ",";
+    return granted.find("," + transactionId + ",") != std::string::npos;
+}
+
+void Zy_Utils::rememberGrantedPurchase(const std::string& transactionId) {
+    if (transactionId.empty()) {
+        return;
+    }
+    std::vector<std::string> ids;
+    std::istringstream list(getStringForKey(savekey::GRANTED_PURCHASES, ""));
+    for (std::string id; std::getline(list, id, ',');) {
+        if (!id.empty()) {
+            ids.push_back(id);
         }
-        callback(result, orderTag, payType);
-        // Whatever the purchase gave is on disk before the frame goes on.
-        SaveData::getInstance()->flush();
-    });
+    }
+    ids.push_back(transactionId);
+    // Only a transaction not yet finished can come again: the newest few are enough.
+    const std::size_t keep = static_cast<std::size_t>(savekey::GRANTED_PURCHASES_KEPT);
+    const std::size_t first = ids.size() > keep ? ids.size() - keep : 0;
+    std::string text;
+    for (std::size_t i = first; i < ids.size(); ++i) {
+        text += (text.empty() ? "" : ",") + ids[i];
+    }
+    setStringForKey(savekey::GRANTED_PURCHASES, text);
 }
 
 float Zy_Utils::getPayPrice(int payId) {

@@ -289,7 +289,7 @@ TEST_F(ZyUtilsTest, TextsOfTheTextTable) {
     EXPECT_STREQ(utils()->getText("missing"), "");
 }
 
-// Purchases: the result reaches statistics at once and the shop's callback one frame later.
+// Purchases: the result reaches statistics and the shop's callback at once.
 class PurchaseTest : public ZyUtilsTest {
 protected:
     void SetUp() override {
@@ -313,9 +313,10 @@ protected:
         ASSERT_FALSE(waiting.empty());
         answer(result, payType, kelno::pay::StoreBridge::userDataOf(waiting.back()));
     }
-    void answer(int result, int payType, const std::string& userData) {
+    void answer(int result, int payType, const std::string& userData, const std::string& transaction = "") {
         kelno::pay::PayParams params;
         params.setUserData(userData);
+        params.setOrderId(transaction);
         params.setPayId(11);
         params.setPayResult(result);
         params.setPayType(payType);
@@ -328,10 +329,10 @@ protected:
     }
 };
 
-TEST_F(PurchaseTest, ASuccessIsReportedAndTheCallbackRunsInTheNextFrame) {
+TEST_F(PurchaseTest, ASuccessIsReportedAndTheCallbackRunsAtOnce) {
     utils()->pay(11, 77, recorder());
     answer(0, 1);
-    EXPECT_TRUE(calls.empty());
+    ASSERT_EQ(calls.size(), 1u);
     ASSERT_EQ(statsOf("pay").size(), 1u);
     EXPECT_DOUBLE_EQ(statsOf("pay")[0].cash, 15.0);
     EXPECT_DOUBLE_EQ(statsOf("pay")[0].coin, 15.0);
@@ -341,7 +342,7 @@ TEST_F(PurchaseTest, ASuccessIsReportedAndTheCallbackRunsInTheNextFrame) {
     EXPECT_EQ(statsOf("event")[0].label, "11");
     runFrames(1);
     // Pay type 1 reaches the shop as 11.
-    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0], (std::vector<int>{0, 77, 11}));
 }
 
@@ -382,6 +383,85 @@ TEST_F(PurchaseTest, EachAnswerReachesItsOwnOrder) {
     runFrames(1);
     ASSERT_EQ(calls.size(), 3u);
     EXPECT_EQ(calls[2], (std::vector<int>{0, 0, 30}));
+}
+
+// A purchase is kept in one durable write with its transaction's id; an answer whose transaction
+// is on record (the game stopped after keeping it, before the store heard) is not granted again.
+TEST_F(PurchaseTest, APurchaseIsGrantedOncePerTransaction) {
+    auto grantFour = [this](int, int, int) { utils()->addCoins(400, 1); };
+    utils()->pay(11, 5, grantFour);
+    answer(0, 30, "1:5", "21");
+    EXPECT_EQ(fwtest::savedOnDisk(*writable, "k1"), "450");
+    EXPECT_EQ(fwtest::savedOnDisk(*writable, "k47"), "21");
+    EXPECT_TRUE(utils()->isPurchaseGranted("21"));
+    EXPECT_FALSE(utils()->isPurchaseGranted("2"));
+    utils()->pay(11, 5, grantFour);
+    answer(0, 30, "2:5", "21");
+    EXPECT_EQ(utils()->getCoins(), 450);
+    EXPECT_EQ(statsOf("event").size(), 1u) << "one paysucc";
+    // Without its order (delivered after a restart) the answer is granted by what its item gives.
+    answer(0, 30, "9:0", "22");
+    EXPECT_EQ(utils()->getCoins(), 630);
+    EXPECT_EQ(fwtest::savedOnDisk(*writable, "k47"), "21,22");
+    answer(0, 30, "9:0", "22");
+    EXPECT_EQ(utils()->getCoins(), 630);
+}
+
+// What a purchase delivered without its order gives: the item of its pay id, the chapter its tag
+// names, nothing for a pay id the game does not sell.
+TEST_F(PurchaseTest, APurchaseWithoutItsOrderGivesWhatItsItemGives) {
+    useFees({{11, 3000}, {1, 600}, {8, 1200}, {60, 600}});
+    struct Case {
+        int payId;
+        const char* userData;
+        int payType;
+        const char* key;
+        int before;
+        int after;
+    };
+    const Case cases[] = {
+        {11, "4:0", 30, "k1", 50, 450}, {11, "5:0", 11, "k1", 450, 971},     {1, "6:4", 30, "k18", 10, 15},
+        {8, "7:3", 30, "tl3", 0, 1},    {60, "8:11000", 30, "k1", 971, 971}, {99, "9:0", 30, "k1", 971, 971},
+    };
+    int transaction = 100;
+    for (const Case& c : cases) {
+        EXPECT_EQ(utils()->getIntegerForKey(c.key, c.before), c.before) << c.payId;
+        kelno::pay::PayParams params;
+        params.setPayId(c.payId);
+        params.setPayResult(0);
+        params.setPayType(c.payType);
+        params.setUserData(c.userData);
+        params.setOrderId(std::to_string(++transaction));
+        utils()->payCallBack(params);
+        EXPECT_EQ(fwtest::savedOnDisk(*writable, c.key), std::to_string(c.after)) << c.payId;
+    }
+}
+
+TEST_F(PurchaseTest, TheNewestGrantedTransactionsAreRemembered) {
+    for (int transaction = 1; transaction <= 40; ++transaction) {
+        answer(0, 30, "0:0", std::to_string(transaction));
+    }
+    std::string expected;
+    for (int transaction = 9; transaction <= 40; ++transaction) {
+        expected += (expected.empty() ? "" : ",") + std::to_string(transaction);
+    }
+    EXPECT_EQ(utils()->getStringForKey("k47", ""), expected);
+}
+
+// Goods that cannot be written leave the store's transaction unfinished: the store delivers it
+// again, at the latest at the next start.
+TEST_F(PurchaseTest, APurchaseThatCannotBeWrittenIsNotFinished) {
+    kelno::pay::PayManager::setPayResultListener(
+        [](kelno::pay::PayParams params) { Zy_Utils::getInstance()->payCallBack(params); });
+    kelno::pay::PayManager::init();
+    utils()->getCoins();
+    cocos2d::UserDefault::destroyInstance();
+    cocos2d::FileUtils::getInstance()->setWritablePath(writable->path() + "/missing/");
+    utils()->pay(11, 5, [this](int, int, int) { utils()->addCoins(400, 1); });
+    runFrames(4);
+    EXPECT_EQ(utils()->getCoins(), 450);
+    EXPECT_EQ(kelno::pay::SandboxStore::getInstance()->getUnfinishedIds().size(), 1u);
+    EXPECT_TRUE(statsOf("event").empty()) << "no paysucc for a purchase not kept";
 }
 
 // The whole road: the store's answer comes back through the pay manager to the shop's callback.

@@ -4,6 +4,7 @@
 #include "kelno/pay/StoreBridge.h"
 #include "kelno/view/ViewHost.h"
 
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 
@@ -107,11 +108,24 @@ void CBiOSStoreManager::completeTransaction(const StoreTransaction& transaction)
     const std::string& productId = transaction.productId;
     const std::size_t dot = productId.rfind('.');
     const std::string code = dot == std::string::npos ? productId : productId.substr(dot + 1);
-    // No receipt is checked: a purchased transaction is the success of the purchase it names.
+    // No receipt is checked: a purchased transaction is the success of the purchase it names. It is
+    // finished when the game has kept it.
     if (!code.empty()) {
-        StoreBridge::getInstance()->onResult(0, transaction.applicationUsername, productId);
+        StoreBridge::getInstance()->onResult(0, transaction.applicationUsername, productId,
+                                             std::to_string(transaction.id));
+    } else {
+        SandboxStore::getInstance()->finishTransaction(transaction.id);
     }
-    SandboxStore::getInstance()->finishTransaction(transaction.id);
+}
+
+void CBiOSStoreManager::finishTransaction(const std::string& transactionId) {
+    char* end = nullptr;
+    const long id = std::strtol(transactionId.c_str(), &end, 10);
+    if (transactionId.empty() || *end != '\0') {
+        logTag("StoreManager", "no transaction has the id \"%s\"", transactionId.c_str());
+        return;
+    }
+    SandboxStore::getInstance()->finishTransaction(static_cast<int>(id));
 }
 
 void CBiOSStoreManager::failedTransaction(const StoreTransaction& transaction) {

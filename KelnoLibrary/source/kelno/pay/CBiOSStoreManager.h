@@ -29,9 +29,13 @@ public:
     void requestFinished(int requestId) override;
     void transactionsUpdated(const std::vector<StoreTransaction>& transactions) override;
 
+    // A purchased transaction is reported and left unfinished: the game finishes it once it has kept
+    // what it gives (finishTransaction), and until then the store delivers it again.
     void completeTransaction(const StoreTransaction& transaction);
     void failedTransaction(const StoreTransaction& transaction);
     void restoreTransaction(const StoreTransaction& transaction);
+    // Finishes the transaction of that id (as the bridge's records carry it) on the payment queue.
+    void finishTransaction(const std::string& transactionId);
 
 private:
     CBiOSStoreManager() = default;

@@ -21,6 +21,7 @@ public:
     int getDefaultPayType() override { return PAY_TYPE; }
     using PayManagerImpl::orderPay;
     void orderPay(PayParams& params) override;
+    void finishTransaction(const PayParams& params) override;
     void openExtra() override {}
     bool hasExitDialog() override { return false; }
     void showExitDialog() override;
@@ -32,7 +33,8 @@ public:
     // A purchased transaction that no purchase of this run waits for (one the store delivers again
     // because it was never finished) reaches the game as the success of the item of its product,
     // with the user data of the purchase that paid for it.
-    void onUnclaimedPurchase(const std::string& productId, const std::string& userData);
+    void onUnclaimedPurchase(const std::string& productId, const std::string& userData,
+                             const std::string& transactionId);
 
 private:
     PayManagerImplApple() = default;

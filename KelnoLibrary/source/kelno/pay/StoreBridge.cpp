@@ -54,7 +54,7 @@ std::string StoreBridge::userDataOf(const std::string& purchaseName) {
     return slash == std::string::npos ? std::string() : purchaseName.substr(slash + 1);
 }
 
-void StoreBridge::buy(const PayParams& params, std::function<void(int)> completion) {
+void StoreBridge::buy(const PayParams& params, Completion completion) {
     // The number keeps two purchases of the same user data apart.
     const std::string name = std::to_string(++m_purchases) + "/" + params.getUserData();
     const std::string productId = SysConfig::getInstance()->getPackageName() + "." + params.getCode();
@@ -85,24 +85,25 @@ void StoreBridge::hideOverlay() {
     }
 }
 
-void StoreBridge::onResult(int code, const std::string& purchaseName, const std::string& productId) {
+void StoreBridge::onResult(int code, const std::string& purchaseName, const std::string& productId,
+                           const std::string& transactionId) {
     auto found = std::find_if(m_waiting.begin(), m_waiting.end(), [&](const Waiting& waiting) {
         return waiting.name == purchaseName && (productId.empty() || waiting.productId == productId);
     });
     if (found == m_waiting.end()) {
         if (code == 0 && !productId.empty() && m_unclaimed) {
-            m_unclaimed(productId, userDataOf(purchaseName));
+            m_unclaimed(productId, userDataOf(purchaseName), transactionId);
         } else {
             logTag("StoreBridge", "an answer (%d) for no waiting purchase (%s) is dropped", code, purchaseName.c_str());
         }
         return;
     }
     // Taken off the list first: the completion may start the next purchase.
-    std::function<void(int)> completion = std::move(found->completion);
+    Completion completion = std::move(found->completion);
     m_waiting.erase(found);
     hideOverlay();
     if (completion) {
-        completion(code);
+        completion(code, transactionId);
     }
 }
 

@@ -25,13 +25,18 @@ class StoreBridge {
 public:
     static StoreBridge* getInstance();
 
-    void buy(const PayParams& params, std::function<void(int)> completion);
-    // The store's answer (a code) for the purchase of that name; productId is the transaction's
-    // product, or empty when the purchase ended before a transaction.
-    void onResult(int code, const std::string& purchaseName, const std::string& productId = std::string());
+    // The completion gets the store code and, for a purchased transaction, its id.
+    using Completion = std::function<void(int code, const std::string& transactionId)>;
+    void buy(const PayParams& params, Completion completion);
+    // The store's answer (a code) for the purchase of that name; productId and transactionId are the
+    // transaction's, or empty when the purchase ended before a transaction.
+    void onResult(int code, const std::string& purchaseName, const std::string& productId = std::string(),
+                  const std::string& transactionId = std::string());
 
-    // Where a purchased transaction nobody waits for goes: (product id, the purchase's user data).
-    using UnclaimedHandler = std::function<void(const std::string& productId, const std::string& userData)>;
+    // Where a purchased transaction nobody waits for goes: (product id, the purchase's user data,
+    // the transaction's id).
+    using UnclaimedHandler = std::function<void(const std::string& productId, const std::string& userData,
+                                                const std::string& transactionId)>;
     void setUnclaimedHandler(UnclaimedHandler handler) { m_unclaimed = std::move(handler); }
 
     // The names of the purchases that wait for the store's answer, oldest first.
@@ -55,7 +60,7 @@ private:
     struct Waiting {
         std::string name;
         std::string productId;
-        std::function<void(int)> completion;
+        Completion completion;
     };
 
     void hideOverlay();
