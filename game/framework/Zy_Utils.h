@@ -213,6 +213,8 @@ private:
     static void reportCurrency(const char* item, int amount, int source);
     static void addToRunningScene(cocos2d::Node* dialog, int z);
     void rememberGrantedPurchase(const std::string& transactionId);
+    // Whether every balance could take what the purchase gives (no int overflow).
+    bool canCredit(int payId, int tag);
     // Grants a successful purchase and keeps it; false when the durable write failed.
     bool keepPurchase(const kelno::pay::PayParams& params, PayOrder& order, int payType);
 

@@ -13,6 +13,7 @@
 #include "SaveKeys.h"
 #include "ShopLayer.h"
 #include "TimeLimitGiftLayer.h"
+#include "Toast.h"
 #include "UnlockHeroTowerLayer.h"
 
 #include "kelno/ad/ADManager.h"
@@ -26,6 +27,7 @@
 #include "kelno/web/ChannelPages.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -119,10 +121,45 @@ bool Zy_Utils::readPayOrderData(const std::string& userData, int& number, int& t
     return std::sscanf(userData.c_str(), "%d:%d%c", &number, &tag, &rest) == 2;
 }
 
+bool Zy_Utils::canCredit(int payId, int tag) {
+    PurchaseGoods::Goods goods;
+    if (!PurchaseGoods::find(payId, tag, getDefaultPayType(), goods) || goods.amount <= 0) {
+        return true;
+    }
+    int balance = 0;
+    switch (goods.kind) {
+    case PurchaseGoods::Kind::GEMS:
+        balance = m_coins;
+        break;
+    case PurchaseGoods::Kind::PIG_COINS:
+        balance = m_pigCoins;
+        break;
+    case PurchaseGoods::Kind::KING:
+        balance = getKingCount();
+        break;
+    case PurchaseGoods::Kind::POWER:
+        balance = isPowerUnlimited() == 1 ? 0 : getPower();
+        break;
+    default:
+        return true;
+    }
+    return balance <= INT_MAX - goods.amount;
+}
+
 void Zy_Utils::pay(int payId, int tag, PayCallback callback) {
     if (!kelno::pay::PayManager::getDefaultFeeInfo()) {
         // No fee table: the pay manager orders nothing and no answer will come.
         kelno::logTag("Zy_Utils", "no fee table: pay id %d is not ordered", payId);
+        return;
+    }
+    if (!canCredit(payId, tag)) {
+        // Refused before the player pays: the balance could not take what it buys.
+        kelno::logTag("Zy_Utils", "pay id %d is not ordered: the balance cannot take what it gives", payId);
+        if (Scene* scene = Director::getInstance()->getRunningScene()) {
+            if (tower::Toast* toast = tower::Toast::create(getText("pay_balance_full"), 1.5f, 3, Vec2::ZERO)) {
+                scene->addChild(toast, tower::Toast::Z_ORDER);
+            }
+        }
         return;
     }
     const int number = m_nextPayOrder++;

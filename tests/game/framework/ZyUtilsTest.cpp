@@ -12,6 +12,7 @@
 #include "QuickShopLayer.h"
 #include "ShopLayer.h"
 #include "TimeLimitGiftLayer.h"
+#include "Toast.h"
 #include "UnlockHeroTowerLayer.h"
 #include "Zy_Utils.h"
 
@@ -23,6 +24,8 @@
 #include "kelno/pay/StoreBridge.h"
 
 #include <gtest/gtest.h>
+
+#include <climits>
 
 namespace {
 
@@ -435,6 +438,36 @@ TEST_F(PurchaseTest, APurchaseWithoutItsOrderGivesWhatItsItemGives) {
         utils()->payCallBack(params);
         EXPECT_EQ(fwtest::savedOnDisk(*writable, c.key), std::to_string(c.after)) << c.payId;
     }
+}
+
+// A purchase whose goods the balance cannot take (it would pass the int maximum) is refused with a
+// message before anything is paid; one that just fits is ordered.
+TEST_F(PurchaseTest, APurchaseTheBalanceCannotTakeIsRefusedBeforeItIsPaid) {
+    useFees({{11, 3000}, {32, 3000}, {2, 600}, {1, 600}});
+    struct Case {
+        int payId;
+        int tag;
+        const char* key;
+        int amount;
+    };
+    const Case cases[] = {{11, 0, "k1", 400}, {32, 0, "k42", 40000}, {2, 5555, "k23", 10}, {1, 4, "k18", 5}};
+    for (const Case& c : cases) {
+        for (const bool fits : {false, true}) {
+            const int balance = INT_MAX - c.amount + (fits ? 0 : 1);
+            utils()->setIntegerForKey(c.key, balance);
+            Zy_Utils::destroyInstance(); // the cached balances read the save again
+            cocos2d::Scene* scene = runEmptyScene();
+            const std::size_t asked = kelno::pay::SandboxStore::getInstance()->getRequestedIds().size();
+            utils()->pay(c.payId, c.tag, recorder());
+            const std::size_t waiting = kelno::pay::StoreBridge::getInstance()->getWaitingNames().size();
+            EXPECT_EQ(waiting, fits ? 1u : 0u) << c.key << " " << fits;
+            EXPECT_EQ(kelno::pay::SandboxStore::getInstance()->getRequestedIds().size(), asked + (fits ? 1 : 0));
+            EXPECT_EQ(fwtest::findChild<tower::Toast>(scene) != nullptr, !fits) << c.key;
+            EXPECT_EQ(utils()->getIntegerForKey(c.key, 0), balance);
+            kelno::pay::StoreBridge::getInstance()->clearWaiting();
+        }
+    }
+    EXPECT_TRUE(calls.empty());
 }
 
 TEST_F(PurchaseTest, TheNewestGrantedTransactionsAreRemembered) {
