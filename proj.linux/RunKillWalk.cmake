@@ -1,5 +1,6 @@
 # Plays a walk (the input files PARTS, comma-separated, one after the other) whose process is killed
-# with SIGKILL at the point KILL (tdgame --kill-at; the walk gives it FRAMES frames to get there),
+# with SIGKILL at the point KILL (tdgame --kill-at; the walk gives it FRAMES frames to get there), or
+# with KILL "none" stops cleanly after FRAMES frames on the screen FIRST_SCREEN,
 # then starts the game twice more on the saved data the killed process left (RESTART frames each,
 # without input) and checks after each start that the saved values of CHANGES ("KEY:DEFAULT:CHANGE,
 # ...", DEFAULT being the value of a key never saved) differ by CHANGE from a run of the same walk
@@ -19,7 +20,12 @@ foreach(change ${changes})
   report_value(before_${key} ${key} ${default})
 endforeach()
 
-run_tdgame_killed(${KILL} --headless --frames ${FRAMES} ${options} --input "${walk}")
+if(KILL STREQUAL "none")
+  run_tdgame(--headless --frames ${FRAMES} ${options} --input "${walk}" --report)
+  expect_report("screen=${FIRST_SCREEN}")
+else()
+  run_tdgame_killed(${KILL} --headless --frames ${FRAMES} ${options} --input "${walk}")
+endif()
 foreach(start first second)
   run_tdgame_again(--headless --frames ${RESTART} ${options} --report)
   foreach(change ${changes})
@@ -30,7 +36,7 @@ foreach(start first second)
     report_value(after ${key} ${default})
     math(EXPR expected "${before_${key}} ${delta}")
     if(NOT after EQUAL expected)
-      message(FATAL_ERROR "after the ${start} start since the kill at ${KILL}, ${key} is ${after}, not "
+      message(FATAL_ERROR "after the ${start} start since the stop (${KILL}), ${key} is ${after}, not "
                           "${before_${key}} ${delta}:\n${output}")
     endif()
   endforeach()

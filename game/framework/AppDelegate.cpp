@@ -164,6 +164,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     director->setAnimationInterval(FRAME_INTERVAL);
     resetDailyCounters();
+    // What the player won before the game last stopped, and was not yet given.
+    Zy_Utils::getInstance()->payOwedLevelReward();
     openFirstScreen();
 
     UserDefault* plain = UserDefault::getInstance();

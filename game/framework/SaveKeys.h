@@ -19,6 +19,12 @@ std::string format(const char* pattern, int id);
 constexpr const char* GRANTED_PURCHASES = "k47";
 constexpr int GRANTED_PURCHASES_KEPT = 32;
 
+// The level reward won and not yet paid out (the pending reward; 0 none) and its currency (1 pig
+// coins, else gems): saved with the win's stars, paid by the level choice's after-win chain or, when
+// the game stopped first, at the next start.
+constexpr const char* OWED_LEVEL_REWARD = "k48";
+constexpr const char* OWED_LEVEL_REWARD_CURRENCY = "k49";
+
 // Every level id of the game, chapter by chapter: 101-114, 201-214, ... 601-614.
 constexpr int FIRST_CHAPTER = 1;
 constexpr int LAST_CHAPTER = 6;

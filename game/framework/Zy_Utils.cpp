@@ -13,6 +13,7 @@
 #include "QuickPigCoinShopLayer.h"
 #include "QuickShopLayer.h"
 
+#include "kelno/core/Log.h"
 #include "kelno/core/SysConfig.h"
 #include "kelno/stats/DataTJ.h"
 
@@ -66,6 +67,7 @@ Zy_Utils::Zy_Utils()
     loadTextTable();
     m_coins = getIntegerForKey("k1", 50);
     m_pigCoins = getIntegerForKey("k42", 50);
+    m_pendingReward = getIntegerForKey(savekey::OWED_LEVEL_REWARD, 0);
     setMusicOn(m_musicOn);
 
     const std::int64_t micros = GameClock::getWallMicros();
@@ -125,6 +127,34 @@ int Zy_Utils::getPendingReward() {
 
 void Zy_Utils::setPendingReward(int amount) {
     m_pendingReward = amount;
+    setIntegerForKey(savekey::OWED_LEVEL_REWARD, amount);
+}
+
+int Zy_Utils::getPendingRewardCurrency() {
+    return getIntegerForKey(savekey::OWED_LEVEL_REWARD_CURRENCY, 0);
+}
+
+void Zy_Utils::setPendingRewardCurrency(int currency) {
+    setIntegerForKey(savekey::OWED_LEVEL_REWARD_CURRENCY, currency);
+}
+
+void Zy_Utils::payPendingReward(bool pigCoins) {
+    SaveBatch batch;
+    const int amount = m_pendingReward;
+    setPendingReward(0);
+    if (pigCoins) {
+        addPigCoins(amount, 0);
+    } else {
+        addCoins(amount, 0);
+    }
+}
+
+void Zy_Utils::payOwedLevelReward() {
+    if (m_pendingReward == 0) {
+        return;
+    }
+    kelno::logTag("Zy_Utils", "the level reward of %d won before the game stopped is paid now", m_pendingReward);
+    payPendingReward(getPendingRewardCurrency() == 1);
 }
 
 float Zy_Utils::getTowerBonus() {

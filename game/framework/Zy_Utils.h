@@ -41,6 +41,8 @@ public:
     virtual void setFreeLottery(bool free);
     virtual bool isLoginAward();
     virtual void setLoginAward(bool pending);
+    // The level reward won and not yet paid out, saved (in the grouped write of the frame, or in
+    // the caller's batch) so that a stop of the game does not lose it.
     virtual int getPendingReward();
     virtual void setPendingReward(int amount);
     virtual float getTowerBonus();
@@ -61,6 +63,14 @@ public:
     private:
         bool m_open;
     };
+
+    // The currency of the pending reward: 1 pig coins, else gems.
+    int getPendingRewardCurrency();
+    void setPendingRewardCurrency(int currency);
+    // Pays the pending reward in pig coins or gems (source 0) and clears it, in one durable write.
+    void payPendingReward(bool pigCoins);
+    // At start: pays a pending reward the after-win chain did not pay before the game stopped.
+    void payOwedLevelReward();
 
     // Generic save access for the keys without a named accessor.
     int getIntegerForKey(const char* key, int defaultValue);

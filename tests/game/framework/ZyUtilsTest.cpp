@@ -292,6 +292,26 @@ TEST_F(ZyUtilsTest, TextsOfTheTextTable) {
     EXPECT_STREQ(utils()->getText("missing"), "");
 }
 
+// A level reward owed when the game stopped is read back at the next start and paid there once, in
+// its currency; paying it and clearing it are one write.
+TEST_F(ZyUtilsTest, AnOwedLevelRewardIsPaidAtTheNextStartOnce) {
+    runEmptyScene();
+    for (const int currency : {0, 1}) {
+        const char* balanceKey = currency == 1 ? "k42" : "k1";
+        const int before = currency == 1 ? utils()->getPigCoins() : utils()->getCoins();
+        utils()->setPendingReward(45);
+        utils()->setPendingRewardCurrency(currency);
+        ASSERT_EQ(utils()->getIntegerForKey("k48", 0), 45);
+        runFrames(1);
+        for (int start = 0; start < 2; ++start) {
+            Zy_Utils::destroyInstance();
+            utils()->payOwedLevelReward();
+            EXPECT_EQ(fwtest::savedOnDisk(*writable, balanceKey), std::to_string(before + 45)) << currency;
+            EXPECT_EQ(fwtest::savedOnDisk(*writable, "k48"), "0");
+        }
+    }
+}
+
 // Purchases: the result reaches statistics and the shop's callback at once.
 class PurchaseTest : public ZyUtilsTest {
 protected:
