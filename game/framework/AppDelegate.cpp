@@ -2,6 +2,7 @@
 
 #include "ConfigData.h"
 #include "LogoLayer.h"
+#include "LotteryLayer.h"
 #include "cocostudio/CocoStudio.h"
 #include "kelno/core/Log.h"
 
@@ -166,6 +167,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     resetDailyCounters();
     // What the player won before the game last stopped, and was not yet given.
     Zy_Utils::getInstance()->payOwedLevelReward();
+    LotteryLayer::grantOwedPrize();
     openFirstScreen();
 
     UserDefault* plain = UserDefault::getInstance();

@@ -25,6 +25,12 @@ constexpr int GRANTED_PURCHASES_KEPT = 32;
 constexpr const char* OWED_LEVEL_REWARD = "k48";
 constexpr const char* OWED_LEVEL_REWARD_CURRENCY = "k49";
 
+// The lottery prize a paid spin owes (its sector 0 to 5, -1 none) and the sector's amount: saved
+// with the spin's payment, granted when the wheel stops or, when the game stopped first, at the
+// next start.
+constexpr const char* OWED_LOTTERY_SECTOR = "k50";
+constexpr const char* OWED_LOTTERY_AMOUNT = "k51";
+
 // Every level id of the game, chapter by chapter: 101-114, 201-214, ... 601-614.
 constexpr int FIRST_CHAPTER = 1;
 constexpr int LAST_CHAPTER = 6;
