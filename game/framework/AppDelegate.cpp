@@ -1,5 +1,6 @@
 #include "AppDelegate.h"
 
+#include "CDKeyLayer.h"
 #include "ConfigData.h"
 #include "LogoLayer.h"
 #include "LotteryLayer.h"
@@ -168,6 +169,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // What the player won before the game last stopped, and was not yet given.
     Zy_Utils::getInstance()->payOwedLevelReward();
     LotteryLayer::grantOwedPrize();
+    CDKeyLayer::grantLeftBehind();
     openFirstScreen();
 
     UserDefault* plain = UserDefault::getInstance();

@@ -31,6 +31,12 @@ constexpr const char* OWED_LEVEL_REWARD_CURRENCY = "k49";
 constexpr const char* OWED_LOTTERY_SECTOR = "k50";
 constexpr const char* OWED_LOTTERY_AMOUNT = "k51";
 
+// The redeem receipts whose code has been granted (text: their ids separated by ",", the newest
+// last, at most GRANTED_REDEEM_CODES_KEPT): a receipt left behind after its grant was saved is
+// removed without a second grant.
+constexpr const char* GRANTED_REDEEM_CODES = "k52";
+constexpr int GRANTED_REDEEM_CODES_KEPT = 16;
+
 // Every level id of the game, chapter by chapter: 101-114, 201-214, ... 601-614.
 constexpr int FIRST_CHAPTER = 1;
 constexpr int LAST_CHAPTER = 6;

@@ -18,6 +18,7 @@
 #include "kelno/stats/DataTJ.h"
 
 #include <cstdlib>
+#include <sstream>
 
 USING_NS_CC;
 
@@ -198,6 +199,32 @@ std::string Zy_Utils::getStringForKey(const char* key, const std::string& defaul
 
 void Zy_Utils::setStringForKey(const char* key, const std::string& value) {
     SaveData::getInstance()->setStringForKey(key, value);
+}
+
+bool Zy_Utils::isInSavedList(const char* key, const std::string& id) {
+    const std::string list = "," + getStringForKey(key, "") + ",";
+    return !id.empty() && list.find("," + id + ",") != std::string::npos;
+}
+
+void Zy_Utils::addToSavedList(const char* key, const std::string& id, int keep) {
+    if (id.empty()) {
+        return;
+    }
+    std::vector<std::string> ids;
+    std::istringstream list(getStringForKey(key, ""));
+    for (std::string item; std::getline(list, item, ',');) {
+        if (!item.empty()) {
+            ids.push_back(item);
+        }
+    }
+    ids.push_back(id);
+    const std::size_t kept = keep > 0 ? static_cast<std::size_t>(keep) : 1;
+    const std::size_t first = ids.size() > kept ? ids.size() - kept : 0;
+    std::string text;
+    for (std::size_t i = first; i < ids.size(); ++i) {
+        text += (text.empty() ? "" : ",") + ids[i];
+    }
+    setStringForKey(key, text);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -77,6 +77,10 @@ public:
     void setIntegerForKey(const char* key, int value);
     std::string getStringForKey(const char* key, const std::string& defaultValue);
     void setStringForKey(const char* key, const std::string& value);
+    // A saved list of ids ("a,b,c", the newest last): whether it holds the id, and adding one (the
+    // oldest go beyond the newest keep).
+    bool isInSavedList(const char* key, const std::string& id);
+    void addToSavedList(const char* key, const std::string& id, int keep);
 
     // Currencies. amount is signed; source 1 means bought, anything else a gift. A spend below
     // zero opens the currency's shop on the running scene at z 222 and answers 0.

@@ -30,7 +30,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 
 USING_NS_CC;
 
@@ -226,30 +225,12 @@ bool Zy_Utils::keepPurchase(const kelno::pay::PayParams& params, PayOrder& order
 }
 
 bool Zy_Utils::isPurchaseGranted(const std::string& transactionId) {
-    const std::string granted = "," + getStringForKey(savekey::GRANTED_PURCHASES, "") + ",";
-    return granted.find("," + transactionId + ",") != std::string::npos;
+    return isInSavedList(savekey::GRANTED_PURCHASES, transactionId);
 }
 
 void Zy_Utils::rememberGrantedPurchase(const std::string& transactionId) {
-    if (transactionId.empty()) {
-        return;
-    }
-    std::vector<std::string> ids;
-    std::istringstream list(getStringForKey(savekey::GRANTED_PURCHASES, ""));
-    for (std::string id; std::getline(list, id, ',');) {
-        if (!id.empty()) {
-            ids.push_back(id);
-        }
-    }
-    ids.push_back(transactionId);
     // Only a transaction not yet finished can come again: the newest few are enough.
-    const std::size_t keep = static_cast<std::size_t>(savekey::GRANTED_PURCHASES_KEPT);
-    const std::size_t first = ids.size() > keep ? ids.size() - keep : 0;
-    std::string text;
-    for (std::size_t i = first; i < ids.size(); ++i) {
-        text += (text.empty() ? "" : ",") + ids[i];
-    }
-    setStringForKey(savekey::GRANTED_PURCHASES, text);
+    addToSavedList(savekey::GRANTED_PURCHASES, transactionId, savekey::GRANTED_PURCHASES_KEPT);
 }
 
 float Zy_Utils::getPayPrice(int payId) {
