@@ -200,6 +200,13 @@ void Zy_Utils::payCallBack(kelno::pay::PayParams params) {
         kelno::pay::PayManager::finishTransaction(params);
         return;
     }
+    PurchaseGoods::Goods goods;
+    if (!order.callback && !PurchaseGoods::find(payId, order.tag, payType, goods)) {
+        // Nothing here can grant it: it stays with the store, which delivers it again.
+        kelno::logTag("Zy_Utils", "transaction %s paid for pay id %d, which is not sold here; it is not finished",
+                      transaction.c_str(), payId);
+        return;
+    }
     if (!keepPurchase(params, order, payType)) {
         kelno::logTag("Zy_Utils", "the purchase of transaction %s is not on disk; the store delivers it again",
                       transaction.c_str());

@@ -457,6 +457,8 @@ TEST_F(PurchaseTest, APurchaseWithoutItsOrderGivesWhatItsItemGives) {
         params.setOrderId(std::to_string(++transaction));
         utils()->payCallBack(params);
         EXPECT_EQ(fwtest::savedOnDisk(*writable, c.key), std::to_string(c.after)) << c.payId;
+        // A pay id not sold here is left with the store, unfinished, to be granted by a game that sells it.
+        EXPECT_EQ(utils()->isPurchaseGranted(params.getOrderId()), c.payId != 99) << c.payId;
     }
 }
 
