@@ -109,17 +109,31 @@ TEST_F(LotteryLayerTest, ASpinCostsThreeKeys) {
 // stops on it and its grant ends the debt in the grant's write.
 TEST_F(LotteryLayerTest, APaidSpinOwesItsPrizeUntilTheWheelStops) {
     const std::vector<LotteryInfo> rows = ConfigData::getInstance()->getLotteryConfig();
-    save("k21", 3);
-    LotteryLayer* wheel = openWheel();
-    tapNode(wheel->getSpinButton());
-    ASSERT_TRUE(wheel->isSpinning());
-    const int sector = wheel->getPickedSector();
-    EXPECT_EQ(fwtest::savedOnDisk(*writable, "k21"), "0");
-    EXPECT_EQ(fwtest::savedOnDisk(*writable, "k50"), std::to_string(sector));
-    EXPECT_EQ(fwtest::savedOnDisk(*writable, "k51"), std::to_string(rows[static_cast<std::size_t>(sector)].amount));
-    spinToTheEnd(wheel);
-    EXPECT_EQ(wheel->getPickedSector(), sector) << "the wheel grants the prize drawn at the payment";
-    EXPECT_EQ(fwtest::savedOnDisk(*writable, "k50"), "-1");
+    // Paid with keys, then with a video (too few keys left).
+    struct Case {
+        int keys;
+        const char* paidKey;
+        const char* paidValue;
+    };
+    save(LotteryLayer::COUNTER_KEY, 5);
+    setVideoReady(LotteryLayer::VIDEO_POSITION);
+    for (const Case& c : {Case{3, "k21", "0"}, Case{0, LotteryLayer::COUNTER_KEY, "4"}}) {
+        save("k21", c.keys);
+        LotteryLayer* wheel = openWheel();
+        tapNode(wheel->getSpinButton());
+        if (c.keys < LotteryLayer::SPIN_COST) {
+            finishVideo(0);
+        }
+        ASSERT_TRUE(wheel->isSpinning()) << c.paidKey;
+        const int sector = wheel->getPickedSector();
+        EXPECT_EQ(fwtest::savedOnDisk(*writable, c.paidKey), c.paidValue);
+        EXPECT_EQ(fwtest::savedOnDisk(*writable, "k50"), std::to_string(sector));
+        EXPECT_EQ(fwtest::savedOnDisk(*writable, "k51"), std::to_string(rows[static_cast<std::size_t>(sector)].amount));
+        spinToTheEnd(wheel);
+        EXPECT_EQ(wheel->getPickedSector(), sector) << "the wheel grants the prize drawn at the payment";
+        EXPECT_EQ(fwtest::savedOnDisk(*writable, "k50"), "-1");
+        wheel->removeFromParent();
+    }
 }
 
 // A prize still owed at start is granted there once, by its sector and saved amount.
