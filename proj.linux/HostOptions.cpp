@@ -2,6 +2,7 @@
 
 #include "kelno/ad/networks/SimulatedAdNetwork.h"
 #include "kelno/channel/ServerSettings.h"
+#include "kelno/core/KillPoint.h"
 #include "kelno/pay/SandboxStore.h"
 
 #include <cerrno>
@@ -54,7 +55,7 @@ std::string withoutTrailingSlash(std::string path) {
 const char* hostUsage() {
     return "usage: tdgame [--bundle DIR] [--writable DIR] [--headless] [--frames N] [--ipad] "
            "[--screenshot FILE] [--server HOST[:PORT]] [--store ANSWER] [--ads SETTINGS] [--level ID] [--screen ID] "
-           "[--chapter-intro] [--input FILE] [--report] [--help]";
+           "[--chapter-intro] [--input FILE] [--report] [--kill-at POINT[@N]] [--help]";
 }
 
 std::string defaultWritableFolder() {
@@ -141,6 +142,16 @@ ParseResult parseHostOptions(int argc, char** argv, const std::string& exeDir, H
                 return ParseResult::Error;
             }
             options.screen = id[0] - '0';
+        } else if (option == "--kill-at") {
+            if (!value(options.killAt)) {
+                return ParseResult::Error;
+            }
+            std::string point;
+            long passing = 1;
+            if (!kelno::parseKillPoint(options.killAt, point, passing)) {
+                error = "--kill-at needs POINT or POINT@N (N from 1), not \"" + options.killAt + "\"";
+                return ParseResult::Error;
+            }
         } else if (option == "--chapter-intro") {
             options.chapterIntro = true;
         } else if (option == "--ads") {

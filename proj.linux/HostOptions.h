@@ -27,6 +27,9 @@ struct HostOptions {
     // Timed input to replay (see InputScript), and whether to print the report at exit.
     std::string input;
     bool report = false;
+    // --kill-at POINT[@N]: a test hook; the process ends with SIGKILL when the game passes the point
+    // (kelno::passKillPoint), as a killed process would end there.
+    std::string killAt;
     bool help = false;
 };
 

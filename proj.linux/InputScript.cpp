@@ -53,6 +53,17 @@ bool readLine(const std::string& line, unsigned long& frame, std::vector<InputSc
         steps.push_back({frame + static_cast<unsigned long>(frames), InputScript::Step::ENDED, to});
         return true;
     }
+    if (action == "type") {
+        std::string text;
+        std::getline(in, text);
+        const std::size_t first = text.find_first_not_of(" \t");
+        const std::size_t last = text.find_last_not_of(" \t\r");
+        if (first == std::string::npos) {
+            return false;
+        }
+        steps.push_back({frame, InputScript::Step::TEXT, Vec2::ZERO, text.substr(first, last - first + 1)});
+        return true;
+    }
     if (action == "key") {
         std::string key;
         if (!(in >> key) || key != "back" || (in >> rest)) {
@@ -93,8 +104,9 @@ void InputScript::parse(const std::string& text) {
         unsigned long frame = 0;
         std::vector<Step> steps;
         if (!readLine(line, frame, steps)) {
-            kelno::logTag("InputScript", "line %d is not \"FRAME tap X Y\", \"FRAME drag X1 Y1 X2 Y2 FRAMES\" or "
-                          "\"FRAME key back\"; it is skipped",
+            kelno::logTag("InputScript",
+                          "line %d is not \"FRAME tap X Y\", \"FRAME drag X1 Y1 X2 Y2 FRAMES\", "
+                          "\"FRAME key back\" or \"FRAME type TEXT\"; it is skipped",
                           number);
             continue;
         }
@@ -139,6 +151,10 @@ Vec2 InputScript::toFramePixels(const Vec2& designPoint) {
 void InputScript::dispatch(const Step& step) {
     GLView* view = Director::getInstance()->getOpenGLView();
     if (view == nullptr) {
+        return;
+    }
+    if (step.kind == Step::TEXT) {
+        IMEDispatcher::sharedDispatcher()->dispatchInsertText(step.text.c_str(), step.text.size());
         return;
     }
     if (step.kind == Step::BACK_KEY) {

@@ -1,5 +1,6 @@
 // Timed input for test runs and demonstrations (`tdgame --input FILE`): one line each, a frame
-// number and then "tap X Y", "drag X1 Y1 X2 Y2 FRAMES" or "key back", in design points with the
+// number and then "tap X Y", "drag X1 Y1 X2 Y2 FRAMES", "key back" or "type TEXT" (the text, to the
+// end of the line, typed into the text field that has the keyboard), in design points with the
 // origin at the bottom left. Blank lines and lines starting with "#" are skipped; a line that does
 // not read is logged and skipped. Each frame's input reaches the engine during that frame, before
 // it is drawn, as the window's own touches would (one touch at a time).
@@ -14,10 +15,11 @@ class InputScript {
 public:
     // One touch phase or key of one frame.
     struct Step {
-        enum Kind { BEGAN, MOVED, ENDED, BACK_KEY };
+        enum Kind { BEGAN, MOVED, ENDED, BACK_KEY, TEXT };
         unsigned long frame;
         Kind kind;
         cocos2d::Vec2 point;
+        std::string text = std::string(); // TEXT
     };
 
     // Reads a script; false with the reason when the file cannot be read.

@@ -4,7 +4,7 @@
 # CHANGE from a run of the same walk stopped at frame STOP (before the road begins), the screen is
 # SCREEN with none of the layers GONE (comma-separated) still open and, when given, every layer of
 # OPEN (comma-separated) open, and the analytics event EVENT,
-# when given, was reported once. ARGS are tdgame's further options, separated by blanks ("--ads fill=0").
+# when given, was reported EVENT_COUNT times (default once). ARGS are tdgame's further options, separated by blanks ("--ads fill=0").
 include("${CMAKE_CURRENT_LIST_DIR}/TdgameRun.cmake")
 string(REPLACE "," ";" parts "${PARTS}")
 string(REPLACE "," ";" changes "${CHANGES}")
@@ -36,9 +36,12 @@ foreach(change ${changes})
   endif()
 endforeach()
 if(DEFINED EVENT)
+  if(NOT DEFINED EVENT_COUNT)
+    set(EVENT_COUNT 1)
+  endif()
   string(REGEX MATCHALL "\"id\":\"${EVENT}\"" events "${analytics}")
   list(LENGTH events count)
-  if(NOT count EQUAL 1)
+  if(NOT count EQUAL EVENT_COUNT)
     message(FATAL_ERROR "\"${EVENT}\" was reported ${count} times:\n${analytics}")
   endif()
 endif()

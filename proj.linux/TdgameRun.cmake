@@ -1,14 +1,18 @@
 # Included by the scripts that play tdgame: run_tdgame(ARGS...) runs it with the arguments on the
 # resource set ${BUNDLE} and a fresh writable folder ${WORK}, fails unless it ends with exit code 0,
 # and sets `output` (what it printed) and `analytics` (what the analytics sink wrote; empty when
-# nothing) in the caller's scope.
-function(run_tdgame)
-  file(REMOVE_RECURSE "${WORK}")
-  file(MAKE_DIRECTORY "${WORK}")
+# nothing) in the caller's scope. run_tdgame_again(ARGS...) does the same on the writable folder as
+# the last run left it (a start after a stop). run_tdgame_killed(POINT ARGS...) runs it on a fresh
+# writable folder with `--kill-at POINT` and fails unless the process ends at that point by SIGKILL.
+function(tdgame_run_in_work expected)
   execute_process(COMMAND "${TDGAME}" ${ARGN} --bundle "${BUNDLE}" --writable "${WORK}"
                   RESULT_VARIABLE result OUTPUT_VARIABLE printed ERROR_VARIABLE errors TIMEOUT 100)
   message("${printed}")
-  if(NOT result EQUAL 0)
+  if(expected STREQUAL "killed")
+    if(result EQUAL 0 OR NOT printed MATCHES "kill point [^ ]+ reached")
+      message(FATAL_ERROR "tdgame was not killed at its kill point (it ended with ${result}): ${errors}")
+    endif()
+  elseif(NOT result EQUAL 0)
     message(FATAL_ERROR "tdgame ended with ${result}: ${errors}")
   endif()
   set(written "")
@@ -17,6 +21,28 @@ function(run_tdgame)
   endif()
   set(output "${printed}" PARENT_SCOPE)
   set(analytics "${written}" PARENT_SCOPE)
+endfunction()
+
+function(run_tdgame)
+  file(REMOVE_RECURSE "${WORK}")
+  file(MAKE_DIRECTORY "${WORK}")
+  tdgame_run_in_work(exit0 ${ARGN})
+  set(output "${output}" PARENT_SCOPE)
+  set(analytics "${analytics}" PARENT_SCOPE)
+endfunction()
+
+function(run_tdgame_again)
+  tdgame_run_in_work(exit0 ${ARGN})
+  set(output "${output}" PARENT_SCOPE)
+  set(analytics "${analytics}" PARENT_SCOPE)
+endfunction()
+
+function(run_tdgame_killed point)
+  file(REMOVE_RECURSE "${WORK}")
+  file(MAKE_DIRECTORY "${WORK}")
+  tdgame_run_in_work(killed --kill-at "${point}" ${ARGN})
+  set(output "${output}" PARENT_SCOPE)
+  set(analytics "${analytics}" PARENT_SCOPE)
 endfunction()
 
 # walk_input(VAR FILE...) writes the walk files one after the other into one input script beside

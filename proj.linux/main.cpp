@@ -8,6 +8,7 @@
 
 #include "kelno/core/AudioPaths.h"
 #include "kelno/core/EngineFileUtils.h"
+#include "kelno/core/KillPoint.h"
 
 #include "cocos2d.h"
 
@@ -62,6 +63,9 @@ int main(int argc, char** argv) {
     kelno::EngineFileUtils::installFor(options.bundle, options.writable);
     kelno::installAudioPathResolver();
 
+    if (!options.killAt.empty()) {
+        kelno::setKillPoint(options.killAt);
+    }
     AppDelegate::setStartLevel(options.level);
     AppDelegate::setStartScreen(options.screen);
     Zy_Utils::setChapterIntroSwitch(options.chapterIntro);

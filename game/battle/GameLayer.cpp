@@ -132,7 +132,8 @@ bool GameLayer::init() {
     }
     Zy_Utils* utils = Zy_Utils::getInstance();
     utils->setSkillFreeze(0);
-    utils->setPendingReward(0);
+    // A reward still owed is paid, not dropped (the level choice pays it before any battle).
+    utils->payOwedLevelReward();
     _levelInfo = ConfigData::getInstance()->getLevelInfo(utils->getCurLevel());
     utils->stopMusic();
     utils->setDialogPause(0);

@@ -1,7 +1,9 @@
 #include "AppDelegate.h"
 
+#include "CDKeyLayer.h"
 #include "ConfigData.h"
 #include "LogoLayer.h"
+#include "LotteryLayer.h"
 #include "cocostudio/CocoStudio.h"
 #include "kelno/core/Log.h"
 
@@ -164,6 +166,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     director->setAnimationInterval(FRAME_INTERVAL);
     resetDailyCounters();
+    // What the player won before the game last stopped, and was not yet given.
+    Zy_Utils::getInstance()->payOwedLevelReward();
+    LotteryLayer::grantOwedPrize();
+    CDKeyLayer::grantLeftBehind();
     openFirstScreen();
 
     UserDefault* plain = UserDefault::getInstance();

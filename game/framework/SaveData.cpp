@@ -61,6 +61,20 @@ void SaveData::setStringForKey(const char* key, const std::string& text) {
 }
 
 bool SaveData::flush() {
+    if (m_batchDepth > 0) {
+        return true;
+    }
+    return cocos2d::UserDefault::getInstance()->flush();
+}
+
+void SaveData::beginBatch() {
+    ++m_batchDepth;
+}
+
+bool SaveData::endBatch() {
+    if (m_batchDepth == 0 || --m_batchDepth > 0) {
+        return true;
+    }
     return cocos2d::UserDefault::getInstance()->flush();
 }
 

@@ -20,8 +20,15 @@ public:
     // An absent or empty value gives the default.
     std::string getStringForKey(const char* key, const std::string& defaultValue);
     // Writes every pending value to the disk now; false when that failed (the values stay pending
-    // and are written again at the end of the frame).
+    // and are written again at the end of the frame). Inside a batch it only notes that a durable
+    // write is due.
     bool flush();
+    // While a batch is open, every flush waits for its end: closing the outermost batch makes one
+    // durable write of everything changed in it, so that what is paid and what it gives reach the
+    // disk together or not at all. endBatch answers whether that write succeeded (true while an
+    // outer batch is still open).
+    void beginBatch();
+    bool endBatch();
 
     // The key table the values are scrambled with; the store's format depends on it.
     static const int KEY_TABLE[8];
@@ -30,4 +37,6 @@ public:
 private:
     SaveData() = default;
     std::string readDecoded(const char* key);
+
+    int m_batchDepth = 0;
 };

@@ -13,10 +13,12 @@
 #include "QuickPigCoinShopLayer.h"
 #include "QuickShopLayer.h"
 
+#include "kelno/core/Log.h"
 #include "kelno/core/SysConfig.h"
 #include "kelno/stats/DataTJ.h"
 
 #include <cstdlib>
+#include <sstream>
 
 USING_NS_CC;
 
@@ -51,7 +53,7 @@ void Zy_Utils::destroyInstance() {
 Zy_Utils::Zy_Utils()
     : m_curLevel(0), m_battlePause(false), m_skillFreeze(0), m_freeLottery(false), m_loginAward(false),
       m_pendingReward(0), m_towerBonus(0), m_battleGold(0), m_coins(0), m_pigCoins(0), m_gameSpeed(1.0f),
-      m_unlockPause(false), m_dialogPause(false), m_musicOn(0), m_musicPausedForVideo(false), m_payTag(0),
+      m_unlockPause(false), m_dialogPause(false), m_musicOn(0), m_musicPausedForVideo(false), m_nextPayOrder(1),
       m_payResult(0), m_payType(0), m_today(-1), m_platformLoginState(-1) {
     // The sound switches are written back so that the keys exist from the first run.
     const int music = getIntegerForKey("k2", 1);
@@ -66,6 +68,7 @@ Zy_Utils::Zy_Utils()
     loadTextTable();
     m_coins = getIntegerForKey("k1", 50);
     m_pigCoins = getIntegerForKey("k42", 50);
+    m_pendingReward = getIntegerForKey(savekey::OWED_LEVEL_REWARD, 0);
     setMusicOn(m_musicOn);
 
     const std::int64_t micros = GameClock::getWallMicros();
@@ -125,6 +128,34 @@ int Zy_Utils::getPendingReward() {
 
 void Zy_Utils::setPendingReward(int amount) {
     m_pendingReward = amount;
+    setIntegerForKey(savekey::OWED_LEVEL_REWARD, amount);
+}
+
+int Zy_Utils::getPendingRewardCurrency() {
+    return getIntegerForKey(savekey::OWED_LEVEL_REWARD_CURRENCY, 0);
+}
+
+void Zy_Utils::setPendingRewardCurrency(int currency) {
+    setIntegerForKey(savekey::OWED_LEVEL_REWARD_CURRENCY, currency);
+}
+
+void Zy_Utils::payPendingReward(bool pigCoins) {
+    SaveBatch batch;
+    const int amount = m_pendingReward;
+    setPendingReward(0);
+    if (pigCoins) {
+        addPigCoins(amount, 0);
+    } else {
+        addCoins(amount, 0);
+    }
+}
+
+void Zy_Utils::payOwedLevelReward() {
+    if (m_pendingReward == 0) {
+        return;
+    }
+    kelno::logTag("Zy_Utils", "the level reward of %d won before the game stopped is paid now", m_pendingReward);
+    payPendingReward(getPendingRewardCurrency() == 1);
 }
 
 float Zy_Utils::getTowerBonus() {
@@ -137,6 +168,22 @@ void Zy_Utils::setTowerBonus(float bonus) {
 
 // ---------------------------------------------------------------------------------------------
 // Generic save access
+
+Zy_Utils::SaveBatch::SaveBatch() : m_open(true) {
+    SaveData::getInstance()->beginBatch();
+}
+
+Zy_Utils::SaveBatch::~SaveBatch() {
+    close();
+}
+
+bool Zy_Utils::SaveBatch::close() {
+    if (!m_open) {
+        return true;
+    }
+    m_open = false;
+    return SaveData::getInstance()->endBatch();
+}
 
 int Zy_Utils::getIntegerForKey(const char* key, int defaultValue) {
     return SaveData::getInstance()->getIntegerForKey(key, defaultValue);
@@ -152,6 +199,32 @@ std::string Zy_Utils::getStringForKey(const char* key, const std::string& defaul
 
 void Zy_Utils::setStringForKey(const char* key, const std::string& value) {
     SaveData::getInstance()->setStringForKey(key, value);
+}
+
+bool Zy_Utils::isInSavedList(const char* key, const std::string& id) {
+    const std::string list = "," + getStringForKey(key, "") + ",";
+    return !id.empty() && list.find("," + id + ",") != std::string::npos;
+}
+
+void Zy_Utils::addToSavedList(const char* key, const std::string& id, int keep) {
+    if (id.empty()) {
+        return;
+    }
+    std::vector<std::string> ids;
+    std::istringstream list(getStringForKey(key, ""));
+    for (std::string item; std::getline(list, item, ',');) {
+        if (!item.empty()) {
+            ids.push_back(item);
+        }
+    }
+    ids.push_back(id);
+    const std::size_t kept = keep > 0 ? static_cast<std::size_t>(keep) : 1;
+    const std::size_t first = ids.size() > kept ? ids.size() - kept : 0;
+    std::string text;
+    for (std::size_t i = first; i < ids.size(); ++i) {
+        text += (text.empty() ? "" : ",") + ids[i];
+    }
+    setStringForKey(key, text);
 }
 
 // ---------------------------------------------------------------------------------------------

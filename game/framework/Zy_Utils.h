@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class Zy_SoundUtil;
 
@@ -40,16 +41,46 @@ public:
     virtual void setFreeLottery(bool free);
     virtual bool isLoginAward();
     virtual void setLoginAward(bool pending);
+    // The level reward won and not yet paid out, saved (in the grouped write of the frame, or in
+    // the caller's batch) so that a stop of the game does not lose it.
     virtual int getPendingReward();
     virtual void setPendingReward(int amount);
     virtual float getTowerBonus();
     virtual void setTowerBonus(float bonus);
+
+    // Everything saved while a batch lives reaches the disk in one durable write when it closes (or
+    // goes): what is paid and what it gives are kept together or not at all.
+    class SaveBatch {
+    public:
+        SaveBatch();
+        ~SaveBatch();
+        SaveBatch(const SaveBatch&) = delete;
+        SaveBatch& operator=(const SaveBatch&) = delete;
+        // Ends the batch now; false when its durable write failed (the values stay pending and are
+        // written again at the end of the frame).
+        bool close();
+
+    private:
+        bool m_open;
+    };
+
+    // The currency of the pending reward: 1 pig coins, else gems.
+    int getPendingRewardCurrency();
+    void setPendingRewardCurrency(int currency);
+    // Pays the pending reward in pig coins or gems (source 0) and clears it, in one durable write.
+    void payPendingReward(bool pigCoins);
+    // At start: pays a pending reward the after-win chain did not pay before the game stopped.
+    void payOwedLevelReward();
 
     // Generic save access for the keys without a named accessor.
     int getIntegerForKey(const char* key, int defaultValue);
     void setIntegerForKey(const char* key, int value);
     std::string getStringForKey(const char* key, const std::string& defaultValue);
     void setStringForKey(const char* key, const std::string& value);
+    // A saved list of ids ("a,b,c", the newest last): whether it holds the id, and adding one (the
+    // oldest go beyond the newest keep).
+    bool isInSavedList(const char* key, const std::string& id);
+    void addToSavedList(const char* key, const std::string& id, int keep);
 
     // Currencies. amount is signed; source 1 means bought, anything else a gift. A spend below
     // zero opens the currency's shop on the running scene at z 222 and answers 0.
@@ -135,10 +166,20 @@ public:
     void resumeAllEffects();
     static std::uint32_t getEffectId(const char* file);
 
-    // Purchases.
+    // Purchases. Each order keeps its own tag and callback until its answer: the order's number and
+    // tag travel with the purchase as its user data ("NUMBER:TAG"), so that every answer reaches the
+    // order it belongs to, however many orders wait. A successful answer is granted at once, by its
+    // order's callback or, for a purchase the store delivers without its order (one an earlier run
+    // did not keep), by PurchaseGoods; the goods and the transaction's id are written in one durable
+    // write, and only then is the store told that the transaction is finished.
     using PayCallback = std::function<void(int result, int tag, int payType)>;
     void pay(int payId, int tag, PayCallback callback);
     void payCallBack(kelno::pay::PayParams params);
+    // The user data of an order; false when the text is not one.
+    static std::string payOrderData(int number, int tag);
+    static bool readPayOrderData(const std::string& userData, int& number, int& tag);
+    // Whether the purchase of the store's transaction was granted (the transaction's id is on record).
+    bool isPurchaseGranted(const std::string& transactionId);
     float getPayPrice(int payId);
     int getPayPriceFen(int payId);
     float getHeroPrice(int heroId);
@@ -172,12 +213,24 @@ public:
     void quitApp();
 
 private:
+    struct PayOrder {
+        int number;
+        int payId;
+        int tag;
+        PayCallback callback;
+    };
+
     Zy_Utils();
 
     void loadTextTable();
     Zy_SoundUtil* soundUtilFor(const std::string& file, int minInterval, int maxCount);
     static void reportCurrency(const char* item, int amount, int source);
     static void addToRunningScene(cocos2d::Node* dialog, int z);
+    void rememberGrantedPurchase(const std::string& transactionId);
+    // Whether every balance could take what the purchase gives (no int overflow).
+    bool canCredit(int payId, int tag);
+    // Grants a successful purchase and keeps it; false when the durable write failed.
+    bool keepPurchase(const kelno::pay::PayParams& params, PayOrder& order, int payType);
 
     int m_curLevel;
     bool m_battlePause;
@@ -196,8 +249,8 @@ private:
     int m_musicOn;
     bool m_musicPausedForVideo;
     std::string m_musicFile;
-    PayCallback m_payCallback;
-    int m_payTag;
+    std::vector<PayOrder> m_payOrders;
+    int m_nextPayOrder;
     int m_payResult;
     int m_payType;
     std::atomic<int> m_today;

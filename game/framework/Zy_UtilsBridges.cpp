@@ -7,21 +7,28 @@
 #include "TwoPhaseCreate.h"
 
 #include "PassLevelGiftLayer.h"
+#include "PurchaseGoods.h"
 #include "QuickShopLayer.h"
 #include "SaveData.h"
+#include "SaveKeys.h"
 #include "ShopLayer.h"
 #include "TimeLimitGiftLayer.h"
+#include "Toast.h"
 #include "UnlockHeroTowerLayer.h"
 
 #include "kelno/ad/ADManager.h"
 #include "kelno/ad/AdBridge.h"
 #include "kelno/channel/MMChnlManager.h"
+#include "kelno/core/KillPoint.h"
 #include "kelno/core/Log.h"
 #include "kelno/pay/PayManager.h"
 #include "kelno/rank/Rank.h"
 #include "kelno/stats/DataTJ.h"
 #include "kelno/web/ChannelPages.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
 
 USING_NS_CC;
@@ -104,39 +111,133 @@ Color3B Zy_Utils::getTextColor() {
 // ---------------------------------------------------------------------------------------------
 // Purchases
 
+std::string Zy_Utils::payOrderData(int number, int tag) {
+    return std::to_string(number) + ":" + std::to_string(tag);
+}
+
+bool Zy_Utils::readPayOrderData(const std::string& userData, int& number, int& tag) {
+    char rest = 0;
+    return std::sscanf(userData.c_str(), "%d:%d%c", &number, &tag, &rest) == 2;
+}
+
+bool Zy_Utils::canCredit(int payId, int tag) {
+    PurchaseGoods::Goods goods;
+    if (!PurchaseGoods::find(payId, tag, getDefaultPayType(), goods) || goods.amount <= 0) {
+        return true;
+    }
+    int balance = 0;
+    switch (goods.kind) {
+    case PurchaseGoods::Kind::GEMS:
+        balance = m_coins;
+        break;
+    case PurchaseGoods::Kind::PIG_COINS:
+        balance = m_pigCoins;
+        break;
+    case PurchaseGoods::Kind::KING:
+        balance = getKingCount();
+        break;
+    case PurchaseGoods::Kind::POWER:
+        balance = isPowerUnlimited() == 1 ? 0 : getPower();
+        break;
+    default:
+        return true;
+    }
+    return balance <= INT_MAX - goods.amount;
+}
+
 void Zy_Utils::pay(int payId, int tag, PayCallback callback) {
-    m_payTag = tag;
-    m_payCallback = std::move(callback);
-    kelno::pay::PayManager::orderPay(payId, "");
+    if (!kelno::pay::PayManager::getDefaultFeeInfo()) {
+        // No fee table: the pay manager orders nothing and no answer will come.
+        kelno::logTag("Zy_Utils", "no fee table: pay id %d is not ordered", payId);
+        return;
+    }
+    if (!canCredit(payId, tag)) {
+        // Refused before the player pays: the balance could not take what it buys.
+        kelno::logTag("Zy_Utils", "pay id %d is not ordered: the balance cannot take what it gives", payId);
+        if (Scene* scene = Director::getInstance()->getRunningScene()) {
+            if (tower::Toast* toast = tower::Toast::create(getText("pay_balance_full"), 1.5f, 3, Vec2::ZERO)) {
+                scene->addChild(toast, tower::Toast::Z_ORDER);
+            }
+        }
+        return;
+    }
+    const int number = m_nextPayOrder++;
+    m_payOrders.push_back({number, payId, tag, std::move(callback)});
+    kelno::pay::PayManager::orderPay(payId, payOrderData(number, tag));
 }
 
 void Zy_Utils::payCallBack(kelno::pay::PayParams params) {
     m_payResult = params.getPayResult();
     m_payType = params.getPayType();
     const int payId = params.getPayId();
-    if (m_payResult == 0) {
-        const float price = getPayPrice(payId);
-        kelno::tj::pay(price, price, m_payType);
-        kelno::tj::event("paysucc", numberText(payId));
-    } else {
+    // The order this answer belongs to; an answer that arrives again finds none.
+    int number = 0;
+    int tag = 0;
+    PayOrder order{0, payId, 0, nullptr};
+    if (readPayOrderData(params.getUserData(), number, tag)) {
+        order.tag = tag;
+        auto found = std::find_if(m_payOrders.begin(), m_payOrders.end(), [number, payId](const PayOrder& waiting) {
+            return waiting.number == number && waiting.payId == payId;
+        });
+        if (found != m_payOrders.end()) {
+            order = std::move(*found);
+            m_payOrders.erase(found);
+        }
+    }
+    const int payType = m_payType == 1 ? 11 : m_payType;
+    if (m_payResult != 0) {
         kelno::tj::event(m_payResult == 2 ? "paycancle" : "payfail", numberText(payId));
         kelno::makeText(params.getReason());
-    }
-    // The shop hears of the result in the next frame, with the values of this result.
-    const int result = m_payResult;
-    const int payType = m_payType == 1 ? 11 : m_payType;
-    Director::getInstance()->getScheduler()->performFunctionInCocosThread([result, payType]() {
-        Zy_Utils* utils = s_instance.get();
-        if (utils == nullptr || !utils->m_payCallback) {
-            return;
+        if (order.callback) {
+            order.callback(m_payResult, order.tag, payType);
         }
-        // One answer per order: a result that arrives again finds no callback and grants nothing.
-        PayCallback callback = std::move(utils->m_payCallback);
-        utils->m_payCallback = nullptr;
-        callback(result, utils->m_payTag, payType);
-        // Whatever the purchase gave is on disk before the frame goes on.
-        SaveData::getInstance()->flush();
-    });
+        return;
+    }
+    const std::string& transaction = params.getOrderId();
+    if (!transaction.empty() && isPurchaseGranted(transaction)) {
+        // Kept before the game stopped, not yet finished at the store: finished now, not granted again.
+        kelno::logTag("Zy_Utils", "the purchase of transaction %s was granted before", transaction.c_str());
+        kelno::pay::PayManager::finishTransaction(params);
+        return;
+    }
+    PurchaseGoods::Goods goods;
+    if (!order.callback && !PurchaseGoods::find(payId, order.tag, payType, goods)) {
+        // Nothing here can grant it: it stays with the store, which delivers it again.
+        kelno::logTag("Zy_Utils", "transaction %s paid for pay id %d, which is not sold here; it is not finished",
+                      transaction.c_str(), payId);
+        return;
+    }
+    if (!keepPurchase(params, order, payType)) {
+        kelno::logTag("Zy_Utils", "the purchase of transaction %s is not on disk; the store delivers it again",
+                      transaction.c_str());
+        return;
+    }
+    const float price = getPayPrice(payId);
+    kelno::tj::pay(price, price, m_payType);
+    kelno::tj::event("paysucc", numberText(payId));
+    kelno::passKillPoint("purchase-kept");
+    kelno::pay::PayManager::finishTransaction(params);
+}
+
+bool Zy_Utils::keepPurchase(const kelno::pay::PayParams& params, PayOrder& order, int payType) {
+    SaveBatch batch;
+    rememberGrantedPurchase(params.getOrderId());
+    if (order.callback) {
+        // The dialog that ordered grants, and shows what it gave.
+        order.callback(0, order.tag, payType);
+    } else {
+        PurchaseGoods::grant(params.getPayId(), order.tag, payType);
+    }
+    return batch.close();
+}
+
+bool Zy_Utils::isPurchaseGranted(const std::string& transactionId) {
+    return isInSavedList(savekey::GRANTED_PURCHASES, transactionId);
+}
+
+void Zy_Utils::rememberGrantedPurchase(const std::string& transactionId) {
+    // Only a transaction not yet finished can come again: the newest few are enough.
+    addToSavedList(savekey::GRANTED_PURCHASES, transactionId, savekey::GRANTED_PURCHASES_KEPT);
 }
 
 float Zy_Utils::getPayPrice(int payId) {

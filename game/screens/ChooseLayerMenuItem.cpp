@@ -222,14 +222,7 @@ void ChooseLayerMenuItem::arrive(Node* image, Sprite* marker) {
     screens::playThen(current, EFFECT_ARMATURE, "zuanshi_light", pig ? Vec2(490, 600) : Vec2(290, 600),
                       LIGHT_Z, [this, image, marker, pig](cocostudio::Armature* light) {
                           // The first of the two images' runs pays; the other finds nothing left.
-                          Zy_Utils* utils = Zy_Utils::getInstance();
-                          const int amount = utils->getPendingReward();
-                          if (pig) {
-                              utils->addPigCoins(amount, 0);
-                          } else {
-                              utils->addCoins(amount, 0);
-                          }
-                          utils->setPendingReward(0);
+                          Zy_Utils::getInstance()->payPendingReward(pig);
                           marker->runAction(Sequence::create(
                               ScaleTo::create(MARKER_SCALE_SECONDS, 0),
                               CallFunc::create([this, image, marker]() { hop(image, marker); }), nullptr));

@@ -14,6 +14,7 @@
 #include "ZyButton.h"
 #include "Zy_Utils.h"
 
+#include "kelno/core/KillPoint.h"
 #include "kelno/core/Log.h"
 #include "kelno/stats/DataTJ.h"
 
@@ -246,6 +247,8 @@ void GameOverLayer::buildWin(int playedLevel, const std::string& text) {
     if (playedLevel == 104 && utils()->getIntegerForKey("k9", 0) <= 9) {
         utils()->setIntegerForKey("k9", 8);
     }
+    // The unlock, the goal bonuses taken, the stars and the reward owed reach the disk in one write.
+    Zy_Utils::SaveBatch win;
     utils()->unlockLevel(playedLevel % 100 + 1 <= LEVELS_PER_CHAPTER ? playedLevel + 1
                                                                       : playedLevel / 100 * 100 + 101);
 
@@ -297,6 +300,10 @@ void GameOverLayer::buildWin(int playedLevel, const std::string& text) {
     }
     utils()->setLevelStars(playedLevel, m_stars);
     utils()->setPendingReward(total);
+    utils()->setPendingRewardCurrency(pigCoins ? PIG_COIN_CURRENCY : 0);
+    win.close();
+    // The win is saved; the result screen shows it.
+    kelno::passKillPoint("win-saved");
     addGoalRows(giftBoxLevel, amount);
     showStars();
 }

@@ -4,13 +4,12 @@
 #include "ConfigData.h"
 #include "GameClock.h"
 #include "GameLevelLayer.h"
+#include "PurchaseGoods.h"
 #include "ScreenHelpers.h"
 #include "ShopKit.h"
 #include "SpriteHelpers.h"
 #include "TwoPhaseCreate.h"
 #include "Zy_Utils.h"
-
-#include "kelno/stats/DataTJ.h"
 
 USING_NS_CC;
 
@@ -178,8 +177,9 @@ void UnlockLevelLayer::onButton(ZyButton* sender) {
     screens::playButtonSound();
     switch (sender->getTag()) {
     case BUY_TAG:
-        // A purchase that ends after the dialog has closed still opens the chapter.
-        utils()->pay(PAY_ID, 0, shopkit::keepAlive(this, &UnlockLevelLayer::onPayResult));
+        // A purchase that ends after the dialog has closed still opens the chapter. The tag names the
+        // chapter, so that a purchase delivered without this dialog opens it too.
+        utils()->pay(PAY_ID, m_chapter, shopkit::keepAlive(this, &UnlockLevelLayer::onPayResult));
         break;
     case BACK_TAG:
         if (m_ready) {
@@ -206,12 +206,11 @@ void UnlockLevelLayer::goBack() {
     runScaleSmallAction(true);
 }
 
-void UnlockLevelLayer::onPayResult(int result, int, int) {
+void UnlockLevelLayer::onPayResult(int result, int, int payType) {
     if (result != 0) {
         return;
     }
-    kelno::tj::buy(StringUtils::format("unlock_theme_%d", m_chapter), 1, 0);
-    utils()->setChapterUnlocked(m_chapter, 1);
+    PurchaseGoods::grant(PAY_ID, m_chapter, payType);
     unlock();
 }
 

@@ -1,18 +1,16 @@
 #include "BaseQuickShopLayer.h"
 
 #include "LotteryTipLayer.h"
+#include "PurchaseGoods.h"
 #include "ScreenHelpers.h"
 #include "ShopKit.h"
 #include "ZyButton.h"
 #include "Zy_Utils.h"
 
 #include "kelno/core/Log.h"
-#include "kelno/stats/DataTJ.h"
 
 #include "cocostudio/CocoStudio.h"
 #include "ui/CocosGUI.h"
-
-#include <cmath>
 
 USING_NS_CC;
 
@@ -22,7 +20,6 @@ namespace {
 
 constexpr float POLL_SECONDS = 0.2f;
 constexpr int BUTTON_PRIORITY = -41;
-constexpr int SMALL_ITEM_YUAN = 15;
 constexpr int WHOLE_DAY_COUNT = 5;
 const Vec2 LAYOUT_POSITION(4, 17);
 const Vec2 CLOSE_POSITION(294, 153);
@@ -161,18 +158,11 @@ void BaseQuickShopLayer::onVideoResult(int, int result) {
                                shopkit::REWARD_POPUP_Z);
 }
 
-void BaseQuickShopLayer::onPayResult(int result, int, int payType) {
+void BaseQuickShopLayer::onPayResult(int result, int tag, int payType) {
     if (result != 0) {
         return;
     }
-    kelno::tj::buy("quickShop", 1, 0);
-    const int yuan = static_cast<int>(Zy_Utils::getInstance()->getPayPrice(m_offer->payId));
-    int amount = yuan == SMALL_ITEM_YUAN ? m_offer->smallAmount : m_offer->largeAmount;
-    if (payType == 10 || payType == 11) {
-        // The bonus of these pay types, rounded up in single precision as the prices are shown.
-        amount += static_cast<int>(std::ceil(static_cast<float>(amount) * 0.3f));
-    }
-    grant(amount, 1);
+    PurchaseGoods::grant(m_offer->payId, tag, payType);
     closeAndAnnounce();
 }
 

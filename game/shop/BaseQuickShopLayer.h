@@ -39,13 +39,11 @@ protected:
         const char* layoutFile;
         const char* counterKey;
         const char* videoPosition;
-        int rewardType;   // reward pop-up type: 1 gems, 6 pig coins
-        int videoAmount;  // granted by a finished video
+        int rewardType;  // reward pop-up type: 1 gems, 6 pig coins
+        int videoAmount; // granted by a finished video
         cocos2d::Vec2 freeButtonPosition;
         bool showsCountInLayout; // the quick shops; FreeCoin shows a number of its own
-        int payId;        // 0: no priced item
-        int smallAmount;  // bought when the item is priced 15 yuan
-        int largeAmount;  // bought otherwise
+        int payId;               // 0: no priced item; what it gives is in PurchaseGoods
     };
 
     BaseQuickShopLayer();

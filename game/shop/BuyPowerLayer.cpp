@@ -4,6 +4,7 @@
 #include "LotteryTipLayer.h"
 #include "MessageCenter.h"
 #include "PowerRefill.h"
+#include "PurchaseGoods.h"
 #include "ScreenHelpers.h"
 #include "ShopKit.h"
 #include "SpriteHelpers.h"
@@ -24,7 +25,6 @@ constexpr float RIGHT_OFFER_X = 231;
 constexpr int OFFER_PRIORITY = -20;
 constexpr int CLOSE_PRIORITY = -41;
 constexpr int PAY_ID = 1;
-constexpr int BOUGHT_POWER = 5;
 constexpr int GEM_POWER = 3;
 
 } // namespace
@@ -184,12 +184,11 @@ void BuyPowerLayer::onButton(ZyButton* sender) {
     }
 }
 
-void BuyPowerLayer::onPayResult(int result, int, int) {
+void BuyPowerLayer::onPayResult(int result, int tag, int payType) {
     if (result != 0) {
         return;
     }
-    kelno::tj::buy("buy_infinite_power", 1, 0);
-    Zy_Utils::getInstance()->addPower(BOUGHT_POWER);
+    PurchaseGoods::grant(PAY_ID, tag, payType);
     close();
 }
 

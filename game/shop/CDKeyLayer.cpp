@@ -2,13 +2,17 @@
 
 #include "AppInfoLayer.h"
 #include "ExchangeForm.h"
-#include "ShadeLayer.h"
+#include "SaveKeys.h"
 #include "ScreenHelpers.h"
+#include "ShadeLayer.h"
 #include "ShopKit.h"
 #include "SpriteHelpers.h"
 #include "TwoPhaseCreate.h"
 #include "ZyButton.h"
 #include "Zy_Utils.h"
+
+#include "kelno/core/KillPoint.h"
+#include "kelno/core/Log.h"
 
 #include <thread>
 #include <vector>
@@ -242,13 +246,20 @@ void CDKeyLayer::onSubmit(ZyButton* sender) {
     addChild(wait, WAIT_Z, WAIT_TAG);
     schedule(CC_SCHEDULE_SELECTOR(CDKeyLayer::checkResult), POLL_SECONDS);
     m_request = std::make_shared<Request>();
+    m_request->folder = FileUtils::getInstance()->getWritablePath();
     requestRedeem(m_request, m_code);
 }
 
 void CDKeyLayer::requestRedeem(const std::shared_ptr<Request>& request, const std::string& code) {
-    // The worker touches only the shared request; the main thread's poll takes the answer.
+    // The worker touches only the shared request and the receipt's own file; the main thread's poll
+    // takes the answer.
     std::thread([request, code]() {
         kelno::exchangeCode(request->result, code);
+        if (request->result.state == 1) {
+            // The server has used the code up: kept on disk before anything else can stop the game.
+            RedeemReceipt(code, request->result.price).write(request->folder);
+            kelno::passKillPoint("redeem-answered");
+        }
         request->ready.store(true, std::memory_order_release);
     }).detach();
 }
@@ -260,32 +271,75 @@ void CDKeyLayer::checkResult(float) {
     unschedule(CC_SCHEDULE_SELECTOR(CDKeyLayer::checkResult));
     removeChildByTag(WAIT_TAG);
     const kelno::ExchangeResult result = m_request->result;
+    const std::string folder = m_request->folder;
     m_request.reset();
     m_open = true;
     if (result.state == 1) {
-        grantRedeemed(result.price);
+        grantReceipt(RedeemReceipt(m_code, result.price), folder, true);
     } else {
         shopkit::showToastText(Zy_Utils::getInstance()->getText("cdkey_error"), ERROR_SECONDS);
     }
 }
 
 void CDKeyLayer::grantRedeemed(int price) {
+    std::string text;
+    float seconds = 0;
+    if (grantPrice(price, text, seconds)) {
+        shopkit::showToastText(text, seconds);
+    }
+}
+
+bool CDKeyLayer::grantPrice(int price, std::string& text, float& seconds) {
     const char* separator = ",";
     const std::vector<Grant> grants = grantsOf(price, &separator);
     if (grants.empty()) {
         if (price == 18) {
-            return; // an accepted code of this price grants nothing and says nothing
+            return false; // an accepted code of this price grants nothing and says nothing
         }
-        if (price <= 99) {
-            shopkit::showToastText(Zy_Utils::getInstance()->getText("cdkey_error"), ERROR_SECONDS);
-        } else {
-            shopkit::showToastText(fillIn("cdkey_succ", "0"), SUCCESS_SECONDS);
-        }
-        return;
+        text = price <= 99 ? std::string(Zy_Utils::getInstance()->getText("cdkey_error")) : fillIn("cdkey_succ", "0");
+        seconds = price <= 99 ? ERROR_SECONDS : SUCCESS_SECONDS;
+        return true;
     }
-    std::string text;
+    text.clear();
     for (const Grant& grant : grants) {
         text += (text.empty() ? "" : separator) + apply(grant);
     }
-    shopkit::showToastText(text, SUCCESS_SECONDS);
+    seconds = SUCCESS_SECONDS;
+    return true;
+}
+
+void CDKeyLayer::grantReceipt(const RedeemReceipt& receipt, const std::string& folder, bool show) {
+    Zy_Utils* utils = Zy_Utils::getInstance();
+    if (utils->isInSavedList(savekey::GRANTED_REDEEM_CODES, receipt.getId())) {
+        // Its grant was saved before the game stopped; only the receipt was left.
+        receipt.remove(folder);
+        return;
+    }
+    std::string text;
+    float seconds = 0;
+    bool shown = false;
+    bool kept = false;
+    {
+        Zy_Utils::SaveBatch batch;
+        shown = grantPrice(receipt.getPrice(), text, seconds);
+        utils->addToSavedList(savekey::GRANTED_REDEEM_CODES, receipt.getId(), savekey::GRANTED_REDEEM_CODES_KEPT);
+        kept = batch.close();
+    }
+    if (kept) {
+        receipt.remove(folder);
+    } else {
+        kelno::logTag("Shop", "the grant of a redeem code is not on disk; its receipt stays for the next start");
+    }
+    if (show && shown) {
+        shopkit::showToastText(text, seconds);
+    }
+}
+
+void CDKeyLayer::grantLeftBehind() {
+    const std::string folder = FileUtils::getInstance()->getWritablePath();
+    for (const RedeemReceipt& receipt : RedeemReceipt::readAll(folder)) {
+        kelno::logTag("Shop", "a redeem code accepted before the game stopped (price %d) is granted now",
+                      receipt.getPrice());
+        grantReceipt(receipt, folder, false);
+    }
 }

@@ -11,8 +11,8 @@ FreeCoin* FreeCoin::create() {
 }
 
 bool FreeCoin::init() {
-    static const Offer offer{"css/QuickShop_1/QuickShop_free_ios.json", "k371", "home_mfzs", 1, 20,
-                             Vec2(107, -75), false, 0, 0, 0};
+    static const Offer offer{
+        "css/QuickShop_1/QuickShop_free_ios.json", "k371", "home_mfzs", 1, 20, Vec2(107, -75), false, 0};
     return initWithOffer(offer);
 }
 

@@ -6,14 +6,16 @@
 #include "GuideLayer.h"
 #include "LotteryTipLayer.h"
 #include "MessageCenter.h"
-#include "ShadeLayer.h"
+#include "SaveKeys.h"
 #include "ScreenHelpers.h"
+#include "ShadeLayer.h"
 #include "ShopKit.h"
 #include "SpriteHelpers.h"
 #include "TwoPhaseCreate.h"
 #include "ZyButton.h"
 #include "Zy_Utils.h"
 
+#include "kelno/core/KillPoint.h"
 #include "kelno/core/Log.h"
 #include "kelno/core/SysConfig.h"
 
@@ -295,6 +297,8 @@ void LotteryLayer::onButton(ZyButton* sender) {
 
 void LotteryLayer::onSpinPressed() {
     Zy_Utils* utils = Zy_Utils::getInstance();
+    // The payment and the prize it buys reach the disk in one write.
+    Zy_Utils::SaveBatch paid;
     int cost = SPIN_COST;
     if (utils->isFreeLottery()) {
         utils->setFreeLottery(false);
@@ -305,6 +309,8 @@ void LotteryLayer::onSpinPressed() {
         if (cost > 0) {
             utils->addKeys(-cost, 0);
         }
+        owePrize();
+        paid.close();
         startSpin();
     } else if (utils->getVideoCount(COUNTER_KEY) == 0) {
         screens::showToast("loginawardagain");
@@ -323,8 +329,21 @@ void LotteryLayer::onVideoResult(int, int result) {
         screens::showToast("play_video_error2");
         return;
     }
-    utils->useVideoCount(COUNTER_KEY);
+    {
+        Zy_Utils::SaveBatch paid;
+        utils->useVideoCount(COUNTER_KEY);
+        owePrize();
+    }
     startSpin();
+}
+
+void LotteryLayer::owePrize() {
+    pickPrize();
+    const int amount =
+        m_sector < static_cast<int>(m_rows.size()) ? m_rows[static_cast<std::size_t>(m_sector)].amount : 0;
+    Zy_Utils* utils = Zy_Utils::getInstance();
+    utils->setIntegerForKey(savekey::OWED_LOTTERY_SECTOR, m_sector);
+    utils->setIntegerForKey(savekey::OWED_LOTTERY_AMOUNT, amount);
 }
 
 void LotteryLayer::startSpin() {
@@ -337,6 +356,8 @@ void LotteryLayer::startSpin() {
     }
     m_cruiseCounter = CRUISE_STEPS;
     schedule(CC_SCHEDULE_SELECTOR(LotteryLayer::updateSpin), SPIN_STEP_SECONDS);
+    // The spin is paid for; the wheel turns.
+    kelno::passKillPoint("spin-paid");
 }
 
 void LotteryLayer::updateSpin(float) {
@@ -353,8 +374,9 @@ void LotteryLayer::updateSpin(float) {
     } else if (m_phase == 0) {
         --m_cruiseCounter;
         if (m_cruiseCounter == 0) {
-            // The run-out distance that stops the wheel on the prize's sector, give or take 22 degrees.
-            const float target = pickPrize();
+            // The run-out distance that stops the wheel on the prize's sector (drawn when the spin was
+            // paid), give or take 22 degrees.
+            const auto target = static_cast<float>(m_sector * 60);
             const int start = static_cast<int>(m_angle + m_speed);
             const auto jitter = static_cast<float>((2 * randomUnit() - 1) * STOP_JITTER);
             m_remaining = target - static_cast<float>(start % 360) + 360 + jitter;
@@ -431,39 +453,36 @@ void LotteryLayer::grantPrize() {
     Zy_Utils* utils = Zy_Utils::getInstance();
     const int amount =
         m_sector < static_cast<int>(m_rows.size()) ? m_rows[static_cast<std::size_t>(m_sector)].amount : 0;
+    int piece = 0;
+    {
+        // The prize and the end of its debt in one write.
+        Zy_Utils::SaveBatch granted;
+        piece = grantSector(m_sector, amount, m_ownedPieces);
+        utils->setIntegerForKey(savekey::OWED_LOTTERY_SECTOR, -1);
+    }
+    kelno::passKillPoint("prize-granted");
     LotteryTipLayer* popup = nullptr;
     switch (m_sector) {
     case 0:
-        utils->addKing(amount, 0);
         popup = LotteryTipLayer::create(LotteryTipLayer::KING, amount, 0);
         break;
     case 1:
     case 5:
-        utils->addPigCoins(amount, 0);
         popup = LotteryTipLayer::create(LotteryTipLayer::PIG_COINS, amount, 0);
         break;
     case 2:
-        // One point of power, whatever the amount shown.
-        utils->addPower(1);
         popup = LotteryTipLayer::create(LotteryTipLayer::POWER, amount, 0);
         break;
     case 3:
-        utils->addCoins(amount, 0);
         popup = LotteryTipLayer::create(LotteryTipLayer::GEMS, amount, 0);
         break;
-    case 4: {
-        int piece = pickPuzzlePiece();
-        if (piece < 1 || piece > PIECES) {
-            piece = 1;
-        }
+    case 4:
         m_lastPiece = piece;
-        utils->setIntegerForKey(pieceKey(piece).c_str(), 1);
         popup = LotteryTipLayer::create(LotteryTipLayer::PUZZLE_PIECE, 1, piece);
         if (popup != nullptr && utils->getIntegerForKey(GUIDE_KEY, 0) <= 5) {
             popup->setCallFuncAfterClose([this]() { addGuide(708); });
         }
         break;
-    }
     default:
         break;
     }
@@ -476,6 +495,52 @@ void LotteryLayer::grantPrize() {
     }
 }
 
+int LotteryLayer::grantSector(int sector, int amount, int ownedOnBoard) {
+    Zy_Utils* utils = Zy_Utils::getInstance();
+    switch (sector) {
+    case 0:
+        utils->addKing(amount, 0);
+        return 0;
+    case 1:
+    case 5:
+        utils->addPigCoins(amount, 0);
+        return 0;
+    case 2:
+        // One point of power, whatever the amount shown.
+        utils->addPower(1);
+        return 0;
+    case 3:
+        utils->addCoins(amount, 0);
+        return 0;
+    case 4: {
+        int piece = pickPuzzlePiece(ownedOnBoard);
+        if (piece < 1 || piece > PIECES) {
+            piece = 1;
+        }
+        utils->setIntegerForKey(pieceKey(piece).c_str(), 1);
+        return piece;
+    }
+    default:
+        return 0;
+    }
+}
+
+void LotteryLayer::grantOwedPrize() {
+    Zy_Utils* utils = Zy_Utils::getInstance();
+    const int sector = utils->getIntegerForKey(savekey::OWED_LOTTERY_SECTOR, -1);
+    if (sector < 0) {
+        return;
+    }
+    Zy_Utils::SaveBatch granted;
+    if (sector <= 5) {
+        kelno::logTag("Shop", "the lottery prize of sector %d won before the game stopped is granted now", sector);
+        grantSector(sector, utils->getIntegerForKey(savekey::OWED_LOTTERY_AMOUNT, 0), 0);
+    } else {
+        kelno::logTag("Shop", "an owed lottery prize of sector %d does not exist; it is dropped", sector);
+    }
+    utils->setIntegerForKey(savekey::OWED_LOTTERY_SECTOR, -1);
+}
+
 void LotteryLayer::addGuide(int step) {
     if (GuideLayer* guide = GuideLayer::create(step)) {
         addChild(guide, GUIDE_Z);
@@ -483,6 +548,10 @@ void LotteryLayer::addGuide(int step) {
 }
 
 int LotteryLayer::pickPuzzlePiece() {
+    return pickPuzzlePiece(m_ownedPieces);
+}
+
+int LotteryLayer::pickPuzzlePiece(int ownedOnBoard) {
     Zy_Utils* utils = Zy_Utils::getInstance();
     std::vector<int> missing;
     std::vector<int> owned;
@@ -496,7 +565,7 @@ int LotteryLayer::pickPuzzlePiece() {
         return randomOf(missing);
     }
     // A new piece is preferred with probability (12 - c) / (12 c) for c pieces on the board.
-    const int c = m_ownedPieces > 0 ? m_ownedPieces : static_cast<int>(owned.size());
+    const int c = ownedOnBoard > 0 ? ownedOnBoard : static_cast<int>(owned.size());
     if (randomUnit() * 144 < (12.0f / static_cast<float>(c)) * static_cast<float>(PIECES - c)) {
         return randomOf(missing);
     }

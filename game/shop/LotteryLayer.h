@@ -2,6 +2,11 @@
 // "Config/LotteryConfig.csv". A spin costs 3 keys, is free once a day, and with fewer keys can be
 // paid for by a rewarded video. One sector gives a puzzle piece; twelve pieces open the exchange
 // form. The wheel also runs three steps of the tutorial.
+//
+// The prize is drawn when the spin is paid and saved as owed in the same durable write as the
+// payment; the wheel then runs out onto it and grants it when it stops, clearing the owed prize in
+// the grant's write. A prize still owed at start (the game stopped while the wheel turned) is
+// granted then.
 #pragma once
 
 #include "BaseDialogLayer.h"
@@ -53,6 +58,12 @@ public:
     float pickPrize();
     void grantPrize();
     int pickPuzzlePiece();
+    // A piece for a board of that many pieces: a missing one is preferred the fewer are owned.
+    static int pickPuzzlePiece(int ownedOnBoard);
+    // Grants the prize of a sector (source 0); answers the puzzle piece given, or 0.
+    static int grantSector(int sector, int amount, int ownedOnBoard);
+    // At start: grants the prize a spin owes when the game stopped before the wheel did.
+    static void grantOwedPrize();
     void refreshPuzzle();
     cocos2d::Sprite* createPuzzlePiece(int index);
     void flyPuzzlePiece();
@@ -78,6 +89,8 @@ private:
     void buildPuzzleBoard(cocos2d::Node* background);
     void showFaces(bool free, bool enoughKeys);
     void onSpinPressed();
+    // Draws the prize and saves it as owed (in the caller's batch, with the payment).
+    void owePrize();
     void addGuide(int step);
 
     SoundIdMap m_sounds;

@@ -1,19 +1,17 @@
 #include "ShopLayer.h"
 
-#include "ConfigData.h"
 #include "LotteryTipLayer.h"
+#include "PurchaseGoods.h"
 #include "ScreenHelpers.h"
 #include "TwoPhaseCreate.h"
 #include "ZyButton.h"
 #include "Zy_Utils.h"
 
 #include "kelno/core/Log.h"
-#include "kelno/stats/DataTJ.h"
 
 #include "cocostudio/CocoStudio.h"
 #include "ui/CocosGUI.h"
 
-#include <cmath>
 #include <vector>
 
 USING_NS_CC;
@@ -69,77 +67,6 @@ const ShopLayer::Page* pageWith(int tag, bool byFreeTag) {
         }
     }
     return nullptr;
-}
-
-// A priced item: what a buy control of that tag orders and what its purchase grants. Pay types 10
-// and 11 grant more: a fixed second amount, a rounded-up 30 % share on top, or a rounded-up 130 %.
-enum class Goods { NONE, KING, GEMS, PIG_COINS };
-enum class Bonus { NONE, FIXED, SHARE, FACTOR };
-struct Purchase {
-    int tag;
-    int payId;
-    Goods goods;
-    int amount;      // a fixed amount, or 0: the amount is an entry of a game configuration list
-    int configList;  // 7 (shop gem amounts) or 16 (shop pig-coin amounts)
-    int configIndex;
-    Bonus bonus;
-    int bonusAmount; // Bonus::FIXED
-    const char* statsItem;
-};
-
-const Purchase PURCHASES[] = {
-    {5555, 2, Goods::KING, 10, 0, 0, Bonus::NONE, 0, nullptr},
-    {6666, 33, Goods::KING, 5, 0, 0, Bonus::NONE, 0, nullptr},
-    {7777, 34, Goods::KING, 3, 0, 0, Bonus::NONE, 0, nullptr},
-    {8888, 6, Goods::GEMS, 300, 0, 0, Bonus::FIXED, 390, "buy_gem_400"},
-    {9999, 4, Goods::GEMS, 0, 7, 2, Bonus::SHARE, 0, "buy_gem_60"},
-    {10000, 5, Goods::GEMS, 0, 7, 3, Bonus::SHARE, 0, "buy_gem_120"},
-    {11000, 60, Goods::NONE, 0, 0, 0, Bonus::NONE, 0, nullptr},
-    {12000, 29, Goods::PIG_COINS, 30000, 0, 0, Bonus::FIXED, 39000, "buy_pigcoin_40000"},
-    {13000, 30, Goods::PIG_COINS, 0, 16, 1, Bonus::FACTOR, 0, "buy_pigcoin_6000"},
-    {14000, 31, Goods::PIG_COINS, 0, 16, 2, Bonus::FACTOR, 0, "buy_pigcoin_140000"},
-};
-
-const Purchase* purchaseWith(int tag) {
-    for (const Purchase& purchase : PURCHASES) {
-        if (purchase.tag == tag) {
-            return &purchase;
-        }
-    }
-    return nullptr;
-}
-
-int configEntry(int list, int index) {
-    const GameConfigInfo config = ConfigData::getInstance()->getGameConfig();
-    const std::vector<int>& entries = list == 7 ? config.list7 : config.list16;
-    if (index >= static_cast<int>(entries.size())) {
-        kelno::logTag("Shop", "the game configuration has no entry %d in column %d", index, list);
-        return 0;
-    }
-    return entries[static_cast<std::size_t>(index)];
-}
-
-// Products in single precision, rounded up.
-int roundedUp(int amount, float factor) {
-    return static_cast<int>(std::ceil(static_cast<float>(amount) * factor));
-}
-
-// The amount a purchase grants for the pay type the store reported.
-int purchasedAmount(const Purchase& purchase, int payType) {
-    const int base = purchase.amount != 0 ? purchase.amount : configEntry(purchase.configList, purchase.configIndex);
-    if (payType != 10 && payType != 11) {
-        return base;
-    }
-    switch (purchase.bonus) {
-    case Bonus::FIXED:
-        return purchase.bonusAmount;
-    case Bonus::SHARE:
-        return base + roundedUp(base, 0.3f);
-    case Bonus::FACTOR:
-        return roundedUp(base, 1.3f);
-    default:
-        return base;
-    }
 }
 
 } // namespace
@@ -333,8 +260,8 @@ void ShopLayer::handleTag(int tag) {
     default:
         break;
     }
-    if (const Purchase* purchase = purchaseWith(tag)) {
-        Zy_Utils::getInstance()->pay(purchase->payId, tag, shopkit::keepAlive(this, &ShopLayer::onPayResult));
+    if (const int payId = PurchaseGoods::shopPayId(tag)) {
+        Zy_Utils::getInstance()->pay(payId, tag, shopkit::keepAlive(this, &ShopLayer::onPayResult));
     } else if (const Page* page = pageWith(tag, true)) {
         startFreeVideo(*page);
     }
@@ -391,25 +318,8 @@ void ShopLayer::onPayResult(int result, int tag, int payType) {
 }
 
 void ShopLayer::grantPurchase(int tag, int payType) {
-    const Purchase* purchase = purchaseWith(tag);
-    if (purchase == nullptr || purchase->goods == Goods::NONE) {
-        return;
-    }
-    Zy_Utils* utils = Zy_Utils::getInstance();
-    const int amount = purchasedAmount(*purchase, payType);
-    switch (purchase->goods) {
-    case Goods::KING:
-        utils->addKing(amount, 1);
-        break;
-    case Goods::GEMS:
-        utils->addCoins(amount, 1);
-        break;
-    default:
-        utils->addPigCoins(amount, 1);
-        break;
-    }
-    if (purchase->statsItem != nullptr) {
-        kelno::tj::buy(purchase->statsItem, 1, 0);
+    if (const int payId = PurchaseGoods::shopPayId(tag)) {
+        PurchaseGoods::grant(payId, tag, payType);
     }
 }
 

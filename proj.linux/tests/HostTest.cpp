@@ -58,6 +58,9 @@ TEST(HostOptions, EveryOption) {
     ASSERT_EQ(parse({"--screen", "2", "--chapter-intro"}, options, error), ParseResult::Run);
     EXPECT_EQ(options.screen, 2);
     EXPECT_TRUE(options.chapterIntro);
+    EXPECT_TRUE(options.killAt.empty());
+    ASSERT_EQ(parse({"--kill-at", "store-bought@2"}, options, error), ParseResult::Run);
+    EXPECT_EQ(options.killAt, "store-bought@2");
 }
 
 TEST(HostOptions, BadOptionsAreNamed) {
@@ -83,6 +86,11 @@ TEST(HostOptions, BadOptionsAreNamed) {
         {"--screen", "0"},
         {"--screen", "22"},
         {"--input"},
+        {"--kill-at"},
+        {"--kill-at", "@2"},
+        {"--kill-at", "spin-paid@"},
+        {"--kill-at", "spin-paid@0"},
+        {"--kill-at", "spin-paid@2x"},
     };
     for (const auto& items : bad) {
         HostOptions options;

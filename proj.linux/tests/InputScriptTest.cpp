@@ -21,7 +21,8 @@ TEST(InputScript, LinesBecomeTouchesOfTheirFrames) {
                  "30 tap 100 200\n"
                  "10 drag 0 0 40 20 4\n"
                  "12 key back\n"
-                 "  20 tap 5.5 6\r\n");
+                 "  20 tap 5.5 6\r\n"
+                 "25 type  GEMS 600 \r\n");
     struct Expected {
         unsigned long frame;
         Kind kind;
@@ -31,7 +32,7 @@ TEST(InputScript, LinesBecomeTouchesOfTheirFrames) {
         {10, Kind::BEGAN, Vec2(0, 0)},   {11, Kind::MOVED, Vec2(10, 5)},   {12, Kind::MOVED, Vec2(20, 10)},
         {12, Kind::BACK_KEY, Vec2(0, 0)}, {13, Kind::MOVED, Vec2(30, 15)}, {14, Kind::MOVED, Vec2(40, 20)},
         {14, Kind::ENDED, Vec2(40, 20)}, {20, Kind::BEGAN, Vec2(5.5f, 6)}, {20, Kind::ENDED, Vec2(5.5f, 6)},
-        {30, Kind::BEGAN, Vec2(100, 200)}, {30, Kind::ENDED, Vec2(100, 200)},
+        {25, Kind::TEXT, Vec2(0, 0)}, {30, Kind::BEGAN, Vec2(100, 200)}, {30, Kind::ENDED, Vec2(100, 200)},
     };
     const std::vector<InputScript::Step>& steps = script.getSteps();
     ASSERT_EQ(steps.size(), std::size(expected));
@@ -40,6 +41,7 @@ TEST(InputScript, LinesBecomeTouchesOfTheirFrames) {
         EXPECT_EQ(steps[i].kind, expected[i].kind) << i;
         EXPECT_EQ(steps[i].point, expected[i].point) << i;
     }
+    EXPECT_EQ(steps[9].text, "GEMS 600");
 }
 
 TEST(InputScript, LinesThatDoNotReadAreSkipped) {
@@ -51,6 +53,7 @@ TEST(InputScript, LinesThatDoNotReadAreSkipped) {
                  "5 drag 1 2 3 4 0\n"   // a drag needs a frame at least
                  "5 key home\n"         // only the back key
                  "5 swipe 1 2\n"        //
+                 "5 type \n"            // nothing to type
                  "five tap 1 2\n"       //
                  "7 tap 1 2\n");
     ASSERT_EQ(script.getSteps().size(), 2u);
@@ -95,6 +98,26 @@ TEST(InputScript, EachFramesInputReachesTheSceneInThatFrame) {
     EXPECT_NEAR(touches[0].second.y, 100, 0.01f);
     EXPECT_EQ(touches[1].first, 4u);
     EXPECT_EQ(backKeys, std::vector<unsigned int>{6});
+}
+
+// Typed text reaches the text field that has the keyboard, in its frame.
+TEST(InputScript, TypedTextReachesTheAttachedTextField) {
+    HeadlessHarness harness;
+    Scene* scene = Scene::create();
+    harness.runWithScene(scene);
+    harness.step();
+    TextFieldTTF* field = TextFieldTTF::textFieldWithPlaceHolder("code", "", 20);
+    scene->addChild(field);
+    InputScript script;
+    script.parse("6 type GEMS600\n");
+    script.attach();
+    harness.runFrames(2);
+    ASSERT_TRUE(field->attachWithIME());
+    EXPECT_EQ(field->getString(), "");
+    harness.runFrames(4);
+    script.detach();
+    EXPECT_EQ(field->getString(), "GEMS600");
+    field->detachWithIME();
 }
 
 TEST(HostReport, ValuesPrintOnOneLineEach) {

@@ -76,6 +76,14 @@ protected:
     std::string product(const std::string& code) {
         return kelno::SysConfig::getInstance()->getPackageName() + "." + code;
     }
+    // A stop of the process and a new start: the store, the pay manager and the purchases waiting
+    // for answers go (the store's file stays), and the listener is set again.
+    void restartPayServices() {
+        SandboxStore::destroyInstance();
+        PayManagerImplApple::destroyInstance();
+        kelno::pay::StoreBridge::getInstance()->clearWaiting();
+        PayManager::setPayResultListener([this](PayParams params) { results.push_back(params); });
+    }
     std::vector<PayParams> results;
 };
 
@@ -113,9 +121,13 @@ TEST_F(PayTest, StoreAnswersBecomeResultsAndReasons) {
         for (kelno::view::OverlayView* alert : alerts) {
             alert->press("cancel");
         }
+        // Only a purchase carries its transaction, which stays unfinished until the game has kept it.
+        EXPECT_EQ(results[0].getOrderId().empty(), c.result != 0) << SandboxStore::answerName(c.answer);
+        EXPECT_EQ(SandboxStore::getInstance()->getUnfinishedIds().size(), c.result == 0 ? 1u : 0u);
+        PayManager::finishTransaction(results[0]);
+        EXPECT_TRUE(SandboxStore::getInstance()->getUnfinishedIds().empty());
     }
     EXPECT_EQ(SandboxStore::getInstance()->getRequestedIds().back(), product("power5"));
-    EXPECT_TRUE(SandboxStore::getInstance()->getUnfinishedIds().empty());
 }
 
 TEST_F(PayTest, APayIdTheTableLacksFailsAtTheStoreWithPriceZero) {
@@ -169,17 +181,36 @@ TEST_F(PayTest, EachChannelReportReadsTheFeeFileAgain) {
     EXPECT_EQ(PayManager::getDefaultFeeInfo()->getPrice(1), 600);
 }
 
-TEST_F(PayTest, TwoPurchasesBeforeTheFirstAnswerShareTheLastCompletion) {
+// Each answer goes to the purchase it answers, with that purchase's record, in whatever order the
+// purchases were made and answered; a store answer that names no waiting purchase touches none.
+TEST_F(PayTest, EachAnswerReachesItsOwnPurchase) {
     PayManager::init();
+    SandboxStore::getInstance()->queueAnswer(SandboxStore::Answer::Cancelled);
     PayManager::orderPay(1, "first");
     PayManager::orderPay(7, "second");
-    EXPECT_EQ(overlays(), 2);
+    PayManager::orderPay(7, "second");
+    EXPECT_EQ(overlays(), 3);
     harness->runFrames(3);
     EXPECT_EQ(overlays(), 0);
-    ASSERT_EQ(results.size(), 2u);
-    // Only the newest completion is kept: both answers reach the game as the second purchase.
-    EXPECT_EQ(results[0].getPayId(), 7);
-    EXPECT_EQ(results[1].getPayId(), 7);
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_EQ(results[0].getPayId(), 1);
+    EXPECT_EQ(results[0].getUserData(), "first");
+    EXPECT_EQ(results[0].getPayResult(), 2);
+    for (std::size_t i : {1u, 2u}) {
+        EXPECT_EQ(results[i].getPayId(), 7) << i;
+        EXPECT_EQ(results[i].getUserData(), "second") << i;
+        EXPECT_EQ(results[i].getPayResult(), 0) << i;
+    }
+    EXPECT_TRUE(kelno::pay::StoreBridge::getInstance()->getWaitingNames().empty());
+    // A failure for a purchase nobody waits for reaches nobody.
+    results.clear();
+    PayManager::orderPay(1, "third");
+    kelno::pay::StoreBridge::getInstance()->onResult(1, "nobody/x");
+    EXPECT_TRUE(results.empty());
+    EXPECT_EQ(overlays(), 1);
+    harness->runFrames(3);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].getUserData(), "third");
 }
 
 TEST_F(PayTest, AnAnswerAfterTheScreenChangedStillReachesTheGame) {
@@ -192,11 +223,68 @@ TEST_F(PayTest, AnAnswerAfterTheScreenChangedStillReachesTheGame) {
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0].getPayResult(), 0);
     EXPECT_EQ(overlays(), 0);
-    // A transaction the store delivers again goes to the last completion.
+    // A transaction the store delivers again, with no purchase waiting for it, reaches the game as a
+    // success of the item of its product.
     SandboxStore::getInstance()->redeliverLastPurchase();
     harness->runFrames(1);
     ASSERT_EQ(results.size(), 2u);
     EXPECT_EQ(results[1].getPayId(), 1);
+    EXPECT_EQ(results[1].getPayResult(), 0);
+    EXPECT_EQ(results[1].getPrice(), 600);
+}
+
+// A purchase the game has not finished is on the store's file before the game hears of it, and the
+// next start delivers it again, as the success of its item with the purchase's user data and the
+// same transaction, until the game finishes it. Transaction ids go on counting across starts.
+TEST_F(PayTest, APurchaseNotFinishedIsDeliveredAgainAtTheNextStart) {
+    PayManager::init();
+    PayManager::orderPay(1, "7:4");
+    harness->runFrames(3);
+    ASSERT_EQ(results.size(), 1u);
+    const std::string transaction = results[0].getOrderId();
+    ASSERT_FALSE(transaction.empty());
+    const std::string file = testsupport::readFile(documents.file(SandboxStore::FILE_NAME));
+    EXPECT_NE(file.find(" " + product("power5") + " "), std::string::npos);
+    for (int start = 0; start < 2; ++start) {
+        restartPayServices();
+        results.clear();
+        PayManager::init();
+        harness->runFrames(1);
+        ASSERT_EQ(results.size(), 1u) << start;
+        EXPECT_EQ(results[0].getPayResult(), 0);
+        EXPECT_EQ(results[0].getPayId(), 1);
+        EXPECT_EQ(results[0].getPrice(), 600);
+        EXPECT_EQ(results[0].getUserData(), "7:4");
+        EXPECT_EQ(results[0].getOrderId(), transaction);
+        EXPECT_EQ(overlays(), 0);
+    }
+    PayManager::finishTransaction(results[0]);
+    restartPayServices();
+    results.clear();
+    PayManager::init();
+    harness->runFrames(2);
+    EXPECT_TRUE(results.empty());
+    PayManager::orderPay(1, "8:4");
+    harness->runFrames(3);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_GT(std::stoi(results[0].getOrderId()), std::stoi(transaction));
+}
+
+// Lines of the store's file that do not read are skipped with a log line; the others are kept.
+TEST_F(PayTest, DamagedLinesOfTheStoresFileAreSkipped) {
+    const std::string item = product("power5");
+    testsupport::writeFile(documents.file(SandboxStore::FILE_NAME),
+                           "next 40\npurchased 12 " + item + " 1/3:9\npurchased x " + item +
+                               "\npurchased 13\npurchased 14 " + item + " a%zz\nwhatever\n");
+    PayManager::init();
+    harness->runFrames(1);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].getOrderId(), "12");
+    EXPECT_EQ(results[0].getUserData(), "3:9");
+    PayManager::orderPay(1, "");
+    harness->runFrames(3);
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[1].getOrderId(), "40");
 }
 
 TEST_F(PayTest, TheSandboxAsksThePlayerInTheWindow) {

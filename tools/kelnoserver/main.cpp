@@ -1,5 +1,7 @@
-// kelnoserver [--port N]: answers on 127.0.0.1 as the maker's servers do, and prints every request
-// with its decoded parameters. Point the game at it with tdgame --server 127.0.0.1:N.
+// kelnoserver [--port N] [--audit 0|1]: answers on 127.0.0.1 as the maker's servers do, and prints
+// every request with its decoded parameters. Point the game at it with tdgame --server 127.0.0.1:N.
+// --port 0 takes a port the system picks (the first line printed names it); --audit 1 sets the
+// channel reply's audit switch, which shows the main menu's redeem button (default 0).
 //   GET  /MmChnl?value=...            the channel configuration (every switch on, the pages' and the
 //                                     ad configuration's addresses on this server)
 //   POST /adconfig                    an ad configuration whose banner and interstitials are the
@@ -51,9 +53,10 @@ std::string codeOf(const std::string& request) {
     return request.substr(at);
 }
 
-std::string channelReply(const std::string& base) {
+std::string channelReply(const std::string& base, int audit) {
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<response><resultCode>0</resultCode><mm>1</mm><lorp>1</lorp>"
-           "<gift>1</gift><audit>0</audit><headline>" + base + "/pages/notice.html</headline><bonus>" + base +
+           "<gift>1</gift><audit>" + std::to_string(audit) + "</audit><headline>" + base +
+           "/pages/notice.html</headline><bonus>" + base +
            "/pages/bonus.html</bonus><activity>" + base + "/pages/activity.html</activity>"
            "<giftSequence>1,2,3,4,5,6,7</giftSequence><freeBtn>1</freeBtn><lottery>1</lottery><ad>1</ad>"
            "<apiGet>" + base + "/adconfig</apiGet><api>" + base + "/ads/page.html</api></response>";
@@ -110,12 +113,15 @@ std::string page(const char* title, const char* text) {
 
 int main(int argc, char** argv) {
     unsigned short port = 8080;
+    int audit = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (option == "--port" && i + 1 < argc) {
             port = static_cast<unsigned short>(std::atoi(argv[++i]));
+        } else if (option == "--audit" && i + 1 < argc) {
+            audit = std::atoi(argv[++i]) == 1 ? 1 : 0;
         } else {
-            std::fprintf(stderr, "usage: kelnoserver [--port N]\n");
+            std::fprintf(stderr, "usage: kelnoserver [--port N] [--audit 0|1]\n");
             return option == "--help" ? 0 : 2;
         }
     }
@@ -125,9 +131,9 @@ int main(int argc, char** argv) {
     std::set<std::string> redeemed;
     const Reply html{200, "", {{"Content-Type", "text/html; charset=utf-8"}}};
 
-    server.route("/MmChnl", [base](const RecordedRequest& request) {
+    server.route("/MmChnl", [base, audit](const RecordedRequest& request) {
         print(request, valueOf(request));
-        return Reply{200, channelReply(base), {{"Content-Type", "text/xml"}}};
+        return Reply{200, channelReply(base, audit), {{"Content-Type", "text/xml"}}};
     });
     server.route("/adconfig", [](const RecordedRequest& request) {
         print(request, testsupport::decodeBase64(request.body));

@@ -97,6 +97,38 @@ TEST_F(SaveDataTest, WritesReachTheFileAtTheEndOfTheFrameOrAtAFlush) {
     EXPECT_EQ(onDisk("k21"), "4");
 }
 
+// Inside a batch the grants' own writes wait: everything changed in it reaches the disk in the one
+// durable write that closes the outermost batch.
+TEST_F(SaveDataTest, ABatchWritesEverythingInItAtItsEnd) {
+    Zy_Utils* utils = Zy_Utils::getInstance();
+    ASSERT_TRUE(save()->flush());
+    {
+        Zy_Utils::SaveBatch outer;
+        utils->addCoins(10, 1);
+        {
+            Zy_Utils::SaveBatch inner;
+            utils->addKeys(2, 0);
+            EXPECT_TRUE(inner.close());
+        }
+        utils->setIntegerForKey("k47", 12);
+        EXPECT_EQ(onDisk("k1"), "<none>");
+        EXPECT_EQ(onDisk("k21"), "<none>");
+        EXPECT_TRUE(outer.close());
+        EXPECT_EQ(onDisk("k1"), "60");
+        EXPECT_EQ(onDisk("k21"), "8");
+        EXPECT_EQ(onDisk("k47"), "12");
+    }
+    // A batch that goes out of scope closes too; afterwards grants are on disk at once again.
+    {
+        Zy_Utils::SaveBatch batch;
+        utils->addKing(1, 0);
+        EXPECT_EQ(onDisk("k23"), "<none>");
+    }
+    EXPECT_EQ(onDisk("k23"), "3");
+    utils->addKing(1, 0);
+    EXPECT_EQ(onDisk("k23"), "4");
+}
+
 // What the player is given or buys is on disk before the operation returns, without waiting for
 // the end of the frame.
 struct GrantCase {

@@ -12,6 +12,7 @@
 #include "QuickShopLayer.h"
 #include "ShopLayer.h"
 #include "TimeLimitGiftLayer.h"
+#include "Toast.h"
 #include "UnlockHeroTowerLayer.h"
 #include "Zy_Utils.h"
 
@@ -20,8 +21,11 @@
 #include "kelno/pay/PayManager.h"
 #include "kelno/pay/PayManagerImplApple.h"
 #include "kelno/pay/SandboxStore.h"
+#include "kelno/pay/StoreBridge.h"
 
 #include <gtest/gtest.h>
+
+#include <climits>
 
 namespace {
 
@@ -288,7 +292,27 @@ TEST_F(ZyUtilsTest, TextsOfTheTextTable) {
     EXPECT_STREQ(utils()->getText("missing"), "");
 }
 
-// Purchases: the result reaches statistics at once and the shop's callback one frame later.
+// A level reward owed when the game stopped is read back at the next start and paid there once, in
+// its currency; paying it and clearing it are one write.
+TEST_F(ZyUtilsTest, AnOwedLevelRewardIsPaidAtTheNextStartOnce) {
+    runEmptyScene();
+    for (const int currency : {0, 1}) {
+        const char* balanceKey = currency == 1 ? "k42" : "k1";
+        const int before = currency == 1 ? utils()->getPigCoins() : utils()->getCoins();
+        utils()->setPendingReward(45);
+        utils()->setPendingRewardCurrency(currency);
+        ASSERT_EQ(utils()->getIntegerForKey("k48", 0), 45);
+        runFrames(1);
+        for (int start = 0; start < 2; ++start) {
+            Zy_Utils::destroyInstance();
+            utils()->payOwedLevelReward();
+            EXPECT_EQ(fwtest::savedOnDisk(*writable, balanceKey), std::to_string(before + 45)) << currency;
+            EXPECT_EQ(fwtest::savedOnDisk(*writable, "k48"), "0");
+        }
+    }
+}
+
+// Purchases: the result reaches statistics and the shop's callback at once.
 class PurchaseTest : public ZyUtilsTest {
 protected:
     void SetUp() override {
@@ -306,8 +330,16 @@ protected:
         bundleFile("feedata_apple.xml", file + "</data>");
         kelno::pay::PayManagerImplApple::getInstance()->onMMChnlChanged(nullptr);
     }
+    // The store's answer to the newest waiting order.
     void answer(int result, int payType) {
+        const std::vector<std::string> waiting = kelno::pay::StoreBridge::getInstance()->getWaitingNames();
+        ASSERT_FALSE(waiting.empty());
+        answer(result, payType, kelno::pay::StoreBridge::userDataOf(waiting.back()));
+    }
+    void answer(int result, int payType, const std::string& userData, const std::string& transaction = "") {
         kelno::pay::PayParams params;
+        params.setUserData(userData);
+        params.setOrderId(transaction);
         params.setPayId(11);
         params.setPayResult(result);
         params.setPayType(payType);
@@ -320,10 +352,10 @@ protected:
     }
 };
 
-TEST_F(PurchaseTest, ASuccessIsReportedAndTheCallbackRunsInTheNextFrame) {
+TEST_F(PurchaseTest, ASuccessIsReportedAndTheCallbackRunsAtOnce) {
     utils()->pay(11, 77, recorder());
     answer(0, 1);
-    EXPECT_TRUE(calls.empty());
+    ASSERT_EQ(calls.size(), 1u);
     ASSERT_EQ(statsOf("pay").size(), 1u);
     EXPECT_DOUBLE_EQ(statsOf("pay")[0].cash, 15.0);
     EXPECT_DOUBLE_EQ(statsOf("pay")[0].coin, 15.0);
@@ -333,7 +365,7 @@ TEST_F(PurchaseTest, ASuccessIsReportedAndTheCallbackRunsInTheNextFrame) {
     EXPECT_EQ(statsOf("event")[0].label, "11");
     runFrames(1);
     // Pay type 1 reaches the shop as 11.
-    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0], (std::vector<int>{0, 77, 11}));
 }
 
@@ -350,6 +382,141 @@ TEST_F(PurchaseTest, CancelAndFailureReachTheCallbackAsTheirResult) {
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0], (std::vector<int>{2, 1, 30}));
     EXPECT_EQ(calls[1], (std::vector<int>{1, 2, 30}));
+}
+
+// Orders waiting side by side: each answer reaches its own order's callback with its own tag, in
+// the order the store answers; an answer that arrives again, or names no order, reaches none.
+TEST_F(PurchaseTest, EachAnswerReachesItsOwnOrder) {
+    std::vector<std::string> orders;
+    for (int tag : {9999, 8888, 0}) {
+        utils()->pay(11, tag, recorder());
+        orders.push_back(
+            kelno::pay::StoreBridge::userDataOf(kelno::pay::StoreBridge::getInstance()->getWaitingNames().back()));
+    }
+    answer(0, 30, orders[1]);
+    answer(2, 30, orders[0]);
+    answer(0, 30, orders[1]);
+    answer(0, 30, "7:9999");
+    answer(0, 30, "");
+    runFrames(1);
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0], (std::vector<int>{0, 8888, 30}));
+    EXPECT_EQ(calls[1], (std::vector<int>{2, 9999, 30}));
+    answer(0, 30, orders[2]);
+    runFrames(1);
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[2], (std::vector<int>{0, 0, 30}));
+}
+
+// A purchase is kept in one durable write with its transaction's id; an answer whose transaction
+// is on record (the game stopped after keeping it, before the store heard) is not granted again.
+TEST_F(PurchaseTest, APurchaseIsGrantedOncePerTransaction) {
+    auto grantFour = [this](int, int, int) { utils()->addCoins(400, 1); };
+    utils()->pay(11, 5, grantFour);
+    answer(0, 30, "1:5", "21");
+    EXPECT_EQ(fwtest::savedOnDisk(*writable, "k1"), "450");
+    EXPECT_EQ(fwtest::savedOnDisk(*writable, "k47"), "21");
+    EXPECT_TRUE(utils()->isPurchaseGranted("21"));
+    EXPECT_FALSE(utils()->isPurchaseGranted("2"));
+    utils()->pay(11, 5, grantFour);
+    answer(0, 30, "2:5", "21");
+    EXPECT_EQ(utils()->getCoins(), 450);
+    EXPECT_EQ(statsOf("event").size(), 1u) << "one paysucc";
+    // Without its order (delivered after a restart) the answer is granted by what its item gives.
+    answer(0, 30, "9:0", "22");
+    EXPECT_EQ(utils()->getCoins(), 630);
+    EXPECT_EQ(fwtest::savedOnDisk(*writable, "k47"), "21,22");
+    answer(0, 30, "9:0", "22");
+    EXPECT_EQ(utils()->getCoins(), 630);
+}
+
+// What a purchase delivered without its order gives: the item of its pay id, the chapter its tag
+// names, nothing for a pay id the game does not sell.
+TEST_F(PurchaseTest, APurchaseWithoutItsOrderGivesWhatItsItemGives) {
+    useFees({{11, 3000}, {1, 600}, {8, 1200}, {60, 600}});
+    struct Case {
+        int payId;
+        const char* userData;
+        int payType;
+        const char* key;
+        int before;
+        int after;
+    };
+    const Case cases[] = {
+        {11, "4:0", 30, "k1", 50, 450}, {11, "5:0", 11, "k1", 450, 971},     {1, "6:4", 30, "k18", 10, 15},
+        {8, "7:3", 30, "tl3", 0, 1},    {60, "8:11000", 30, "k1", 971, 971}, {99, "9:0", 30, "k1", 971, 971},
+    };
+    int transaction = 100;
+    for (const Case& c : cases) {
+        EXPECT_EQ(utils()->getIntegerForKey(c.key, c.before), c.before) << c.payId;
+        kelno::pay::PayParams params;
+        params.setPayId(c.payId);
+        params.setPayResult(0);
+        params.setPayType(c.payType);
+        params.setUserData(c.userData);
+        params.setOrderId(std::to_string(++transaction));
+        utils()->payCallBack(params);
+        EXPECT_EQ(fwtest::savedOnDisk(*writable, c.key), std::to_string(c.after)) << c.payId;
+        // A pay id not sold here is left with the store, unfinished, to be granted by a game that sells it.
+        EXPECT_EQ(utils()->isPurchaseGranted(params.getOrderId()), c.payId != 99) << c.payId;
+    }
+}
+
+// A purchase whose goods the balance cannot take (it would pass the int maximum) is refused with a
+// message before anything is paid; one that just fits is ordered.
+TEST_F(PurchaseTest, APurchaseTheBalanceCannotTakeIsRefusedBeforeItIsPaid) {
+    useFees({{11, 3000}, {32, 3000}, {2, 600}, {1, 600}});
+    struct Case {
+        int payId;
+        int tag;
+        const char* key;
+        int amount;
+    };
+    const Case cases[] = {{11, 0, "k1", 400}, {32, 0, "k42", 40000}, {2, 5555, "k23", 10}, {1, 4, "k18", 5}};
+    for (const Case& c : cases) {
+        for (const bool fits : {false, true}) {
+            const int balance = INT_MAX - c.amount + (fits ? 0 : 1);
+            utils()->setIntegerForKey(c.key, balance);
+            Zy_Utils::destroyInstance(); // the cached balances read the save again
+            cocos2d::Scene* scene = runEmptyScene();
+            const std::size_t asked = kelno::pay::SandboxStore::getInstance()->getRequestedIds().size();
+            utils()->pay(c.payId, c.tag, recorder());
+            const std::size_t waiting = kelno::pay::StoreBridge::getInstance()->getWaitingNames().size();
+            EXPECT_EQ(waiting, fits ? 1u : 0u) << c.key << " " << fits;
+            EXPECT_EQ(kelno::pay::SandboxStore::getInstance()->getRequestedIds().size(), asked + (fits ? 1 : 0));
+            EXPECT_EQ(fwtest::findChild<tower::Toast>(scene) != nullptr, !fits) << c.key;
+            EXPECT_EQ(utils()->getIntegerForKey(c.key, 0), balance);
+            kelno::pay::StoreBridge::getInstance()->clearWaiting();
+        }
+    }
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(PurchaseTest, TheNewestGrantedTransactionsAreRemembered) {
+    for (int transaction = 1; transaction <= 40; ++transaction) {
+        answer(0, 30, "0:0", std::to_string(transaction));
+    }
+    std::string expected;
+    for (int transaction = 9; transaction <= 40; ++transaction) {
+        expected += (expected.empty() ? "" : ",") + std::to_string(transaction);
+    }
+    EXPECT_EQ(utils()->getStringForKey("k47", ""), expected);
+}
+
+// Goods that cannot be written leave the store's transaction unfinished: the store delivers it
+// again, at the latest at the next start.
+TEST_F(PurchaseTest, APurchaseThatCannotBeWrittenIsNotFinished) {
+    kelno::pay::PayManager::setPayResultListener(
+        [](kelno::pay::PayParams params) { Zy_Utils::getInstance()->payCallBack(params); });
+    kelno::pay::PayManager::init();
+    utils()->getCoins();
+    cocos2d::UserDefault::destroyInstance();
+    cocos2d::FileUtils::getInstance()->setWritablePath(writable->path() + "/missing/");
+    utils()->pay(11, 5, [this](int, int, int) { utils()->addCoins(400, 1); });
+    runFrames(4);
+    EXPECT_EQ(utils()->getCoins(), 450);
+    EXPECT_EQ(kelno::pay::SandboxStore::getInstance()->getUnfinishedIds().size(), 1u);
+    EXPECT_TRUE(statsOf("event").empty()) << "no paysucc for a purchase not kept";
 }
 
 // The whole road: the store's answer comes back through the pay manager to the shop's callback.

@@ -83,6 +83,29 @@ TEST_F(GameOverLayerTest, AWinSavesTheStarsUnlocksTheNextLevelAndSetsTheReward) 
     EXPECT_EQ(statsOf("finishLevel").back().id, "level_614");
 }
 
+// The reward a win owes is on disk with the win's stars, unlock and goal bonuses as soon as the
+// result screen shows, in the currency of the level's row: a stop of the game before the level
+// choice pays it does not lose it.
+TEST_F(GameOverLayerTest, TheRewardAWinOwesIsSavedWithItsStars) {
+    struct Case {
+        int level;
+        int grade;
+        const char* owed;
+        const char* currency;
+    };
+    writeLevels({{101, 0, 0, "1", -1, 0}, {102, 0, 1, "1", -1, 0}});
+    // The second win adds its reward to the first's, still owed.
+    for (const Case& c : {Case{101, 4, "22", "0"}, Case{102, 1, "32", "1"}}) {
+        show(c.level, c.grade);
+        EXPECT_EQ(fwtest::savedOnDisk(*writable, StringUtils::format("s%d", c.level)),
+                  std::to_string(c.grade == 4 ? 3 : 1));
+        EXPECT_EQ(fwtest::savedOnDisk(*writable, "k17"), std::to_string(c.level + 1));
+        EXPECT_EQ(fwtest::savedOnDisk(*writable, "k48"), c.owed) << c.level;
+        EXPECT_EQ(fwtest::savedOnDisk(*writable, "k49"), c.currency) << c.level;
+    }
+    EXPECT_EQ(fwtest::savedOnDisk(*writable, "m3_102"), "1");
+}
+
 TEST_F(GameOverLayerTest, GoalBonusesArePaidOnceAndDoubledWithTheBaseOnly) {
     utils()->setPendingReward(4);
     show(104, 4);

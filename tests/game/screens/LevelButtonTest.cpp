@@ -131,6 +131,9 @@ TEST_F(LevelButtonTest, TheNextButtonOfAWinWalksTheMarkerOnAndOpensTheNextStartD
     runFor(2);
     EXPECT_EQ(utils()->getCoins(), coins + 30);
     EXPECT_EQ(utils()->getPendingReward(), 0);
+    // Paid and no longer owed, on disk.
+    EXPECT_EQ(fwtest::savedOnDisk(*writable, "k1"), std::to_string(coins + 30));
+    EXPECT_EQ(fwtest::savedOnDisk(*writable, "k48"), "0");
     EXPECT_TRUE(showsFrame(next, "choose_item_nomal.png"));
     EXPECT_EQ(utils()->getNewLevelMark(), 108);
     Sprite* marker = won->getMarker(won->getNormalImage());

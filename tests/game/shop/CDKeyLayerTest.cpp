@@ -5,6 +5,7 @@
 #include "AppInfoLayer.h"
 #include "CDKeyLayer.h"
 #include "ExChangeLayer.h"
+#include "RedeemReceipt.h"
 #include "ShadeLayer.h"
 #include "ZyButton.h"
 #include "ZyTextField.h"
@@ -154,6 +155,47 @@ TEST_F(CDKeyLayerTest, ADialogClosedWhileTheServerAnswersDropsTheAnswer) {
     runFor(1.0f);
     EXPECT_TRUE(toasts().empty());
     dialog->release();
+}
+
+// A code the server accepted before the game stopped is on disk as a receipt: the next start grants
+// it, saves its id with the goods and removes the receipt; a receipt left behind after its grant was
+// saved is removed without a second grant.
+TEST_F(CDKeyLayerTest, AReceiptLeftBehindIsGrantedAtTheNextStartOnce) {
+    const std::string folder = FileUtils::getInstance()->getWritablePath();
+    const RedeemReceipt receipt("GEMS600", 600);
+    const std::string file = folder + RedeemReceipt::FILE_PREFIX + receipt.getId() + ".txt";
+    ASSERT_TRUE(receipt.write(folder));
+    ASSERT_TRUE(FileUtils::getInstance()->isFileExist(file));
+    const int before = coins();
+    for (int start = 0; start < 2; ++start) {
+        CDKeyLayer::grantLeftBehind();
+        EXPECT_EQ(fwtest::savedOnDisk(*writable, "k1"), std::to_string(before + 60)) << start;
+        EXPECT_EQ(fwtest::savedOnDisk(*writable, "k52"), receipt.getId());
+        EXPECT_FALSE(FileUtils::getInstance()->isFileExist(file));
+        ASSERT_TRUE(receipt.write(folder)); // as if the game stopped before the receipt went
+    }
+    CDKeyLayer::grantLeftBehind();
+    EXPECT_FALSE(FileUtils::getInstance()->isFileExist(file));
+    EXPECT_TRUE(toasts().empty()) << "the start grants without a toast";
+}
+
+// A receipt file that is not a price and its code, or that is not named after its code, was not
+// written by the game: it is kept aside and grants nothing.
+TEST_F(CDKeyLayerTest, ReceiptsThatDoNotReadAreKeptAsideAndGrantNothing) {
+    const std::string folder = FileUtils::getInstance()->getWritablePath();
+    const std::string named = folder + RedeemReceipt::FILE_PREFIX + RedeemReceipt("KEY5", 5).getId() + ".txt";
+    for (const std::string content : {"", "600", "x\nKEY5", "\nKEY5", "5\nOTHER"}) {
+        FILE* out = std::fopen(named.c_str(), "wb");
+        ASSERT_NE(out, nullptr);
+        std::fwrite(content.data(), 1, content.size(), out);
+        std::fclose(out);
+        const int before = coins();
+        CDKeyLayer::grantLeftBehind();
+        EXPECT_EQ(coins(), before) << content;
+        EXPECT_FALSE(FileUtils::getInstance()->isFileExist(named)) << content;
+        EXPECT_TRUE(FileUtils::getInstance()->isFileExist(named + ".bad")) << content;
+        std::remove((named + ".bad").c_str());
+    }
 }
 
 TEST_F(CDKeyLayerTest, TheExchangeFormTakesTheFirstAndFourthInput) {

@@ -105,6 +105,68 @@ TEST_F(LotteryLayerTest, ASpinCostsThreeKeys) {
     EXPECT_FALSE(faceShown(wheel, LotteryLayer::FACE_GO_TAG));
 }
 
+// The prize is drawn when the spin is paid and is on disk as owed in the payment's write; the wheel
+// stops on it and its grant ends the debt in the grant's write.
+TEST_F(LotteryLayerTest, APaidSpinOwesItsPrizeUntilTheWheelStops) {
+    const std::vector<LotteryInfo> rows = ConfigData::getInstance()->getLotteryConfig();
+    // Paid with keys, then with a video (too few keys left).
+    struct Case {
+        int keys;
+        const char* paidKey;
+        const char* paidValue;
+    };
+    save(LotteryLayer::COUNTER_KEY, 5);
+    setVideoReady(LotteryLayer::VIDEO_POSITION);
+    for (const Case& c : {Case{3, "k21", "0"}, Case{0, LotteryLayer::COUNTER_KEY, "4"}}) {
+        save("k21", c.keys);
+        LotteryLayer* wheel = openWheel();
+        tapNode(wheel->getSpinButton());
+        if (c.keys < LotteryLayer::SPIN_COST) {
+            finishVideo(0);
+        }
+        ASSERT_TRUE(wheel->isSpinning()) << c.paidKey;
+        const int sector = wheel->getPickedSector();
+        EXPECT_EQ(fwtest::savedOnDisk(*writable, c.paidKey), c.paidValue);
+        EXPECT_EQ(fwtest::savedOnDisk(*writable, "k50"), std::to_string(sector));
+        EXPECT_EQ(fwtest::savedOnDisk(*writable, "k51"), std::to_string(rows[static_cast<std::size_t>(sector)].amount));
+        spinToTheEnd(wheel);
+        EXPECT_EQ(wheel->getPickedSector(), sector) << "the wheel grants the prize drawn at the payment";
+        EXPECT_EQ(fwtest::savedOnDisk(*writable, "k50"), "-1");
+        wheel->removeFromParent();
+    }
+}
+
+// A prize still owed at start is granted there once, by its sector and saved amount.
+TEST_F(LotteryLayerTest, APrizeOwedAtStartIsGrantedOnce) {
+    struct Case {
+        int sector;
+        int amount;
+        const char* key;
+        int unsaved; // the balance of a key never saved
+        int gained;
+    };
+    const Case cases[] = {{0, 4, "k23", 2, 4}, {1, 300, "k42", 50, 300}, {2, 5, "k18", 10, 1},
+                          {3, 7, "k1", 50, 7}, {5, 900, "k42", 50, 900}, {9, 7, "k1", 50, 0}};
+    for (const Case& c : cases) {
+        const int before = saved(c.key, c.unsaved);
+        save("k50", c.sector);
+        save("k51", c.amount);
+        for (int start = 0; start < 2; ++start) {
+            LotteryLayer::grantOwedPrize();
+        }
+        EXPECT_EQ(fwtest::savedOnDisk(*writable, c.key), std::to_string(before + c.gained)) << c.sector;
+        EXPECT_EQ(fwtest::savedOnDisk(*writable, "k50"), "-1") << c.sector;
+    }
+    ownPieces(0);
+    save("k50", 4);
+    LotteryLayer::grantOwedPrize();
+    int owned = 0;
+    for (int piece = 1; piece <= 12; ++piece) {
+        owned += saved(("k24_" + std::to_string(piece)).c_str());
+    }
+    EXPECT_EQ(owned, 1);
+}
+
 TEST_F(LotteryLayerTest, WithTooFewKeysAVideoPaysForTheSpin) {
     save("k21", 2);
     save(LotteryLayer::COUNTER_KEY, 0);

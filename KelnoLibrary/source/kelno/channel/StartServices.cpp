@@ -6,6 +6,7 @@
 #include "kelno/core/SysConfig.h"
 #include "kelno/pay/PayManagerImplApple.h"
 #include "kelno/pay/SandboxStore.h"
+#include "kelno/pay/StoreBridge.h"
 #include "kelno/stats/AnalyticsSink.h"
 #include "kelno/web/UIWebViewController.h"
 
@@ -22,6 +23,7 @@ void stopServices() {
     ad::ADManagerImplApple::destroyInstance();
     pay::PayManagerImplApple::destroyInstance();
     pay::SandboxStore::destroyInstance();
+    pay::StoreBridge::getInstance()->clearWaiting();
     MMChnlManager::destroyInstance();
     tj::AnalyticsSink::destroyInstance();
 }

@@ -4,6 +4,7 @@
 #include "kelno/pay/StoreBridge.h"
 #include "kelno/view/ViewHost.h"
 
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 
@@ -33,17 +34,28 @@ void CBiOSStoreManager::initialStore() {
     SandboxStore::getInstance()->addTransactionObserver(this);
 }
 
-void CBiOSStoreManager::buy(const std::string& productId) {
-    requestProductData(productId);
+void CBiOSStoreManager::buy(const std::string& productId, const std::string& purchaseName) {
+    requestProductData(productId, purchaseName);
 }
 
-void CBiOSStoreManager::requestProductData(const std::string& productId) {
+void CBiOSStoreManager::requestProductData(const std::string& productId, const std::string& purchaseName) {
     m_productId = productId;
-    SandboxStore::getInstance()->requestProducts({productId}, this);
+    m_requests[SandboxStore::getInstance()->requestProducts({productId}, this)] = purchaseName;
 }
 
-void CBiOSStoreManager::productsReceived(const std::vector<StoreProduct>& products,
+std::string CBiOSStoreManager::takeRequest(int requestId) {
+    auto found = m_requests.find(requestId);
+    if (found == m_requests.end()) {
+        return std::string();
+    }
+    std::string purchaseName = found->second;
+    m_requests.erase(found);
+    return purchaseName;
+}
+
+void CBiOSStoreManager::productsReceived(int requestId, const std::vector<StoreProduct>& products,
                                          const std::vector<std::string>& invalidIds) {
+    const std::string purchaseName = takeRequest(requestId);
     for (const std::string& id : invalidIds) {
         logTag("StoreManager", "invalid product id: %s", id.c_str());
     }
@@ -55,18 +67,19 @@ void CBiOSStoreManager::productsReceived(const std::vector<StoreProduct>& produc
     }
     if (products.empty()) {
         view::ViewHost::showAlert("失败", "对不起, 没有可购买产品, 请重试.", localized("关闭"));
-        StoreBridge::getInstance()->onResult(1);
+        StoreBridge::getInstance()->onResult(1, purchaseName);
         return;
     }
-    SandboxStore::getInstance()->addPayment(products.front());
+    SandboxStore::getInstance()->addPayment(products.front(), purchaseName);
 }
 
-void CBiOSStoreManager::requestFailed(const std::string& errorDescription) {
+void CBiOSStoreManager::requestFailed(int requestId, const std::string& errorDescription) {
+    const std::string purchaseName = takeRequest(requestId);
     view::ViewHost::showAlert(localized("Alert"), errorDescription, localized("Close"));
-    StoreBridge::getInstance()->onResult(1);
+    StoreBridge::getInstance()->onResult(1, purchaseName);
 }
 
-void CBiOSStoreManager::requestFinished() {
+void CBiOSStoreManager::requestFinished(int) {
     logTag("StoreManager", "products request finished");
 }
 
@@ -95,15 +108,29 @@ void CBiOSStoreManager::completeTransaction(const StoreTransaction& transaction)
     const std::string& productId = transaction.productId;
     const std::size_t dot = productId.rfind('.');
     const std::string code = dot == std::string::npos ? productId : productId.substr(dot + 1);
-    // No receipt is checked: a purchased transaction is the success of the current purchase.
+    // No receipt is checked: a purchased transaction is the success of the purchase it names. It is
+    // finished when the game has kept it.
     if (!code.empty()) {
-        StoreBridge::getInstance()->onResult(0);
+        StoreBridge::getInstance()->onResult(0, transaction.applicationUsername, productId,
+                                             std::to_string(transaction.id));
+    } else {
+        SandboxStore::getInstance()->finishTransaction(transaction.id);
     }
-    SandboxStore::getInstance()->finishTransaction(transaction.id);
+}
+
+void CBiOSStoreManager::finishTransaction(const std::string& transactionId) {
+    char* end = nullptr;
+    const long id = std::strtol(transactionId.c_str(), &end, 10);
+    if (transactionId.empty() || *end != '\0') {
+        logTag("StoreManager", "no transaction has the id \"%s\"", transactionId.c_str());
+        return;
+    }
+    SandboxStore::getInstance()->finishTransaction(static_cast<int>(id));
 }
 
 void CBiOSStoreManager::failedTransaction(const StoreTransaction& transaction) {
-    StoreBridge::getInstance()->onResult(transaction.errorCode == SandboxStore::ERROR_CANCELLED ? 2 : 1);
+    StoreBridge::getInstance()->onResult(transaction.errorCode == SandboxStore::ERROR_CANCELLED ? 2 : 1,
+                                         transaction.applicationUsername);
     SandboxStore::getInstance()->finishTransaction(transaction.id);
 }
 

@@ -43,6 +43,10 @@ void PayManager::orderPay(int payId, const std::string& userData) {
     impl()->orderPay(payId, std::string(userData));
 }
 
+void PayManager::finishTransaction(const PayParams& params) {
+    impl()->finishTransaction(params);
+}
+
 void PayManager::openExtra() {
     impl()->openExtra();
 }

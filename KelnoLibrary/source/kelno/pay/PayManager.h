@@ -25,6 +25,10 @@ public:
     static int getGiftSequence(int position);
     // Nothing happens without a fee table; otherwise the result reaches the pay-result listener.
     static void orderPay(int payId, const std::string& userData);
+    // Called by the pay-result listener once it has durably kept what a successful purchase gives:
+    // the store then forgets the transaction. Until then it delivers the transaction again (with no
+    // purchase waiting for it, as a success of the item of its product), also at the next start.
+    static void finishTransaction(const PayParams& params);
     static void openExtra();
     static bool hasExitDialog();
     static void showExitDialog();

@@ -47,6 +47,9 @@ public:
     virtual void orderPay(int payId, int price, int payType, const std::string& userData);
     // Platform: starts the purchase of the record.
     virtual void orderPay(PayParams& params) = 0;
+    // Platform: the game has kept what the successful purchase of the record gives; until then the
+    // store delivers its transaction again, also at the next start. Nothing without a transaction.
+    virtual void finishTransaction(const PayParams& params) = 0;
     // Platform.
     virtual void openExtra() = 0;
     virtual bool hasExitDialog() = 0;

@@ -30,6 +30,9 @@ public:
     // The message that goes with the result.
     std::string getReason() const { return m_reason; }
     void setReason(const std::string& reason) { m_reason = reason; }
+    // The store's id of the transaction that paid a successful purchase; empty otherwise.
+    std::string getOrderId() const { return m_orderId; }
+    void setOrderId(const std::string& id) { m_orderId = id; }
     std::string getUserData() const { return m_userData; }
     // Keeps at most the first 16 bytes.
     void setUserData(const std::string& userData) { m_userData = userData.substr(0, 16); }

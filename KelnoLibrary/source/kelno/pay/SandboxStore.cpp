@@ -1,5 +1,7 @@
 #include "kelno/pay/SandboxStore.h"
 
+#include "kelno/core/FileUtils.h"
+#include "kelno/core/KillPoint.h"
 #include "kelno/core/Log.h"
 #include "kelno/core/SysConfig.h"
 #include "kelno/pay/PayManagerImplApple.h"
@@ -7,10 +9,14 @@
 #include "kelno/view/ViewHost.h"
 
 #include "cocos2d.h"
+#include "platform/DurableFile.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <sstream>
 
 USING_NS_CC;
 
@@ -30,6 +36,54 @@ struct AnswerName {
     SandboxStore::Answer answer;
     const char* name;
 };
+
+// A store file larger than this was not written by the store: it is set aside, not read.
+constexpr std::size_t MAX_FILE_BYTES = 1 << 20;
+
+// The application user name as one word of the file: blanks, "%" and bytes outside printable ASCII
+// as %XX.
+std::string escapeWord(const std::string& text) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (c > 0x20 && c < 0x7F && c != '%') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 0x0F];
+        }
+    }
+    return out;
+}
+
+bool unescapeWord(const std::string& word, std::string& text) {
+    text.clear();
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if (word[i] != '%') {
+            text += word[i];
+            continue;
+        }
+        if (i + 2 >= word.size() || !std::isxdigit(static_cast<unsigned char>(word[i + 1])) ||
+            !std::isxdigit(static_cast<unsigned char>(word[i + 2]))) {
+            return false;
+        }
+        text += static_cast<char>(std::stoi(word.substr(i + 1, 2), nullptr, 16));
+        i += 2;
+    }
+    return true;
+}
+
+// A whole number above 0 that fits an int.
+bool readId(const std::string& word, int& id) {
+    char* end = nullptr;
+    const long value = std::strtol(word.c_str(), &end, 10);
+    if (word.empty() || *end != '\0' || value < 1 || value > 2000000000L) {
+        return false;
+    }
+    id = static_cast<int>(value);
+    return true;
+}
 
 const AnswerName ANSWER_NAMES[] = {
     {SandboxStore::Answer::Ask, "ask"},
@@ -64,8 +118,82 @@ const char* SandboxStore::answerName(Answer answer) {
 SandboxStore* SandboxStore::getInstance() {
     if (!s_instance) {
         s_instance.reset(new SandboxStore());
+        s_instance->load();
     }
     return s_instance.get();
+}
+
+std::string SandboxStore::filePath() const {
+    return FileUtils::getInstance()->getWritablePath() + FILE_NAME;
+}
+
+void SandboxStore::load() {
+    const std::string path = filePath();
+    std::string content;
+    std::string problem;
+    switch (cocos2d::readWholeFile(path, content, problem)) {
+    case cocos2d::StoredFile::Absent:
+        return;
+    case cocos2d::StoredFile::Unreadable:
+        logTag("SandboxStore", "%s cannot be read (%s); its purchases are not delivered in this run", path.c_str(),
+               problem.c_str());
+        return;
+    case cocos2d::StoredFile::Read:
+        break;
+    }
+    if (content.size() > MAX_FILE_BYTES) {
+        const std::string aside = path + ".bad";
+        std::rename(path.c_str(), aside.c_str());
+        logTag("SandboxStore", "%s holds %zu bytes, more than the store ever writes; it is kept as %s and not read",
+               path.c_str(), content.size(), aside.c_str());
+        return;
+    }
+    std::istringstream lines(content);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        std::istringstream words(line);
+        std::string kind;
+        if (!(words >> kind) || kind[0] == '#') {
+            continue;
+        }
+        std::string id;
+        std::string product;
+        std::string name;
+        std::string extra;
+        words >> id >> product >> name >> extra;
+        int next = 0;
+        StoreTransaction transaction;
+        if (kind == "next" && readId(id, next) && product.empty()) {
+            m_nextTransactionId = std::max(m_nextTransactionId, next);
+        } else if (kind == "purchased" && readId(id, transaction.id) && !product.empty() && extra.empty() &&
+                   unescapeWord(name, transaction.applicationUsername)) {
+            transaction.state = StoreTransaction::State::Purchased;
+            transaction.productId = product;
+            m_unfinished.push_back(transaction);
+            m_fromEarlierRun.push_back(transaction);
+            m_nextTransactionId = std::max(m_nextTransactionId, transaction.id + 1);
+        } else {
+            logTag("SandboxStore", "%s: line %d does not read and is skipped", path.c_str(), number);
+        }
+    }
+}
+
+bool SandboxStore::save() const {
+    std::string text = "# The sandbox store's purchased transactions that the app has not finished.\n";
+    text += "next " + std::to_string(m_nextTransactionId) + "\n";
+    for (const StoreTransaction& transaction : m_unfinished) {
+        if (transaction.state == StoreTransaction::State::Purchased) {
+            text += "purchased " + std::to_string(transaction.id) + " " + escapeWord(transaction.productId) + " " +
+                    escapeWord(transaction.applicationUsername) + "\n";
+        }
+    }
+    if (!cocos2d::replaceFileDurably(filePath(), text)) {
+        logTag("SandboxStore", "cannot write %s; the store keeps its purchases in memory", filePath().c_str());
+        return false;
+    }
+    return true;
 }
 
 void SandboxStore::destroyInstance() {
@@ -76,6 +204,25 @@ void SandboxStore::addTransactionObserver(StoreTransactionObserver* observer) {
     if (std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end()) {
         m_observers.push_back(observer);
     }
+    if (m_fromEarlierRun.empty()) {
+        return;
+    }
+    std::vector<StoreTransaction> again;
+    again.swap(m_fromEarlierRun);
+    later([again]() {
+        for (const StoreTransaction& transaction : again) {
+            SandboxStore* store = s_instance.get();
+            // Only while the app has not finished it meanwhile.
+            if (store != nullptr && store->isUnfinished(transaction.id)) {
+                store->deliver(transaction);
+            }
+        }
+    });
+}
+
+bool SandboxStore::isUnfinished(int transactionId) const {
+    return std::any_of(m_unfinished.begin(), m_unfinished.end(),
+                       [transactionId](const StoreTransaction& t) { return t.id == transactionId; });
 }
 
 void SandboxStore::removeTransactionObserver(StoreTransactionObserver* observer) {
@@ -113,7 +260,8 @@ bool SandboxStore::findProduct(const std::string& id, StoreProduct& product) con
     return false;
 }
 
-void SandboxStore::requestProducts(const std::set<std::string>& ids, StoreProductsDelegate* delegate) {
+int SandboxStore::requestProducts(const std::set<std::string>& ids, StoreProductsDelegate* delegate) {
+    const int requestId = m_nextRequestId++;
     m_requestedIds.insert(m_requestedIds.end(), ids.begin(), ids.end());
     const Answer answer = takeAnswer();
     std::vector<StoreProduct> products;
@@ -129,20 +277,22 @@ void SandboxStore::requestProducts(const std::set<std::string>& ids, StoreProduc
     if (answer != Answer::RequestError && !products.empty()) {
         m_pendingPayments.push_back(answer);
     }
-    later([answer, products, invalid, delegate]() {
+    later([answer, products, invalid, delegate, requestId]() {
         if (answer == Answer::RequestError) {
-            delegate->requestFailed("The sandbox store cannot be reached.");
+            delegate->requestFailed(requestId, "The sandbox store cannot be reached.");
         } else {
-            delegate->productsReceived(products, invalid);
+            delegate->productsReceived(requestId, products, invalid);
         }
-        delegate->requestFinished();
+        delegate->requestFinished(requestId);
     });
+    return requestId;
 }
 
-void SandboxStore::addPayment(const StoreProduct& product) {
+void SandboxStore::addPayment(const StoreProduct& product, const std::string& applicationUsername) {
     StoreTransaction transaction;
     transaction.id = m_nextTransactionId++;
     transaction.productId = product.identifier;
+    transaction.applicationUsername = applicationUsername;
     transaction.state = StoreTransaction::State::Purchasing;
     m_unfinished.push_back(transaction);
     Answer answer = m_defaultAnswer;
@@ -180,8 +330,16 @@ void SandboxStore::settle(int transactionId, Answer answer) {
         transaction.errorCode = answer == Answer::Cancelled ? ERROR_CANCELLED : ERROR_FAILED;
     }
     *found = transaction;
+    if (transaction.state == StoreTransaction::State::Purchased) {
+        // The payment is on record before anyone hears of it.
+        save();
+    }
     logTag("SandboxStore", "transaction %d for %s: %s", transaction.id, transaction.productId.c_str(),
            answerName(answer));
+    if (transaction.state == StoreTransaction::State::Purchased) {
+        // The player has paid; the game has not heard of it yet.
+        passKillPoint("store-bought");
+    }
     deliver(transaction);
 }
 
@@ -194,9 +352,15 @@ void SandboxStore::deliver(const StoreTransaction& transaction) {
 }
 
 void SandboxStore::finishTransaction(int transactionId) {
-    m_unfinished.erase(std::remove_if(m_unfinished.begin(), m_unfinished.end(),
-                                      [transactionId](const StoreTransaction& t) { return t.id == transactionId; }),
-                       m_unfinished.end());
+    auto finished = std::remove_if(m_unfinished.begin(), m_unfinished.end(),
+                                   [transactionId](const StoreTransaction& t) { return t.id == transactionId; });
+    const bool purchased = std::any_of(finished, m_unfinished.end(), [](const StoreTransaction& t) {
+        return t.state == StoreTransaction::State::Purchased;
+    });
+    m_unfinished.erase(finished, m_unfinished.end());
+    if (purchased) {
+        save();
+    }
 }
 
 std::vector<int> SandboxStore::getUnfinishedIds() const {
@@ -212,7 +376,10 @@ void SandboxStore::redeliverLastPurchase() {
         return;
     }
     StoreTransaction again = m_lastPurchase;
-    m_unfinished.push_back(again);
+    if (!isUnfinished(again.id)) {
+        m_unfinished.push_back(again);
+        save();
+    }
     later([again]() {
         if (SandboxStore* store = s_instance.get()) {
             store->deliver(again);

@@ -3,6 +3,11 @@
 // a frame later on the main thread, like the real store, and asks the player in the game window
 // whether to buy (bought, cancelled or failed); with a scripted answer it asks nobody, which is how
 // headless runs and tests use it. Nothing is charged and no receipt exists.
+//
+// Like the real store it does not forget a payment: a purchased transaction stays on its list,
+// written durably to "SandboxStore.txt" in the writable folder before anyone is told of it, until
+// the app finishes it; at the next start the first observer of the payment queue is given every
+// such transaction again. Transaction ids go on counting across starts.
 #pragma once
 
 #include <deque>
@@ -26,16 +31,20 @@ struct StoreTransaction {
     int id = 0;
     State state = State::Purchasing;
     std::string productId;
+    // What the app named the payment with (the payment's application user name), kept with the
+    // transaction: it tells the app which of its purchases a transaction answers.
+    std::string applicationUsername;
     // For a failed transaction: 2 when the player cancelled, else another code.
     int errorCode = 0;
 };
 
+// The answers to a products request, each with the id requestProducts gave the request.
 class StoreProductsDelegate {
 public:
-    virtual void productsReceived(const std::vector<StoreProduct>& products,
+    virtual void productsReceived(int requestId, const std::vector<StoreProduct>& products,
                                   const std::vector<std::string>& invalidIds) = 0;
-    virtual void requestFailed(const std::string& errorDescription) = 0;
-    virtual void requestFinished() = 0;
+    virtual void requestFailed(int requestId, const std::string& errorDescription) = 0;
+    virtual void requestFinished(int requestId) = 0;
 
 protected:
     ~StoreProductsDelegate() = default;
@@ -61,9 +70,12 @@ public:
     static constexpr int ERROR_CANCELLED = 2;
     static constexpr int ERROR_FAILED = 0;
 
+    // Made on first use, with the unfinished transactions its file holds.
     static SandboxStore* getInstance();
-    // Drops every pending answer and the settings (tests).
+    // Drops every pending answer and the settings; the file stays (a stop of the process).
     static void destroyInstance();
+
+    static constexpr const char* FILE_NAME = "SandboxStore.txt";
 
     // The answer of every purchase without a queued one (Bought until set).
     void setDefaultAnswer(Answer answer) { m_defaultAnswer = answer; }
@@ -71,11 +83,14 @@ public:
     // Answers for the next purchases, in order, ahead of the default.
     void queueAnswer(Answer answer) { m_queued.push_back(answer); }
 
-    // Adding an observer twice keeps one.
+    // Adding an observer twice keeps one. The first observer is given, in the next frame, the
+    // purchased transactions an earlier run left unfinished.
     void addTransactionObserver(StoreTransactionObserver* observer);
     void removeTransactionObserver(StoreTransactionObserver* observer);
-    void requestProducts(const std::set<std::string>& ids, StoreProductsDelegate* delegate);
-    void addPayment(const StoreProduct& product);
+    // Answers the request's id; the delegate's answers carry it.
+    int requestProducts(const std::set<std::string>& ids, StoreProductsDelegate* delegate);
+    // A payment for the product; its transaction keeps the application user name.
+    void addPayment(const StoreProduct& product, const std::string& applicationUsername = std::string());
     void finishTransaction(int transactionId);
 
     // Delivers the last purchased transaction again, as the store does for one it thinks
@@ -85,11 +100,17 @@ public:
     const std::vector<std::string>& getRequestedIds() const { return m_requestedIds; }
     // Transactions delivered but not finished.
     std::vector<int> getUnfinishedIds() const;
+    bool isUnfinished(int transactionId) const;
     // The product the store sells under an id; false when it has none.
     bool findProduct(const std::string& id, StoreProduct& product) const;
 
 private:
     SandboxStore() = default;
+    std::string filePath() const;
+    void load();
+    // Writes the purchased transactions not yet finished and the next id; false (and a log line)
+    // when the file could not be written.
+    bool save() const;
     Answer takeAnswer();
     void deliver(const StoreTransaction& transaction);
     void settle(int transactionId, Answer answer);
@@ -101,8 +122,11 @@ private:
     std::deque<Answer> m_pendingPayments;
     std::vector<StoreTransactionObserver*> m_observers;
     std::vector<StoreTransaction> m_unfinished;
+    // Read from the file at start: given to the first observer.
+    std::vector<StoreTransaction> m_fromEarlierRun;
     StoreTransaction m_lastPurchase;
     int m_nextTransactionId = 1;
+    int m_nextRequestId = 1;
     std::vector<std::string> m_requestedIds;
 };
 

@@ -1,10 +1,12 @@
 #include "kelno/pay/StoreBridge.h"
 
+#include "kelno/core/Log.h"
 #include "kelno/core/SysConfig.h"
 #include "kelno/pay/CBiOSStoreManager.h"
 
 #include "cocos2d.h"
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -47,12 +49,19 @@ void StoreBridge::setWaitOverlay(std::function<Node*()> create, std::function<vo
     m_hideOverlay = std::move(hide);
 }
 
-void StoreBridge::buy(const PayParams& params, std::function<void(int)> completion) {
-    m_completion = std::move(completion);
+std::string StoreBridge::userDataOf(const std::string& purchaseName) {
+    const std::size_t slash = purchaseName.find('/');
+    return slash == std::string::npos ? std::string() : purchaseName.substr(slash + 1);
+}
+
+void StoreBridge::buy(const PayParams& params, Completion completion) {
+    // The number keeps two purchases of the same user data apart.
+    const std::string name = std::to_string(++m_purchases) + "/" + params.getUserData();
     const std::string productId = SysConfig::getInstance()->getPackageName() + "." + params.getCode();
+    m_waiting.push_back({name, productId, std::move(completion)});
     CBiOSStoreManager* store = CBiOSStoreManager::sharedInstance();
     store->initialStore();
-    store->buy(productId);
+    store->buy(productId, name);
     Node* overlay = m_createOverlay ? m_createOverlay() : createPlainOverlay();
     Scene* scene = Director::getInstance()->getRunningScene();
     if (overlay != nullptr && scene != nullptr) {
@@ -60,16 +69,41 @@ void StoreBridge::buy(const PayParams& params, std::function<void(int)> completi
     }
 }
 
-void StoreBridge::onResult(int code) {
+std::vector<std::string> StoreBridge::getWaitingNames() const {
+    std::vector<std::string> names;
+    for (const Waiting& waiting : m_waiting) {
+        names.push_back(waiting.name);
+    }
+    return names;
+}
+
+void StoreBridge::hideOverlay() {
     if (m_hideOverlay) {
         m_hideOverlay();
     } else {
         hidePlainOverlay();
     }
-    if (m_completion) {
-        // A copy: the completion may start the next purchase, which replaces it.
-        std::function<void(int)> completion = m_completion;
-        completion(code);
+}
+
+void StoreBridge::onResult(int code, const std::string& purchaseName, const std::string& productId,
+                           const std::string& transactionId) {
+    auto found = std::find_if(m_waiting.begin(), m_waiting.end(), [&](const Waiting& waiting) {
+        return waiting.name == purchaseName && (productId.empty() || waiting.productId == productId);
+    });
+    if (found == m_waiting.end()) {
+        if (code == 0 && !productId.empty() && m_unclaimed) {
+            m_unclaimed(productId, userDataOf(purchaseName), transactionId);
+        } else {
+            logTag("StoreBridge", "an answer (%d) for no waiting purchase (%s) is dropped", code, purchaseName.c_str());
+        }
+        return;
+    }
+    // Taken off the list first: the completion may start the next purchase.
+    Completion completion = std::move(found->completion);
+    m_waiting.erase(found);
+    hideOverlay();
+    if (completion) {
+        completion(code, transactionId);
     }
 }
 
