@@ -179,10 +179,14 @@ int Zy_Utils::getCoins() {
 }
 
 void Zy_Utils::setCoins(int coins) {
+    storeCoins(coins);
+    MessageCenter::getInstance()->postMessage(MSG_COINS);
+}
+
+void Zy_Utils::storeCoins(int coins) {
     m_coins = coins;
     setIntegerForKey("k1", coins);
     saveAtOnce();
-    MessageCenter::getInstance()->postMessage(MSG_COINS);
 }
 
 int Zy_Utils::addCoins(int amount, int source) {
@@ -195,7 +199,8 @@ int Zy_Utils::addCoins(int amount, int source) {
         addToRunningScene(QuickShopLayer::create(), SHOP_Z_ORDER);
         return 0;
     }
-    setCoins(balance);
+    // One change, one message: the widgets redraw once and a listener counts the change once.
+    storeCoins(balance);
     reportCurrency("coin", amount, source);
     MessageCenter::getInstance()->postMessage(MSG_COINS);
     return 1;
@@ -206,10 +211,14 @@ int Zy_Utils::getPigCoins() {
 }
 
 void Zy_Utils::setPigCoins(int pigCoins) {
+    storePigCoins(pigCoins);
+    MessageCenter::getInstance()->postMessage(MSG_PIG_COINS);
+}
+
+void Zy_Utils::storePigCoins(int pigCoins) {
     m_pigCoins = pigCoins;
     setIntegerForKey("k42", pigCoins);
     saveAtOnce();
-    MessageCenter::getInstance()->postMessage(MSG_PIG_COINS);
 }
 
 int Zy_Utils::addPigCoins(int amount, int source) {
@@ -218,7 +227,7 @@ int Zy_Utils::addPigCoins(int amount, int source) {
         addToRunningScene(createPigCoinShop(), SHOP_Z_ORDER);
         return 0;
     }
-    setPigCoins(balance);
+    storePigCoins(balance);
     reportCurrency("pig_coin", amount, source);
     MessageCenter::getInstance()->postMessage(MSG_PIG_COINS);
     return 1;

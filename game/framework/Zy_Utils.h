@@ -174,6 +174,9 @@ public:
 private:
     Zy_Utils();
 
+    // The balance stored and saved, without the change message (the callers post it once).
+    void storeCoins(int coins);
+    void storePigCoins(int pigCoins);
     void loadTextTable();
     Zy_SoundUtil* soundUtilFor(const std::string& file, int minInterval, int maxCount);
     static void reportCurrency(const char* item, int amount, int source);

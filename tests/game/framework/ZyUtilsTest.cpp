@@ -53,13 +53,13 @@ TEST_F(ZyUtilsTest, ACoinSpendBeyondTheBalanceOpensTheGemShopAndCountsTheAttempt
     EXPECT_TRUE(stats.empty());
 }
 
-TEST_F(ZyUtilsTest, CoinChangesStoreReportAndPostTwice) {
+TEST_F(ZyUtilsTest, CoinChangesStoreReportAndPostOnce) {
     runEmptyScene();
     MessageLog messages;
     EXPECT_EQ(utils()->addCoins(10, 1), 1);
     EXPECT_EQ(utils()->getCoins(), 60);
     EXPECT_EQ(utils()->getIntegerForKey("k1", 0), 60);
-    EXPECT_EQ(messages.count(MSG_COINS), 2);
+    EXPECT_EQ(messages.count(MSG_COINS), 1);
     ASSERT_EQ(statsOf("buy").size(), 1u);
     EXPECT_EQ(statsOf("buy")[0].id, "coin");
     EXPECT_EQ(statsOf("buy")[0].amount, 10);
@@ -85,7 +85,7 @@ TEST_F(ZyUtilsTest, PigCoinsAreRefusedBelowZeroAlsoAfterARestart) {
     EXPECT_EQ(utils()->getPigCoins(), 50);
     MessageLog messages;
     EXPECT_EQ(utils()->addPigCoins(-20, 0), 1);
-    EXPECT_EQ(messages.count(MSG_PIG_COINS), 2);
+    EXPECT_EQ(messages.count(MSG_PIG_COINS), 1);
     EXPECT_EQ(statsOf("use").back().id, "pig_coin");
 }
 
