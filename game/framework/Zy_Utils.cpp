@@ -16,6 +16,8 @@
 #include "kelno/core/SysConfig.h"
 #include "kelno/stats/DataTJ.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 USING_NS_CC;
@@ -33,6 +35,18 @@ constexpr int REGENERATION_POWER_LIMIT = 4;
 // write waits for the one grouped write at the end of the frame.
 void saveAtOnce() {
     SaveData::getInstance()->flush();
+}
+
+// Balances and counters stop at the ends of int instead of wrapping round: a grant to a balance
+// near the maximum keeps the maximum, and no sum is undefined.
+int saturatingAdd(int value, int amount) {
+    const long long sum = static_cast<long long>(value) + amount;
+    return static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, sum)));
+}
+
+// The size of a spend; the most negative int has no positive counterpart and counts as the maximum.
+int spendSize(int amount) {
+    return amount == INT_MIN ? INT_MAX : -amount;
 }
 
 } // namespace
@@ -159,7 +173,7 @@ void Zy_Utils::setStringForKey(const char* key, const std::string& value) {
 
 void Zy_Utils::reportCurrency(const char* item, int amount, int source) {
     if (amount < 0) {
-        kelno::tj::use(item, -amount, 0);
+        kelno::tj::use(item, spendSize(amount), 0);
     } else if (source == 1) {
         kelno::tj::buy(item, amount, 0);
     } else {
@@ -192,9 +206,9 @@ void Zy_Utils::storeCoins(int coins) {
 int Zy_Utils::addCoins(int amount, int source) {
     if (amount < 0) {
         // Attempts count into the total spent, also the refused ones.
-        setIntegerForKey("k33", getIntegerForKey("k33", 0) - amount);
+        setIntegerForKey("k33", saturatingAdd(getIntegerForKey("k33", 0), spendSize(amount)));
     }
-    const int balance = m_coins + amount;
+    const int balance = saturatingAdd(m_coins, amount);
     if (balance < 0) {
         addToRunningScene(QuickShopLayer::create(), SHOP_Z_ORDER);
         return 0;
@@ -222,7 +236,7 @@ void Zy_Utils::storePigCoins(int pigCoins) {
 }
 
 int Zy_Utils::addPigCoins(int amount, int source) {
-    const int balance = m_pigCoins + amount;
+    const int balance = saturatingAdd(m_pigCoins, amount);
     if (balance < 0) {
         addToRunningScene(createPigCoinShop(), SHOP_Z_ORDER);
         return 0;
@@ -241,7 +255,7 @@ int Zy_Utils::addKeys(int amount, int source) {
     if (amount == 0) {
         return 1;
     }
-    const int keys = getKeys() + amount;
+    const int keys = saturatingAdd(getKeys(), amount);
     if (keys < 0) {
         addToRunningScene(createBuyKeyLayer(), SHOP_Z_ORDER);
         return 0;
@@ -258,7 +272,7 @@ int Zy_Utils::getKingCount() {
 }
 
 int Zy_Utils::addKing(int amount, int source) {
-    setIntegerForKey("k23", getKingCount() + amount);
+    setIntegerForKey("k23", saturatingAdd(getKingCount(), amount));
     saveAtOnce();
     MessageCenter::getInstance()->postMessage(MSG_KING);
     reportCurrency("king", amount, source);
@@ -277,7 +291,7 @@ int Zy_Utils::addPower(int amount) {
     if (isPowerUnlimited() == 1) {
         return 1;
     }
-    const int power = getPower() + amount;
+    const int power = saturatingAdd(getPower(), amount);
     if (power < 0) {
         addToRunningScene(BuyPowerLayer::create(), SHOP_Z_ORDER);
         return 0;
