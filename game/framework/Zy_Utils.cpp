@@ -78,8 +78,9 @@ Zy_Utils::Zy_Utils()
 
     setCurLevel(getIntegerForKey("k17", 101));
     loadTextTable();
-    m_coins = getIntegerForKey("k1", 50);
-    m_pigCoins = getIntegerForKey("k42", 50);
+    // Balances below zero are no state the game reaches; read as 0 so that a grant stays a grant.
+    m_coins = std::max(getIntegerForKey("k1", 50), 0);
+    m_pigCoins = std::max(getIntegerForKey("k42", 50), 0);
     setMusicOn(m_musicOn);
 
     const std::int64_t micros = GameClock::getWallMicros();
@@ -248,7 +249,7 @@ int Zy_Utils::addPigCoins(int amount, int source) {
 }
 
 int Zy_Utils::getKeys() {
-    return getIntegerForKey("k21", 6);
+    return std::max(getIntegerForKey("k21", 6), 0);
 }
 
 int Zy_Utils::addKeys(int amount, int source) {
@@ -280,7 +281,10 @@ int Zy_Utils::addKing(int amount, int source) {
 }
 
 int Zy_Utils::getPower() {
-    return getIntegerForKey("k18", 10);
+    // Power below zero is no state the game reaches (the start-up holds the saved values to their
+    // ranges). Read as 0, every grant leaves power at 0 or above, so only a spend ever opens the power
+    // shop: a grant from the shop's own refill, at its opening, would open it again without end.
+    return std::max(getIntegerForKey("k18", 10), 0);
 }
 
 int Zy_Utils::isPowerUnlimited() {
