@@ -26,8 +26,6 @@ std::unique_ptr<Zy_Utils> Zy_Utils::s_instance;
 
 namespace {
 
-constexpr int MAX_UNLOCKED_LEVEL = 615;
-constexpr int MAX_NEW_LEVEL_MARK = 513;
 constexpr int SHOP_Z_ORDER = 222;
 constexpr int REGENERATION_POWER_LIMIT = 4;
 
