@@ -47,6 +47,7 @@ void Prefs::load() {
     switch (cocos2d::readWholeFile(m_path, text, problem)) {
     case cocos2d::StoredFile::Absent:
         return; // a first run
+    case cocos2d::StoredFile::TooLarge: // no bound is asked for
     case cocos2d::StoredFile::Unreadable:
         // Its values may well be intact: neither removed nor written over, the next run reads it again.
         m_unreadable = true;
