@@ -70,16 +70,17 @@ TEST_F(PrefsStore, ValuesThatDoNotConvertAnswerTheDefaultAndStay) {
 }
 
 // A truncated file, and one nested fifty thousand levels deep (it would overflow the reader's
-// stack at every start), are malformed alike: removed, the store empty, a fresh file at the next
-// save.
-TEST_F(PrefsStore, MalformedFilesAreRemovedAndTheNextSaveWritesAFreshOne) {
+// stack at every start), are malformed alike: kept aside, removed, the store empty, a fresh file at
+// the next save.
+TEST_F(PrefsStore, MalformedFilesAreKeptAsideAndTheNextSaveWritesAFreshOne) {
     std::string open, close;
     for (int i = 0; i < 50000; ++i) {
         open += "<a>";
         close += "</a>";
     }
     const std::string head = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root><VideoDay>";
-    for (const std::string& malformed : {head + "2024", head + "1</VideoDay>" + open + close + "</root>"}) {
+    const std::string malformedFiles[] = {head + "2024", head + "1</VideoDay>" + open + close + "</root>"};
+    for (const std::string& malformed : malformedFiles) {
         writeFile(prefsPath(), malformed);
         kelno::Prefs* prefs = restart();
         EXPECT_FALSE(fileExists(prefsPath())) << malformed.substr(0, 80);
@@ -88,6 +89,8 @@ TEST_F(PrefsStore, MalformedFilesAreRemovedAndTheNextSaveWritesAFreshOne) {
         prefs->save();
         EXPECT_EQ(restart()->getInt("VideoDay", 0), 2) << malformed.substr(0, 80);
     }
+    EXPECT_EQ(readFile(prefsPath() + ".bad"), malformedFiles[0]);
+    EXPECT_EQ(readFile(prefsPath() + ".bad.2"), malformedFiles[1]);
 }
 
 TEST_F(PrefsStore, ASaveIsDurableBeforeAndAfterItTakesTheFilesPlace) {

@@ -62,10 +62,20 @@ void Prefs::load() {
     try {
         readXml(text, m_tree);
     } catch (const std::exception& error) {
-        // A file that was read but does not parse cannot be trusted.
-        logTag("KelnoPrefs", "KelnoPrefs: %s does not parse and is removed (%s)", m_path.c_str(), error.what());
+        // A file that was read but does not parse cannot be trusted: the store starts empty, and the
+        // file as it was is kept aside.
         m_tree.clear();
-        FileUtils::getInstance()->removeFile(m_path);
+        const std::string kept = cocos2d::keepCopyAside(m_path, text);
+        if (kept.empty()) {
+            // Without a copy the file is the only one left: it is neither removed nor written over.
+            m_unreadable = true;
+            logTag("KelnoPrefs", "KelnoPrefs: %s does not parse (%s); no copy could be made, so it is left as it is",
+                   m_path.c_str(), error.what());
+        } else {
+            FileUtils::getInstance()->removeFile(m_path);
+            logTag("KelnoPrefs", "KelnoPrefs: %s does not parse (%s); it is kept as %s and the preferences start empty",
+                   m_path.c_str(), error.what(), kept.c_str());
+        }
     }
 }
 

@@ -17,7 +17,7 @@ public:
     static void destroyInstance();
 
     // Reads the file; the store is empty when it is missing, and when it does not parse (it is then
-    // removed). A file that is there but cannot be read is left alone: the store is empty and save()
+    // kept aside as KelnoPrefs.xml.bad, .bad.2, ... and removed). A file that is there but cannot be read is left alone: the store is empty and save()
     // does nothing in this run.
     void load();
     static std::string makeKey(const std::string& key);
