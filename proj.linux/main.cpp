@@ -8,6 +8,7 @@
 
 #include "kelno/core/AudioPaths.h"
 #include "kelno/core/EngineFileUtils.h"
+#include "kelno/core/ZpFileCache.h"
 
 #include "cocos2d.h"
 
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     kelno::EngineFileUtils::installFor(options.bundle, options.writable);
+    ZpFileCache::removeLeftoverCopies();
     kelno::installAudioPathResolver();
 
     AppDelegate::setStartLevel(options.level);
