@@ -62,8 +62,12 @@ TEST_F(PackageCache, MissingOrCorruptPackagesAreNotMounted) {
     ZpFileCache::destroyInstance();
     bundleFile("bad.zpk", "this is not a package at all, not even its header....................................."
                           "............................................................");
+    testing::internal::CaptureStdout();
     cache()->addPackage("missing.zpk");
     cache()->addPackage("bad.zpk");
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("the resource package missing.zpk is not found"), std::string::npos) << log;
+    EXPECT_NE(log.find("bad.zpk does not open as a package"), std::string::npos) << log;
     EXPECT_FALSE(cache()->hasFile("click.wav"));
     cache()->addPackage("001.zpk");
     EXPECT_TRUE(cache()->hasFile("click.wav"));

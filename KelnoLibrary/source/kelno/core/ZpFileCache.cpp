@@ -81,12 +81,21 @@ void ZpFileCache::addPackage(const std::string& name) {
     }
     const std::string fullPath = kelno::FileUtils::getInstance()->fullPathForFilename(name);
     if (fullPath.empty()) {
+        kelno::logTag("FileLog",
+                      "the resource package %s is not found; every resource is looked for as a file of "
+                      "its own",
+                      name.c_str());
         return;
     }
     std::shared_ptr<zp::IPackage> package = zp::openPackage(fullPath.c_str(), zp::OPEN_READONLY);
-    if (package) {
-        m_packages.emplace_back(name, std::move(package));
+    if (!package) {
+        kelno::logTag("FileLog",
+                      "the resource package %s does not open as a package; every resource is looked for "
+                      "as a file of its own",
+                      fullPath.c_str());
+        return;
     }
+    m_packages.emplace_back(name, std::move(package));
 }
 
 bool ZpFileCache::hasFile(const std::string& name) const {
