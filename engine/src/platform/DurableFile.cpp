@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace cocos2d {
@@ -138,7 +139,16 @@ std::string keepCopyAside(const std::string& path, const std::string& content) {
 std::string moveAside(const std::string& path) {
     for (int number = 1; number <= kAsideNames; ++number) {
         const std::string name = asideName(path, number);
-        // A second name for the file first: link never replaces an existing name.
+        // A rename that never replaces an existing name; where the file system has none, a second
+        // name for the file (a link never replaces either), then the first name removed.
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) {
+            syncFolderOf(path);
+            return name;
+        }
+        if (errno == EEXIST)
+            continue;
+        if (errno != EINVAL && errno != ENOSYS)
+            return std::string();
         if (::link(path.c_str(), name.c_str()) != 0) {
             if (errno == EEXIST)
                 continue;
