@@ -155,6 +155,24 @@ TEST_F(PrefsStore, ThePreferencesRefuseToGrowPastTheirBounds) {
     EXPECT_EQ(prefs->getInt("k1", 0), 2);
 }
 
+// A zero byte written into the file would end what the next start reads of it: a text with one is
+// not kept (and one that the reader made of "&#;" is dropped), so every other value survives.
+TEST_F(PrefsStore, ATextWithAZeroByteIsNotKeptAndTheOtherValuesSurvive) {
+    writeFile(prefsPath(), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                           "<root><MMChnl>reply&#;text</MMChnl><VideoDay>7</VideoDay></root>");
+    kelno::Prefs* prefs = restart();
+    EXPECT_EQ(prefs->getString("MMChnl", "none"), "none");
+    EXPECT_EQ(prefs->getInt("VideoDay", 0), 7);
+    EXPECT_TRUE(fileExists(prefsPath() + ".bad"));
+    EXPECT_TRUE(prefs->setString("MMChnl", "first reply"));
+    EXPECT_FALSE(prefs->setString("MMChnl", std::string("damaged\0reply", 14)));
+    EXPECT_EQ(prefs->getString("MMChnl", ""), "first reply");
+    prefs->save();
+    prefs = restart();
+    EXPECT_EQ(prefs->getString("MMChnl", ""), "first reply");
+    EXPECT_EQ(prefs->getInt("VideoDay", 0), 7);
+}
+
 TEST_F(PrefsStore, ASaveIsDurableBeforeAndAfterItTakesTheFilesPlace) {
     kelno::Prefs* prefs = kelno::Prefs::getInstance();
     prefs->setInt("VideoDay", 1);

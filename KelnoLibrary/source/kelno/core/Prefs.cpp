@@ -89,10 +89,8 @@ void Prefs::load() {
     if (!reading.dropped.empty()) {
         const std::string kept = cocos2d::keepCopyAside(m_path, text);
         for (const std::string& dropped : reading.dropped) {
-            logTag("KelnoPrefs",
-                   "KelnoPrefs: the value of %s in %s is longer than the preferences hold (%zu bytes); "
-                   "it is dropped",
-                   dropped.c_str(), m_path.c_str(), PrefsFile::MAX_VALUE_BYTES);
+            logTag("KelnoPrefs", "KelnoPrefs: the value of %s in %s cannot be kept; it is dropped", dropped.c_str(),
+                   m_path.c_str());
         }
         logTag("KelnoPrefs", "KelnoPrefs: %s as read is kept as %s", m_path.c_str(),
                kept.empty() ? "(no copy could be made)" : kept.c_str());
@@ -149,11 +147,9 @@ bool Prefs::setInt64(const std::string& key, std::int64_t value) {
 }
 
 bool Prefs::setString(const std::string& key, const std::string& value) {
-    if (!PrefsFile::fits(value)) {
-        logTag("KelnoPrefs",
-               "KelnoPrefs: the value of \"%s\" (%zu bytes) is longer than the preferences hold (%zu); "
-               "it is not kept",
-               key.c_str(), value.size(), PrefsFile::MAX_VALUE_BYTES);
+    const std::string reason = PrefsFile::unfitReason(value);
+    if (!reason.empty()) {
+        logTag("KelnoPrefs", "KelnoPrefs: the value of \"%s\" cannot be kept (%s)", key.c_str(), reason.c_str());
         return false;
     }
     return setValue(key, value);

@@ -28,7 +28,7 @@ public:
     std::int64_t getInt64(const std::string& key, std::int64_t defaultValue) const;
     std::string getString(const std::string& key, const std::string& defaultValue) const;
 
-    // False, with a log line, for a text longer than PrefsFile::MAX_VALUE_BYTES or a new key past
+    // False, with a log line, for a text the file cannot hold (PrefsFile::fits) or a new key past
     // PrefsFile::MAX_ELEMENTS.
     bool setInt(const std::string& key, int value);
     bool setInt64(const std::string& key, std::int64_t value);

@@ -23,16 +23,17 @@ std::size_t countElements(const ptree& node) {
     return count;
 }
 
-// Drops the over-long values below the node, naming each by its path.
-void dropOverLong(ptree& node, const std::string& path, std::vector<std::string>& dropped) {
+// Drops the values below the node that the store cannot hold, naming each by its path.
+void dropUnfit(ptree& node, const std::string& path, std::vector<std::string>& dropped) {
     for (auto child = node.begin(); child != node.end();) {
         const std::string childPath = path.empty() ? child->first : path + "." + child->first;
-        if (!PrefsFile::fits(child->second.data())) {
-            dropped.push_back(childPath + " (" + std::to_string(child->second.data().size()) + " bytes)");
+        const std::string reason = PrefsFile::unfitReason(child->second.data());
+        if (!reason.empty()) {
+            dropped.push_back(childPath + " (" + reason + ")");
             child = node.erase(child);
             continue;
         }
-        dropOverLong(child->second, childPath, dropped);
+        dropUnfit(child->second, childPath, dropped);
         ++child;
     }
 }
@@ -56,7 +57,7 @@ PrefsFile::Reading PrefsFile::read(const std::string& text) {
         reading.tree.clear();
         return reading;
     }
-    dropOverLong(reading.tree, "", reading.dropped);
+    dropUnfit(reading.tree, "", reading.dropped);
     return reading;
 }
 
@@ -68,7 +69,17 @@ std::string PrefsFile::write(const boost::property_tree::ptree& tree) {
 }
 
 bool PrefsFile::fits(const std::string& value) {
-    return value.size() <= MAX_VALUE_BYTES;
+    return unfitReason(value).empty();
+}
+
+std::string PrefsFile::unfitReason(const std::string& value) {
+    if (value.size() > MAX_VALUE_BYTES) {
+        return std::to_string(value.size()) + " bytes, more than " + std::to_string(MAX_VALUE_BYTES);
+    }
+    if (value.find('\0') != std::string::npos) {
+        return "a zero byte, which the file cannot hold";
+    }
+    return {};
 }
 
 } // namespace kelno

@@ -24,7 +24,8 @@ public:
 
     struct Reading {
         boost::property_tree::ptree tree;
-        // Keys whose values were longer than MAX_VALUE_BYTES, described for the log.
+        // Keys whose values the store cannot hold (longer than MAX_VALUE_BYTES, or with a zero
+        // byte), described for the log.
         std::vector<std::string> dropped;
         // Why the text does not parse; the tree is then empty.
         std::string problem;
@@ -37,8 +38,12 @@ public:
     static Reading read(const std::string& text);
     // The text of a preferences file that holds the tree (UTF-8 XML, no indentation).
     static std::string write(const boost::property_tree::ptree& tree);
-    // True when the store may hold the value.
+    // True when the store may hold the value: not longer than MAX_VALUE_BYTES, and no zero byte (the
+    // reader takes "&#;" for one, but a zero byte written into the file ends what the next start
+    // reads of it, and with that every preference).
     static bool fits(const std::string& value);
+    // Why the store cannot hold the value; empty when it can.
+    static std::string unfitReason(const std::string& value);
 };
 
 } // namespace kelno
