@@ -50,6 +50,14 @@ std::string withoutTrailingSlash(std::string path) {
     return path;
 }
 
+// Folders are kept absolute: paths made from them (the sound copies the audio engine plays, most
+// of all) must not depend on the working folder or be taken for names below the bundle.
+std::string absoluteFolder(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return withoutTrailingSlash(error ? path : absolute.lexically_normal().string());
+}
+
 } // namespace
 
 const char* hostUsage() {
@@ -181,8 +189,8 @@ ParseResult parseHostOptions(int argc, char** argv, const std::string& exeDir, H
     if (options.help) {
         return ParseResult::Help;
     }
-    options.bundle = options.bundle.empty() ? defaultBundleFolder(exeDir) : withoutTrailingSlash(options.bundle);
-    options.writable = options.writable.empty() ? defaultWritableFolder() : withoutTrailingSlash(options.writable);
+    options.bundle = absoluteFolder(options.bundle.empty() ? defaultBundleFolder(exeDir) : options.bundle);
+    options.writable = absoluteFolder(options.writable.empty() ? defaultWritableFolder() : options.writable);
     if (options.server.empty()) {
         const char* fromEnvironment = std::getenv("TDGAME_SERVER");
         if (fromEnvironment != nullptr && kelno::ServerSettings::isValidServer(fromEnvironment)) {

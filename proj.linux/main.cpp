@@ -9,6 +9,7 @@
 #include "kelno/core/AudioPaths.h"
 #include "kelno/core/EngineFileUtils.h"
 #include "kelno/core/KillPoint.h"
+#include "kelno/core/ZpFileCache.h"
 
 #include "cocos2d.h"
 
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     kelno::EngineFileUtils::installFor(options.bundle, options.writable);
+    ZpFileCache::removeLeftoverCopies();
     kelno::installAudioPathResolver();
 
     if (!options.killAt.empty()) {

@@ -41,7 +41,7 @@ Protege::Protege()
     : _tile(nullptr), _mainArmature(nullptr), _peelArmature(nullptr), _dustArmature(nullptr), _handArmature(nullptr),
       _pose(1), _life(10), _maxLife(10), _walking(0), _pathLength(0), _cellsEntered(0), _speedFactor(1.0f),
       _targetTile(nullptr), _endTile(nullptr), _previousTile(nullptr), _speed(0), _fallen(false), _progressBar(nullptr),
-      _walked(0), _waitingForTap(false), _running(true), _shownOnce(false) {
+      _walked(0), _waitingForTap(false), _runningPose(true), _shownOnce(false) {
     _kind = ITEM_KIND_PROTEGE;
 }
 
@@ -55,7 +55,7 @@ bool Protege::init(int walking) {
     _life = 10;
     _maxLife = 10;
     _walking = walking;
-    _running = true;
+    _runningPose = true;
     _speedFactor = 1.0f;
     const LevelInfo level = ConfigData::getInstance()->getLevelInfo(Zy_Utils::getInstance()->getCurLevel());
     _speed = level.walkSpeed * 70.0f / 50.0f * 0.9f;
@@ -225,7 +225,7 @@ void Protege::onFrameEvent(cocostudio::Bone* bone, const std::string& event, int
     (void)currentIndex;
     if (event == "touchend" || event == "victoryend" || event == "hurtend") {
         if (_walking != 0) {
-            playPose(6, _running ? "RunAction" : "StopAction");
+            playPose(6, _runningPose ? "RunAction" : "StopAction");
             _speedFactor = 1.0f;
         } else {
             playPose(1, _life > 9 ? "BreathAction" : "BreathAction2");
@@ -399,7 +399,7 @@ void Protege::raiseBox(TiledDate* cell) {
 }
 
 int Protege::walkStep() {
-    if (_walking == 0 || !_running) {
+    if (_walking == 0 || !_runningPose) {
         return 0;
     }
     if (!isVisible() && !_shownOnce) {
@@ -432,10 +432,10 @@ void Protege::updateProgress() {
 }
 
 void Protege::setRunning(bool running) {
-    if (running == _running) {
+    if (running == _runningPose) {
         return;
     }
-    _running = running;
+    _runningPose = running;
     const std::string current = _mainArmature != nullptr ? _mainArmature->getAnimation()->getCurrentMovementID() : "";
     if (running) {
         if (current == "StopAction") {

@@ -43,7 +43,9 @@ public:
     void place(TiledDate* start, TiledDate* end);
     void faceLeft();
     void setRunning(bool running);
-    bool isRunning() const { return _running; }
+    // The walking pose (false while a wooden box stops the character). Not the node's isRunning,
+    // which the engine asks whether the node is in the running scene.
+    bool isRunningPose() const { return _runningPose; }
     void onBoxEffect(int type);
     void setProgressBar(cocos2d::Node* bar) { _progressBar = bar; }
     cocos2d::Node* getProgressBar() const { return _progressBar; }
@@ -91,7 +93,7 @@ protected:
     float _walked;
     cocos2d::Vec2 _lastPosition;
     bool _waitingForTap;
-    bool _running;
+    bool _runningPose;
     bool _shownOnce;
     int _progressPercent = 0;
     std::function<void(int)> _progressListener;

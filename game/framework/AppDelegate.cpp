@@ -11,6 +11,7 @@
 #include "GameClock.h"
 #include "LayerManager.h"
 #include "SaveKeys.h"
+#include "SaveRanges.h"
 #include "ShopBuyLoadingLayer.h"
 #include "Zy_Utils.h"
 
@@ -35,16 +36,6 @@ const char* const PACKAGE_NAME = "001.zpk";
 constexpr float FRAME_INTERVAL = 1.0f / 60;
 // A return after this much device uptime since leaving marks the review prompt as answered.
 constexpr long REVIEW_RETURN_MILLIS = 29999;
-
-// The day's allowances of rewarded videos, in the order they are reset.
-struct DailyCounter {
-    const char* key;
-    int value;
-};
-const DailyCounter DAILY_COUNTERS[] = {
-    {"k36", 5},  {"k361", 5}, {"k362", 10}, {"k363", 5},  {"k364", 2},  {"k365", 2}, {"k366", 2},
-    {"k367", 5}, {"k368", 5}, {"k369", 5},  {"k371", 10}, {"k370", 25}, {"k40", 0},
-};
 
 std::string bootMillisText() {
     return std::to_string(static_cast<long>(GameClock::getBootMillis()));
@@ -144,6 +135,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
         return false;
     }
     ZpFileCache::getInstance()->addPackage(PACKAGE_NAME);
+    // Before any screen or service reads the save.
+    SaveRanges::holdAll();
 
     kelno::setMainThreadRunner([](std::function<void()> function) {
         Director::getInstance()->getScheduler()->performFunctionInCocosThread([function]() { function(); });
@@ -183,7 +176,7 @@ void AppDelegate::resetDailyCounters() {
     const std::string today = GameClock::getToday();
     if (utils->getStringForKey("k37", "") != today) {
         utils->setStringForKey("k37", today);
-        for (const DailyCounter& counter : DAILY_COUNTERS) {
+        for (const savekey::DailyCounter& counter : savekey::dailyCounters()) {
             utils->setIntegerForKey(counter.key, counter.value);
         }
         for (const std::string& key : savekey::everyLevel("k35_%d")) {

@@ -4,6 +4,7 @@
 
 #include "kelno/core/Log.h"
 
+#include <algorithm>
 #include <cstdio>
 
 std::unique_ptr<ConfigData> ConfigData::s_instance;
@@ -41,14 +42,75 @@ private:
     const CsvRow& m_cells;
 };
 
-// The data rows of a table file (the header row skipped); one log line when some are shorter than
-// the columns the reader needs.
-std::vector<CsvRow> readTable(const std::string& path, std::size_t requiredColumns) {
+// What the first cell of a data row holds: the record's number (ids, days, wave numbers), or text
+// of any kind (the game settings row, the reward titles).
+enum class FirstCell { Number, Any };
+
+// A whole decimal int, as the tables write ids: digits with an optional sign, nothing else.
+bool isWholeNumber(const std::string& text) {
+    const std::size_t digits = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    if (digits >= text.size() || text.size() - digits > 9) {
+        return false;
+    }
+    return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(digits), text.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The start of a row as printable text, for a log line.
+std::string rowExcerpt(const CsvRow& cells) {
+    std::string text;
+    for (const std::string& cell : cells) {
+        text += (text.empty() ? "" : ",") + cell;
+        if (text.size() > 40) {
+            break;
+        }
+    }
+    text = text.substr(0, 40);
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c < 0x20 || c > 0x7e; }, '?');
+    return text;
+}
+
+// The data rows of a table file (the header row skipped). A table that is missing or empty is named
+// in the log once (reported keeps the names); rows whose first cell should be a number and is not
+// are skipped, one log line for them; one log line when some rows are shorter than the columns the
+// reader needs.
+std::vector<CsvRow> readTable(const std::string& path, std::size_t requiredColumns, FirstCell first,
+                              std::set<std::string>& reported) {
     CsvRows rows = readCsvFile(path);
-    if (rows.empty()) {
+    if (rows.size() < 2) {
+        if (reported.insert(path).second) {
+            kelno::logTag("ConfigData",
+                          "%s has no data rows (missing, empty or unreadable); its records read as "
+                          "empty ones",
+                          path.c_str());
+        }
         return {};
     }
     rows.erase(rows.begin());
+    const std::size_t dataRows = rows.size();
+    if (first == FirstCell::Number) {
+        std::size_t firstBad = 0;
+        std::string firstBadText;
+        std::vector<CsvRow> kept;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (isWholeNumber(rows[i].empty() ? std::string() : rows[i][0])) {
+                kept.push_back(std::move(rows[i]));
+            } else if (firstBadText.empty()) {
+                firstBad = i + 1;
+                firstBadText = rowExcerpt(rows[i]);
+            }
+        }
+        // A table with nothing kept is read again at each lookup: it is named once.
+        if (kept.size() < dataRows && (!kept.empty() || reported.insert(path).second)) {
+            kelno::logTag("ConfigData",
+                          "%s: %zu of %zu data rows do not start with a number and are skipped "
+                          "(the first is row %zu: \"%s\")%s",
+                          path.c_str(), dataRows - kept.size(), dataRows, firstBad, firstBadText.c_str(),
+                          kept.empty() ? "; its records read as empty ones" : "");
+        }
+        rows = std::move(kept);
+    }
     int shortRows = 0;
     for (const CsvRow& row : rows) {
         if (row.size() < requiredColumns) {
@@ -255,11 +317,12 @@ void addRow(std::map<int, LoginAwardInfo>& awards, const LoginAwardInfo& award) 
 // Fills an empty container from its table; true when it was read. A table without data rows leaves
 // the container empty, so the next lookup reads the file again.
 template <typename Container, typename Reader>
-bool loadIfEmpty(Container& rows, const char* path, std::size_t requiredColumns, Reader read) {
+bool loadIfEmpty(Container& rows, const char* path, std::size_t requiredColumns, Reader read,
+                 std::set<std::string>& reported, FirstCell first = FirstCell::Number) {
     if (!rows.empty()) {
         return false;
     }
-    for (const CsvRow& cells : readTable(path, requiredColumns)) {
+    for (const CsvRow& cells : readTable(path, requiredColumns, first, reported)) {
         addRow(rows, read(Row(cells)));
     }
     return true;
@@ -315,12 +378,12 @@ void ConfigData::destroyInstance() {
 }
 
 MonsterInfo ConfigData::getMonsterInfo(int id) {
-    loadIfEmpty(m_monsters, MONSTER_FILE, 8, readMonster);
+    loadIfEmpty(m_monsters, MONSTER_FILE, 8, readMonster, m_reportedFiles);
     return firstWithId(m_monsters, id);
 }
 
 LevelInfo ConfigData::getLevelInfo(int id) {
-    loadIfEmpty(m_levels, LEVEL_FILE, 7, readLevel);
+    loadIfEmpty(m_levels, LEVEL_FILE, 7, readLevel, m_reportedFiles);
     return firstWithId(m_levels, id);
 }
 
@@ -348,7 +411,7 @@ LevelWaves ConfigData::loadLevelWaves(const std::string& fileName) {
         path = CONFIG_FOLDER + path;
     }
     LevelWaves waves;
-    for (const CsvRow& cells : readTable(path, 4)) {
+    for (const CsvRow& cells : readTable(path, 4, FirstCell::Number, m_reportedFiles)) {
         WaveInfo wave = readWave(Row(cells));
         std::map<int, WaveInfo>& routeWaves = wave.route == 1 ? waves.route1Waves : waves.otherWaves;
         routeWaves.emplace(wave.wave, wave); // the first row of a wave number wins
@@ -357,12 +420,12 @@ LevelWaves ConfigData::loadLevelWaves(const std::string& fileName) {
 }
 
 TowerInfo ConfigData::getTowerInfo(int type) {
-    loadIfEmpty(m_towers, TOWER_FILE, 19, readTower);
+    loadIfEmpty(m_towers, TOWER_FILE, 19, readTower, m_reportedFiles);
     return firstWithId(m_towers, type);
 }
 
 std::vector<TowerInfo> ConfigData::getTowersByKind(int kind) {
-    loadIfEmpty(m_towers, TOWER_FILE, 19, readTower);
+    loadIfEmpty(m_towers, TOWER_FILE, 19, readTower, m_reportedFiles);
     std::vector<TowerInfo> towers;
     for (const TowerInfo& tower : m_towers) {
         if (tower.kind == kind) {
@@ -373,34 +436,34 @@ std::vector<TowerInfo> ConfigData::getTowersByKind(int kind) {
 }
 
 BarrierInfo ConfigData::getBarrierInfo(int id) {
-    loadIfEmpty(m_barriers, BARRIER_FILE, 6, readBarrier);
+    loadIfEmpty(m_barriers, BARRIER_FILE, 6, readBarrier, m_reportedFiles);
     return firstWithIdOrFirstRow(m_barriers, id);
 }
 
 TowerUpgradeInfo ConfigData::getTowerUpgradeInfo(int id) {
-    loadIfEmpty(m_towerUpgrades, TOWER_UPGRADE_FILE, 9, readTowerUpgrade);
+    loadIfEmpty(m_towerUpgrades, TOWER_UPGRADE_FILE, 9, readTowerUpgrade, m_reportedFiles);
     return firstWithIdOrFirstRow(m_towerUpgrades, id);
 }
 
 GameConfigInfo ConfigData::getGameConfig() {
-    loadIfEmpty(m_gameConfigs, GAME_CONFIG_FILE, 18, readGameConfig);
+    loadIfEmpty(m_gameConfigs, GAME_CONFIG_FILE, 18, readGameConfig, m_reportedFiles, FirstCell::Any);
     return m_gameConfigs.empty() ? GameConfigInfo() : m_gameConfigs.front();
 }
 
 std::map<int, LoginAwardInfo> ConfigData::getLoginAwards() {
-    loadIfEmpty(m_loginAwards, LOGIN_AWARD_FILE, 3, readLoginAward);
+    loadIfEmpty(m_loginAwards, LOGIN_AWARD_FILE, 3, readLoginAward, m_reportedFiles);
     return m_loginAwards;
 }
 
 std::vector<LotteryInfo> ConfigData::getLotteryConfig() {
-    if (loadIfEmpty(m_lottery, LOTTERY_FILE, 4, readLottery)) {
+    if (loadIfEmpty(m_lottery, LOTTERY_FILE, 4, readLottery, m_reportedFiles)) {
         accumulateThresholds(m_lottery);
     }
     return m_lottery;
 }
 
 std::vector<LevelRewardInfo> ConfigData::getLevelRewards() {
-    loadIfEmpty(m_levelRewards, LEVEL_REWARD_FILE, 6, readLevelReward);
+    loadIfEmpty(m_levelRewards, LEVEL_REWARD_FILE, 6, readLevelReward, m_reportedFiles, FirstCell::Any);
     return m_levelRewards;
 }
 

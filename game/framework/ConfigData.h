@@ -9,6 +9,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,9 @@ private:
     std::vector<LotteryInfo> m_lottery;
     std::vector<LevelRewardInfo> m_levelRewards;
     std::vector<TowerUpgradeInfo> m_towerUpgrades;
+    // Tables already named in the log as missing or empty (an empty table is read again at each
+    // lookup).
+    std::set<std::string> m_reportedFiles;
 
     static std::unique_ptr<ConfigData> s_instance;
 };

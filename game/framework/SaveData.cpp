@@ -97,6 +97,11 @@ int SaveData::getIntegerForKey(const char* key, int defaultValue) {
     return value;
 }
 
+bool SaveData::readStoredInteger(const char* key, int& value) {
+    const std::string text = readDecoded(key);
+    return !text.empty() && parseDecimal(text, value);
+}
+
 std::string SaveData::getStringForKey(const char* key, const std::string& defaultValue) {
     const std::string text = readDecoded(key);
     return text.empty() ? defaultValue : text;

@@ -17,6 +17,8 @@ public:
     // An absent or empty value, or one that does not read as a number that fits an int, gives the
     // default.
     int getIntegerForKey(const char* key, int defaultValue);
+    // True, with the value, when the key holds a number that fits an int; nothing is logged.
+    bool readStoredInteger(const char* key, int& value);
     // An absent or empty value gives the default.
     std::string getStringForKey(const char* key, const std::string& defaultValue);
     // Writes every pending value to the disk now; false when that failed (the values stay pending

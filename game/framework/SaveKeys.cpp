@@ -20,4 +20,12 @@ std::vector<std::string> everyLevel(const char* pattern) {
     return keys;
 }
 
+const std::vector<DailyCounter>& dailyCounters() {
+    static const std::vector<DailyCounter> counters = {
+        {"k36", 5},  {"k361", 5}, {"k362", 10}, {"k363", 5},  {"k364", 2},  {"k365", 2}, {"k366", 2},
+        {"k367", 5}, {"k368", 5}, {"k369", 5},  {"k371", 10}, {"k370", 25}, {"k40", 0},
+    };
+    return counters;
+}
+
 } // namespace savekey

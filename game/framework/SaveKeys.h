@@ -45,4 +45,12 @@ constexpr int LEVELS_PER_CHAPTER = 14;
 // The per-level key of the pattern for every level id, in that order.
 std::vector<std::string> everyLevel(const char* pattern);
 
+// A day's allowance of rewarded videos: the counter's key and the value a new day gives it.
+struct DailyCounter {
+    const char* key;
+    int value;
+};
+// Every daily counter, in the order the new-day reset sets them.
+const std::vector<DailyCounter>& dailyCounters();
+
 } // namespace savekey

@@ -17,6 +17,8 @@
 #include "kelno/core/SysConfig.h"
 #include "kelno/stats/DataTJ.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <sstream>
 
@@ -26,8 +28,6 @@ std::unique_ptr<Zy_Utils> Zy_Utils::s_instance;
 
 namespace {
 
-constexpr int MAX_UNLOCKED_LEVEL = 615;
-constexpr int MAX_NEW_LEVEL_MARK = 513;
 constexpr int SHOP_Z_ORDER = 222;
 constexpr int REGENERATION_POWER_LIMIT = 4;
 
@@ -35,6 +35,18 @@ constexpr int REGENERATION_POWER_LIMIT = 4;
 // write waits for the one grouped write at the end of the frame.
 void saveAtOnce() {
     SaveData::getInstance()->flush();
+}
+
+// Balances and counters stop at the ends of int instead of wrapping round: a grant to a balance
+// near the maximum keeps the maximum, and no sum is undefined.
+int saturatingAdd(int value, int amount) {
+    const long long sum = static_cast<long long>(value) + amount;
+    return static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, sum)));
+}
+
+// The size of a spend; the most negative int has no positive counterpart and counts as the maximum.
+int spendSize(int amount) {
+    return amount == INT_MIN ? INT_MAX : -amount;
 }
 
 } // namespace
@@ -66,9 +78,10 @@ Zy_Utils::Zy_Utils()
 
     setCurLevel(getIntegerForKey("k17", 101));
     loadTextTable();
-    m_coins = getIntegerForKey("k1", 50);
-    m_pigCoins = getIntegerForKey("k42", 50);
-    m_pendingReward = getIntegerForKey(savekey::OWED_LEVEL_REWARD, 0);
+    // Balances below zero are no state the game reaches; read as 0 so that a grant stays a grant.
+    m_coins = std::max(getIntegerForKey("k1", 50), 0);
+    m_pigCoins = std::max(getIntegerForKey("k42", 50), 0);
+    m_pendingReward = std::max(getIntegerForKey(savekey::OWED_LEVEL_REWARD, 0), 0);
     setMusicOn(m_musicOn);
 
     const std::int64_t micros = GameClock::getWallMicros();
@@ -232,7 +245,7 @@ void Zy_Utils::addToSavedList(const char* key, const std::string& id, int keep) 
 
 void Zy_Utils::reportCurrency(const char* item, int amount, int source) {
     if (amount < 0) {
-        kelno::tj::use(item, -amount, 0);
+        kelno::tj::use(item, spendSize(amount), 0);
     } else if (source == 1) {
         kelno::tj::buy(item, amount, 0);
     } else {
@@ -252,23 +265,28 @@ int Zy_Utils::getCoins() {
 }
 
 void Zy_Utils::setCoins(int coins) {
+    storeCoins(coins);
+    MessageCenter::getInstance()->postMessage(MSG_COINS);
+}
+
+void Zy_Utils::storeCoins(int coins) {
     m_coins = coins;
     setIntegerForKey("k1", coins);
     saveAtOnce();
-    MessageCenter::getInstance()->postMessage(MSG_COINS);
 }
 
 int Zy_Utils::addCoins(int amount, int source) {
     if (amount < 0) {
         // Attempts count into the total spent, also the refused ones.
-        setIntegerForKey("k33", getIntegerForKey("k33", 0) - amount);
+        setIntegerForKey("k33", saturatingAdd(getIntegerForKey("k33", 0), spendSize(amount)));
     }
-    const int balance = m_coins + amount;
+    const int balance = saturatingAdd(m_coins, amount);
     if (balance < 0) {
         addToRunningScene(QuickShopLayer::create(), SHOP_Z_ORDER);
         return 0;
     }
-    setCoins(balance);
+    // One change, one message: the widgets redraw once and a listener counts the change once.
+    storeCoins(balance);
     reportCurrency("coin", amount, source);
     MessageCenter::getInstance()->postMessage(MSG_COINS);
     return 1;
@@ -279,33 +297,37 @@ int Zy_Utils::getPigCoins() {
 }
 
 void Zy_Utils::setPigCoins(int pigCoins) {
-    m_pigCoins = pigCoins;
-    setIntegerForKey("k42", pigCoins);
-    saveAtOnce();
+    storePigCoins(pigCoins);
     MessageCenter::getInstance()->postMessage(MSG_PIG_COINS);
 }
 
+void Zy_Utils::storePigCoins(int pigCoins) {
+    m_pigCoins = pigCoins;
+    setIntegerForKey("k42", pigCoins);
+    saveAtOnce();
+}
+
 int Zy_Utils::addPigCoins(int amount, int source) {
-    const int balance = m_pigCoins + amount;
+    const int balance = saturatingAdd(m_pigCoins, amount);
     if (balance < 0) {
         addToRunningScene(createPigCoinShop(), SHOP_Z_ORDER);
         return 0;
     }
-    setPigCoins(balance);
+    storePigCoins(balance);
     reportCurrency("pig_coin", amount, source);
     MessageCenter::getInstance()->postMessage(MSG_PIG_COINS);
     return 1;
 }
 
 int Zy_Utils::getKeys() {
-    return getIntegerForKey("k21", 6);
+    return std::max(getIntegerForKey("k21", 6), 0);
 }
 
 int Zy_Utils::addKeys(int amount, int source) {
     if (amount == 0) {
         return 1;
     }
-    const int keys = getKeys() + amount;
+    const int keys = saturatingAdd(getKeys(), amount);
     if (keys < 0) {
         addToRunningScene(createBuyKeyLayer(), SHOP_Z_ORDER);
         return 0;
@@ -322,7 +344,7 @@ int Zy_Utils::getKingCount() {
 }
 
 int Zy_Utils::addKing(int amount, int source) {
-    setIntegerForKey("k23", getKingCount() + amount);
+    setIntegerForKey("k23", saturatingAdd(getKingCount(), amount));
     saveAtOnce();
     MessageCenter::getInstance()->postMessage(MSG_KING);
     reportCurrency("king", amount, source);
@@ -330,7 +352,10 @@ int Zy_Utils::addKing(int amount, int source) {
 }
 
 int Zy_Utils::getPower() {
-    return getIntegerForKey("k18", 10);
+    // Power below zero is no state the game reaches (the start-up holds the saved values to their
+    // ranges). Read as 0, every grant leaves power at 0 or above, so only a spend ever opens the power
+    // shop: a grant from the shop's own refill, at its opening, would open it again without end.
+    return std::max(getIntegerForKey("k18", 10), 0);
 }
 
 int Zy_Utils::isPowerUnlimited() {
@@ -341,7 +366,7 @@ int Zy_Utils::addPower(int amount) {
     if (isPowerUnlimited() == 1) {
         return 1;
     }
-    const int power = getPower() + amount;
+    const int power = saturatingAdd(getPower(), amount);
     if (power < 0) {
         addToRunningScene(BuyPowerLayer::create(), SHOP_Z_ORDER);
         return 0;

@@ -100,7 +100,11 @@ public:
     cocos2d::Layer* createBuyKeyLayer();
     cocos2d::Layer* createPigCoinShop();
 
-    // Progress and unlocks.
+    // Progress and unlocks. The highest unlocked level and the new-level mark never pass these.
+    static constexpr int FIRST_LEVEL = 101;
+    static constexpr int MAX_UNLOCKED_LEVEL = 615;
+    static constexpr int MAX_NEW_LEVEL_MARK = 513;
+    static constexpr int MAX_LEVEL_STARS = 3;
     int getMaxLevel();
     void unlockLevel(int id);
     int getNewLevelMark();
@@ -222,6 +226,9 @@ private:
 
     Zy_Utils();
 
+    // The balance stored and saved, without the change message (the callers post it once).
+    void storeCoins(int coins);
+    void storePigCoins(int pigCoins);
     void loadTextTable();
     Zy_SoundUtil* soundUtilFor(const std::string& file, int minInterval, int maxCount);
     static void reportCurrency(const char* item, int amount, int source);

@@ -5,6 +5,7 @@
 #include "GameManager.h"
 #include "Protege.h"
 #include "ScreenHelpers.h"
+#include "ShopKit.h"
 #include "TwoPhaseCreate.h"
 #include "UnlockNewTowerLayer.h"
 #include "ZyButton.h"
@@ -113,12 +114,9 @@ void BeforeGameLayer::onButton(ZyButton* button) {
     }
     m_chosenOffer = tag;
     utils->pauseMusicForVideo();
-    // Held until the video's answer, which may come after the dialog has gone.
-    retain();
-    utils->openAD(VIDEO_POSITION, [this](int status, int result) {
-        onVideoResult(status, result);
-        release();
-    });
+    // Held by the callback until the video's answer, which may come after the dialog has gone; a
+    // callback replaced by a later open lets go of it too.
+    utils->openAD(VIDEO_POSITION, shopkit::keepAlive(this, &BeforeGameLayer::onVideoResult));
 }
 
 void BeforeGameLayer::onVideoResult(int, int result) {

@@ -4,6 +4,7 @@
 #include "ConfigData.h"
 #include "GameManager.h"
 #include "ScreenHelpers.h"
+#include "ShopKit.h"
 #include "TwoPhaseCreate.h"
 #include "ZyButton.h"
 #include "Zy_Utils.h"
@@ -124,12 +125,9 @@ void ProtegeGameOverLayer::onButton(ZyButton* button) {
     case TAG_VIDEO:
         if (kelno::ad::ADManager::isAdReady(VIDEO_POSITION)) {
             utils->pauseMusicForVideo();
-            // Held until the video's answer, which may come after the dialog has gone.
-            retain();
-            utils->openAD(VIDEO_POSITION, [this](int status, int result) {
-                onVideoResult(status, result);
-                release();
-            });
+            // Held by the callback until the video's answer, which may come after the dialog has gone; a
+            // callback replaced by a later open lets go of it too.
+            utils->openAD(VIDEO_POSITION, shopkit::keepAlive(this, &ProtegeGameOverLayer::onVideoResult));
         } else {
             screens::showToast("play_video_error");
         }

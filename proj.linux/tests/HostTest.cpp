@@ -142,6 +142,23 @@ TEST(HostOptions, TheOnlineSettingsAndTheirDefaults) {
     }
 }
 
+// Relative folders are made absolute at once, from the folder the game was started in.
+TEST(HostOptions, RelativeFoldersBecomeAbsolute) {
+    const std::filesystem::path here = std::filesystem::current_path();
+    struct Case {
+        const char* given;
+        std::filesystem::path expected;
+    };
+    const Case cases[] = {{"saves", here / "saves"}, {"./a/../b/", here / "b"}, {"/abs/dir/", "/abs/dir"}};
+    for (const Case& c : cases) {
+        HostOptions options;
+        std::string error;
+        ASSERT_EQ(parse({"--bundle", c.given, "--writable", c.given}, options, error), ParseResult::Run) << c.given;
+        EXPECT_EQ(options.bundle, c.expected.string()) << c.given;
+        EXPECT_EQ(options.writable, c.expected.string()) << c.given;
+    }
+}
+
 TEST(HostOptions, TheBundleIsBesideTheExecutableElseWhereTheBuildPutsIt) {
     const std::filesystem::path root = std::filesystem::temp_directory_path() / "host-test-bundle";
     std::filesystem::remove_all(root);

@@ -45,3 +45,20 @@ TEST(DurableFileTest, AFailedWriteLeavesTheOldFileWholeAndTellsWhy) {
     EXPECT_EQ(folder.read("occupied/inside"), "x");
     EXPECT_FALSE(folder.exists("occupied.tmp"));
 }
+
+// Files kept aside take the first free name of .bad, .bad.2, ...: an earlier one is never replaced.
+TEST(DurableFileTest, FilesKeptAsideNeverReplaceAnEarlierOne) {
+    TempFolder folder;
+    const std::string path = folder.path() + "store.xml";
+    EXPECT_EQ(cocos2d::keepCopyAside(path, "first"), path + ".bad");
+    EXPECT_EQ(cocos2d::keepCopyAside(path, "second"), path + ".bad.2");
+    folder.write("store.xml", "moved");
+    EXPECT_EQ(cocos2d::moveAside(path), path + ".bad.3");
+    EXPECT_FALSE(folder.exists("store.xml"));
+    EXPECT_EQ(folder.read("store.xml.bad"), "first");
+    EXPECT_EQ(folder.read("store.xml.bad.2"), "second");
+    EXPECT_EQ(folder.read("store.xml.bad.3"), "moved");
+    // Nothing to move, or no folder to copy into: no name.
+    EXPECT_EQ(cocos2d::moveAside(path), "");
+    EXPECT_EQ(cocos2d::keepCopyAside(folder.path() + "missing/store.xml", "x"), "");
+}

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
+
+#include "base/UserDefaultFile.h"
 
 #include "EngineTestSupport.h"
 #include "TempFolder.h"
@@ -295,4 +298,82 @@ TEST_F(UserDefaultTest, UnwritableFolderFailsWithoutLosingTheValueInMemory) {
     ud->setStringForKey("k", "v");
     EXPECT_EQ(ud->getStringForKey("k"), "v");
     EXPECT_FALSE(ud->flush());
+}
+
+namespace {
+
+// A store text of count entries "k0".."kN" with value "1", one entry "coins" of the value, and one
+// entry of the extra key when there is one.
+std::string storeOf(size_t count, const std::string& coins, const std::string& extraKey = "") {
+    std::map<std::string, std::string> values;
+    for (size_t i = 0; i < count; ++i)
+        values["k" + std::to_string(i)] = "1";
+    values["coins"] = coins;
+    if (!extraKey.empty())
+        values[extraKey] = "1";
+    return UserDefaultFile::write(values);
+}
+
+struct BoundCase {
+    const char* name;
+    std::string content;
+    // What "coins" reads as (50 when the store was not taken) and "k0" (-1 when absent).
+    int coins;
+    int k0;
+};
+
+void PrintTo(const BoundCase& bound, std::ostream* out) {
+    *out << bound.name;
+}
+
+class UserDefaultBounds : public UserDefaultTest, public ::testing::WithParamInterface<BoundCase> {};
+
+} // namespace
+
+// A store the game cannot have written (too large, too many entries, an over-long value) costs
+// neither a slow start nor slow saves: it is not taken, or its over-long values are dropped, and the
+// file as it was is kept aside.
+TEST_P(UserDefaultBounds, AStorePastTheBoundsIsKeptAsideAndNotTaken) {
+    const BoundCase& bound = GetParam();
+    folder.write("UserDefault.xml", bound.content);
+    testing::internal::CaptureStderr();
+    auto ud = UserDefault::getInstance();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ud->getIntegerForKey("coins", 50), bound.coins);
+    EXPECT_EQ(ud->getIntegerForKey("k0", -1), bound.k0);
+    EXPECT_NE(log.find("UserDefault.xml.bad"), std::string::npos) << log;
+    EXPECT_TRUE(folder.read("UserDefault.xml.bad") == bound.content) << "the file as it was is kept";
+
+    ud->setIntegerForKey("b", 2);
+    ASSERT_TRUE(ud->flush());
+    EXPECT_LT(folder.read("UserDefault.xml").size(), 100 * 1024u);
+    EXPECT_EQ(reopen()->getIntegerForKey("b", 0), 2);
+    EXPECT_FALSE(folder.exists("UserDefault.xml.bad.2")) << "the new store reads whole";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UserDefault, UserDefaultBounds,
+    ::testing::Values(
+        BoundCase{"LargerThanAStoreHolds", storeOf(3, std::string(UserDefaultFile::kMaxFileBytes, '7')), 50, -1},
+        BoundCase{"MoreEntriesThanAStoreHolds", storeOf(UserDefaultFile::kMaxEntries, "5000"), 50, -1},
+        BoundCase{"AnOverLongValue", storeOf(3, std::string(UserDefaultFile::kMaxValueBytes + 1, '7')), 50, 1},
+        BoundCase{"AnOverLongKey", storeOf(3, "5000", std::string(UserDefaultFile::kMaxKeyBytes + 1, 'k')), 5000, 1}),
+    [](const ::testing::TestParamInfo<BoundCase>& info) { return std::string(info.param.name); });
+
+// Writes past the bounds are refused with a log line; what the store held stays.
+TEST_F(UserDefaultTest, TheStoreRefusesToGrowPastItsBounds) {
+    auto ud = UserDefault::getInstance();
+    ud->setStringForKey("note", "short");
+    ud->setStringForKey("note", std::string(UserDefaultFile::kMaxValueBytes + 1, 'x'));
+    EXPECT_EQ(ud->getStringForKey("note"), "short");
+    ud->setStringForKey(std::string(UserDefaultFile::kMaxKeyBytes + 1, 'k').c_str(), "1");
+    EXPECT_EQ(ud->getKeys().size(), 1u);
+    for (size_t i = 1; i < UserDefaultFile::kMaxEntries; ++i)
+        ud->setIntegerForKey(("k" + std::to_string(i)).c_str(), 1);
+    ud->setIntegerForKey("one-more", 1);
+    EXPECT_EQ(ud->getIntegerForKey("one-more", -1), -1);
+    ud->setIntegerForKey("k1", 2); // a value already held still changes
+    EXPECT_EQ(ud->getIntegerForKey("k1", -1), 2);
+    ASSERT_TRUE(ud->flush());
+    EXPECT_EQ(reopen()->getKeys().size(), UserDefaultFile::kMaxEntries);
 }

@@ -3,6 +3,7 @@
 
 #include "kelno/core/FileUtils.h"
 #include "kelno/core/Prefs.h"
+#include "kelno/core/PrefsFile.h"
 
 #include "engine/SyncTrace.h"
 
@@ -70,16 +71,17 @@ TEST_F(PrefsStore, ValuesThatDoNotConvertAnswerTheDefaultAndStay) {
 }
 
 // A truncated file, and one nested fifty thousand levels deep (it would overflow the reader's
-// stack at every start), are malformed alike: removed, the store empty, a fresh file at the next
-// save.
-TEST_F(PrefsStore, MalformedFilesAreRemovedAndTheNextSaveWritesAFreshOne) {
+// stack at every start), are malformed alike: kept aside, removed, the store empty, a fresh file at
+// the next save.
+TEST_F(PrefsStore, MalformedFilesAreKeptAsideAndTheNextSaveWritesAFreshOne) {
     std::string open, close;
     for (int i = 0; i < 50000; ++i) {
         open += "<a>";
         close += "</a>";
     }
     const std::string head = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root><VideoDay>";
-    for (const std::string& malformed : {head + "2024", head + "1</VideoDay>" + open + close + "</root>"}) {
+    const std::string malformedFiles[] = {head + "2024", head + "1</VideoDay>" + open + close + "</root>"};
+    for (const std::string& malformed : malformedFiles) {
         writeFile(prefsPath(), malformed);
         kelno::Prefs* prefs = restart();
         EXPECT_FALSE(fileExists(prefsPath())) << malformed.substr(0, 80);
@@ -88,6 +90,87 @@ TEST_F(PrefsStore, MalformedFilesAreRemovedAndTheNextSaveWritesAFreshOne) {
         prefs->save();
         EXPECT_EQ(restart()->getInt("VideoDay", 0), 2) << malformed.substr(0, 80);
     }
+    EXPECT_EQ(readFile(prefsPath() + ".bad"), malformedFiles[0]);
+    EXPECT_EQ(readFile(prefsPath() + ".bad.2"), malformedFiles[1]);
+}
+
+namespace {
+
+// A preferences file holding VideoDay 7, the MMChnl text and count empty elements more.
+std::string prefsOf(const std::string& channel, std::size_t count) {
+    std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root><VideoDay>7</VideoDay><MMChnl>" + channel +
+                       "</MMChnl>";
+    for (std::size_t i = 0; i < count; ++i) {
+        text += "<k" + std::to_string(i) + "/>";
+    }
+    return text + "</root>";
+}
+
+} // namespace
+
+// A file the services cannot have written (too large, too many elements, a value past the largest
+// reply) costs no slow start: it is not taken, or its over-long values are dropped, and the file as
+// it was is kept aside.
+TEST_F(PrefsStore, AFilePastTheBoundsIsKeptAsideAndNotTaken) {
+    struct Case {
+        const char* name;
+        std::string text;
+        int videoDay; // 0: the store is empty
+        std::string channel;
+    };
+    const std::string longest(kelno::PrefsFile::MAX_VALUE_BYTES, 'c');
+    const Case cases[] = {
+        {"too large", prefsOf(std::string(kelno::PrefsFile::MAX_FILE_BYTES, 'c'), 0), 0, "none"},
+        {"too many elements", prefsOf("c", kelno::PrefsFile::MAX_ELEMENTS), 0, "none"},
+        {"an over-long value", prefsOf(longest + "c", 0), 7, "none"},
+        {"the longest value", prefsOf(longest, kelno::PrefsFile::MAX_ELEMENTS - 3), 7, longest},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(prefsPath() + ".bad");
+        writeFile(prefsPath(), c.text);
+        kelno::Prefs* prefs = restart();
+        EXPECT_EQ(prefs->getInt("VideoDay", 0), c.videoDay) << c.name;
+        EXPECT_TRUE(prefs->getString("MMChnl", "none") == c.channel) << c.name;
+        const bool taken = c.channel != "none";
+        EXPECT_EQ(fileExists(prefsPath() + ".bad"), !taken) << c.name;
+        if (!taken) {
+            EXPECT_TRUE(readFile(prefsPath() + ".bad") == c.text) << c.name;
+        }
+        prefs->setInt("VideoDayOpenNum", 1);
+        prefs->save();
+        EXPECT_EQ(restart()->getInt("VideoDayOpenNum", 0), 1) << c.name;
+    }
+}
+
+TEST_F(PrefsStore, ThePreferencesRefuseToGrowPastTheirBounds) {
+    kelno::Prefs* prefs = kelno::Prefs::getInstance();
+    EXPECT_TRUE(prefs->setString("MMChnl", "short"));
+    EXPECT_FALSE(prefs->setString("MMChnl", std::string(kelno::PrefsFile::MAX_VALUE_BYTES + 1, 'c')));
+    EXPECT_EQ(prefs->getString("MMChnl", ""), "short");
+    for (std::size_t i = 1; i < kelno::PrefsFile::MAX_ELEMENTS; ++i) {
+        EXPECT_TRUE(prefs->setInt("k" + std::to_string(i), 1));
+    }
+    EXPECT_FALSE(prefs->setInt("one-more", 1));
+    EXPECT_TRUE(prefs->setInt("k1", 2)); // a key already held still changes
+    EXPECT_EQ(prefs->getInt("k1", 0), 2);
+}
+
+// A zero byte written into the file would end what the next start reads of it: a text with one is
+// not kept (and one that the reader made of "&#;" is dropped), so every other value survives.
+TEST_F(PrefsStore, ATextWithAZeroByteIsNotKeptAndTheOtherValuesSurvive) {
+    writeFile(prefsPath(), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                           "<root><MMChnl>reply&#;text</MMChnl><VideoDay>7</VideoDay></root>");
+    kelno::Prefs* prefs = restart();
+    EXPECT_EQ(prefs->getString("MMChnl", "none"), "none");
+    EXPECT_EQ(prefs->getInt("VideoDay", 0), 7);
+    EXPECT_TRUE(fileExists(prefsPath() + ".bad"));
+    EXPECT_TRUE(prefs->setString("MMChnl", "first reply"));
+    EXPECT_FALSE(prefs->setString("MMChnl", std::string("damaged\0reply", 14)));
+    EXPECT_EQ(prefs->getString("MMChnl", ""), "first reply");
+    prefs->save();
+    prefs = restart();
+    EXPECT_EQ(prefs->getString("MMChnl", ""), "first reply");
+    EXPECT_EQ(prefs->getInt("VideoDay", 0), 7);
 }
 
 TEST_F(PrefsStore, ASaveIsDurableBeforeAndAfterItTakesTheFilesPlace) {

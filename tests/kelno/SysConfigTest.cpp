@@ -140,6 +140,30 @@ TEST_F(Identity, IdentifiersStayTheSameAcrossRunsAndFollowTheirSources) {
     EXPECT_NE(kelno::SysConfigApple::vendorIdentifier(), vendor);
 }
 
+// A write that fails (the disk full: every write to /dev/full fails so) leaves the file as it was,
+// never an empty or foreign one; the run goes on with a fresh identifier, and a later run keeps one.
+TEST_F(Identity, AnIdentifierThatCannotBeWrittenLeavesTheFileAsItWas) {
+    const std::string path = documents.file(".kelno-advertising-id");
+    const std::regex uuid("[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}");
+    for (const char* before : {"", "damaged"}) {
+        std::filesystem::remove(path);
+        if (*before != '\0') {
+            writeFile(path, before);
+        }
+        std::filesystem::create_symlink("/dev/full", path + ".tmp");
+        EXPECT_TRUE(std::regex_match(kelno::SysConfigApple::advertisingIdentifier(), uuid)) << before;
+        EXPECT_FALSE(std::filesystem::is_symlink(path)) << before;
+        EXPECT_EQ(fileExists(path), *before != '\0') << before;
+        if (*before != '\0') {
+            EXPECT_EQ(readFile(path), before);
+        }
+        std::filesystem::remove(path + ".tmp");
+    }
+    const std::string kept = kelno::SysConfigApple::advertisingIdentifier();
+    EXPECT_EQ(readFile(path), kept + "\n");
+    EXPECT_EQ(kelno::SysConfigApple::advertisingIdentifier(), kept);
+}
+
 TEST_F(Identity, JsonCarriesEightPairsInOrder) {
     bundleFile("feedata_apple.xml", feeFile("app-1"));
     Fields config;

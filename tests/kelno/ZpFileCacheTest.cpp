@@ -62,8 +62,12 @@ TEST_F(PackageCache, MissingOrCorruptPackagesAreNotMounted) {
     ZpFileCache::destroyInstance();
     bundleFile("bad.zpk", "this is not a package at all, not even its header....................................."
                           "............................................................");
+    testing::internal::CaptureStdout();
     cache()->addPackage("missing.zpk");
     cache()->addPackage("bad.zpk");
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("the resource package missing.zpk is not found"), std::string::npos) << log;
+    EXPECT_NE(log.find("bad.zpk does not open as a package"), std::string::npos) << log;
     EXPECT_FALSE(cache()->hasFile("click.wav"));
     cache()->addPackage("001.zpk");
     EXPECT_TRUE(cache()->hasFile("click.wav"));
@@ -84,6 +88,38 @@ TEST_F(PackageCache, ExtractedCopyIsWrittenOncePerRunUnderAFlatName) {
     // The copies go when the cache goes.
     ZpFileCache::destroyInstance();
     EXPECT_FALSE(fileExists(click));
+}
+
+// A run that does not end (a crash, a kill) leaves its copies behind; the next start removes them,
+// and nothing else of the writable folder.
+TEST_F(PackageCache, CopiesLeftByARunThatDidNotEndAreRemovedAtTheNextStart) {
+    ASSERT_NE(cache()->extractFile("sound/mp3/battle/Win.mp3"), "");
+    ASSERT_NE(cache()->extractFile("click.wav"), "");
+    writeFile(documents.file("UserDefault.xml"), "save");
+    writeFile(documents.file("other.mp3"), "not a copy");
+    // The folder as the run left it, before its end would have removed the copies.
+    TempDir crashed;
+    for (const auto& entry : std::filesystem::directory_iterator(documents.path())) {
+        std::filesystem::copy(entry.path(), std::filesystem::path(crashed.path()) / entry.path().filename());
+    }
+    // Lines that are no plain name of the folder itself are not followed.
+    writeFile(crashed.file(ZpFileCache::COPIES_LIST),
+              readFile(crashed.file(ZpFileCache::COPIES_LIST)) + "sub/inner.mp3\n..\n\n");
+    std::filesystem::create_directory(crashed.file("sub"));
+    writeFile(crashed.file("sub/inner.mp3"), "inner");
+    ZpFileCache::destroyInstance();
+
+    kelno::FileUtils::getInstance()->setWritablePath(crashed.path() + "/");
+    EXPECT_EQ(ZpFileCache::removeLeftoverCopies(), 2);
+    EXPECT_FALSE(fileExists(crashed.file("sound_mp3_battle_Win.mp3")));
+    EXPECT_FALSE(fileExists(crashed.file("click.wav")));
+    EXPECT_FALSE(fileExists(crashed.file(ZpFileCache::COPIES_LIST)));
+    EXPECT_EQ(readFile(crashed.file("UserDefault.xml")), "save");
+    EXPECT_EQ(readFile(crashed.file("other.mp3")), "not a copy");
+    EXPECT_EQ(readFile(crashed.file("sub/inner.mp3")), "inner");
+    // A clean end leaves nothing to remove.
+    EXPECT_EQ(ZpFileCache::removeLeftoverCopies(), 0);
+    EXPECT_FALSE(fileExists(documents.file(ZpFileCache::COPIES_LIST)));
 }
 
 TEST_F(PackageCache, CopyThatCannotBeWrittenGivesNoPath) {

@@ -15,6 +15,10 @@
 // of "UserDefault.xml.bad", "UserDefault.xml.bad.2", ... (an earlier copy is never replaced). A file
 // that exists but cannot be read is left untouched: the run goes on with defaults, writes stay in
 // memory and nothing is written over it; the next start reads it again.
+//
+// The store has bounds (UserDefaultFile): a file too large is moved aside unread under the same
+// names, one with too many entries is kept aside and not taken, over-long entries are dropped with a
+// log line, and sets past the bounds are refused with one.
 
 #include <map>
 #include <string>

@@ -13,12 +13,24 @@ namespace cocos2d {
  *  it was, and errno tells why. */
 bool replaceFileDurably(const std::string& path, const std::string& content);
 
-enum class StoredFile { Read, Absent, Unreadable };
+enum class StoredFile { Read, Absent, Unreadable, TooLarge };
 
 /** Reads the whole regular file at path into content. Only a file that is not there is Absent; any
  *  other failure (permission, a folder in its place, an I/O error) is Unreadable, with the reason in
- *  problem, so that a caller never mistakes the file for a first run and writes over it. */
-StoredFile readWholeFile(const std::string& path, std::string& content, std::string& problem);
+ *  problem, so that a caller never mistakes the file for a first run and writes over it. A file of
+ *  more than maxBytes is TooLarge and is not read (content stays empty, problem gives its size). */
+StoredFile readWholeFile(const std::string& path, std::string& content, std::string& problem,
+                         size_t maxBytes = static_cast<size_t>(-1));
+
+/** A copy of content beside path, under the first free name of path.bad, path.bad.2, ... (an
+ *  earlier copy is never replaced), written whole and synced. Answers the name, or the empty text
+ *  when no copy could be made. */
+std::string keepCopyAside(const std::string& path, const std::string& content);
+
+/** Moves the file at path, unread, to the first free name of path.bad, path.bad.2, ... (an earlier
+ *  copy is never replaced). Answers the name, or the empty text when the file could not be moved
+ *  (it is then still at path). */
+std::string moveAside(const std::string& path);
 
 /** Writes every byte of content to fd (short writes and interruptions are retried) and syncs it. */
 bool writeAllAndSync(int fd, const std::string& content);

@@ -1,16 +1,12 @@
 #include "base/UserDefault.h"
 
-#include <fcntl.h>
-#include <tinyxml2.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
-#include "base/DocumentDepth.h"
+#include "base/UserDefaultFile.h"
 #include "base/ccMacros.h"
 #include "platform/DurableFile.h"
 #include "platform/FileUtils.h"
@@ -23,185 +19,14 @@ std::string UserDefault::_filePath;
 namespace {
 
 const char* kFileName = "UserDefault.xml";
-const char* kRootName = "userDefaultRoot";
-const char* kEntryStart = "<entry key=\"";
-const char* kEntryEnd = "</entry>";
 // Damaged lines are named one by one up to this many; the rest are counted.
 const size_t kSkippedLinesLogged = 20;
 
-// Bytes outside printable ASCII and the XML-special or blank ones are written as %XX, so that the
-// file keeps every byte of a value exactly and needs no XML escaping.
-std::string escape(const std::string& raw) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(raw.size());
-    for (unsigned char c : raw) {
-        bool plain = c > 0x20 && c < 0x7F && c != '%' && c != '<' && c != '>' && c != '&' && c != '"' && c != '\'';
-        if (plain) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 0x0F];
-        }
-    }
-    return out;
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
-bool unescape(const char* text, size_t length, std::string& out) {
-    out.clear();
-    for (size_t i = 0; i < length; ++i) {
-        const char c = text[i];
-        if (c != '%') {
-            out += c;
-            continue;
-        }
-        int high = i + 1 < length ? hexValue(text[i + 1]) : -1;
-        int low = high >= 0 && i + 2 < length ? hexValue(text[i + 2]) : -1;
-        if (low < 0)
-            return false;
-        out += static_cast<char>((high << 4) | low);
-        i += 2;
-    }
-    return true;
-}
-
-bool unescape(const char* text, std::string& out) {
-    return unescape(text ? text : "", text ? std::strlen(text) : 0, out);
-}
-
-// A damaged line as a short printable excerpt for the log.
-std::string excerpt(const std::string& line) {
-    std::string out;
-    for (unsigned char c : line) {
-        if (out.size() >= 60) {
-            out += "...";
-            break;
-        }
-        if (c >= 0x20 && c < 0x7F) {
-            out += static_cast<char>(c);
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof(hex), "\\x%02X", c);
-            out += hex;
-        }
-    }
-    return out;
-}
-
-/** Reads the file as one XML document; false when it is not one. Entries that do not decode are
- *  skipped and named in skipped. */
-bool readDocument(const std::string& content, std::map<std::string, std::string>& values,
-                  std::vector<std::string>& skipped, std::string& problem) {
-    if (!isXmlDepthWithin(content.data(), content.size())) {
-        problem = "nested too deep";
-        return false;
-    }
-    tinyxml2::XMLDocument doc;
-    if (doc.Parse(content.data(), content.size()) != tinyxml2::XML_SUCCESS) {
-        problem = doc.ErrorStr() ? doc.ErrorStr() : "not XML";
-        return false;
-    }
-    const tinyxml2::XMLElement* root = doc.RootElement();
-    if (!root || std::strcmp(root->Name(), kRootName) != 0) {
-        problem = "unexpected root element";
-        return false;
-    }
-    for (auto* entry = root->FirstChildElement("entry"); entry; entry = entry->NextSiblingElement("entry")) {
-        std::string key, value;
-        if (!entry->Attribute("key") || !unescape(entry->Attribute("key"), key) || !unescape(entry->GetText(), value)) {
-            const char* rawKey = entry->Attribute("key");
-            skipped.push_back("entry on line " + std::to_string(entry->GetLineNum()) +
-                              (rawKey ? " (key \"" + excerpt(rawKey) + "\")" : std::string(" (no key)")));
-            continue;
-        }
-        values[key] = value;
-    }
-    return true;
-}
-
-/** One entry line as the store writes it: <entry key="KEY">VALUE</entry>, both escaped. */
-bool readEntryLine(const std::string& line, std::string& key, std::string& value) {
-    const size_t startLength = std::strlen(kEntryStart);
-    const size_t endLength = std::strlen(kEntryEnd);
-    if (line.compare(0, startLength, kEntryStart) != 0 || line.size() < startLength + 2 + endLength ||
-        line.compare(line.size() - endLength, endLength, kEntryEnd) != 0)
-        return false;
-    const size_t keyEnd = line.find("\">", startLength);
-    if (keyEnd == std::string::npos || keyEnd + 2 > line.size() - endLength)
-        return false;
-    const std::string rawKey = line.substr(startLength, keyEnd - startLength);
-    const std::string rawValue = line.substr(keyEnd + 2, line.size() - endLength - keyEnd - 2);
-    // The writer escapes these bytes: met raw inside an entry, they mark a damaged line.
-    const char* neverRaw = "<>\"";
-    if (rawKey.find_first_of(neverRaw) != std::string::npos || rawValue.find_first_of(neverRaw) != std::string::npos)
-        return false;
-    return unescape(rawKey.data(), rawKey.size(), key) && unescape(rawValue.data(), rawValue.size(), value);
-}
-
-bool isFrameLine(const std::string& line) {
-    const std::string open = std::string("<") + kRootName + ">";
-    const std::string close = std::string("</") + kRootName + ">";
-    return line.empty() || line == open || line == close || (line.compare(0, 5, "<?xml") == 0 && line.back() == '>');
-}
-
-/** Line by line, for a file that is not a whole document (cut short, a damaged byte): every
- *  intact entry line is kept, every other line that is not part of the frame is skipped. */
-void salvageLines(const std::string& content, std::map<std::string, std::string>& values,
-                  std::vector<std::string>& skipped) {
-    size_t start = 0;
-    int lineNumber = 0;
-    while (start < content.size()) {
-        size_t end = content.find('\n', start);
-        if (end == std::string::npos)
-            end = content.size();
-        ++lineNumber;
-        std::string line = content.substr(start, end - start);
-        const size_t first = line.find_first_not_of(" \t\r");
-        const size_t last = line.find_last_not_of(" \t\r");
-        line = first == std::string::npos ? std::string() : line.substr(first, last - first + 1);
-        std::string key, value;
-        if (readEntryLine(line, key, value))
-            values[key] = value;
-        else if (!isFrameLine(line))
-            skipped.push_back("line " + std::to_string(lineNumber) + ": " + excerpt(line));
-        start = end + 1;
-    }
-}
-
-/** Copies the bytes to the first free name of path.bad, path.bad.2, ...; an existing copy is never
- *  replaced. Answers the name, or the empty text when no copy could be made. */
-std::string keepDamagedCopy(const std::string& path, const std::string& content) {
-    for (int number = 1; number <= 1000; ++number) {
-        std::string name = path + ".bad" + (number == 1 ? std::string() : "." + std::to_string(number));
-        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd < 0) {
-            if (errno == EEXIST)
-                continue;
-            return std::string();
-        }
-        bool ok = writeAllAndSync(fd, content);
-        ok = ::close(fd) == 0 && ok;
-        return ok ? name : std::string();
-    }
-    return std::string();
-}
-
-void logSkipped(const std::vector<std::string>& skipped) {
-    for (size_t i = 0; i < skipped.size() && i < kSkippedLinesLogged; ++i)
-        log("UserDefault: skipped %s", skipped[i].c_str());
-    if (skipped.size() > kSkippedLinesLogged)
-        log("UserDefault: and %zu more damaged lines", skipped.size() - kSkippedLinesLogged);
+void logEach(const std::vector<std::string>& lines, const char* what) {
+    for (size_t i = 0; i < lines.size() && i < kSkippedLinesLogged; ++i)
+        log("UserDefault: %s %s", what, lines[i].c_str());
+    if (lines.size() > kSkippedLinesLogged)
+        log("UserDefault: and %zu more %s", lines.size() - kSkippedLinesLogged, what);
 }
 
 } // namespace
@@ -251,7 +76,7 @@ void UserDefault::flushPending() {
 void UserDefault::load() {
     _values.clear();
     std::string content, problem;
-    switch (readWholeFile(_filePath, content, problem)) {
+    switch (readWholeFile(_filePath, content, problem, UserDefaultFile::kMaxFileBytes)) {
     case StoredFile::Absent:
         return; // no store yet
     case StoredFile::Unreadable:
@@ -260,27 +85,54 @@ void UserDefault::load() {
             "and nothing is written over it in this run",
             _filePath.c_str(), problem.c_str());
         return;
+    case StoredFile::TooLarge: {
+        // No store the game writes comes near the bound: reading it would cost every start, and
+        // writing it again every save.
+        const std::string kept = moveAside(_filePath);
+        if (kept.empty()) {
+            _unreadable = true;
+            log("UserDefault: %s is %s, more than a store holds (%zu bytes), and could not be moved aside; "
+                "running on defaults and nothing is written over it in this run",
+                _filePath.c_str(), problem.c_str(), UserDefaultFile::kMaxFileBytes);
+        } else {
+            log("UserDefault: %s is %s, more than a store holds (%zu bytes); it is not read and is kept as %s; "
+                "running on defaults",
+                _filePath.c_str(), problem.c_str(), UserDefaultFile::kMaxFileBytes, kept.c_str());
+        }
+        return;
+    }
     case StoredFile::Read:
         break;
     }
 
-    std::vector<std::string> skipped;
-    if (readDocument(content, _values, skipped, problem)) {
-        if (skipped.empty())
-            return;
-        std::string kept = keepDamagedCopy(_filePath, content);
-        log("UserDefault: %zu damaged entries of %s skipped, the other %zu kept; the file as read is kept as %s",
-            skipped.size(), _filePath.c_str(), _values.size(), kept.empty() ? "(no copy could be made)" : kept.c_str());
-    } else {
-        _values.clear();
-        salvageLines(content, _values, skipped);
-        std::string kept = keepDamagedCopy(_filePath, content);
-        log("UserDefault: %s is damaged (%s); %zu intact entries recovered, %zu damaged lines skipped; the file as "
-            "read is kept as %s",
-            _filePath.c_str(), problem.c_str(), _values.size(), skipped.size(),
-            kept.empty() ? "(no copy could be made)" : kept.c_str());
+    UserDefaultFile::Reading reading = UserDefaultFile::read(content);
+    if (reading.tooManyEntries) {
+        const std::string kept = keepCopyAside(_filePath, content);
+        // Without a copy the file is the only one: it is not written over.
+        _unreadable = kept.empty();
+        log("UserDefault: %s holds %zu entries, more than a store holds (%zu); none is taken and the file is kept "
+            "as %s; running on defaults",
+            _filePath.c_str(), reading.entriesFound, UserDefaultFile::kMaxEntries,
+            kept.empty() ? "it is (no copy could be made)" : kept.c_str());
+        return;
     }
-    logSkipped(skipped);
+    _values = std::move(reading.values);
+    if (reading.skipped.empty() && reading.dropped.empty() && reading.problem.empty())
+        return;
+    const std::string kept = keepCopyAside(_filePath, content);
+    const char* keptName = kept.empty() ? "(no copy could be made)" : kept.c_str();
+    if (reading.problem.empty()) {
+        log("UserDefault: %zu damaged and %zu over-long entries of %s skipped, the other %zu kept; the file as read "
+            "is kept as %s",
+            reading.skipped.size(), reading.dropped.size(), _filePath.c_str(), _values.size(), keptName);
+    } else {
+        log("UserDefault: %s is damaged (%s); %zu intact entries recovered, %zu damaged lines and %zu over-long "
+            "entries skipped; the file as read is kept as %s",
+            _filePath.c_str(), reading.problem.c_str(), _values.size(), reading.skipped.size(), reading.dropped.size(),
+            keptName);
+    }
+    logEach(reading.skipped, "skipped");
+    logEach(reading.dropped, "dropped the over-long");
     // The store is written again without the damage at the end of the first frame.
     _dirty = true;
 }
@@ -288,16 +140,7 @@ void UserDefault::load() {
 // The whole store replaces the file durably: a crash leaves either the old or the new store, never a
 // half-written one.
 bool UserDefault::writeFile() {
-    std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<";
-    text += kRootName;
-    text += ">\n";
-    for (const auto& item : _values) {
-        text += kEntryStart + escape(item.first) + "\">" + escape(item.second) + kEntryEnd + "\n";
-    }
-    text += "</";
-    text += kRootName;
-    text += ">\n";
-
+    const std::string text = UserDefaultFile::write(_values);
     if (!replaceFileDurably(_filePath, text)) {
         if (!_failureLogged)
             log("UserDefault: cannot save %s (%s); the changes are kept and written again", _filePath.c_str(),
@@ -335,9 +178,19 @@ void UserDefault::put(const char* key, const std::string& value) {
         log("UserDefault: a key must not be empty");
         return;
     }
+    if (!UserDefaultFile::fits(key, value)) {
+        log("UserDefault: the value of \"%s\" (%zu bytes) is longer than a store holds (%zu); it is not kept",
+            UserDefaultFile::excerpt(key).c_str(), value.size(), UserDefaultFile::kMaxValueBytes);
+        return;
+    }
     auto it = _values.find(key);
     if (it != _values.end() && it->second == value)
         return; // nothing changes, nothing to write
+    if (it == _values.end() && _values.size() >= UserDefaultFile::kMaxEntries) {
+        log("UserDefault: the store holds %zu entries already; \"%s\" is not kept", _values.size(),
+            UserDefaultFile::excerpt(key).c_str());
+        return;
+    }
     _values[key] = value;
     _dirty = true;
 }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace cocos2d {
@@ -22,6 +23,13 @@ bool syncFolderOf(const std::string& path) {
     ::close(fd);
     return ok;
 }
+
+// The names a kept file may take, in order: path.bad, path.bad.2, ...
+std::string asideName(const std::string& path, int number) {
+    return path + ".bad" + (number == 1 ? std::string() : "." + std::to_string(number));
+}
+
+constexpr int kAsideNames = 1000;
 
 } // namespace
 
@@ -65,7 +73,7 @@ bool replaceFileDurably(const std::string& path, const std::string& content) {
     return true;
 }
 
-StoredFile readWholeFile(const std::string& path, std::string& content, std::string& problem) {
+StoredFile readWholeFile(const std::string& path, std::string& content, std::string& problem, size_t maxBytes) {
     content.clear();
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -80,6 +88,11 @@ StoredFile readWholeFile(const std::string& path, std::string& content, std::str
         ::close(fd);
         return StoredFile::Unreadable;
     }
+    if (static_cast<unsigned long long>(info.st_size) > maxBytes) {
+        problem = std::to_string(info.st_size) + " bytes";
+        ::close(fd);
+        return StoredFile::TooLarge;
+    }
     char buffer[16384];
     for (;;) {
         ssize_t n = ::read(fd, buffer, sizeof(buffer));
@@ -92,10 +105,63 @@ StoredFile readWholeFile(const std::string& path, std::string& content, std::str
         }
         if (n == 0)
             break;
+        if (content.size() + static_cast<size_t>(n) > maxBytes) {
+            // It grew while it was read.
+            problem = "more than " + std::to_string(maxBytes) + " bytes";
+            content.clear();
+            ::close(fd);
+            return StoredFile::TooLarge;
+        }
         content.append(buffer, static_cast<size_t>(n));
     }
     ::close(fd);
     return StoredFile::Read;
+}
+
+std::string keepCopyAside(const std::string& path, const std::string& content) {
+    for (int number = 1; number <= kAsideNames; ++number) {
+        const std::string name = asideName(path, number);
+        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return std::string();
+        }
+        bool ok = writeAllAndSync(fd, content);
+        ok = ::close(fd) == 0 && ok;
+        if (!ok)
+            ::unlink(name.c_str());
+        return ok ? name : std::string();
+    }
+    return std::string();
+}
+
+std::string moveAside(const std::string& path) {
+    for (int number = 1; number <= kAsideNames; ++number) {
+        const std::string name = asideName(path, number);
+        // A rename that never replaces an existing name; where the file system has none, a second
+        // name for the file (a link never replaces either), then the first name removed.
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) {
+            syncFolderOf(path);
+            return name;
+        }
+        if (errno == EEXIST)
+            continue;
+        if (errno != EINVAL && errno != ENOSYS)
+            return std::string();
+        if (::link(path.c_str(), name.c_str()) != 0) {
+            if (errno == EEXIST)
+                continue;
+            return std::string();
+        }
+        if (::unlink(path.c_str()) != 0) {
+            ::unlink(name.c_str());
+            return std::string();
+        }
+        syncFolderOf(path);
+        return name;
+    }
+    return std::string();
 }
 
 } // namespace cocos2d

@@ -204,12 +204,14 @@ TEST_F(BattleStepTest, TheWalkingCharacterStopsAtAWoodenBoxUntilItBreaks) {
     ASSERT_EQ(manager->getPathBoxes().size(), 1u);
     BarrierOnPath* box = manager->getPathBoxes().front();
     Protege* protege = manager->getProtege();
-    for (int i = 0; i < 3000 && protege->isRunning(); ++i) {
+    for (int i = 0; i < 3000 && protege->isRunningPose(); ++i) {
         step();
         manager->killAllMonsters();
         protege->setLife(10);
     }
-    ASSERT_FALSE(protege->isRunning());
+    ASSERT_FALSE(protege->isRunningPose());
+    // Stopped, the character is still a node of the running scene (its taps reach it).
+    EXPECT_TRUE(static_cast<cocos2d::Node*>(protege)->isRunning());
     const Vec2 stopped = protege->getPosition();
     step(20);
     manager->killAllMonsters();
@@ -217,7 +219,7 @@ TEST_F(BattleStepTest, TheWalkingCharacterStopsAtAWoodenBoxUntilItBreaks) {
     box->hurt(static_cast<float>(box->getLife()));
     EXPECT_FALSE(box->isAlive());
     step(3);
-    EXPECT_TRUE(protege->isRunning());
+    EXPECT_TRUE(protege->isRunningPose());
     EXPECT_NE(protege->getPosition(), stopped);
 }
 

@@ -146,6 +146,62 @@ TEST_F(ConfigDataTest, EmptyTablesAnswerEmptyRecordsAndAreReadAgainLater) {
     EXPECT_EQ(config()->getBarrierInfo(3).name, "rock");
 }
 
+// A table that does not read (missing, empty, text or bytes that are no table) is named in the log;
+// its rows that do not start with a number are skipped, so lookups answer empty records.
+TEST_F(ConfigDataTest, ATableThatDoesNotReadIsNamedInTheLogAndReadsAsEmpty) {
+    struct Case {
+        const char* name;
+        const char* content; // null: no file at all
+        std::size_t levels;  // rows of the level table that are kept
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"missing", nullptr, 0, "Config/GameLevel.csv has no data rows"},
+        {"empty", "", 0, "Config/GameLevel.csv has no data rows"},
+        {"text", "this is not,a table,at all\nnor,is,this,line,with,many,commas,here\n", 0,
+         "Config/GameLevel.csv: 1 of 1 data rows do not start with a number"},
+        {"bytes", "\x89PNG\r\n\x1a\n\x01\x02,\xff\xfe\n\x7f,101,0,0\n", 0,
+         "Config/GameLevel.csv: 3 of 3 data rows do not start with a number"},
+        {"one bad row", "h\n101,0,400,1,,0,map101.tmx,wave101.csv\nrow,of,text\n", 1,
+         "Config/GameLevel.csv: 1 of 2 data rows do not start with a number and are skipped (the first is row 2: "
+         "\"row,of,text\")"},
+    };
+    for (const Case& c : cases) {
+        ConfigData::destroyInstance();
+        if (c.content != nullptr) {
+            bundleFile("Config/GameLevel.csv", c.content);
+        }
+        testing::internal::CaptureStdout();
+        const std::vector<LevelInfo> levels = config()->getAllLevelInfo();
+        const LevelInfo level = config()->getLevelInfo(0);
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(levels.size(), c.levels) << c.name;
+        EXPECT_EQ(level.id, 0) << c.name;
+        EXPECT_NE(log.find(c.logged), std::string::npos) << c.name << ":\n" << log;
+    }
+    // Looked up again while they stay empty, such tables are named once.
+    for (const char* content : {"", "h\nnot,a,tower\n"}) {
+        ConfigData::destroyInstance();
+        bundleFile("Config/Tower.csv", content);
+        testing::internal::CaptureStdout();
+        config()->getTowerInfo(1);
+        config()->getTowerInfo(2);
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_NE(log.find("Config/Tower.csv"), std::string::npos) << content;
+        EXPECT_EQ(log.find("Config/Tower.csv"), log.rfind("Config/Tower.csv")) << log;
+    }
+
+    // A wave file of bytes: no wave, a line that names it.
+    bundleFile("Config/wave9.csv", "\x01\x02\x03\nwave,of,bytes\n\xff\n");
+    testing::internal::CaptureStdout();
+    const LevelWaves waves = config()->loadLevelWaves("wave9.csv");
+    const std::string waveLog = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(waves.route1Waves.empty());
+    EXPECT_TRUE(waves.otherWaves.empty());
+    EXPECT_NE(waveLog.find("Config/wave9.csv: 2 of 2 data rows do not start with a number"), std::string::npos)
+        << waveLog;
+}
+
 TEST_F(ConfigDataTest, WaveFilesByRouteWithDefaults) {
     bundleFile("Config/wave9.csv", "wave,monsters,icon,blood,interval,delay,route,weights\n"
                                    "1,1001_2|1002_1,0,1|1.2\n"

@@ -3,8 +3,11 @@
 #include "FrameworkFixture.h"
 
 #include "SaveData.h"
+#include "SaveKeys.h"
 #include "XorCodec.h"
 #include "Zy_Utils.h"
+
+#include "base/UserDefaultFile.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +84,47 @@ TEST_F(SaveDataTest, NumbersOutOfTheIntRangeReadAsTheDefault) {
     save()->setStringForKey("k1", "99999999999");
     Zy_Utils::destroyInstance();
     EXPECT_EQ(Zy_Utils::getInstance()->getCoins(), 50);
+}
+
+// The fullest save the game writes (every level played, every reward, tower, hero and piece, every
+// value as long as an int gets) stays far inside the bounds of the store, and reads back whole.
+TEST_F(SaveDataTest, TheFullestSaveIsFarInsideTheStoresBounds) {
+    std::vector<std::string> keys;
+    for (const char* pattern : {"s%d", "k45_%d", "k35_%d", "k21_%d", "m2_%d", "m3_%d", "k_p_%d"}) {
+        const std::vector<std::string> levelKeys = savekey::everyLevel(pattern);
+        keys.insert(keys.end(), levelKeys.begin(), levelKeys.end());
+    }
+    for (int id = 0; id < 100; ++id) {
+        keys.push_back(savekey::format("k43_%d", id));
+    }
+    for (int id = 0; id <= 120; id = id == 20 ? 111 : id + 1) { // tower types and heroes
+        for (const char* pattern : {"t%d", "hl%d", "k__%d", "HeroTowerDisplayState%d"}) {
+            keys.push_back(savekey::format(pattern, id));
+        }
+    }
+    for (int id = 1; id <= 12; ++id) {
+        keys.push_back(savekey::format("k24_%d", id));
+        keys.push_back(savekey::format("tl%d", id));
+    }
+    for (int id = 1; id <= 50; ++id) { // every single key k1 .. k50, k_1 .. k_10 and more
+        keys.push_back(savekey::format("k%d", id));
+        keys.push_back(savekey::format("k_%d", id));
+    }
+    for (const savekey::DailyCounter& counter : savekey::dailyCounters()) {
+        keys.push_back(counter.key);
+    }
+    for (const std::string& key : keys) {
+        save()->setIntegerForKey(key.c_str(), INT_MIN);
+    }
+    ASSERT_TRUE(save()->flush());
+    const std::string file = writable->read("UserDefault.xml");
+    const size_t entries = cocos2d::UserDefault::getInstance()->getKeys().size();
+    EXPECT_LT(entries * 8, cocos2d::UserDefaultFile::kMaxEntries) << entries << " entries";
+    EXPECT_LT(file.size() * 8, cocos2d::UserDefaultFile::kMaxFileBytes) << file.size() << " bytes";
+    cocos2d::UserDefault::destroyInstance();
+    for (const std::string& key : keys) {
+        EXPECT_EQ(save()->getIntegerForKey(key.c_str(), 0), INT_MIN) << key;
+    }
 }
 
 // Writes are grouped into one durable write at the end of the frame; flush() writes at once.

@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 
 namespace {
 
@@ -57,13 +58,13 @@ TEST_F(ZyUtilsTest, ACoinSpendBeyondTheBalanceOpensTheGemShopAndCountsTheAttempt
     EXPECT_TRUE(stats.empty());
 }
 
-TEST_F(ZyUtilsTest, CoinChangesStoreReportAndPostTwice) {
+TEST_F(ZyUtilsTest, CoinChangesStoreReportAndPostOnce) {
     runEmptyScene();
     MessageLog messages;
     EXPECT_EQ(utils()->addCoins(10, 1), 1);
     EXPECT_EQ(utils()->getCoins(), 60);
     EXPECT_EQ(utils()->getIntegerForKey("k1", 0), 60);
-    EXPECT_EQ(messages.count(MSG_COINS), 2);
+    EXPECT_EQ(messages.count(MSG_COINS), 1);
     ASSERT_EQ(statsOf("buy").size(), 1u);
     EXPECT_EQ(statsOf("buy")[0].id, "coin");
     EXPECT_EQ(statsOf("buy")[0].amount, 10);
@@ -89,7 +90,7 @@ TEST_F(ZyUtilsTest, PigCoinsAreRefusedBelowZeroAlsoAfterARestart) {
     EXPECT_EQ(utils()->getPigCoins(), 50);
     MessageLog messages;
     EXPECT_EQ(utils()->addPigCoins(-20, 0), 1);
-    EXPECT_EQ(messages.count(MSG_PIG_COINS), 2);
+    EXPECT_EQ(messages.count(MSG_PIG_COINS), 1);
     EXPECT_EQ(statsOf("use").back().id, "pig_coin");
 }
 
@@ -148,6 +149,43 @@ TEST_F(ZyUtilsTest, UnlimitedPowerChangesNothing) {
     EXPECT_EQ(utils()->addPower(-100), 1);
     EXPECT_EQ(utils()->getIntegerForKey("k18", -1), -1);
     EXPECT_TRUE(messages.ids.empty());
+}
+
+TEST_F(ZyUtilsTest, GrantsStopAtTheLargestBalance) {
+    runEmptyScene();
+    struct Balance {
+        const char* name;
+        const char* key;
+        std::function<void(int)> set;
+        std::function<int(int)> add;
+        std::function<int()> get;
+    };
+    const Balance balances[] = {
+        {"gems", "k1", [this](int v) { utils()->setCoins(v); }, [this](int a) { return utils()->addCoins(a, 1); },
+         [this] { return utils()->getCoins(); }},
+        {"pig coins", "k42", [this](int v) { utils()->setPigCoins(v); },
+         [this](int a) { return utils()->addPigCoins(a, 1); }, [this] { return utils()->getPigCoins(); }},
+        {"keys", "k21", [this](int v) { utils()->setIntegerForKey("k21", v); },
+         [this](int a) { return utils()->addKeys(a, 1); }, [this] { return utils()->getKeys(); }},
+        {"king items", "k23", [this](int v) { utils()->setIntegerForKey("k23", v); },
+         [this](int a) { return utils()->addKing(a, 1); }, [this] { return utils()->getKingCount(); }},
+        {"power", "k18", [this](int v) { utils()->setIntegerForKey("k18", v); },
+         [this](int a) { return utils()->addPower(a); }, [this] { return utils()->getPower(); }},
+    };
+    for (const Balance& balance : balances) {
+        for (int grant : {60, INT_MAX}) {
+            balance.set(INT_MAX - 10);
+            EXPECT_EQ(balance.add(grant), 1) << balance.name << " + " << grant;
+            EXPECT_EQ(balance.get(), INT_MAX) << balance.name << " + " << grant;
+            EXPECT_EQ(utils()->getIntegerForKey(balance.key, 0), INT_MAX) << balance.name << " + " << grant;
+        }
+    }
+    // The total spent stops at the maximum too, and the largest spend is refused without wrapping.
+    utils()->setCoins(5);
+    utils()->setIntegerForKey("k33", INT_MAX - 1);
+    EXPECT_EQ(utils()->addCoins(INT_MIN, 0), 0);
+    EXPECT_EQ(utils()->getCoins(), 5);
+    EXPECT_EQ(utils()->getIntegerForKey("k33", 0), INT_MAX);
 }
 
 TEST_F(ZyUtilsTest, LevelProgressIsClampedAndOnlyRaised) {

@@ -388,4 +388,46 @@ TEST_F(BattleDialogsTest, AWatchedVideoRevivesTheEscortAndAFailedOneKeepsTheDial
     dialog->release();
 }
 
+// A dialog waiting for a video's answer is held by its callback alone: once the callback is dropped
+// (the ad manager replaces a pending callback by the next open's), the dialog is let go.
+TEST_F(BattleDialogsTest, ADialogWaitingForAVideoIsLetGoWhenItsCallbackIsReplaced) {
+    struct Case {
+        const char* name;
+        std::function<Node*()> open;
+        std::function<void(Node*)> pressVideo;
+    };
+    const Case cases[] = {
+        {"before-battle offers",
+         []() -> Node* {
+             Zy_Utils::getInstance()->setCurLevel(105);
+             return BeforeGameLayer::create();
+         },
+         [this](Node* node) {
+             auto* dialog = static_cast<BeforeGameLayer*>(node);
+             dialog->onButton(button(dialog->getContentNode(), BeforeGameLayer::TAG_GOLD));
+         }},
+        {"escort failure", []() -> Node* { return ProtegeGameOverLayer::create(); },
+         [this](Node* node) {
+             static_cast<ProtegeGameOverLayer*>(node)->onButton(button(node, ProtegeGameOverLayer::TAG_VIDEO));
+         }},
+    };
+    kelno::ad::AdResultCallback pending;
+    kelno::ad::ADManager::setScriptedNetwork(
+        {[](const std::string&) { return true; },
+         [&pending](const std::string&, kelno::ad::AdResultCallback callback) { pending = std::move(callback); }});
+    for (const Case& c : cases) {
+        Node* dialog = c.open();
+        ASSERT_NE(dialog, nullptr) << c.name;
+        battle->addChild(dialog, 165);
+        runFor(0.7f);
+        dialog->retain(); // the test's own hold, to read the count
+        c.pressVideo(dialog);
+        ASSERT_TRUE(static_cast<bool>(pending)) << c.name;
+        dialog->removeFromParent();
+        pending = [](kelno::ad::ADSourceItem*, int) {}; // the next open's callback takes its place
+        EXPECT_EQ(dialog->getReferenceCount(), 1u) << c.name;
+        dialog->release();
+    }
+}
+
 } // namespace

@@ -61,6 +61,29 @@ TEST_F(BuyPowerLayerTest, TheCountdownRefillsOnePointPer900Seconds) {
     EXPECT_FALSE(dialog->getCountdownLabel()->isVisible());
 }
 
+// A saved power below zero (an edited or damaged save) reads as none: the refill the dialog runs at
+// its opening grants points from there and never opens another power dialog.
+TEST_F(BuyPowerLayerTest, PowerBelowZeroIsRefilledFromNoneWithoutAnotherDialog) {
+    const int now = 100000;
+    setBootSeconds(now);
+    save("k18", -3);
+    save("k28", now - 1000);
+    BuyPowerLayer* dialog = openPower();
+    EXPECT_EQ(allOf<BuyPowerLayer>(scene), std::vector<BuyPowerLayer*>{dialog});
+    EXPECT_EQ(power(), 1);
+    EXPECT_EQ(saved("k28"), now - 100);
+    EXPECT_EQ(dialog->getCountdownLabel()->getString(), "00:13:20");
+
+    // A grant from below zero is a grant; a spend past what there is still offers the dialog.
+    dialog->removeFromParent();
+    save("k18", -3);
+    EXPECT_EQ(Zy_Utils::getInstance()->addPower(2), 1);
+    EXPECT_EQ(power(), 2);
+    EXPECT_TRUE(allOf<BuyPowerLayer>(scene).empty());
+    EXPECT_EQ(Zy_Utils::getInstance()->addPower(-3), 0);
+    EXPECT_EQ(allOf<BuyPowerLayer>(scene).size(), 1u);
+}
+
 TEST_F(BuyPowerLayerTest, AtFullPowerThereIsNoCountdownAndAVideoStillGrantsOne) {
     save("k18", 5);
     setVideoReady(BuyPowerLayer::VIDEO_POSITION);

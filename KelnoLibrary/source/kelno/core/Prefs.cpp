@@ -1,18 +1,15 @@
 #include "kelno/core/Prefs.h"
 
-#include "kelno/core/BoundedParse.h"
 #include "kelno/core/FileUtils.h"
 #include "kelno/core/Log.h"
+#include "kelno/core/PrefsFile.h"
 
 #include "platform/DurableFile.h"
-
-#include <boost/property_tree/xml_parser.hpp>
 
 #include <cerrno>
 #include <cstring>
 #include <memory>
 #include <mutex>
-#include <sstream>
 
 namespace kelno {
 
@@ -44,7 +41,7 @@ void Prefs::load() {
     m_tree.clear();
     m_unreadable = false;
     std::string text, problem;
-    switch (cocos2d::readWholeFile(m_path, text, problem)) {
+    switch (cocos2d::readWholeFile(m_path, text, problem, PrefsFile::MAX_FILE_BYTES)) {
     case cocos2d::StoredFile::Absent:
         return; // a first run
     case cocos2d::StoredFile::Unreadable:
@@ -55,16 +52,48 @@ void Prefs::load() {
                "preferences are not saved",
                m_path.c_str(), problem.c_str());
         return;
+    case cocos2d::StoredFile::TooLarge: {
+        const std::string kept = cocos2d::moveAside(m_path);
+        m_unreadable = kept.empty();
+        logTag("KelnoPrefs", "KelnoPrefs: %s is %s, more than the preferences hold (%zu bytes); it is not read and %s",
+               m_path.c_str(), problem.c_str(), PrefsFile::MAX_FILE_BYTES,
+               kept.empty() ? "could not be moved aside, so this run's preferences are not saved"
+                            : ("is kept as " + kept).c_str());
+        return;
+    }
     case cocos2d::StoredFile::Read:
         break;
     }
-    try {
-        readXml(text, m_tree);
-    } catch (const std::exception& error) {
-        // A file that was read but does not parse cannot be trusted.
-        logTag("KelnoPrefs", "KelnoPrefs: %s does not parse and is removed (%s)", m_path.c_str(), error.what());
-        m_tree.clear();
-        FileUtils::getInstance()->removeFile(m_path);
+    PrefsFile::Reading reading = PrefsFile::read(text);
+    if (!reading.problem.empty() || reading.tooManyElements) {
+        // A file that was read but does not parse, or that the services cannot have written, cannot
+        // be trusted: the store starts empty and the file as it was is kept aside.
+        const std::string kept = cocos2d::keepCopyAside(m_path, text);
+        const std::string why = reading.tooManyElements ? std::to_string(reading.elementsFound) +
+                                                              " elements, more than the preferences hold (" +
+                                                              std::to_string(PrefsFile::MAX_ELEMENTS) + ")"
+                                                        : "it does not parse: " + reading.problem;
+        if (kept.empty()) {
+            // Without a copy the file is the only one left: it is neither removed nor written over.
+            m_unreadable = true;
+            logTag("KelnoPrefs", "KelnoPrefs: %s is not taken (%s); no copy could be made, so it is left as it is",
+                   m_path.c_str(), why.c_str());
+        } else {
+            FileUtils::getInstance()->removeFile(m_path);
+            logTag("KelnoPrefs", "KelnoPrefs: %s is not taken (%s); it is kept as %s and the preferences start empty",
+                   m_path.c_str(), why.c_str(), kept.c_str());
+        }
+        return;
+    }
+    m_tree = std::move(reading.tree);
+    if (!reading.dropped.empty()) {
+        const std::string kept = cocos2d::keepCopyAside(m_path, text);
+        for (const std::string& dropped : reading.dropped) {
+            logTag("KelnoPrefs", "KelnoPrefs: the value of %s in %s cannot be kept; it is dropped", dropped.c_str(),
+                   m_path.c_str());
+        }
+        logTag("KelnoPrefs", "KelnoPrefs: %s as read is kept as %s", m_path.c_str(),
+               kept.empty() ? "(no copy could be made)" : kept.c_str());
     }
 }
 
@@ -84,7 +113,13 @@ T Prefs::getValue(const std::string& key, const T& defaultValue) const {
 template <typename T>
 bool Prefs::setValue(const std::string& key, const T& value) {
     try {
-        m_tree.put(makeKey(key), value);
+        const std::string path = makeKey(key);
+        if (!m_tree.get_child_optional(path) && m_tree.get_child("root", {}).size() >= PrefsFile::MAX_ELEMENTS) {
+            logTag("KelnoPrefs", "KelnoPrefs: the preferences hold %zu keys already; \"%s\" is not kept",
+                   PrefsFile::MAX_ELEMENTS, key.c_str());
+            return false;
+        }
+        m_tree.put(path, value);
         return true;
     } catch (const std::exception&) {
         return false;
@@ -112,6 +147,11 @@ bool Prefs::setInt64(const std::string& key, std::int64_t value) {
 }
 
 bool Prefs::setString(const std::string& key, const std::string& value) {
+    const std::string reason = PrefsFile::unfitReason(value);
+    if (!reason.empty()) {
+        logTag("KelnoPrefs", "KelnoPrefs: the value of \"%s\" cannot be kept (%s)", key.c_str(), reason.c_str());
+        return false;
+    }
     return setValue(key, value);
 }
 
@@ -119,11 +159,8 @@ void Prefs::save() {
     if (m_unreadable) {
         return;
     }
-    std::ostringstream text;
-    boost::property_tree::write_xml(text, m_tree,
-                                    boost::property_tree::xml_writer_make_settings<std::string>(' ', 0, "utf-8"));
     // A crash or power cut during a save leaves either the previous file or the new one whole.
-    if (!cocos2d::replaceFileDurably(m_path, text.str())) {
+    if (!cocos2d::replaceFileDurably(m_path, PrefsFile::write(m_tree))) {
         logTag("KelnoPrefs", "KelnoPrefs: cannot save %s (%s); the previous file is kept", m_path.c_str(),
                std::strerror(errno));
     }

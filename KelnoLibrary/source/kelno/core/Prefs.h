@@ -16,9 +16,10 @@ public:
     // Drops the store without saving; the next getInstance loads the file again.
     static void destroyInstance();
 
-    // Reads the file; the store is empty when it is missing, and when it does not parse (it is then
-    // removed). A file that is there but cannot be read is left alone: the store is empty and save()
-    // does nothing in this run.
+    // Reads the file; the store is empty when it is missing, and when it does not parse or is past the
+    // bounds of PrefsFile (it is then kept aside as KelnoPrefs.xml.bad, .bad.2, ... and removed);
+    // values longer than the bound are dropped. A file that is there but cannot be read is left
+    // alone: the store is empty and save() does nothing in this run.
     void load();
     static std::string makeKey(const std::string& key);
 
@@ -27,6 +28,8 @@ public:
     std::int64_t getInt64(const std::string& key, std::int64_t defaultValue) const;
     std::string getString(const std::string& key, const std::string& defaultValue) const;
 
+    // False, with a log line, for a text the file cannot hold (PrefsFile::fits) or a new key past
+    // PrefsFile::MAX_ELEMENTS.
     bool setInt(const std::string& key, int value);
     bool setInt64(const std::string& key, std::int64_t value);
     bool setString(const std::string& key, const std::string& value);

@@ -6,6 +6,8 @@
 #include "kelno/core/Platform.h"
 #include "kelno/core/TextUtils.h"
 
+#include "platform/DurableFile.h"
+
 #include <boost/property_tree/ptree.hpp>
 #include <boost/property_tree/xml_parser.hpp>
 #include <uuid/uuid.h>
@@ -16,8 +18,10 @@
 #include <sys/socket.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -30,6 +34,8 @@ namespace {
 const char* const VENDOR_NAMESPACE = "6f1c3d52-8a4e-4b7f-9c21-3e5d7a9b0c14";
 const char* const ADVERTISING_ID_FILE = ".kelno-advertising-id";
 const char* const VENDOR_ID_FILE = ".kelno-vendor-id";
+// An identifier file holds one line of 36 characters; a larger file is no identifier.
+constexpr std::size_t MAX_ID_FILE_BYTES = 4096;
 
 std::string firstLine(const std::string& path) {
     std::ifstream in(path);
@@ -52,21 +58,27 @@ std::string unparseUpper(const uuid_t uuid) {
 // A random UUID kept in a file of the writable folder, so it stays the same across runs.
 std::string storedRandomUuid(const std::string& filename) {
     const std::string path = Platform::getDocumentsPath() + "/" + filename;
-    const std::string stored = firstLine(path);
-    if (isUuidText(stored)) {
-        return stored;
+    std::string content, problem;
+    const cocos2d::StoredFile stored = cocos2d::readWholeFile(path, content, problem, MAX_ID_FILE_BYTES);
+    if (stored == cocos2d::StoredFile::Read) {
+        const std::string line = trimBlanks(content.substr(0, content.find('\n')));
+        if (isUuidText(line)) {
+            return line;
+        }
     }
     uuid_t uuid;
     uuid_generate_random(uuid);
     const std::string text = unparseUpper(uuid);
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        out << text << "\n";
+    if (stored == cocos2d::StoredFile::Unreadable) {
+        // It may well hold the identifier: it is not written over, and the next run reads it again.
+        log("Error: %s cannot be read (%s); an identifier of this run only is used", path.c_str(), problem.c_str());
+        return text;
     }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        log("Error: could not keep the identifier in %s", path.c_str());
+    // Written whole and synced before it takes the old file's place: a full disk or a crash leaves
+    // the old file as it was, never an empty one.
+    if (!cocos2d::replaceFileDurably(path, text + "\n")) {
+        log("Error: could not keep the identifier in %s (%s); the file is left as it was", path.c_str(),
+            std::strerror(errno));
     }
     return text;
 }

@@ -1,15 +1,27 @@
 #include "kelno/core/ZpFileCache.h"
 
 #include "kelno/core/FileUtils.h"
+#include "kelno/core/Log.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <mutex>
 
 namespace {
 
 std::mutex s_instanceMutex;
 std::unique_ptr<ZpFileCache> s_instance;
+
+std::string copiesListPath() {
+    return kelno::FileUtils::getInstance()->getWritablePath() + ZpFileCache::COPIES_LIST;
+}
+
+// Only a plain file name of the writable folder itself is ever removed from the list's lines.
+bool isPlainName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name != ZpFileCache::COPIES_LIST;
+}
 
 } // namespace
 
@@ -33,6 +45,32 @@ ZpFileCache::~ZpFileCache() {
     for (const auto& extracted : m_extracted) {
         std::remove(extracted.second.c_str());
     }
+    if (!m_extracted.empty()) {
+        std::remove(copiesListPath().c_str());
+    }
+}
+
+int ZpFileCache::removeLeftoverCopies() {
+    const std::string listPath = copiesListPath();
+    std::ifstream list(listPath);
+    if (!list) {
+        return 0;
+    }
+    const std::string folder = kelno::FileUtils::getInstance()->getWritablePath();
+    int removed = 0;
+    std::string name;
+    while (std::getline(list, name)) {
+        if (isPlainName(name) && std::remove((folder + name).c_str()) == 0) {
+            ++removed;
+        }
+    }
+    list.close();
+    std::remove(listPath.c_str());
+    if (removed > 0) {
+        kelno::logTag("FileLog", "removed %d sound copies left in %s by a run that did not end", removed,
+                      folder.c_str());
+    }
+    return removed;
 }
 
 void ZpFileCache::addPackage(const std::string& name) {
@@ -43,12 +81,21 @@ void ZpFileCache::addPackage(const std::string& name) {
     }
     const std::string fullPath = kelno::FileUtils::getInstance()->fullPathForFilename(name);
     if (fullPath.empty()) {
+        kelno::logTag("FileLog",
+                      "the resource package %s is not found; every resource is looked for as a file of "
+                      "its own",
+                      name.c_str());
         return;
     }
     std::shared_ptr<zp::IPackage> package = zp::openPackage(fullPath.c_str(), zp::OPEN_READONLY);
-    if (package) {
-        m_packages.emplace_back(name, std::move(package));
+    if (!package) {
+        kelno::logTag("FileLog",
+                      "the resource package %s does not open as a package; every resource is looked for "
+                      "as a file of its own",
+                      fullPath.c_str());
+        return;
     }
+    m_packages.emplace_back(name, std::move(package));
 }
 
 bool ZpFileCache::hasFile(const std::string& name) const {
@@ -106,6 +153,11 @@ std::string ZpFileCache::extractFile(const std::string& name) {
     std::string flatName = name;
     std::replace(flatName.begin(), flatName.end(), '/', '_');
     const std::string path = kelno::FileUtils::getInstance()->getWritablePath() + flatName;
+    // Named before it exists: a run that ends before the copy is removed leaves a name to find it by.
+    {
+        std::ofstream list(copiesListPath(), std::ios::app);
+        list << flatName << '\n';
+    }
     std::FILE* file = std::fopen(path.c_str(), "w+b");
     if (file == nullptr) {
         return {};

@@ -37,8 +37,16 @@ public:
     std::uint32_t getData(const std::string& name, unsigned char* buffer, std::size_t capacity) const;
 
     // Path of a copy of the member in the writable folder ("/" in the name becomes "_"), written
-    // once per run; "" when the member is missing or empty or the copy cannot be written.
+    // once per run; "" when the member is missing or empty or the copy cannot be written. Each copy
+    // is named in the list COPIES_LIST beside it before it is written, so that the copies of a run
+    // that did not end (a crash, a kill) can be found again.
     std::string extractFile(const std::string& name);
+
+    // Removes the copies that a run which did not end left in the writable folder (those named in
+    // its list), and the list; answers how many were removed. The start-up calls it once.
+    static int removeLeftoverCopies();
+
+    static constexpr const char* COPIES_LIST = ".extracted-copies";
 
 private:
     ZpFileCache() = default;
