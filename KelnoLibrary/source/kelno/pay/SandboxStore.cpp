@@ -131,22 +131,21 @@ void SandboxStore::load() {
     const std::string path = filePath();
     std::string content;
     std::string problem;
-    switch (cocos2d::readWholeFile(path, content, problem)) {
+    switch (cocos2d::readWholeFile(path, content, problem, MAX_FILE_BYTES)) {
     case cocos2d::StoredFile::Absent:
         return;
     case cocos2d::StoredFile::Unreadable:
         logTag("SandboxStore", "%s cannot be read (%s); its purchases are not delivered in this run", path.c_str(),
                problem.c_str());
         return;
+    case cocos2d::StoredFile::TooLarge: {
+        const std::string aside = cocos2d::moveAside(path);
+        logTag("SandboxStore", "%s holds %s, more than the store ever writes; it is not read and %s", path.c_str(),
+               problem.c_str(), aside.empty() ? "could not be moved aside" : ("is kept as " + aside).c_str());
+        return;
+    }
     case cocos2d::StoredFile::Read:
         break;
-    }
-    if (content.size() > MAX_FILE_BYTES) {
-        const std::string aside = path + ".bad";
-        std::rename(path.c_str(), aside.c_str());
-        logTag("SandboxStore", "%s holds %zu bytes, more than the store ever writes; it is kept as %s and not read",
-               path.c_str(), content.size(), aside.c_str());
-        return;
     }
     std::istringstream lines(content);
     std::string line;
