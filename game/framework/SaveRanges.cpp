@@ -20,6 +20,10 @@ std::vector<SaveRanges::Range> SaveRanges::all() {
         {"k18", 0, INT_MAX}, // power
         {"k28", 0, INT_MAX}, // start of the power refill, in seconds of uptime
         {"k33", 0, INT_MAX}, // gems spent in all
+        // What a win and a spin owe: an amount below zero would be taken from a balance at the start
+        // that pays it.
+        {savekey::OWED_LEVEL_REWARD, 0, INT_MAX},
+        {savekey::OWED_LOTTERY_AMOUNT, 0, INT_MAX},
         // Sound switches: off or on.
         {"k2", 0, 1},
         {"k3", 0, 1},

@@ -6,6 +6,7 @@
 #include "LayerManager.h"
 #include "LogoLayer.h"
 #include "MainLayer.h"
+#include "SaveData.h"
 #include "SaveKeys.h"
 #include "Zy_Utils.h"
 
@@ -151,6 +152,24 @@ TEST_F(AppDelegateTest, ALaunchOpensTheLogoAndThenTheMainMenu) {
     EXPECT_NE(dynamic_cast<MainLayer*>(cocos2d::Director::getInstance()->getRunningScene()->getChildByTag(22)),
               nullptr);
     EXPECT_EQ(utils()->getIntegerForKey("k13", -1), 0);
+}
+
+// What a win and a spin owe is paid at the launch; an owed amount edited below zero is held to zero
+// first, so that the launch takes nothing from a balance.
+TEST_F(AppDelegateTest, AnOwedAmountBelowZeroTakesNothingAtTheLaunch) {
+    SaveData* save = SaveData::getInstance();
+    save->setIntegerForKey("k1", 100);
+    save->setIntegerForKey(savekey::OWED_LOTTERY_SECTOR, 3); // gems
+    save->setIntegerForKey(savekey::OWED_LOTTERY_AMOUNT, -40);
+    save->setIntegerForKey(savekey::OWED_LEVEL_REWARD, -60);
+    Zy_Utils::destroyInstance();
+    useBuiltBundle();
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    runFrames(1);
+    EXPECT_EQ(fwtest::savedOnDisk(*writable, "k1"), "100");
+    EXPECT_EQ(fwtest::savedOnDisk(*writable, savekey::OWED_LOTTERY_SECTOR), "-1");
+    EXPECT_EQ(fwtest::savedOnDisk(*writable, savekey::OWED_LEVEL_REWARD), "0");
+    EXPECT_EQ(utils()->getCoins(), 100);
 }
 
 // A stored ad configuration that floods the ad manager (about 25,000 video placements of one
