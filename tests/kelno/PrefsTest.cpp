@@ -142,6 +142,21 @@ TEST_F(PrefsStore, AFilePastTheBoundsIsKeptAsideAndNotTaken) {
     }
 }
 
+// The file is written again without the values it dropped, once they are kept aside: the next
+// starts read it whole and keep no further copy.
+TEST_F(PrefsStore, AFileWithDroppedValuesIsKeptAsideOnceAndWrittenAgainWithoutThem) {
+    const std::string text = prefsOf(std::string(kelno::PrefsFile::MAX_VALUE_BYTES + 1, 'c'), 0);
+    writeFile(prefsPath(), text);
+    for (int start = 0; start < 3; ++start) {
+        kelno::Prefs* prefs = restart();
+        EXPECT_EQ(prefs->getInt("VideoDay", 0), 7) << start;
+        EXPECT_EQ(prefs->getString("MMChnl", "none"), "none") << start;
+    }
+    EXPECT_TRUE(readFile(prefsPath() + ".bad") == text);
+    EXPECT_FALSE(fileExists(prefsPath() + ".bad.2"));
+    EXPECT_LT(readFile(prefsPath()).size(), 1000u);
+}
+
 TEST_F(PrefsStore, ThePreferencesRefuseToGrowPastTheirBounds) {
     kelno::Prefs* prefs = kelno::Prefs::getInstance();
     EXPECT_TRUE(prefs->setString("MMChnl", "short"));

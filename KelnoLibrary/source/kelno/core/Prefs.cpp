@@ -94,6 +94,11 @@ void Prefs::load() {
         }
         logTag("KelnoPrefs", "KelnoPrefs: %s as read is kept as %s", m_path.c_str(),
                kept.empty() ? "(no copy could be made)" : kept.c_str());
+        if (!kept.empty()) {
+            // Written again without them: every later start would drop them again and keep another
+            // copy of a file that may be megabytes long.
+            save();
+        }
     }
 }
 
