@@ -343,6 +343,10 @@ TEST_P(UserDefaultBounds, AStorePastTheBoundsIsKeptAsideAndNotTaken) {
     EXPECT_EQ(ud->getIntegerForKey("k0", -1), bound.k0);
     EXPECT_NE(log.find("UserDefault.xml.bad"), std::string::npos) << log;
     EXPECT_TRUE(folder.read("UserDefault.xml.bad") == bound.content) << "the file as it was is kept";
+    // The end of the first frame, then the next start: the store it finds reads whole.
+    UserDefault::flushPending();
+    ud = reopen();
+    EXPECT_FALSE(folder.exists("UserDefault.xml.bad.2")) << "the next start keeps no second copy";
 
     ud->setIntegerForKey("b", 2);
     ASSERT_TRUE(ud->flush());

@@ -108,8 +108,11 @@ void UserDefault::load() {
     UserDefaultFile::Reading reading = UserDefaultFile::read(content);
     if (reading.tooManyEntries) {
         const std::string kept = keepCopyAside(_filePath, content);
-        // Without a copy the file is the only one: it is not written over.
+        // Without a copy the file is the only one: it is not written over. With one, the empty store
+        // takes its place at the end of the first frame, as a damaged one does, so that the next
+        // start neither reads it again nor keeps another copy.
         _unreadable = kept.empty();
+        _dirty = !kept.empty();
         log("UserDefault: %s holds %zu entries, more than a store holds (%zu); none is taken and the file is kept "
             "as %s; running on defaults",
             _filePath.c_str(), reading.entriesFound, UserDefaultFile::kMaxEntries,
