@@ -29,6 +29,14 @@ std::string hashOf(const std::string& code) {
 
 const char* const SUFFIX = ".txt";
 
+// A receipt file the game did not write goes aside under a name no receipt has, beside the copies
+// kept before (never replacing one), with a log line.
+void keepAside(const std::string& path, const std::string& why) {
+    const std::string aside = cocos2d::moveAside(path);
+    kelno::logTag("Shop", "the redeem receipt %s does not read (%s); %s", path.c_str(), why.c_str(),
+                  aside.empty() ? "it could not be moved aside" : ("it is kept as " + aside).c_str());
+}
+
 } // namespace
 
 RedeemReceipt::RedeemReceipt(const std::string& code, int price) : m_id(hashOf(code)), m_code(code), m_price(price) {}
@@ -61,24 +69,19 @@ std::vector<RedeemReceipt> RedeemReceipt::readAll(const std::string& folder) {
         }
         std::string content;
         std::string problem;
-        const cocos2d::StoredFile read = cocos2d::readWholeFile(entry.path().string(), content, problem);
+        const cocos2d::StoredFile read =
+            cocos2d::readWholeFile(entry.path().string(), content, problem, MAX_RECEIPT_BYTES);
         const std::size_t lineEnd = content.find('\n');
         char* end = nullptr;
         const long price = lineEnd == std::string::npos ? 0 : std::strtol(content.c_str(), &end, 10);
-        if (read != cocos2d::StoredFile::Read || content.size() > MAX_RECEIPT_BYTES || lineEnd == 0 ||
-            lineEnd == std::string::npos || end != content.c_str() + lineEnd || price < -1000000 || price > 1000000) {
-            const std::string aside = entry.path().string() + ".bad";
-            std::rename(entry.path().c_str(), aside.c_str());
-            kelno::logTag("Shop", "the redeem receipt %s does not read (%s); it is kept as %s", name.c_str(),
-                          problem.empty() ? "not a price and a code" : problem.c_str(), aside.c_str());
+        if (read != cocos2d::StoredFile::Read || lineEnd == 0 || lineEnd == std::string::npos ||
+            end != content.c_str() + lineEnd || price < -1000000 || price > 1000000) {
+            keepAside(entry.path().string(), problem.empty() ? "it is not a price and a code" : problem);
             continue;
         }
         RedeemReceipt receipt(content.substr(lineEnd + 1), static_cast<int>(price));
         if (name != FILE_PREFIX + receipt.m_id + SUFFIX) {
-            const std::string aside = entry.path().string() + ".bad";
-            std::rename(entry.path().c_str(), aside.c_str());
-            kelno::logTag("Shop", "the redeem receipt %s is not named after its code; it is kept as %s", name.c_str(),
-                          aside.c_str());
+            keepAside(entry.path().string(), "it is not named after its code");
             continue;
         }
         receipts.push_back(receipt);

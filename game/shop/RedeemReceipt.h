@@ -23,7 +23,8 @@ public:
     bool write(const std::string& folder) const;
     void remove(const std::string& folder) const;
     // Every receipt in the folder, in the order of their ids; a file that does not read (or whose
-    // name is not its code's) is kept aside as ".bad" with a log line.
+    // name is not its code's) is kept aside as ".bad", ".bad.2", ... (never replacing an earlier
+    // copy) with a log line.
     static std::vector<RedeemReceipt> readAll(const std::string& folder);
 
     static constexpr const char* FILE_PREFIX = "RedeemReceipt-";

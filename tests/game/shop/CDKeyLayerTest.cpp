@@ -198,6 +198,26 @@ TEST_F(CDKeyLayerTest, ReceiptsThatDoNotReadAreKeptAsideAndGrantNothing) {
     }
 }
 
+// Receipts kept aside never replace one kept before, and a file far larger than a receipt is moved
+// aside unread.
+TEST_F(CDKeyLayerTest, ReceiptsKeptAsideNeverReplaceAnEarlierCopy) {
+    const std::string folder = FileUtils::getInstance()->getWritablePath();
+    const std::string named = folder + RedeemReceipt::FILE_PREFIX + RedeemReceipt("KEY5", 5).getId() + ".txt";
+    const std::string contents[] = {"x\nKEY5", std::string(8 * 1024, '7') + "\nKEY5"};
+    for (const std::string& content : contents) {
+        FILE* out = std::fopen(named.c_str(), "wb");
+        ASSERT_NE(out, nullptr);
+        std::fwrite(content.data(), 1, content.size(), out);
+        std::fclose(out);
+        const int before = coins();
+        CDKeyLayer::grantLeftBehind();
+        EXPECT_EQ(coins(), before);
+        EXPECT_FALSE(FileUtils::getInstance()->isFileExist(named));
+    }
+    EXPECT_EQ(FileUtils::getInstance()->getStringFromFile(named + ".bad"), contents[0]);
+    EXPECT_TRUE(FileUtils::getInstance()->getStringFromFile(named + ".bad.2") == contents[1]);
+}
+
 TEST_F(CDKeyLayerTest, TheExchangeFormTakesTheFirstAndFourthInput) {
     ExChangeLayer* form = ExChangeLayer::create();
     open(form, 100);
