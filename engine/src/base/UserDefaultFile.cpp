@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/DocumentDepth.h"
+#include "base/PercentEscape.h"
 
 namespace cocos2d {
 
@@ -15,55 +16,9 @@ const char* kRootName = "userDefaultRoot";
 const char* kEntryStart = "<entry key=\"";
 const char* kEntryEnd = "</entry>";
 
-// Bytes outside printable ASCII and the XML-special or blank ones are written as %XX, so that the
-// file keeps every byte of a value exactly and needs no XML escaping.
-std::string escape(const std::string& raw) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(raw.size());
-    for (unsigned char c : raw) {
-        bool plain = c > 0x20 && c < 0x7F && c != '%' && c != '<' && c != '>' && c != '&' && c != '"' && c != '\'';
-        if (plain) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 0x0F];
-        }
-    }
-    return out;
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
-bool unescape(const char* text, size_t length, std::string& out) {
-    out.clear();
-    for (size_t i = 0; i < length; ++i) {
-        const char c = text[i];
-        if (c != '%') {
-            out += c;
-            continue;
-        }
-        int high = i + 1 < length ? hexValue(text[i + 1]) : -1;
-        int low = high >= 0 && i + 2 < length ? hexValue(text[i + 2]) : -1;
-        if (low < 0)
-            return false;
-        out += static_cast<char>((high << 4) | low);
-        i += 2;
-    }
-    return true;
-}
-
+// An attribute or element text of the document (null when there is none).
 bool unescape(const char* text, std::string& out) {
-    return unescape(text ? text : "", text ? std::strlen(text) : 0, out);
+    return percentUnescape(text ? text : "", text ? std::strlen(text) : 0, out);
 }
 
 // Takes one decoded entry, or names it among the dropped when it is over-long.
@@ -125,7 +80,7 @@ bool readEntryLine(const std::string& line, std::string& key, std::string& value
     const char* neverRaw = "<>\"";
     if (rawKey.find_first_of(neverRaw) != std::string::npos || rawValue.find_first_of(neverRaw) != std::string::npos)
         return false;
-    return unescape(rawKey.data(), rawKey.size(), key) && unescape(rawValue.data(), rawValue.size(), value);
+    return percentUnescape(rawKey, key) && percentUnescape(rawValue, value);
 }
 
 bool isFrameLine(const std::string& line) {
@@ -179,7 +134,7 @@ std::string UserDefaultFile::write(const std::map<std::string, std::string>& val
     text += kRootName;
     text += ">\n";
     for (const auto& item : values) {
-        text += kEntryStart + escape(item.first) + "\">" + escape(item.second) + kEntryEnd + "\n";
+        text += kEntryStart + percentEscape(item.first) + "\">" + percentEscape(item.second) + kEntryEnd + "\n";
     }
     text += "</";
     text += kRootName;

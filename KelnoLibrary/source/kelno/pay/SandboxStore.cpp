@@ -8,11 +8,11 @@
 #include "kelno/view/OverlayView.h"
 #include "kelno/view/ViewHost.h"
 
+#include "base/PercentEscape.h"
 #include "cocos2d.h"
 #include "platform/DurableFile.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -39,40 +39,6 @@ struct AnswerName {
 
 // A store file larger than this was not written by the store: it is set aside, not read.
 constexpr std::size_t MAX_FILE_BYTES = 1 << 20;
-
-// The application user name as one word of the file: blanks, "%" and bytes outside printable ASCII
-// as %XX.
-std::string escapeWord(const std::string& text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (c > 0x20 && c < 0x7F && c != '%') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 0x0F];
-        }
-    }
-    return out;
-}
-
-bool unescapeWord(const std::string& word, std::string& text) {
-    text.clear();
-    for (std::size_t i = 0; i < word.size(); ++i) {
-        if (word[i] != '%') {
-            text += word[i];
-            continue;
-        }
-        if (i + 2 >= word.size() || !std::isxdigit(static_cast<unsigned char>(word[i + 1])) ||
-            !std::isxdigit(static_cast<unsigned char>(word[i + 2]))) {
-            return false;
-        }
-        text += static_cast<char>(std::stoi(word.substr(i + 1, 2), nullptr, 16));
-        i += 2;
-    }
-    return true;
-}
 
 // A whole number above 0 that fits an int.
 bool readId(const std::string& word, int& id) {
@@ -167,9 +133,9 @@ void SandboxStore::load() {
         if (kind == "next" && readId(id, next) && product.empty()) {
             m_nextTransactionId = std::max(m_nextTransactionId, next);
         } else if (kind == "purchased" && readId(id, transaction.id) && !product.empty() && extra.empty() &&
-                   unescapeWord(name, transaction.applicationUsername)) {
+                   cocos2d::percentUnescape(product, transaction.productId) &&
+                   cocos2d::percentUnescape(name, transaction.applicationUsername)) {
             transaction.state = StoreTransaction::State::Purchased;
-            transaction.productId = product;
             m_unfinished.push_back(transaction);
             m_fromEarlierRun.push_back(transaction);
             m_nextTransactionId = std::max(m_nextTransactionId, transaction.id + 1);
@@ -184,8 +150,9 @@ bool SandboxStore::save() const {
     text += "next " + std::to_string(m_nextTransactionId) + "\n";
     for (const StoreTransaction& transaction : m_unfinished) {
         if (transaction.state == StoreTransaction::State::Purchased) {
-            text += "purchased " + std::to_string(transaction.id) + " " + escapeWord(transaction.productId) + " " +
-                    escapeWord(transaction.applicationUsername) + "\n";
+            text += "purchased " + std::to_string(transaction.id) + " " +
+                    cocos2d::percentEscape(transaction.productId) + " " +
+                    cocos2d::percentEscape(transaction.applicationUsername) + "\n";
         }
     }
     if (!cocos2d::replaceFileDurably(filePath(), text)) {
