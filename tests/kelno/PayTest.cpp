@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using kelno::pay::PayManager;
 using kelno::pay::PayManagerImplApple;
 using kelno::pay::PayParams;
@@ -285,6 +288,66 @@ TEST_F(PayTest, DamagedLinesOfTheStoresFileAreSkipped) {
     harness->runFrames(3);
     ASSERT_EQ(results.size(), 2u);
     EXPECT_EQ(results[1].getOrderId(), "40");
+}
+
+// The file with damaged lines is kept aside as it was, once: the store's own file then holds what it
+// read, so a later start neither copies it again nor loses a purchase it can read.
+TEST_F(PayTest, AStoresFileWithDamagedLinesIsKeptAsideOnce) {
+    const std::string path = documents.file(SandboxStore::FILE_NAME);
+    const std::string text = "next 40\npurchased 12 " + product("power5") + " 1/3:9\nwhatever\n";
+    testsupport::writeFile(path, text);
+    for (int start = 0; start < 2; ++start) {
+        restartPayServices();
+        results.clear();
+        PayManager::init();
+        harness->runFrames(1);
+        ASSERT_EQ(results.size(), 1u) << start;
+        EXPECT_EQ(results[0].getOrderId(), "12") << start;
+    }
+    EXPECT_EQ(testsupport::readFile(path + ".bad"), text);
+    EXPECT_FALSE(testsupport::fileExists(path + ".bad.2"));
+    EXPECT_EQ(testsupport::readFile(path).find("whatever"), std::string::npos);
+}
+
+// A file that is there but cannot be read may hold purchases not yet granted: a run that cannot read
+// it writes nothing over it, whatever it buys, and the next start that can read it delivers them.
+TEST_F(PayTest, AStoresFileThatCannotBeReadIsNotWrittenOver) {
+    const std::string path = documents.file(SandboxStore::FILE_NAME);
+    testsupport::writeFile(path, "next 40\npurchased 12 " + product("power5") + " 1/3:9\n");
+    SandboxStore::destroyInstance();
+    ::chmod(bundle.path().c_str(), 0755);
+    ::chmod(documents.path().c_str(), 0777);
+    ::chmod(path.c_str(), 0);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Permissions do not hold for the super-user: the run takes another user's identity.
+    EXPECT_EXIT(
+        {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+                std::exit(2);
+            }
+            struct stat unread {};
+            struct stat after {};
+            bool ok = ::stat(path.c_str(), &unread) == 0;
+            PayManager::init();
+            PayManager::orderPay(1, "5:1");
+            harness->runFrames(3);
+            ok = ok && results.size() == 1 && results[0].getPayResult() == 0;
+            if (ok) {
+                PayManager::finishTransaction(results[0]);
+            }
+            // The same file, neither replaced nor changed.
+            ok = ok && ::stat(path.c_str(), &after) == 0 && after.st_ino == unread.st_ino &&
+                 after.st_size == unread.st_size && after.st_mtim.tv_sec == unread.st_mtim.tv_sec &&
+                 after.st_mtim.tv_nsec == unread.st_mtim.tv_nsec;
+            std::exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    ::chmod(path.c_str(), 0644);
+    restartPayServices();
+    PayManager::init();
+    harness->runFrames(1);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].getOrderId(), "12");
 }
 
 TEST_F(PayTest, TheSandboxAsksThePlayerInTheWindow) {

@@ -101,13 +101,20 @@ void SandboxStore::load() {
     case cocos2d::StoredFile::Absent:
         return;
     case cocos2d::StoredFile::Unreadable:
-        logTag("SandboxStore", "%s cannot be read (%s); its purchases are not delivered in this run", path.c_str(),
-               problem.c_str());
+        // It may hold purchases the player paid for: the next start that can read it delivers them.
+        m_leavesFile = true;
+        logTag("SandboxStore",
+               "%s cannot be read (%s); its purchases are not delivered in this run and nothing is "
+               "written over it",
+               path.c_str(), problem.c_str());
         return;
     case cocos2d::StoredFile::TooLarge: {
         const std::string aside = cocos2d::moveAside(path);
+        m_leavesFile = aside.empty();
         logTag("SandboxStore", "%s holds %s, more than the store ever writes; it is not read and %s", path.c_str(),
-               problem.c_str(), aside.empty() ? "could not be moved aside" : ("is kept as " + aside).c_str());
+               problem.c_str(),
+               aside.empty() ? "could not be moved aside, so nothing is written over it"
+                             : ("is kept as " + aside).c_str());
         return;
     }
     case cocos2d::StoredFile::Read:
@@ -116,6 +123,7 @@ void SandboxStore::load() {
     std::istringstream lines(content);
     std::string line;
     int number = 0;
+    int skipped = 0;
     while (std::getline(lines, line)) {
         ++number;
         std::istringstream words(line);
@@ -141,11 +149,26 @@ void SandboxStore::load() {
             m_nextTransactionId = std::max(m_nextTransactionId, transaction.id + 1);
         } else {
             logTag("SandboxStore", "%s: line %d does not read and is skipped", path.c_str(), number);
+            ++skipped;
+        }
+    }
+    if (skipped > 0) {
+        // The file as it was is kept; the store's own then holds only what it reads, so that the next
+        // save does not drop the damaged lines unseen and the next start does not copy them again.
+        const std::string kept = cocos2d::keepCopyAside(path, content);
+        logTag("SandboxStore", "%s as read is kept as %s", path.c_str(),
+               kept.empty() ? "(no copy could be made)" : kept.c_str());
+        if (!kept.empty()) {
+            save();
         }
     }
 }
 
 bool SandboxStore::save() const {
+    if (m_leavesFile) {
+        logTag("SandboxStore", "%s was not read at start; the store keeps its purchases in memory", filePath().c_str());
+        return false;
+    }
     std::string text = "# The sandbox store's purchased transactions that the app has not finished.\n";
     text += "next " + std::to_string(m_nextTransactionId) + "\n";
     for (const StoreTransaction& transaction : m_unfinished) {

@@ -109,7 +109,7 @@ private:
     std::string filePath() const;
     void load();
     // Writes the purchased transactions not yet finished and the next id; false (and a log line)
-    // when the file could not be written.
+    // when the file could not be written, or is one this run leaves as it is.
     bool save() const;
     Answer takeAnswer();
     void deliver(const StoreTransaction& transaction);
@@ -127,6 +127,9 @@ private:
     StoreTransaction m_lastPurchase;
     int m_nextTransactionId = 1;
     int m_nextRequestId = 1;
+    // The file is there but was not read (it cannot be read, or it is too large and could not be
+    // moved aside): it may hold purchases, so nothing is written over it in this run.
+    bool m_leavesFile = false;
     std::vector<std::string> m_requestedIds;
 };
 
