@@ -68,6 +68,34 @@ function(report_value var key default)
   endif()
 endfunction()
 
+# record_changes(CHANGE...) sets before_KEY, for each CHANGE "KEY:DEFAULT:DELTA" (DEFAULT being the
+# value of a key never saved), to KEY's value in the report of the last run.
+function(record_changes)
+  foreach(change ${ARGN})
+    string(REPLACE ":" ";" fields "${change}")
+    list(GET fields 0 key)
+    list(GET fields 1 default)
+    report_value(value ${key} ${default})
+    set(before_${key} "${value}" PARENT_SCOPE)
+  endforeach()
+endfunction()
+
+# expect_changes(WHERE CHANGE...) fails unless each KEY of the report of the last run differs by
+# DELTA ("+60", "-1") from before_KEY (record_changes); WHERE begins the message.
+function(expect_changes where)
+  foreach(change ${ARGN})
+    string(REPLACE ":" ";" fields "${change}")
+    list(GET fields 0 key)
+    list(GET fields 1 default)
+    list(GET fields 2 delta)
+    report_value(after ${key} ${default})
+    math(EXPR expected "${before_${key}} ${delta}")
+    if(NOT after EQUAL expected)
+      message(FATAL_ERROR "${where}${key} is ${after}, not ${before_${key}} ${delta}:\n${output}")
+    endif()
+  endforeach()
+endfunction()
+
 # expect_report(LINE...) fails unless the report of the last run (`output`) has each line whole.
 function(expect_report)
   foreach(line ${ARGN})
