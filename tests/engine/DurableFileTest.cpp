@@ -62,3 +62,14 @@ TEST(DurableFileTest, FilesKeptAsideNeverReplaceAnEarlierOne) {
     EXPECT_EQ(cocos2d::moveAside(path), "");
     EXPECT_EQ(cocos2d::keepCopyAside(folder.path() + "missing/store.xml", "x"), "");
 }
+
+// A copy kept aside is durable, name and all, before the caller goes on to remove or replace the
+// original.
+TEST(DurableFileTest, ACopyKeptAsideIsSyncedWithItsFolder) {
+    TempFolder folder;
+    const std::string path = folder.write("store.xml", "damaged");
+    synctrace::Trace trace;
+    ASSERT_EQ(cocos2d::keepCopyAside(path, "damaged"), path + ".bad");
+    EXPECT_EQ(trace.steps(), (std::vector<std::string>{"fsync " + synctrace::normal(path + ".bad"),
+                                                       "fsync " + synctrace::normal(folder.path())}));
+}

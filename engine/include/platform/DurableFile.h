@@ -23,8 +23,8 @@ StoredFile readWholeFile(const std::string& path, std::string& content, std::str
                          size_t maxBytes = static_cast<size_t>(-1));
 
 /** A copy of content beside path, under the first free name of path.bad, path.bad.2, ... (an
- *  earlier copy is never replaced), written whole and synced. Answers the name, or the empty text
- *  when no copy could be made. */
+ *  earlier copy is never replaced), written whole and synced, and the folder synced after it.
+ *  Answers the name, or the empty text when no copy could be made. */
 std::string keepCopyAside(const std::string& path, const std::string& content);
 
 /** Moves the file at path, unread, to the first free name of path.bad, path.bad.2, ... (an earlier

@@ -129,9 +129,13 @@ std::string keepCopyAside(const std::string& path, const std::string& content) {
         }
         bool ok = writeAllAndSync(fd, content);
         ok = ::close(fd) == 0 && ok;
-        if (!ok)
+        if (!ok) {
             ::unlink(name.c_str());
-        return ok ? name : std::string();
+            return std::string();
+        }
+        // The copy's name is durable too: a caller may remove or replace the original next.
+        syncFolderOf(name);
+        return name;
     }
     return std::string();
 }
