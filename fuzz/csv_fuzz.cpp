@@ -4,10 +4,9 @@
 // lottery, level rewards), which the tables' reader reads through the file layer, as the game does.
 #include "ConfigData.h"
 #include "CsvReader.h"
+#include "FuzzFolder.h"
 
 #include "platform/FileUtils.h"
-
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -17,7 +16,6 @@
 
 namespace {
 
-std::string s_folder;
 const char* const TABLES[] = {"GameLevel.csv",     "wave9.csv",        "Monster.csv",        "Tower.csv",
                               "Barrier.csv",       "TowerUpgrade.csv", "GameConfig_ios.csv", "LoginAward.csv",
                               "LotteryConfig.csv", "LevelReward.csv"};
@@ -71,16 +69,7 @@ void readEveryTable() {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char pattern[] = "/tmp/csv-fuzz-XXXXXX";
-    const char* folder = mkdtemp(pattern);
-    if (folder == nullptr) {
-        std::abort();
-    }
-    s_folder = folder;
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(s_folder, ignored);
-    });
+    const char* folder = fuzzsupport::ownFolder("csv-fuzz").c_str();
     s_config = std::filesystem::path(folder) / "Config";
     std::filesystem::create_directories(s_config);
     cocos2d::FileUtils::getInstance()->setDefaultResourceRootPath(std::string(folder) + "/");

@@ -2,6 +2,7 @@
 // and then, as the file of a level row, through the battle map as a battle builds it: the tile
 // layers, the road cells and their routes, the tower spots, barriers, boxes and characters the map
 // places. The resource set stays mounted across inputs; the battle manager is reset after each.
+#include "FuzzFolder.h"
 #include "GameManager.h"
 #include "LogoLayer.h"
 #include "MapLayer.h"
@@ -14,8 +15,6 @@
 #include "kelno/core/ZpFileCache.h"
 #include "platform/HeadlessHarness.h"
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -25,7 +24,6 @@
 
 namespace {
 
-std::string s_folder;
 constexpr int THEMES = 6;
 
 std::string s_mapFile;
@@ -53,16 +51,7 @@ void walkTheRoads(const TileGrid& grid) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char pattern[] = "/tmp/tmx-fuzz-XXXXXX";
-    const char* folder = mkdtemp(pattern);
-    if (folder == nullptr) {
-        std::abort();
-    }
-    s_folder = folder;
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(s_folder, ignored);
-    });
+    const char* folder = fuzzsupport::ownFolder("tmx-fuzz").c_str();
     s_harness = new cocos2d::HeadlessHarness();
     kelno::EngineFileUtils::installFor(TDGAME_BUNDLE_DIR, folder);
     ZpFileCache::getInstance()->addPackage("001.zpk");
