@@ -79,13 +79,17 @@ protected:
     std::string product(const std::string& code) {
         return kelno::SysConfig::getInstance()->getPackageName() + "." + code;
     }
-    // A stop of the process and a new start: the store, the pay manager and the purchases waiting
-    // for answers go (the store's file stays), and the listener is set again.
-    void restartPayServices() {
+    // A stop of the process and a new start: the store, the pay manager, the purchases waiting for
+    // answers and the results go (the store's file stays), the listener is set again, the pay
+    // manager starts and the frames run.
+    void restartPayServices(int frames) {
         SandboxStore::destroyInstance();
         PayManagerImplApple::destroyInstance();
         kelno::pay::StoreBridge::getInstance()->clearWaiting();
         PayManager::setPayResultListener([this](PayParams params) { results.push_back(params); });
+        results.clear();
+        PayManager::init();
+        harness->runFrames(frames);
     }
     std::vector<PayParams> results;
 };
@@ -249,10 +253,7 @@ TEST_F(PayTest, APurchaseNotFinishedIsDeliveredAgainAtTheNextStart) {
     const std::string file = testsupport::readFile(documents.file(SandboxStore::FILE_NAME));
     EXPECT_NE(file.find(" " + product("power5") + " "), std::string::npos);
     for (int start = 0; start < 2; ++start) {
-        restartPayServices();
-        results.clear();
-        PayManager::init();
-        harness->runFrames(1);
+        restartPayServices(1);
         ASSERT_EQ(results.size(), 1u) << start;
         EXPECT_EQ(results[0].getPayResult(), 0);
         EXPECT_EQ(results[0].getPayId(), 1);
@@ -262,10 +263,7 @@ TEST_F(PayTest, APurchaseNotFinishedIsDeliveredAgainAtTheNextStart) {
         EXPECT_EQ(overlays(), 0);
     }
     PayManager::finishTransaction(results[0]);
-    restartPayServices();
-    results.clear();
-    PayManager::init();
-    harness->runFrames(2);
+    restartPayServices(2);
     EXPECT_TRUE(results.empty());
     PayManager::orderPay(1, "8:4");
     harness->runFrames(3);
@@ -297,10 +295,7 @@ TEST_F(PayTest, AStoresFileWithDamagedLinesIsKeptAsideOnce) {
     const std::string text = "next 40\npurchased 12 " + product("power5") + " 1/3:9\nwhatever\n";
     testsupport::writeFile(path, text);
     for (int start = 0; start < 2; ++start) {
-        restartPayServices();
-        results.clear();
-        PayManager::init();
-        harness->runFrames(1);
+        restartPayServices(1);
         ASSERT_EQ(results.size(), 1u) << start;
         EXPECT_EQ(results[0].getOrderId(), "12") << start;
     }
@@ -343,9 +338,7 @@ TEST_F(PayTest, AStoresFileThatCannotBeReadIsNotWrittenOver) {
         },
         ::testing::ExitedWithCode(0), "");
     ::chmod(path.c_str(), 0644);
-    restartPayServices();
-    PayManager::init();
-    harness->runFrames(1);
+    restartPayServices(1);
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0].getOrderId(), "12");
 }

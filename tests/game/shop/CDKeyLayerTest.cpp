@@ -182,13 +182,10 @@ TEST_F(CDKeyLayerTest, AReceiptLeftBehindIsGrantedAtTheNextStartOnce) {
 // A receipt file that is not a price and its code, or that is not named after its code, was not
 // written by the game: it is kept aside and grants nothing.
 TEST_F(CDKeyLayerTest, ReceiptsThatDoNotReadAreKeptAsideAndGrantNothing) {
-    const std::string folder = FileUtils::getInstance()->getWritablePath();
-    const std::string named = folder + RedeemReceipt::FILE_PREFIX + RedeemReceipt("KEY5", 5).getId() + ".txt";
+    const std::string name = RedeemReceipt::FILE_PREFIX + RedeemReceipt("KEY5", 5).getId() + ".txt";
+    const std::string named = FileUtils::getInstance()->getWritablePath() + name;
     for (const std::string content : {"", "600", "x\nKEY5", "\nKEY5", "5\nOTHER"}) {
-        FILE* out = std::fopen(named.c_str(), "wb");
-        ASSERT_NE(out, nullptr);
-        std::fwrite(content.data(), 1, content.size(), out);
-        std::fclose(out);
+        writable->write(name, content);
         const int before = coins();
         CDKeyLayer::grantLeftBehind();
         EXPECT_EQ(coins(), before) << content;
@@ -201,14 +198,11 @@ TEST_F(CDKeyLayerTest, ReceiptsThatDoNotReadAreKeptAsideAndGrantNothing) {
 // Receipts kept aside never replace one kept before, and a file far larger than a receipt is moved
 // aside unread.
 TEST_F(CDKeyLayerTest, ReceiptsKeptAsideNeverReplaceAnEarlierCopy) {
-    const std::string folder = FileUtils::getInstance()->getWritablePath();
-    const std::string named = folder + RedeemReceipt::FILE_PREFIX + RedeemReceipt("KEY5", 5).getId() + ".txt";
+    const std::string name = RedeemReceipt::FILE_PREFIX + RedeemReceipt("KEY5", 5).getId() + ".txt";
+    const std::string named = FileUtils::getInstance()->getWritablePath() + name;
     const std::string contents[] = {"x\nKEY5", std::string(8 * 1024, '7') + "\nKEY5"};
     for (const std::string& content : contents) {
-        FILE* out = std::fopen(named.c_str(), "wb");
-        ASSERT_NE(out, nullptr);
-        std::fwrite(content.data(), 1, content.size(), out);
-        std::fclose(out);
+        writable->write(name, content);
         const int before = coins();
         CDKeyLayer::grantLeftBehind();
         EXPECT_EQ(coins(), before);
