@@ -28,8 +28,8 @@ public:
     std::int64_t getInt64(const std::string& key, std::int64_t defaultValue) const;
     std::string getString(const std::string& key, const std::string& defaultValue) const;
 
-    // False, with a log line, for a text the file cannot hold (PrefsFile::fits) or a new key past
-    // PrefsFile::MAX_ELEMENTS.
+    // False, with a log line, for a text the file cannot hold (PrefsFile::unfitReason) or a new key
+    // past PrefsFile::MAX_ELEMENTS.
     bool setInt(const std::string& key, int value);
     bool setInt64(const std::string& key, std::int64_t value);
     bool setString(const std::string& key, const std::string& value);

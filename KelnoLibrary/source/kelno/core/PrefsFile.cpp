@@ -68,10 +68,6 @@ std::string PrefsFile::write(const boost::property_tree::ptree& tree) {
     return text.str();
 }
 
-bool PrefsFile::fits(const std::string& value) {
-    return unfitReason(value).empty();
-}
-
 std::string PrefsFile::unfitReason(const std::string& value) {
     if (value.size() > MAX_VALUE_BYTES) {
         return std::to_string(value.size()) + " bytes, more than " + std::to_string(MAX_VALUE_BYTES);

@@ -38,11 +38,9 @@ public:
     static Reading read(const std::string& text);
     // The text of a preferences file that holds the tree (UTF-8 XML, no indentation).
     static std::string write(const boost::property_tree::ptree& tree);
-    // True when the store may hold the value: not longer than MAX_VALUE_BYTES, and no zero byte (the
-    // reader takes "&#;" for one, but a zero byte written into the file ends what the next start
-    // reads of it, and with that every preference).
-    static bool fits(const std::string& value);
-    // Why the store cannot hold the value; empty when it can.
+    // Why the store cannot hold the value; empty when it can. It holds values not longer than
+    // MAX_VALUE_BYTES and without a zero byte (the reader takes "&#;" for one, but a zero byte
+    // written into the file ends what the next start reads of it, and with that every preference).
     static std::string unfitReason(const std::string& value);
 };
 
