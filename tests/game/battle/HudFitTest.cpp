@@ -11,6 +11,7 @@
 #include "MapLayer.h"
 #include "Protege.h"
 #include "TiledDate.h"
+#include "Zy_Utils.h"
 
 #include "cocos2d.h"
 #include "cocostudio/CocoStudio.h"
@@ -222,6 +223,59 @@ TEST(HudFitTest, TheTitleBarLeavesTheTopRowOfTheMapInSight) {
             const float hidden = std::max(0.0f, box.getMaxY() - barBottom);
             EXPECT_LE(hidden, box.size.height / 4)
                 << f.name << " " << describe(box) << ", the bar's bottom at " << barBottom;
+        }
+    }
+}
+
+// The battle's hint hands point with their fingertip at the button they mean, at both widths: the
+// idle hero's hand at his button in the foot bar, the hand that a monster close behind the walking
+// princess shows at the king's button.
+TEST(HudFitTest, TheHintHandsPointAtTheirButtonsAtBothWidths) {
+    REQUIRE_BUNDLE();
+    struct Case {
+        int level;
+        int handTag;
+        int buttonTag;
+        const char* hint;
+    };
+    for (const bool tablet : {false, true}) {
+        for (const Case& c : {Case{103, 11111, 11, "idle hero"}, Case{110, 11122, 18, "king"}}) {
+            SCOPED_TRACE(std::string(c.hint) + (tablet ? ", tablet" : ", phone"));
+            auto runner = startOn(c.level, tablet);
+            ASSERT_NE(runner, nullptr);
+            GameLayer* layer = runner->getLayer();
+            GameManager* manager = GameManager::getInstance();
+            if (c.handTag == 11111) {
+                Zy_Utils::getInstance()->setHeroUnlocked(11, 1);
+                ASSERT_EQ(manager->findHeroTower(11), nullptr);
+                for (int call = 0; call <= 31 && layer->getChildByTag(c.handTag) == nullptr; ++call) {
+                    layer->checkIdleHeroes(1.0f);
+                }
+            } else {
+                // The princess one cell into the road, a monster set down on its first cell: the
+                // monster's next cell is hers.
+                Protege* princess = manager->getProtege();
+                ASSERT_NE(princess, nullptr);
+                TiledDate* behind = runner->getMap()->getFirstStart();
+                ASSERT_NE(behind, nullptr);
+                princess->setTile(behind->getFirstSuccessor());
+                BaseMonster* monster = manager->createMonster(1004, 1.0f, 0);
+                ASSERT_NE(monster, nullptr);
+                runner->getMap()->addChild(monster);
+                monster->setTile(behind, runner->getMap()->getEndTile());
+            }
+            Node* hand = layer->getChildByTag(c.handTag);
+            ASSERT_NE(hand, nullptr);
+            Node* button = layer->getChildByTag(GameLayer::FOOT_BAR_TAG)->getChildByTag(c.buttonTag);
+            ASSERT_NE(button, nullptr);
+            const Rect box = RectApplyAffineTransform(Rect(Vec2::ZERO, button->getContentSize()),
+                                                      button->getNodeToWorldAffineTransform());
+            // The hand hangs below its point, the finger up: the fingertip is the middle of its top edge.
+            const Rect drawn =
+                RectApplyAffineTransform(hand->getBoundingBox(), hand->getParent()->getNodeToWorldAffineTransform());
+            const Vec2 fingertip(drawn.getMidX(), drawn.getMaxY());
+            EXPECT_TRUE(box.containsPoint(fingertip))
+                << "the hand at (" << fingertip.x << ", " << fingertip.y << "), the button " << describe(box);
         }
     }
 }
