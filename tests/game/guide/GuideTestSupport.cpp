@@ -1,5 +1,6 @@
 #include "GuideTestSupport.h"
 
+#include "LogoLayer.h"
 #include "SimpleAudioEngine.h"
 #include "platform/HeadlessHarness.h"
 
@@ -88,6 +89,12 @@ void loadHeroAndEffectArmatures() {
     }
     armatures->addArmatureFileInfo("animation/UI_animation1/UI_animation1.ExportJson");
     armatures->addArmatureFileInfo("animation/UI_animation3/UI_animation3.ExportJson");
+}
+
+void loadSharedArmatures() {
+    for (const std::string& file : LogoLayer::sharedArmatureFiles()) {
+        cocostudio::ArmatureDataManager::getInstance()->addArmatureFileInfo(file);
+    }
 }
 
 std::vector<std::string> playedSounds() {

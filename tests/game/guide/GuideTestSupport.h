@@ -56,6 +56,8 @@ void tapNode(cocos2d::HeadlessHarness& harness, cocos2d::Node* node);
 // The armature files of the heroes and of the screens' effects and pointing hand (the logo screen
 // loads them in the game), from the mounted resources.
 void loadHeroAndEffectArmatures();
+// Every armature file the logo screen preloads in the game.
+void loadSharedArmatures();
 
 // The paths of the effects and voices played since the audio record was last cleared.
 std::vector<std::string> playedSounds();

@@ -9,7 +9,6 @@
 #include "GuideBase.h"
 #include "GuideLayer.h"
 #include "LayerManager.h"
-#include "LogoLayer.h"
 #include "UnlockNewTowerLayer.h"
 #include "ZyButton.h"
 #include "Zy_Utils.h"
@@ -18,8 +17,6 @@
 #include "kelno/ad/ADManagerImpl.h"
 #include "kelno/ad/ADManagerImplApple.h"
 #include "kelno/core/ServiceClock.h"
-
-#include "cocostudio/CocoStudio.h"
 
 #include <gtest/gtest.h>
 
@@ -39,9 +36,7 @@ protected:
         if (IsSkipped()) {
             return;
         }
-        for (const std::string& file : LogoLayer::sharedArmatureFiles()) {
-            cocostudio::ArmatureDataManager::getInstance()->addArmatureFileInfo(file);
-        }
+        guidetest::loadSharedArmatures();
         kelno::ServiceClock::setSteadyNanosSource([this]() { return steady; });
         // Every chance draw and every network roll comes out 0: a position opens unless its delay or a
         // chance of 0 holds it back.

@@ -13,7 +13,6 @@
 #include "GuideBase.h"
 #include "GuideLayer.h"
 #include "LayerManager.h"
-#include "LogoLayer.h"
 #include "MapLayer.h"
 #include "TiledDate.h"
 #include "TowerGradeItem.h"
@@ -38,9 +37,7 @@ protected:
         if (IsSkipped()) {
             return;
         }
-        for (const std::string& file : LogoLayer::sharedArmatureFiles()) {
-            cocostudio::ArmatureDataManager::getInstance()->addArmatureFileInfo(file);
-        }
+        guidetest::loadSharedArmatures();
         utils = Zy_Utils::getInstance();
         runEmptyScene();
     }
