@@ -1,6 +1,7 @@
 // The tutorial table read from "Config/guide.xml": sections, attribute order, defaults, duplicate
 // ids, point anchoring to the screen width, and files that cannot be read.
 #include "framework/FrameworkFixture.h"
+#include "guide/GuideTestSupport.h"
 
 #include "GuideData.h"
 #include "GuideOperate.h"
@@ -8,21 +9,25 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 USING_NS_CC;
 
 namespace {
 
+// A headless screen of the given design width in place of the test's (the tutorial anchors x to it).
+void replaceScreen(std::unique_ptr<HeadlessHarness>& harness, float width) {
+    harness.reset();
+    HeadlessHarness::Config config;
+    config.frameSize = Size(width, 640);
+    config.designSize = Size(width, 640);
+    config.policy = ResolutionPolicy::EXACT_FIT;
+    harness = std::make_unique<HeadlessHarness>(config);
+}
+
 class GuideDataTest : public fwtest::FrameworkTest {
 protected:
-    // A headless screen of the given design width (the tutorial anchors x to it).
-    void useScreenWidth(float width) {
-        harness.reset();
-        HeadlessHarness::Config config;
-        config.frameSize = Size(width, 640);
-        config.designSize = Size(width, 640);
-        config.policy = ResolutionPolicy::EXACT_FIT;
-        harness = std::make_unique<HeadlessHarness>(config);
-    }
+    void useScreenWidth(float width) { replaceScreen(harness, width); }
 
     const GuideOperate* operate(int id) {
         return dynamic_cast<const GuideOperate*>(GuideData::getInstance()->getGuide(id));
@@ -198,6 +203,31 @@ TEST_F(GuideDataTest, TheFileIsReadOnce) {
     bundleFile("Config/guide.xml", "<g><storyLines><s id=\"2\"/></storyLines></g>");
     EXPECT_NE(GuideData::getInstance()->getGuide(1), nullptr);
     EXPECT_EQ(GuideData::getInstance()->getGuide(2), nullptr);
+}
+
+// The game's own tutorial: a step shows its hint frame on the tablet's narrower screen exactly when it
+// shows one on the phone's (a step with no frame showed one beside the level choice's first button).
+class BundledGuideTest : public guidetest::BuiltBundleTest {
+protected:
+    std::set<int> stepsWithHintFrames(float width) {
+        replaceScreen(harness, width);
+        GuideData::destroyInstance();
+        std::set<int> ids;
+        for (int id = 1; id < 10000; ++id) {
+            const auto* step = dynamic_cast<const GuideOperate*>(GuideData::getInstance()->getGuide(id));
+            if (step != nullptr && !step->getPosition().isZero()) {
+                ids.insert(id);
+            }
+        }
+        return ids;
+    }
+};
+
+TEST_F(BundledGuideTest, HintFramesAreTheSameOnBothScreenWidths) {
+    const std::set<int> phone = stepsWithHintFrames(1136);
+    EXPECT_FALSE(phone.empty());
+    EXPECT_EQ(phone.count(104), 0u) << "the level choice's first pointer has no frame";
+    EXPECT_EQ(stepsWithHintFrames(960), phone);
 }
 
 } // namespace

@@ -151,10 +151,12 @@ std::string guideXml(const std::vector<GuideStep>& steps) {
                 << "\"/>\n";
     xml << "  </storyLines>\n  <guideOperates>\n";
     // operateFlag stands before operatePos: the reader anchors the points with the flag read so far.
+    // A step without a hint frame has no position at all: the reader anchors a written "0,0" to the
+    // right edge, which on a screen narrower than 1136 is a point beside it and shows a frame there.
     for (const GuideStep& s : steps)
         if (!s.story)
             xml << "    <o id=\"" << s.id << "\" forceFlag=\"" << s.force << "\" operateFlag=\"" << s.anchor
-                << "\" position=\"" << (s.position.empty() ? "0,0" : s.position) << "\" picPath=\"\" message=\""
+                << (s.position.empty() ? "" : "\" position=\"" + s.position) << "\" picPath=\"\" message=\""
                 << xmlEscape(s.message) << "\" picId=\"" << s.picId << "\" nextGuide=\"" << s.next
                 << "\" operatePos=\"" << s.points << "\" delayTime=\"" << number(s.delay) << "\"/>\n";
     xml << "  </guideOperates>\n</guide>\n";
