@@ -1,15 +1,20 @@
 // The screens on the built resources: the after-win walk of the level buttons with the real
-// animations (whose ends drive it), and every screen unloading the sheets and animations it loaded.
+// animations (whose ends drive it), every screen unloading the sheets and animations it loaded, and the
+// chapter pictures' drifting clouds kept clear of the see-through plates of the top bar.
 #include "ScreenFixture.h"
 
 #include "BeforeGameLayer.h"
 #include "ChooseLayer.h"
+#include "ChooseLayerLevelSprite.h"
 #include "GameOverLayer.h"
+#include "GemWidget.h"
 #include "LayerManager.h"
 #include "LoadingLayer.h"
 #include "LogoLayer.h"
 #include "PauseLayer.h"
+#include "PigCoinWidget.h"
 #include "ProtegeGameOverLayer.h"
+#include "ScreenHelpers.h"
 #include "StartDialog.h"
 #include "UnlockNewTowerLayer.h"
 #include "UpgradeMenuLayer.h"
@@ -146,6 +151,61 @@ TEST_F(ScreenResourcesTest, EveryScreenAndDialogOfTheRoadFindsItsResources) {
         list += name + "\n";
     }
     EXPECT_TRUE(missing.empty()) << list;
+}
+
+// The plates of the top bar are drawn see-through: a cloud of a chapter picture drifting behind one
+// shows through it as dark blots beside the number.
+TEST_F(ScreenResourcesTest, TheChapterPicturesCloudsDriftClearOfTheTopBarsPlates) {
+    enterScreen(LayerManager::SCREEN_CHOOSE, -1);
+    runFor(1.0f);
+    auto* screen = currentScreen<ChooseLayer>();
+    ASSERT_NE(screen, nullptr);
+    const auto worldBox = [](Node* node) {
+        const Size size = node->getContentSize();
+        return RectApplyAffineTransform(Rect(0, 0, size.width, size.height), node->getNodeToWorldAffineTransform());
+    };
+    auto* gems = fwtest::findChild<GemWidget>(screen);
+    auto* pigCoins = fwtest::findChild<PigCoinWidget>(screen);
+    ASSERT_NE(gems, nullptr);
+    ASSERT_NE(pigCoins, nullptr);
+    const std::vector<Node*> plates = {screen->getChildByTag(ChooseLayer::TAG_POWER_BAR),
+                                       gems->getChildByTag(CurrencyWidget::FRAME_TAG),
+                                       pigCoins->getChildByTag(CurrencyWidget::FRAME_TAG)};
+    for (Node* plate : plates) {
+        ASSERT_NE(plate, nullptr);
+    }
+
+    std::vector<std::string> behindPlates;
+    for (int chapter = 0; chapter < 6; ++chapter) {
+        SCOPED_TRACE(chapter);
+        auto* picture = ChooseLayerLevelSprite::create(StringUtils::format("images/selectlayer/pic_%d.png", chapter));
+        ASSERT_NE(picture, nullptr);
+        picture->setPosition(Vec2(screens::visibleWidth() / 2, 320));
+        screen->addChild(picture, -1);
+        auto* life = fwtest::findChild<cocostudio::Armature>(picture);
+        ASSERT_NE(life, nullptr);
+        cocostudio::Bone* cloud = life->getBone("cloud");
+        ASSERT_NE(cloud, nullptr);
+        // One turn of the drift and more, a tenth of a second a step; the first touch is named.
+        bool touched = false;
+        for (int step = 0; step < 50 && !touched; ++step) {
+            runFor(0.1f);
+            Node* skin = cloud->getDisplayRenderNode();
+            ASSERT_NE(skin, nullptr);
+            // The cloud is drawn in the middle half of its picture.
+            const Rect box = worldBox(skin);
+            const Rect drawn(box.getMidX() - box.size.width / 4, box.getMidY() - box.size.height / 4,
+                             box.size.width / 2, box.size.height / 2);
+            for (Node* plate : plates) {
+                touched = touched || drawn.intersectsRect(worldBox(plate));
+            }
+            if (touched) {
+                behindPlates.push_back(StringUtils::format("pic_%d at %.1f s", chapter, 0.1f * (step + 1)));
+            }
+        }
+        picture->removeFromParent();
+    }
+    EXPECT_EQ(behindPlates, std::vector<std::string>{});
 }
 
 } // namespace
