@@ -530,10 +530,13 @@ TEST_F(ManifestTest, PicturesTheCodeMeasuresHaveTheirSizes) {
 }
 
 // The life on the level choice's chapter pictures (played at the picture's centre, y 320) keeps out of
-// the bands of the two rows of level buttons (y 395 and 190, about 90 high, with their markers and
-// rating stars up to 120 above the top row and 30 above the bottom one), drifting 40 either way.
+// the bands of the two rows of level buttons (y 395 and 190, about 90 high, with their rating stars and
+// the hero marker up to 70 above the top row: the marker's 72-high picture stands from 47 below the
+// button's top edge and bobs 2; 30 above the bottom one), drifting 40 either way. Above that band the
+// top bar's plates begin at y 577 (257 above the centre); the level choice's screen test keeps the
+// cloud clear of them.
 TEST_F(ManifestTest, ChapterPictureLifeStaysClearOfTheLevelButtons) {
-    const std::pair<double, double> rows[] = {{190 - 45 - 320, 190 + 45 + 30 - 320}, {395 - 45 - 320, 395 + 45 + 120 - 320}};
+    const std::pair<double, double> rows[] = {{190 - 45 - 320, 190 + 45 + 30 - 320}, {395 - 45 - 320, 395 + 45 + 70 - 320}};
     int seen = 0;
     for (const auto& armature : manifest().armatures) {
         if (armature.member.find("animation/choose_animation/pic") != 0)
