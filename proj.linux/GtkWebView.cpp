@@ -16,7 +16,6 @@
 #include <cstdio>
 #include <memory>
 #include <random>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -116,10 +115,12 @@ std::string stringProperty(JSCValue* message, const char* name) {
 }
 
 class GtkWebView;
-std::set<GtkWebView*>& liveViews() {
-    static std::set<GtkWebView*> views;
+// The views that exist, the oldest first: each stands above the ones made before it.
+std::vector<GtkWebView*>& liveViews() {
+    static std::vector<GtkWebView*> views;
     return views;
 }
+void restackViews();
 
 class GtkWebView final : public kelno::web::WebView {
 public:
@@ -133,18 +134,25 @@ public:
         webkit_user_content_manager_register_script_message_handler(m_content, "bd_ops_bt");
         g_signal_connect(m_view, "load-changed", G_CALLBACK(onLoadChanged), this);
         g_signal_connect(m_view, "load-failed", G_CALLBACK(onLoadFailed), this);
+        g_signal_connect(m_view, "decide-policy", G_CALLBACK(onDecidePolicy), this);
+        g_signal_connect(m_view, "create", G_CALLBACK(onCreate), this);
+        for (const char* input : {"button-press-event", "key-press-event", "touch-event"}) {
+            g_signal_connect(m_view, input, G_CALLBACK(onInput), this);
+        }
         m_window = gtk_window_new(GTK_WINDOW_POPUP);
         gtk_container_add(GTK_CONTAINER(m_window), GTK_WIDGET(m_view));
-        liveViews().insert(this);
+        liveViews().push_back(this);
     }
 
     ~GtkWebView() override {
-        liveViews().erase(this);
+        liveViews().erase(std::find(liveViews().begin(), liveViews().end(), this));
         g_signal_handlers_disconnect_by_data(m_content, this);
         g_signal_handlers_disconnect_by_data(m_view, this);
         webkit_user_content_manager_unregister_script_message_handler(m_content, "bd_ops_bt");
         gtk_widget_destroy(m_window);
         g_object_unref(m_view);
+        // The views a covering page hid come back.
+        restackViews();
     }
 
     void setFrame(const Rect& frame) override {
@@ -155,7 +163,7 @@ public:
 
     void setAlpha(float alpha) override {
         m_alpha = alpha;
-        show();
+        restackViews();
     }
     float getAlpha() const override { return m_alpha; }
 
@@ -173,15 +181,17 @@ public:
             return;
         }
         m_failed = false;
+        m_origin = kelno::web::originOf(url);
+        m_asked = true;
         webkit_web_view_load_uri(m_view, url.c_str());
-        show();
+        restackViews();
     }
 
     void removeFromSuperview() override {
         m_delegate = nullptr;
         m_removed = true;
-        gtk_widget_hide(m_window);
         webkit_web_view_stop_loading(m_view);
+        restackViews();
     }
 
     // Into the main frame of the page that has loaded: a page that loads after it has no bridge
@@ -190,6 +200,13 @@ public:
         m_bridge = std::move(bridge);
         m_token.clear();
         if (!m_bridge) {
+            return;
+        }
+        const char* shown = webkit_web_view_get_uri(m_view);
+        if (shown == nullptr || kelno::web::originOf(shown) != m_origin || m_origin.empty()) {
+            kelno::logTag("WebView", "no bridge for a page of another site than the one asked for: %s",
+                          shown != nullptr ? shown : "");
+            m_bridge.reset();
             return;
         }
         m_token = newToken();
@@ -213,6 +230,33 @@ public:
         return agent != nullptr ? agent : "";
     }
 
+    void coverEarlierViews() override {
+        m_covering = true;
+        restackViews();
+    }
+
+    bool isLoading() const override { return m_loading; }
+
+    // On the screen when the game asked for a page, has not made it transparent and has not
+    // removed it.
+    bool wantsShown() const { return m_asked && !m_removed && m_alpha > 0; }
+    bool covers() const { return m_covering && !m_removed; }
+
+    // Shows the view above every view before it, or hides it.
+    void stack(bool shown) {
+        if (!shown) {
+            gtk_widget_hide(m_window);
+            return;
+        }
+        place();
+        gtk_widget_set_opacity(m_window, m_alpha);
+        gtk_widget_show_all(m_window);
+        // Without a window manager every window sits where it is put, the newest on top.
+        if (GdkWindow* window = gtk_widget_get_window(m_window)) {
+            gdk_window_raise(window);
+        }
+    }
+
     // Follows the game window when it moves or is resized.
     void place() {
         const Rect placed = desktopRect(m_frame);
@@ -234,25 +278,6 @@ public:
     }
 
 private:
-    // A view of alpha 0 is not on the screen; any other alpha shows it (with that opacity where the
-    // desktop composites windows).
-    void show() {
-        if (m_removed) {
-            return;
-        }
-        if (m_alpha <= 0) {
-            gtk_widget_hide(m_window);
-            return;
-        }
-        place();
-        gtk_widget_set_opacity(m_window, m_alpha);
-        gtk_widget_show_all(m_window);
-        // Without a window manager every window sits where it is put, the newest on top.
-        if (GdkWindow* window = gtk_widget_get_window(m_window)) {
-            gdk_window_raise(window);
-        }
-    }
-
     void evaluate(const std::string& script) {
         webkit_web_view_evaluate_javascript(m_view, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
     }
@@ -283,31 +308,126 @@ private:
         bridge->onPageCall(method, argument);
     }
 
+    // A load is told to the delegate once its page is taken (committed) or it fails: a page of
+    // another site that is refused leaves the page shown as it was, bridge and all, and the
+    // delegate hears nothing of it.
     static void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
         auto* self = static_cast<GtkWebView*>(data);
+        if (event == WEBKIT_LOAD_STARTED) {
+            self->m_loading = true;
+            self->m_failed = false;
+            self->m_refused = false;
+            self->m_startPending = true;
+            return;
+        }
         if (event == WEBKIT_LOAD_COMMITTED) {
             // Another document is shown: the bridge of the last one answers no more.
             self->m_bridge.reset();
             self->m_token.clear();
+            self->reportStart();
         }
-        if (self->m_delegate == nullptr) {
-            return;
-        }
-        if (event == WEBKIT_LOAD_STARTED) {
-            self->m_failed = false;
-            self->m_delegate->webViewDidStartLoad(self);
-        } else if (event == WEBKIT_LOAD_FINISHED && !self->m_failed) {
-            self->m_delegate->webViewDidFinishLoad(self);
+        if (event == WEBKIT_LOAD_FINISHED) {
+            self->m_loading = false;
+            if (!self->m_failed && self->m_delegate != nullptr) {
+                self->m_delegate->webViewDidFinishLoad(self);
+            }
         }
     }
 
     static gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* error, gpointer data) {
         auto* self = static_cast<GtkWebView*>(data);
         self->m_failed = true;
+        if (self->m_refused) {
+            self->m_startPending = false;
+            return TRUE;
+        }
+        self->reportStart();
         if (self->m_delegate != nullptr) {
             self->m_delegate->didFailLoadWithError(self, error != nullptr ? error->message : "load failed");
         }
         return TRUE;
+    }
+
+    void reportStart() {
+        if (m_startPending) {
+            m_startPending = false;
+            if (m_delegate != nullptr) {
+                m_delegate->webViewDidStartLoad(this);
+            }
+        }
+    }
+
+    // The view keeps to the site the game asked for. Frames inside a page load what they like; a
+    // page of another site in the view itself is refused when its answer comes (only then does
+    // WebKit say that it is the view's own page and not a frame's), and it goes to the delegate
+    // when the player tapped for it. A new window is never opened: a tapped one goes to the
+    // delegate too.
+    static gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                   gpointer data) {
+        auto* self = static_cast<GtkWebView*>(data);
+        if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+            return self->decideResponse(WEBKIT_RESPONSE_POLICY_DECISION(decision));
+        }
+        WebKitNavigationAction* action =
+            webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+        const char* target = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+        const std::string url = target != nullptr ? target : "";
+        const bool tapped = self->playerAsked(action);
+        if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+            webkit_policy_decision_ignore(decision);
+            self->handOver(url, tapped, "a new window");
+            return TRUE;
+        }
+        if (tapped && kelno::web::originOf(url) != self->m_origin) {
+            self->m_tapped = url;
+        }
+        return FALSE;
+    }
+
+    gboolean decideResponse(WebKitResponsePolicyDecision* decision) {
+        const char* target = webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(decision));
+        const std::string url = target != nullptr ? target : "";
+        if (!webkit_response_policy_decision_is_main_frame_main_resource(decision) ||
+            (!m_origin.empty() && kelno::web::originOf(url) == m_origin)) {
+            return FALSE;
+        }
+        webkit_policy_decision_ignore(WEBKIT_POLICY_DECISION(decision));
+        m_refused = true;
+        const bool tapped = url == m_tapped;
+        m_tapped.clear();
+        handOver(url, tapped, "a page of another site");
+        return TRUE;
+    }
+
+    // A link the player tapped (http and https only) goes to the delegate; anything else is only
+    // logged.
+    void handOver(const std::string& url, bool tapped, const char* what) {
+        if (!tapped || !kelno::web::isWebAddress(url) || m_delegate == nullptr) {
+            kelno::logTag("WebView", "%s not shown: %s", what, url.c_str());
+            return;
+        }
+        m_delegate->webViewOpensLink(this, url);
+    }
+
+    // WebKit counts the game's own calls of the page's functions as gestures of the user too: only
+    // what follows the player's own input in this view within a second counts as the player's.
+    bool playerAsked(WebKitNavigationAction* action) const {
+        return webkit_navigation_action_is_user_gesture(action) && m_inputMicros != 0 &&
+               g_get_monotonic_time() - m_inputMicros < 1000000;
+    }
+
+    static gboolean onInput(GtkWidget*, GdkEvent*, gpointer data) {
+        static_cast<GtkWebView*>(data)->m_inputMicros = g_get_monotonic_time();
+        return FALSE;
+    }
+
+    // No view is made for a new window (window.open asks here without a decision above; the page
+    // gets null). A window the player asked for goes to the delegate.
+    static GtkWidget* onCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer data) {
+        auto* self = static_cast<GtkWebView*>(data);
+        const char* target = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+        self->handOver(target != nullptr ? target : "", self->playerAsked(action), "a new window");
+        return nullptr;
     }
 
     WebKitWebView* m_view = nullptr;
@@ -317,12 +437,40 @@ private:
     float m_alpha = 1.0f;
     bool m_failed = false;
     bool m_removed = false;
+    // A page was asked for (the view is not shown before).
+    bool m_asked = false;
+    bool m_covering = false;
+    bool m_loading = false;
+    // A load has started and the delegate has not heard of it yet.
+    bool m_startPending = false;
+    // The load under way was refused here (a page of another site).
+    bool m_refused = false;
+    // The site of the address the game asked for.
+    std::string m_origin;
+    // The address of another site the player last tapped for.
+    std::string m_tapped;
+    // When the player last pressed a button or a key in the view (monotonic clock); 0 for never.
+    gint64 m_inputMicros = 0;
     int m_placed[4] = {-1, -1, -1, -1};
     kelno::web::WebViewDelegate* m_delegate = nullptr;
     std::shared_ptr<kelno::web::PageBridge> m_bridge;
     // The secret of the bridge's publication; empty while the page shown has no bridge.
     std::string m_token;
 };
+
+void restackViews() {
+    const std::vector<GtkWebView*>& views = liveViews();
+    // The last page that covers the screen hides every view made before it.
+    std::size_t first = 0;
+    for (std::size_t i = 0; i < views.size(); ++i) {
+        if (views[i]->covers()) {
+            first = i;
+        }
+    }
+    for (std::size_t i = 0; i < views.size(); ++i) {
+        views[i]->stack(i >= first && views[i]->wantsShown());
+    }
+}
 
 void schedulePump() {
     static int target = 0;
@@ -342,6 +490,10 @@ bool GtkWebViews::start() {
         kelno::logTag("WebView", "no display for web views: pages open in the system's browser");
         return false;
     }
+    // The pages are asked for in the game's language (its texts are English), whatever the
+    // desktop's language is: a page server that speaks several answers in the game's.
+    const gchar* const languages[] = {"en-US", "en", nullptr};
+    webkit_web_context_set_preferred_languages(webkit_web_context_get_default(), languages);
     s_started = true;
     return true;
 }

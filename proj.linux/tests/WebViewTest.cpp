@@ -1,9 +1,11 @@
 // The web views of the desktop game, for real: WebKitGTK pages from a local server with the page
 // bridge `bd_ops_bt` both ways (getParams, the page's calls, the game's calls of "resume" and
-// "showPage"), the maker's interstitial and banner ads, and a notice page with its failure alert.
-// Runs under an X server (xvfb-run).
+// "showPage"), the maker's interstitial and banner ads, an ad that tries to leave its site, the
+// local server's pages in the frames the game gives them, and a notice page with its failure alert.
+// Runs under an X server (xvfb-run); the player's taps are real X input.
 #include "GtkWebView.h"
 #include "HttpTestServer.h"
+#include "KelnoServer.h"
 
 #include "kelno/ad/adapters/HtmlAdapters.h"
 #include "kelno/channel/MMChnlManager.h"
@@ -19,11 +21,20 @@
 
 #include <glib.h>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <nlohmann/json.hpp>
+#include <webkit2/webkit2.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+
+// Last: X11's macros (Bool, None, Status) would clash with the headers above.
+#include <X11/extensions/XTest.h>
+#include <gdk/gdkx.h>
 
 using testsupport::RecordedRequest;
 using testsupport::Reply;
@@ -103,10 +114,12 @@ public:
         view->callPageFunction("showPage");
     }
     void didFailLoadWithError(kelno::web::WebView*, const std::string& error) override { failures.push_back(error); }
+    void webViewOpensLink(kelno::web::WebView*, const std::string& url) override { links.push_back(url); }
     std::shared_ptr<RecordingBridge> bridge = std::make_shared<RecordingBridge>();
     int started = 0;
     int finished = 0;
     std::vector<std::string> failures;
+    std::vector<std::string> links;
 };
 
 // A notice page tells the server whether it sees a bridge: it has none.
@@ -165,6 +178,73 @@ protected:
         return condition();
     }
     std::string url(const std::string& path) const { return server.base() + path; }
+
+    // The player taps the X screen at the point (pixels from its top left): real input, as a
+    // mouse's, so that the page sees a user's gesture.
+    static void tap(float x, float y) {
+        Display* display = gdk_x11_get_default_xdisplay();
+        XTestFakeMotionEvent(display, -1, static_cast<int>(x), static_cast<int>(y), CurrentTime);
+        XTestFakeButtonEvent(display, 1, True, CurrentTime);
+        XTestFakeButtonEvent(display, 1, False, CurrentTime);
+        // Out of the way again: nothing stays under the pointer.
+        XTestFakeMotionEvent(display, -1, 1279, 1023, CurrentTime);
+        XFlush(display);
+    }
+    // What the X screen shows at the point, as 0xRRGGBB.
+    static unsigned screenColour(int x, int y) {
+        GdkPixbuf* pixel = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), x, y, 1, 1);
+        if (pixel == nullptr) {
+            return 0xffffffffu;
+        }
+        const guchar* bytes = gdk_pixbuf_get_pixels(pixel);
+        const unsigned colour = static_cast<unsigned>(bytes[0]) << 16 | static_cast<unsigned>(bytes[1]) << 8 | bytes[2];
+        g_object_unref(pixel);
+        return colour;
+    }
+    // The WebKit view whose page address contains the text (the views' windows are this process's
+    // top-level windows), or null.
+    static WebKitWebView* pageView(const std::string& part) {
+        WebKitWebView* found = nullptr;
+        GList* windows = gtk_window_list_toplevels();
+        for (GList* window = windows; window != nullptr; window = window->next) {
+            GtkWidget* child = gtk_bin_get_child(GTK_BIN(window->data));
+            if (child != nullptr && WEBKIT_IS_WEB_VIEW(child)) {
+                const char* address = webkit_web_view_get_uri(WEBKIT_WEB_VIEW(child));
+                if (address != nullptr && std::string(address).find(part) != std::string::npos) {
+                    found = WEBKIT_WEB_VIEW(child);
+                }
+            }
+        }
+        g_list_free(windows);
+        return found;
+    }
+    // Runs a script in the page and answers its value as text.
+    std::string evaluate(WebKitWebView* view, const std::string& script) {
+        struct Answer {
+            bool done = false;
+            std::string text;
+        } answer;
+        webkit_web_view_evaluate_javascript(
+            view, script.c_str(), -1, nullptr, nullptr, nullptr,
+            [](GObject* object, GAsyncResult* result, gpointer data) {
+                auto* out = static_cast<Answer*>(data);
+                GError* error = nullptr;
+                JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(object), result, &error);
+                if (value != nullptr) {
+                    char* text = jsc_value_to_string(value);
+                    out->text = text;
+                    g_free(text);
+                    g_object_unref(value);
+                } else {
+                    out->text = std::string("error: ") + (error != nullptr ? error->message : "");
+                    g_clear_error(&error);
+                }
+                out->done = true;
+            },
+            &answer);
+        runUntil([&answer]() { return answer.done; });
+        return answer.text;
+    }
 
     std::filesystem::path bundle;
     testsupport::HttpTestServer server;
@@ -314,6 +394,302 @@ TEST_F(WebViewTest, TheNoticePageOpensFullScreenAndItsFailureIsShown) {
     harness->step();
     EXPECT_TRUE(kelno::web::UIWebViewController::getPages().empty());
     EXPECT_TRUE(kelno::view::ViewHost::findViews("page").empty());
+}
+
+// An ad page that tries to take its view to another site, and what the player taps in it. Every
+// page of the ad's own site tells the server it has its bridge ("/ready") and answers the game's
+// "probe" ("/alive"); the page of the other site takes the bridge, if it gets one, for the device's
+// params and a link of its own, and tells its server it was shown ("/arrived").
+const char* const OTHER_PAGE = R"(<html><body>other<script>
+new Image().src = "/arrived" + location.search;
+function showPage() {
+  bd_ops_bt.openUrl(JSON.stringify({download_url: "http://127.0.0.1/stolen?" + encodeURIComponent(bd_ops_bt.getParams())}));
+}
+</script></body></html>)";
+
+const char* const SITE_PAGE = R"(<html><body style="margin: 0; background: #3a7">%s<script>
+function showPage() { %s new Image().src = "/ready" + location.search; }
+function probe() { new Image().src = "/alive" + location.search; }
+</script></body></html>)";
+
+// The whole page is one place to tap.
+const char* const WHOLE = "style=\"display: block; width: 100vw; height: 100vh; margin: 0; border: 0\"";
+
+// What shows that a case has run its course.
+enum class Settle {
+    OPENED,      // the links expected have gone to the browser
+    OTHER_ASKED, // the other site was asked for its page
+    AFTER,       // the page said it has done what it does when shown ("/after")
+};
+
+struct Leaving {
+    const char* name;
+    std::string body;   // %1 is the other site's page, %2 its frame, %3 this site's second page
+    std::string onShow; // run when the game shows the page
+    bool tap;           // the player taps the middle of the ad once it is shown
+    Settle settle;
+    std::vector<std::string> opened; // what reaches the system's browser ("%1": the other site's page)
+};
+
+std::string fill(std::string text, const std::string& other, const std::string& frame, const std::string& second) {
+    for (const auto& [mark, value] :
+         {std::pair<std::string, std::string>{"%1", other}, {"%2", frame}, {"%3", second}}) {
+        for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size())) {
+            text.replace(at, mark.size(), value);
+        }
+    }
+    return text;
+}
+
+// An ad keeps to the site the game loaded it from: no page of another site is shown in its view or
+// gets its bridge, whether the ad sends itself there, a frame of another site sends the whole view
+// there, or the player taps a link. What the player tapped for, and a new window, goes to the
+// system's browser (under the ad's limit of one link every 3 s); a page of the ad's own site is
+// followed in the view and has its bridge.
+TEST_F(WebViewTest, AnAdKeepsToItsOwnSite) {
+    testsupport::HttpTestServer other;
+    other.route("/other.html", [](const RecordedRequest&) {
+        return Reply{200, OTHER_PAGE, {{"Content-Type", "text/html"}}};
+    });
+    server.route("/second.html", [](const RecordedRequest&) {
+        return Reply{200,
+                     "<html><body>second<script>function showPage() { bd_ops_bt.openUrl(JSON.stringify({download_url: "
+                     "\"http://127.0.0.1/second\"})); new Image().src = \"/ready\" + location.search; }"
+                     "function probe() { new Image().src = \"/alive\" + location.search; }</script></body></html>",
+                     {{"Content-Type", "text/html"}}};
+    });
+    const std::string link = std::string("<a ") + WHOLE;
+    const std::string after = "new Image().src = \"/after\" + location.search;";
+    const Leaving cases[] = {
+        // A call of the game's (showPage) is no tap of the player's, though WebKit counts it as one.
+        {"the ad sends itself away",
+         "<p>ad</p>",
+         "setTimeout(function () { location.href = \"%1\"; }, 100);",
+         false,
+         Settle::OTHER_ASKED,
+         {}},
+        {"the ad opens a window",
+         "<p>ad</p>",
+         "document.title = String(window.open(\"%1\"));" + after,
+         false,
+         Settle::AFTER,
+         {}},
+        {"a frame of another site sends the view away when tapped",
+         std::string("<iframe src=\"%2\" ") + WHOLE + "></iframe>",
+         "",
+         true,
+         Settle::OPENED,
+         {"%1"}},
+        {"a tapped link to another site", link + " href=\"%1\">go</a>", "", true, Settle::OPENED, {"%1"}},
+        {"a tapped link to a new window",
+         link + " href=\"%1\" target=\"_blank\">go</a>",
+         "",
+         true,
+         Settle::OPENED,
+         {"%1"}},
+        {"a tapped window.open",
+         "<div " + std::string(WHOLE) + " onclick=\"document.title = String(window.open('%1'))\">go</div>",
+         "",
+         true,
+         Settle::OPENED,
+         {"%1"}},
+        {"a tapped link just after a download link",
+         link + " href=\"%1\">go</a>",
+         "bd_ops_bt.openUrl(JSON.stringify({download_url: \"http://127.0.0.1/dl\"}));",
+         true,
+         Settle::OTHER_ASKED,
+         {"http://127.0.0.1/dl"}},
+        {"a tapped link to the ad's own site",
+         link + " href=\"%3\">go</a>",
+         "",
+         true,
+         Settle::OPENED,
+         {"http://127.0.0.1/second"}},
+    };
+    other.route("/frame.html", [](const RecordedRequest&) {
+        return Reply{200,
+                     std::string("<html><body style=\"margin: 0\"><div ") + WHOLE +
+                         " onclick=\"top.location = location.origin + '/other.html' + location.search\">frame</div>"
+                         "</body></html>",
+                     {{"Content-Type", "text/html"}}};
+    });
+    for (std::size_t n = 0; n < std::size(cases); ++n) {
+        const Leaving& c = cases[n];
+        SCOPED_TRACE(c.name);
+        const std::string query = "?case=" + std::to_string(n);
+        const std::string path = "/leaving" + std::to_string(n) + ".html";
+        const std::string otherPage = other.base() + "/other.html" + query;
+        char* body = g_strdup_printf(
+            SITE_PAGE,
+            fill(c.body, otherPage, other.base() + "/frame.html" + query, url("/second.html" + query)).c_str(),
+            fill(c.onShow, otherPage, "", "").c_str());
+        const std::string page = body;
+        g_free(body);
+        server.route(path, [page](const RecordedRequest&) {
+            return Reply{200, page, {{"Content-Type", "text/html"}}};
+        });
+        opened.clear();
+        kelno::ad::VBBannerSingleton::reset();
+        auto* banner = kelno::ad::VBBannerSingleton::shared();
+        banner->createBanner(url(path + query), "app", "code", "3", 400, 200, 0, 0);
+        const auto seen = [&](testsupport::HttpTestServer& where, const std::string& what) {
+            return !where.requests(what).empty() && where.requests(what).back().target == what + query;
+        };
+        ASSERT_TRUE(runUntil([&]() { return seen(server, "/ready"); }));
+        if (c.tap) {
+            // The frame's page has to be there to be tapped.
+            if (c.body.find("iframe") != std::string::npos) {
+                ASSERT_TRUE(runUntil([&]() { return seen(other, "/frame.html"); }));
+                harness->step();
+            }
+            tap(200, 100);
+        }
+        std::vector<std::string> links;
+        for (const std::string& link : c.opened) {
+            links.push_back(link == "%1" ? otherPage : link);
+        }
+        // Settled, and the view loads nothing; then the ad's own page (or the other site's, had it
+        // been shown) answers the game.
+        ASSERT_TRUE(runUntil([&]() {
+            const bool done = c.settle == Settle::OPENED        ? opened.size() >= links.size()
+                              : c.settle == Settle::OTHER_ASKED ? seen(other, "/other.html")
+                                                                : seen(server, "/after");
+            return done && !banner->getWebView()->isLoading();
+        }));
+        banner->getWebView()->callPageFunction("probe");
+        ASSERT_TRUE(runUntil([&]() { return seen(server, "/alive") || seen(other, "/arrived"); }));
+        EXPECT_FALSE(seen(other, "/arrived"));
+        EXPECT_EQ(opened, links);
+        EXPECT_FLOAT_EQ(banner->getWebView()->getAlpha(), 1);
+    }
+}
+
+// The frames the game's screens give the maker's banner, in points (the screens' banner sizes on
+// the 1136 x 640 and the 960 x 640 screen).
+struct BannerFrame {
+    const char* screen;
+    float width;
+    float height;
+};
+const BannerFrame BANNER_FRAMES[] = {
+    {"main menu", 400, 50},
+    {"before a battle", 300, 35},
+    {"level choice, 1136 x 640", 454, 96},
+    {"level choice, 960 x 640", 384, 96},
+    {"level choice, 960 x 640 tablet", 288, 64},
+};
+
+// The local server's ad page fits each frame the game gives the banner: its Close and Download
+// buttons lie whole inside the view and nothing runs past its edges. The player's tap on Close
+// closes the banner.
+TEST_F(WebViewTest, TheLocalServersBannerFitsItsFrameAndItsCloseClosesIt) {
+    kelnoserver::KelnoServer local(0, 0);
+    const std::string address = local.base() + "/ads/page.html";
+    for (const BannerFrame& frame : BANNER_FRAMES) {
+        SCOPED_TRACE(frame.screen);
+        auto* banner = kelno::ad::VBBannerSingleton::shared();
+        banner->createBanner(address, "app", "code", "3", static_cast<int>(frame.width), static_cast<int>(frame.height),
+                             10, 10);
+        WebKitWebView* page = nullptr;
+        ASSERT_TRUE(runUntil([&]() {
+            page = pageView("/ads/page.html");
+            return page != nullptr && banner->getWebView()->getAlpha() > 0 && !banner->getWebView()->isLoading();
+        }));
+        const nlohmann::json measured = nlohmann::json::parse(evaluate(page, R"((function () {
+          var inside = {};
+          ["close", "download"].forEach(function (id) {
+            var box = document.getElementById(id).getBoundingClientRect();
+            inside[id] = [box.left, box.top, box.right, box.bottom];
+          });
+          var root = document.documentElement;
+          return JSON.stringify({width: innerWidth, height: innerHeight, contentWidth: root.scrollWidth,
+                                 contentHeight: root.scrollHeight, buttons: inside});
+        })())"));
+        EXPECT_EQ(measured["width"], frame.width);
+        EXPECT_EQ(measured["height"], frame.height);
+        EXPECT_LE(measured["contentWidth"].get<float>(), frame.width);
+        EXPECT_LE(measured["contentHeight"].get<float>(), frame.height);
+        for (const auto& [name, box] : measured["buttons"].items()) {
+            EXPECT_GE(box[0].get<float>(), 0) << name;
+            EXPECT_GE(box[1].get<float>(), 0) << name;
+            EXPECT_LE(box[2].get<float>(), frame.width) << name;
+            EXPECT_LE(box[3].get<float>(), frame.height) << name;
+        }
+        const auto& close = measured["buttons"]["close"];
+        tap(10 + (close[0].get<float>() + close[2].get<float>()) / 2,
+            10 + (close[1].get<float>() + close[3].get<float>()) / 2);
+        ASSERT_TRUE(runUntil([&]() { return banner->getWebView() == nullptr; }));
+        kelno::ad::VBBannerSingleton::reset();
+        // Its window is gone before the next banner's.
+        harness->step();
+    }
+}
+
+// A page over the whole screen opened after the banner stands above it, even when the banner's
+// page comes later; the banner shows again when the page is closed. The page is asked for in the
+// game's language (English) and titled in it.
+TEST_F(WebViewTest, AFullScreenPageStandsAboveTheBannerShownBeforeIt) {
+    kelnoserver::KelnoServer local(0, 0);
+    // The banner's page answers only once the notice page is open.
+    std::atomic<bool> noticeOpen{false};
+    local.http().route("/slow/page.html", [&noticeOpen, &local](const RecordedRequest&) {
+        while (!noticeOpen) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        const std::string target = "/ads/page.html";
+        return Reply{302, "", {{"Location", local.base() + target}}};
+    });
+    const cocos2d::Size screen = kelno::view::ViewHost::getScreenSize();
+    auto* banner = kelno::ad::VBBannerSingleton::shared();
+    // Bottom left: 30 points of it lie below the notice page's web view, over the page's frame.
+    banner->createBanner(local.base() + "/slow/page.html", "app", "code", "3", 400, 60, 0, -1);
+    const std::string title =
+        kelno::web::UIWebViewController::push("【公告】", local.base() + "/pages/notice.html")->getTitle();
+    noticeOpen = true;
+    // The page's own frame keeps its title; the page inside it is in the game's language.
+    EXPECT_EQ(title, "【公告】");
+    ASSERT_TRUE(runUntil([&]() {
+        return banner->getWebView()->getAlpha() > 0 && !banner->getWebView()->isLoading() &&
+               !kelno::web::UIWebViewController::getPages()[0]->isIndicatorAnimating();
+    }));
+    const int inside = static_cast<int>(screen.height) - 40; // over the notice page's web view
+    const int below = static_cast<int>(screen.height) - 5;   // over its frame only
+    constexpr unsigned BANNER_GREEN = 0x2d6a4f;
+    EXPECT_TRUE(runUntil([&]() {
+        return screenColour(200, inside) == 0xffffff && screenColour(200, below) != BANNER_GREEN;
+    })) << std::hex
+        << screenColour(200, inside) << " " << screenColour(200, below);
+    WebKitWebView* notice = pageView("/pages/notice.html");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(evaluate(notice, "document.title"), "Notice");
+    const auto asked = local.http().requests("/pages/notice.html");
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back().headers.at("accept-language").rfind("en-US,en", 0), 0u)
+        << asked.back().headers.at("accept-language");
+
+    kelno::web::UIWebViewController::popToRoot();
+    EXPECT_TRUE(runUntil([&]() { return screenColour(200, below) == BANNER_GREEN; }))
+        << std::hex << screenColour(200, below);
+}
+
+// The local server's pages are titled in the language the request asks for first.
+TEST(KelnoServerPagesTest, TitlesFollowTheLanguageAskedFor) {
+    struct Case {
+        const char* page;
+        const char* languages;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"notice", "en-US,en;q=0.90", "Notice"},
+        {"activity", "en-US,en;q=0.90", "Event"},
+        {"notice", "zh-CN, zh;q=0.90", "公告"},
+        {"activity", "zh-cn", "活动"},
+        {"activity", "", "Event"},
+        {"notice", "de-DE, zh;q=0.5", "Notice"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(kelnoserver::pageTitle(c.page, c.languages), c.title) << c.page << " " << c.languages;
+    }
 }
 
 } // namespace

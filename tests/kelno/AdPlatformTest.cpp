@@ -126,6 +126,26 @@ TEST_F(AdPlatformTest, TheMakersBannerWithoutAnAddressIsStillShown) {
     EXPECT_EQ(kelno::ad::VBBannerSingleton::shared()->getWebView(), nullptr);
 }
 
+// The close button of the maker's banner page (its goBack) closes the banner's position in the ad
+// manager, as the screen's closeAd would: the banner is gone, the screen's own close later finds
+// nothing to close, and its next open shows a banner again.
+TEST_F(AdPlatformTest, TheMakersBannerPageClosesItsPosition) {
+    start(configOf(source("lorp", placement("banner", "lb")), position("banner", "banner", "lorp")));
+    kelno::ad::ADManager::openAd("banner", 400, 50, 84, -1);
+    ADSourceItem* shown = opened("banner");
+    ASSERT_NE(shown, nullptr);
+    auto* banner = kelno::ad::VBBannerSingleton::shared();
+    kelno::ad::BannerJsModel page(banner);
+    page.onPageCall("goBack", "");
+    harness->step();
+    EXPECT_EQ(opened("banner"), nullptr);
+    EXPECT_EQ(banner->getWebView(), nullptr);
+    kelno::ad::ADManager::closeAd("banner");
+    kelno::ad::ADManager::openAd("banner", 400, 50, 84, -1);
+    ASSERT_NE(opened("banner"), nullptr);
+    EXPECT_NE(banner->getWebView(), nullptr);
+}
+
 TEST_F(AdPlatformTest, AUnityVideoPlaysAsAPanelAndReportsCompletionOrSkip) {
     start(configOf(source("unity", placement("video", "uv")) + source("chance", placement("video", "cv")),
                    position("shop_mfzs", "video", "unity")));

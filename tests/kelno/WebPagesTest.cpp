@@ -39,6 +39,8 @@ public:
     void setPageBridge(std::shared_ptr<kelno::web::PageBridge> bridge) override { this->bridge = std::move(bridge); }
     void callPageFunction(const std::string& name) override { called.push_back(name); }
     std::string getUserAgent() override { return "Scripted/1.0"; }
+    void coverEarlierViews() override { covering = true; }
+    bool isLoading() const override { return false; }
 
     void finish() {
         m_delegate->webViewDidStartLoad(this);
@@ -53,6 +55,7 @@ public:
     std::vector<std::string> called;
     std::shared_ptr<kelno::web::PageBridge> bridge;
     bool removed = false;
+    bool covering = false;
 
 private:
     std::vector<ScriptedWebView*>& m_registry;
@@ -124,6 +127,8 @@ TEST_F(WebPagesTest, ThePageIsLaidOutOverTheWholeScreen) {
     ASSERT_EQ(views.size(), 1u);
     EXPECT_EQ(views[0]->loaded, std::vector<std::string>{"http://notice.example/n"});
     EXPECT_EQ(views[0]->getFrame(), cocos2d::Rect(0, 65, 568, 245));
+    // It covers the web views shown before it (an ad banner).
+    EXPECT_TRUE(views[0]->covering);
     EXPECT_EQ(page->getChrome()->getFrame(), cocos2d::Rect(0, 0, 568, 320));
     EXPECT_EQ(page->getChrome()->getTexts().back(), "【公告】");
     // The close button runs from x 498 to 598, past the right edge.
@@ -358,7 +363,9 @@ TEST_F(WebPagesTest, DownloadLinksAreHandedOverOneEveryThreeSeconds) {
     }
 }
 
-TEST_F(WebPagesTest, ABannerIgnoresTheInterstitialsCallsAndHidesOnlyWhatItHas) {
+// The banner's page closes it with goBack (its close button), on the next pass; the interstitial's
+// onAdReady and the banner's showBannerInClient change nothing.
+TEST_F(WebPagesTest, ABannerIgnoresTheInterstitialsCallsAndItsPageClosesIt) {
     auto* banner = kelno::ad::VBBannerSingleton::shared();
     banner->hiddenBanner();
     EXPECT_TRUE(views.empty());
@@ -366,11 +373,40 @@ TEST_F(WebPagesTest, ABannerIgnoresTheInterstitialsCallsAndHidesOnlyWhatItHas) {
     ScriptedWebView* view = views.back();
     view->finish();
     EXPECT_FLOAT_EQ(view->getAlpha(), 1);
-    view->bridge->onPageCall("goBack", "");
-    view->bridge->onPageCall("showBannerInClient", "1");
+    const std::shared_ptr<kelno::web::PageBridge> bridge = view->bridge;
+    bridge->onPageCall("onAdReady", "");
+    bridge->onPageCall("showBannerInClient", "1");
     harness->step();
+    ASSERT_NE(banner->getWebView(), nullptr);
+    EXPECT_EQ(nlohmann::json::parse(bridge->getParams())["apitype"], "banner");
+    bridge->onPageCall("goBack", "");
     EXPECT_NE(banner->getWebView(), nullptr);
-    EXPECT_EQ(nlohmann::json::parse(view->bridge->getParams())["apitype"], "banner");
+    harness->step();
+    EXPECT_EQ(banner->getWebView(), nullptr);
+    EXPECT_TRUE(views.empty());
+}
+
+// The site a web view keeps to: scheme, host and port; the default port written out, the host in
+// lower case, user and password left out.
+TEST(WebSiteTest, TheSiteOfAnAddress) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"http://127.0.0.1:8080/ads/page.html?x=1", "http://127.0.0.1:8080"},
+        {"http://LocalHost/a", "http://localhost:80"},
+        {"http://localhost:80", "http://localhost:80"},
+        {"HTTPS://ads.example", "https://ads.example:443"},
+        {"https://user:secret@ads.example:8443#top", "https://ads.example:8443"},
+        {"http://evil.example\\@ads.example/", "http://evil.example:80"},
+        {"http://[::1]:9000/p", "http://[::1]:9000"},
+        {"http://[::1]/p", "http://[::1]:80"},
+        {"http://ads.example:port/", ""},
+        {"http:///path", ""},
+        {"file:///etc/passwd", ""},
+        {"about:blank", ""},
+        {"javascript:alert(1)", ""},
+    };
+    for (const auto& [address, site] : cases) {
+        EXPECT_EQ(kelno::web::originOf(address), site) << address;
+    }
 }
 
 } // namespace

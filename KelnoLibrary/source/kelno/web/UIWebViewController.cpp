@@ -120,6 +120,8 @@ void UIWebViewController::viewDidLoad() {
         m_webView = createWebView();
         m_webView->setFrame(Rect(0, 65, width, height - 75));
         m_webView->setDelegate(this);
+        // The page covers the game, and with it the web views (an ad banner) shown before it.
+        m_webView->coverEarlierViews();
     }
 }
 
@@ -148,6 +150,10 @@ void UIWebViewController::didFailLoadWithError(WebView*, const std::string& erro
         m_indicator->stopAllActions();
         m_indicator->setVisible(false);
     }
+}
+
+void UIWebViewController::webViewOpensLink(WebView*, const std::string& url) {
+    m_links.open(url);
 }
 
 void UIWebViewController::btnClose() {

@@ -3,6 +3,7 @@
 // failure shows an alert; the close button takes every pushed page away at once.
 #pragma once
 
+#include "kelno/web/LinkLimiter.h"
 #include "kelno/web/WebView.h"
 
 #include <memory>
@@ -35,6 +36,8 @@ public:
     void webViewDidStartLoad(WebView* view) override;
     void webViewDidFinishLoad(WebView* view) override;
     void didFailLoadWithError(WebView* view, const std::string& error) override;
+    // A tapped link to another site or a new window: the system's browser, one every few seconds.
+    void webViewOpensLink(WebView* view, const std::string& url) override;
 
     const std::string& getTitle() const { return m_title; }
     const std::string& getUrl() const { return m_url; }
@@ -50,6 +53,7 @@ private:
     view::OverlayView* m_indicator = nullptr;
     std::unique_ptr<WebView> m_webView;
     view::OverlayView* m_chrome = nullptr;
+    LinkLimiter m_links;
 };
 
 } // namespace web

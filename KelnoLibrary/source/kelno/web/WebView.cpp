@@ -2,6 +2,8 @@
 
 #include "kelno/core/Log.h"
 
+#include <algorithm>
+#include <cctype>
 #include <utility>
 
 USING_NS_CC;
@@ -48,6 +50,8 @@ public:
     void setPageBridge(std::shared_ptr<PageBridge>) override {}
     void callPageFunction(const std::string&) override {}
     std::string getUserAgent() override { return std::string(); }
+    void coverEarlierViews() override {}
+    bool isLoading() const override { return false; }
 
 private:
     Rect m_frame;
@@ -81,6 +85,49 @@ void setUrlOpener(UrlOpener made) {
 
 bool isWebAddress(const std::string& url) {
     return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+}
+
+std::string originOf(const std::string& url) {
+    std::string scheme;
+    for (const char* known : {"http", "https"}) {
+        const std::string prefix = std::string(known) + "://";
+        if (url.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), url.begin(), [](char a, char b) {
+                return a == std::tolower(static_cast<unsigned char>(b));
+            })) {
+            scheme = known;
+        }
+    }
+    if (scheme.empty()) {
+        return std::string();
+    }
+    const std::size_t start = scheme.size() + 3;
+    std::string authority = url.substr(start, url.find_first_of("/?#\\", start) - start);
+    // User and password before the host are no part of the site.
+    const std::size_t at = authority.rfind('@');
+    if (at != std::string::npos) {
+        authority.erase(0, at + 1);
+    }
+    // The port follows the last colon that is not inside an IPv6 address's brackets.
+    std::string host = authority;
+    std::string port = scheme == "https" ? "443" : "80";
+    const std::size_t colon = authority.rfind(':');
+    const std::size_t bracket = authority.rfind(']');
+    if (colon != std::string::npos && (bracket == std::string::npos || colon > bracket)) {
+        host = authority.substr(0, colon);
+        const std::string written = authority.substr(colon + 1);
+        if (!written.empty()) {
+            if (written.find_first_not_of("0123456789") != std::string::npos) {
+                return std::string();
+            }
+            port = std::to_string(std::stoul(written.substr(0, 6)));
+        }
+    }
+    if (host.empty()) {
+        return std::string();
+    }
+    std::transform(host.begin(), host.end(), host.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return scheme + "://" + host + ":" + port;
 }
 
 bool loadWebAddress(WebView& view, const std::string& url) {

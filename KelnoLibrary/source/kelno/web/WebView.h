@@ -21,6 +21,10 @@ public:
     virtual void webViewDidStartLoad(WebView* view) = 0;
     virtual void webViewDidFinishLoad(WebView* view) = 0;
     virtual void didFailLoadWithError(WebView* view, const std::string& error) = 0;
+    // The player tapped a link to another site, or a page asked for a new window (window.open, a link
+    // with a target): the view shows neither; the delegate may hand the address to the system's
+    // browser.
+    virtual void webViewOpensLink(WebView* view, const std::string& url) = 0;
 
 protected:
     ~WebViewDelegate() = default;
@@ -49,22 +53,35 @@ public:
     virtual void setAlpha(float alpha) = 0;
     virtual float getAlpha() const = 0;
     virtual void setDelegate(WebViewDelegate* delegate) = 0;
-    // Loads the address; links inside the page are followed in the view.
+    // Loads the address. The view keeps to the site (scheme, host and port) of that address: a page
+    // of that site may go to another of its pages in the view; a page of another site is never shown
+    // in it (a tapped link to one, and a new window, go to the delegate's webViewOpensLink).
     virtual void loadRequest(const std::string& url) = 0;
     // Takes the view off the screen for good.
     virtual void removeFromSuperview() = 0;
-    // Publishes the bridge as the loaded page's global `bd_ops_bt`; a page has none until then.
+    // Publishes the bridge as the loaded page's global `bd_ops_bt`; a page has none until then, and
+    // a page of another site than the one loadRequest asked for gets none.
     virtual void setPageBridge(std::shared_ptr<PageBridge> bridge) = 0;
     // Calls a global function of the page without arguments; its result is not awaited.
     virtual void callPageFunction(const std::string& name) = 0;
     // What the page sees as navigator.userAgent.
     virtual std::string getUserAgent() = 0;
+    // The view is the web part of a page over the whole screen (the game draws the page's frame
+    // around it): the views made before it are not shown until it is removed, as a screen pushed
+    // over them hides them. Views made later stand above it, as every view stands above the ones
+    // made before it.
+    virtual void coverEarlierViews() = 0;
+    // True from a load's start to its end (finished, failed or refused).
+    virtual bool isLoading() const = 0;
 };
 
 // True for an http or https address: the only addresses a web view loads and the only ones handed
 // to the system's browser. Page addresses come from server replies; anything else (a local file,
 // script or data address) is refused.
 bool isWebAddress(const std::string& url);
+// The site of a web address: its scheme, host (lower case) and port (the scheme's default written
+// out), as "http://127.0.0.1:80"; "" for anything but an http or https address.
+std::string originOf(const std::string& url);
 // Loads the address into the view when it is a web address; otherwise logs it and loads nothing.
 // True when the load was asked for.
 bool loadWebAddress(WebView& view, const std::string& url);

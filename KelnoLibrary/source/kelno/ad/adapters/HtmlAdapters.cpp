@@ -1,5 +1,6 @@
 #include "kelno/ad/adapters/HtmlAdapters.h"
 
+#include "kelno/ad/ADManagerImpl.h"
 #include "kelno/ad/adapters/VBAdUtils.h"
 #include "kelno/core/Log.h"
 #include "kelno/core/ServiceClock.h"
@@ -8,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 USING_NS_CC;
@@ -17,8 +20,12 @@ namespace ad {
 
 namespace {
 
-// The shortest time between two download links handed to the system's browser.
-constexpr std::int64_t LINK_INTERVAL_NANOS = 3000000000LL;
+// Agents and types are compared without regard to case, as the ad manager's dispatch does.
+std::string lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
 
 std::string sixDecimals(double value) {
     char buffer[64];
@@ -76,17 +83,21 @@ void HtmlAdAdapter::close() {
 }
 
 bool HtmlAdAdapter::openLink(const std::string& url) {
-    const std::int64_t now = ServiceClock::steadyNanos();
-    if (m_linkOpened && now - m_lastLinkNanos < LINK_INTERVAL_NANOS) {
-        logTag("ADLog", "openUrl refused: a link was opened less than 3 s ago");
-        return false;
-    }
-    if (!web::openUrl(url)) {
-        return false;
-    }
-    m_linkOpened = true;
-    m_lastLinkNanos = now;
-    return true;
+    return m_links.open(url);
+}
+
+void HtmlAdAdapter::closeFromPage() {
+    std::weak_ptr<bool> alive = m_alive;
+    Director::getInstance()->getScheduler()->performFunctionInCocosThread([this, alive]() {
+        if (alive.lock()) {
+            closedByPage();
+        }
+    });
+}
+
+void HtmlAdAdapter::webViewOpensLink(web::WebView*, const std::string& url) {
+    logTag("ADLog", "link %s", url.c_str());
+    openLink(url);
 }
 
 void HtmlAdAdapter::webViewDidStartLoad(web::WebView*) {
@@ -183,6 +194,23 @@ std::shared_ptr<web::PageBridge> VBBannerSingleton::makeBridge() {
     return std::make_shared<BannerJsModel>(this);
 }
 
+void VBBannerSingleton::closedByPage() {
+    if (ADManagerImpl* manager = ADManagerImpl::current()) {
+        for (const std::shared_ptr<ADCache>& entry : manager->getOpenList()) {
+            const ADSourceItem& item = *entry->item;
+            if (lower(item.getSource()->agent) == "lorp" && lower(item.getPlacement()->type) == "banner" &&
+                item.getStatus() == ADSourceItem::STATUS_SHOWN) {
+                // Taken before the close changes the list.
+                const std::string position = entry->position->name;
+                manager->closeAd(position);
+                break;
+            }
+        }
+    }
+    // Where no manager holds it open (or it closed it already), the banner goes all the same.
+    hiddenBanner();
+}
+
 void VBBannerSingleton::onLoadStarted() {
     m_webView->setAlpha(0);
 }
@@ -265,8 +293,14 @@ bool BannerJsModel::onCommonCall(const std::string& method, const std::string& a
 }
 
 void BannerJsModel::onPageCall(const std::string& method, const std::string& argument) {
-    // goBack and showBannerInClient do nothing on the banner.
-    onCommonCall(method, argument);
+    if (onCommonCall(method, argument)) {
+        return;
+    }
+    // The page's close button closes the banner; showBannerInClient does nothing on the banner.
+    if (method == "goBack") {
+        logTag("ADLog", "goBack");
+        m_adapter->closeFromPage();
+    }
 }
 
 void InterstailJsModel::onPageCall(const std::string& method, const std::string& argument) {
@@ -279,13 +313,7 @@ void InterstailJsModel::onPageCall(const std::string& method, const std::string&
             m_owner->getWebView()->setAlpha(1);
         }
     } else if (method == "goBack") {
-        // Not inside the page's own call: the view goes away on the next pass.
-        VBSelfInterstailSingleton* owner = m_owner;
-        Director::getInstance()->getScheduler()->performFunctionInCocosThread([owner]() {
-            if (owner == VBSelfInterstailSingleton::shared()) {
-                owner->hideInterstail();
-            }
-        });
+        m_owner->closeFromPage();
     }
 }
 

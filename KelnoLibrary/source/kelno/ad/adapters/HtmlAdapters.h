@@ -6,9 +6,9 @@
 #pragma once
 
 #include "kelno/ad/adapters/AdapterSupport.h"
+#include "kelno/web/LinkLimiter.h"
 #include "kelno/web/WebView.h"
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,14 +22,19 @@ public:
     virtual ~HtmlAdAdapter();
 
     web::WebView* getWebView() const { return m_webView.get(); }
-    // Hands a page's download link to the system's browser, at most one every few seconds: a page
-    // that asks in a loop must not open tabs without end. True when the link was handed over.
+    // Hands a page's download link to the system's browser, at most one every few seconds (links the
+    // player tapped and new windows count too): a page that asks in a loop must not open tabs
+    // without end. True when the link was handed over.
     bool openLink(const std::string& url);
+    // The page's goBack: the ad closes on the next pass of the main loop (not inside the page's
+    // own call, whose view goes away with it).
+    void closeFromPage();
     // The JSON text the page's getParams answers, its "apitype" the adapter's.
     std::string buildParams();
     void webViewDidStartLoad(web::WebView* view) override;
     void webViewDidFinishLoad(web::WebView* view) override;
     void didFailLoadWithError(web::WebView* view, const std::string& error) override;
+    void webViewOpensLink(web::WebView* view, const std::string& url) override;
 
     std::string appId;
     std::string code;
@@ -44,14 +49,16 @@ protected:
     virtual std::shared_ptr<web::PageBridge> makeBridge() = 0;
     virtual void onLoadStarted() {}
     virtual void onLoadFinished() {}
+    // What the page's goBack closes; still this adapter's shared instance.
+    virtual void closedByPage() = 0;
 
     std::unique_ptr<web::WebView> m_webView;
 
 private:
     const char* m_apiType;
-    // When the last link was handed over (steady clock); none yet while m_linkOpened is false.
-    bool m_linkOpened = false;
-    std::int64_t m_lastLinkNanos = 0;
+    web::LinkLimiter m_links;
+    // Gone with the adapter: a close handed to the next pass finds it no more.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 class VBBannerSingleton : public HtmlAdAdapter, public SharedAdapter<VBBannerSingleton> {
@@ -66,6 +73,10 @@ protected:
     std::shared_ptr<web::PageBridge> makeBridge() override;
     void onLoadStarted() override;
     void onLoadFinished() override;
+    // The page's close button: the ad manager closes the banner's open position, as a screen's
+    // closeAd would, so that it knows the banner is gone; the banner comes back at the screen's
+    // next open.
+    void closedByPage() override;
 };
 
 class VBSelfInterstailSingleton : public HtmlAdAdapter, public SharedAdapter<VBSelfInterstailSingleton> {
@@ -80,13 +91,15 @@ public:
 
 protected:
     std::shared_ptr<web::PageBridge> makeBridge() override;
+    void closedByPage() override { hideInterstail(); }
 };
 
 // The bridge of the pages: each method is the page's call of the same name.
 class BannerJsModel : public web::PageBridge {
 public:
     explicit BannerJsModel(HtmlAdAdapter* adapter) : m_adapter(adapter) {}
-    // The banner page's methods: the common ones and showBannerInClient.
+    // The banner page's methods: the common ones and showBannerInClient; its goBack closes the
+    // banner.
     std::vector<std::string> getMethods() const override;
     std::string getParams() override;
     void onPageCall(const std::string& method, const std::string& argument) override;

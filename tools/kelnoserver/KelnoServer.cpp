@@ -1,0 +1,184 @@
+#include "KelnoServer.h"
+
+#include <cstdio>
+
+using testsupport::RecordedRequest;
+using testsupport::Reply;
+
+namespace kelnoserver {
+
+namespace {
+
+std::string valueOf(const RecordedRequest& request) {
+    const std::size_t at = request.target.find("value=");
+    return at == std::string::npos ? std::string() : testsupport::decodeBase64(request.target.substr(at + 6));
+}
+
+void print(const RecordedRequest& request, const std::string& decoded) {
+    std::printf("%s %s\n  %s\n", request.method.c_str(), request.target.substr(0, request.target.find('?')).c_str(),
+                decoded.c_str());
+    std::fflush(stdout);
+}
+
+// The code is everything after the fifth "#" (a code may hold "#" itself).
+std::string codeOf(const std::string& request) {
+    std::size_t at = 0;
+    for (int i = 0; i < 5; ++i) {
+        at = request.find('#', at);
+        if (at == std::string::npos) {
+            return std::string();
+        }
+        ++at;
+    }
+    return request.substr(at);
+}
+
+std::string channelReply(const std::string& base, int audit) {
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<response><resultCode>0</resultCode><mm>1</mm><lorp>1</lorp>"
+           "<gift>1</gift><audit>" +
+           std::to_string(audit) + "</audit><headline>" + base + "/pages/notice.html</headline><bonus>" + base +
+           "/pages/bonus.html</bonus><activity>" + base +
+           "/pages/activity.html</activity>"
+           "<giftSequence>1,2,3,4,5,6,7</giftSequence><freeBtn>1</freeBtn><lottery>1</lottery><ad>1</ad>"
+           "<apiGet>" +
+           base + "/adconfig</apiGet><api>" + base + "/ads/page.html</api></response>";
+}
+
+std::string adConfigReply() {
+    std::string positions;
+    for (const char* name :
+         {"pause", "pause_menu", "level_win", "level_fail", "choose_level", "tower_detail", "upgrade", "rotary"}) {
+        positions += std::string("<adposition name=\"") + name +
+                     "\" type=\"plaque\" rate=\"100\" delaytime=\"0\" agent=\"lorp\" agentpecent=\"100\"/>";
+    }
+    for (const char* name :
+         {"home_mfzs", "shop_mfzs", "pig_mfzs", "power_mfzs", "rotary_mfzs", "level_fail_mfzs", "strong_mfzs",
+          "store_mfzs", "store_pig_mfzb", "store_king_mfzs", "king_gift", "pricess_gift", "unlock_hero_gift"}) {
+        positions += std::string("<adposition name=\"") + name +
+                     "\" type=\"video\" rate=\"100\" delaytime=\"0\" agent=\"unity,vungle\" agentpecent=\"70,30\"/>";
+    }
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root><adsources>"
+           "<adsource agent=\"lorp\" appid=\"lorp-local\"><placement type=\"banner\" code=\"local-banner\"/>"
+           "<placement type=\"plaque\" code=\"local-plaque\"/></adsource>"
+           "<adsource agent=\"baidu\" appid=\"baidu-local\"><placement type=\"splash\" code=\"local-splash\"/>"
+           "</adsource><adsource agent=\"unity\" appid=\"unity-local\"><placement type=\"video\" code=\"rv\"/>"
+           "</adsource><adsource agent=\"vungle\" appid=\"vungle-local\"><placement type=\"video\" code=\"vv\"/>"
+           "</adsource></adsources><adpositions>"
+           "<adposition name=\"banner\" type=\"banner\" rate=\"100\" delaytime=\"0\" agent=\"lorp\" "
+           "agentpecent=\"100\"/>"
+           "<adposition name=\"splash\" type=\"splash\" rate=\"100\" delaytime=\"0\" agent=\"baidu\" "
+           "agentpecent=\"100\"/>" +
+           positions + "</adpositions><VideoLimitNum>25</VideoLimitNum><Debug>0</Debug></root>";
+}
+
+// The maker's ad page, for the banner and the interstitial alike: it reads its params through the
+// bridge, shows them, and answers the game's resume and showPage; Close is the page's goBack (it
+// closes the banner or the interstitial), Download a download link. It fits the frame the game gives
+// it, from a 300 x 35 banner to the whole screen: one line whose text scales with the frame and
+// whose label gives way (cut with an ellipsis) to the buttons.
+const char* const AD_PAGE = R"PAGE(<!DOCTYPE html><html><head><meta charset="utf-8"><style>
+html, body { margin: 0; width: 100%; height: 100%; overflow: hidden; }
+body { box-sizing: border-box; display: flex; align-items: center; gap: 0.5em; padding: 0 0.5em;
+       font: min(34vh, 4vw, 24px) / 1.2 sans-serif; background: #2d6a4f; color: #fff; }
+#label { flex: 1 1 auto; min-width: 0; white-space: nowrap; overflow: hidden; text-overflow: ellipsis; }
+button { flex: none; font: inherit; margin: 0; padding: 0.15em 0.5em; }
+</style></head><body><span id="label">Local ad <span id="kind"></span></span>
+<button id="close" onclick="bd_ops_bt.goBack()">Close</button>
+<button id="download" onclick="bd_ops_bt.openUrl(JSON.stringify({download_url: 'https://example.org/'}))">Download</button>
+<script>
+function resume() { bd_ops_bt.log("page resumed"); }
+function showPage() {
+  var p = JSON.parse(bd_ops_bt.getParams());
+  document.getElementById("kind").textContent = p.apitype + " for " + p.package_name + " (" + p.W + "x" + p.H + ")";
+  if (p.apitype === "plaque") { document.body.style.background = "#1b4332"; bd_ops_bt.onAdReady(); }
+}
+</script></body></html>)PAGE";
+
+std::string page(const std::string& title, const char* text) {
+    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title +
+           "</title></head><body style=\"font: 20px sans-serif; padding: 16px\"><h2>" + title + "</h2><p>" + text +
+           "</p></body></html>";
+}
+
+std::string headerOf(const RecordedRequest& request, const char* name) {
+    const auto found = request.headers.find(name);
+    return found == request.headers.end() ? std::string() : found->second;
+}
+
+} // namespace
+
+std::string pageTitle(const std::string& key, const std::string& acceptLanguage) {
+    // The first language named is the one preferred (WebKit writes them in order).
+    const std::string first = acceptLanguage.substr(0, acceptLanguage.find_first_of(",;"));
+    const bool chinese = first.size() >= 2 && (first.compare(0, 2, "zh") == 0 || first.compare(0, 2, "ZH") == 0);
+    if (key == "notice") {
+        return chinese ? "公告" : "Notice";
+    }
+    return chinese ? "活动" : "Event";
+}
+
+KelnoServer::KelnoServer(unsigned short port, int audit) : m_http(port) {
+    routeServices(audit);
+    routePages();
+}
+
+void KelnoServer::routeServices(int audit) {
+    const std::string base = m_http.base();
+    m_http.route("/MmChnl", [base, audit](const RecordedRequest& request) {
+        print(request, valueOf(request));
+        return Reply{200, channelReply(base, audit), {{"Content-Type", "text/xml"}}};
+    });
+    m_http.route("/adconfig", [](const RecordedRequest& request) {
+        print(request, testsupport::decodeBase64(request.body));
+        return Reply{200, adConfigReply(), {{"Content-Type", "text/xml"}}};
+    });
+    m_http.route("/AlonePostServlet", [](const RecordedRequest& request) {
+        print(request, valueOf(request));
+        return Reply{200, "ok", {}};
+    });
+    m_http.route("/dhvm", [this](const RecordedRequest& request) {
+        const std::string decoded = valueOf(request);
+        print(request, decoded);
+        const std::string code = codeOf(decoded);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        std::string body;
+        if (code != "GEMS600" && code != "KEY5") {
+            body = "<result><state>0</state><msg>unknown code</msg></result>";
+        } else if (!m_redeemed.insert(code).second) {
+            body = "<result><state>2</state><msg>used</msg></result>";
+        } else {
+            body = std::string("<result><state>1</state><price>") + (code == "GEMS600" ? "600" : "5") +
+                   "</price><msg>ok</msg></result>";
+        }
+        return Reply{200, body, {{"Content-Type", "text/xml"}}};
+    });
+}
+
+void KelnoServer::routePages() {
+    const Reply html{200, "", {{"Content-Type", "text/html; charset=utf-8"}}};
+    struct Page {
+        const char* path;
+        const char* key;
+        const char* text;
+    };
+    const Page pages[] = {
+        {"/pages/notice.html", "notice", "This notice page comes from the local server."},
+        {"/pages/activity.html", "activity", "This event page comes from the local server."},
+    };
+    for (const Page& entry : pages) {
+        m_http.route(entry.path, [html, entry](const RecordedRequest& request) {
+            print(request, headerOf(request, "accept-language"));
+            Reply reply = html;
+            reply.body = page(pageTitle(entry.key, headerOf(request, "accept-language")), entry.text);
+            return reply;
+        });
+    }
+    m_http.route("/ads/page.html", [html](const RecordedRequest& request) {
+        print(request, "");
+        Reply reply = html;
+        reply.body = AD_PAGE;
+        return reply;
+    });
+}
+
+} // namespace kelnoserver

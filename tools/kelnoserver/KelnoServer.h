@@ -1,0 +1,39 @@
+// The local stand-in for the maker's servers on 127.0.0.1: the channel configuration, the ad
+// configuration, the score upload, redeem codes, the notice and activity pages and the maker's HTML
+// ad page. Every request is printed with its decoded parameters. The web view tests serve the same
+// pages from it.
+#pragma once
+
+#include "HttpTestServer.h"
+
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+
+namespace kelnoserver {
+
+class KelnoServer {
+public:
+    // On the port (0: one the system picks); audit 1 sets the channel reply's audit switch.
+    KelnoServer(unsigned short port, int audit);
+
+    std::string base() const { return m_http.base(); }
+    std::string hostAndPort() const { return m_http.hostAndPort(); }
+    testsupport::HttpTestServer& http() { return m_http; }
+
+private:
+    void routeServices(int audit);
+    void routePages();
+
+    testsupport::HttpTestServer m_http;
+    std::mutex m_mutex;
+    // The redeem codes given once.
+    std::set<std::string> m_redeemed;
+};
+
+// A page's title in the language the request prefers (its Accept-Language): Chinese for "zh",
+// English for anything else. key is "notice" or "activity".
+std::string pageTitle(const std::string& key, const std::string& acceptLanguage);
+
+} // namespace kelnoserver
