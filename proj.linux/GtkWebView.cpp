@@ -230,7 +230,7 @@ public:
         return agent != nullptr ? agent : "";
     }
 
-    void coverEarlierViews() override {
+    void coverOtherViews() override {
         m_covering = true;
         restackViews();
     }
@@ -460,15 +460,12 @@ private:
 
 void restackViews() {
     const std::vector<GtkWebView*>& views = liveViews();
-    // The last page that covers the screen hides every view made before it.
-    std::size_t first = 0;
-    for (std::size_t i = 0; i < views.size(); ++i) {
-        if (views[i]->covers()) {
-            first = i;
-        }
-    }
-    for (std::size_t i = 0; i < views.size(); ++i) {
-        views[i]->stack(i >= first && views[i]->wantsShown());
+    // A page over the whole screen covers the game and with it every other view (an ad's, made
+    // before or after the page): only the last page is shown while pages are open, as only the top
+    // screen of a navigation stack is.
+    const auto page = std::find_if(views.rbegin(), views.rend(), [](GtkWebView* view) { return view->covers(); });
+    for (GtkWebView* view : views) {
+        view->stack(view->wantsShown() && (page == views.rend() || view == *page));
     }
 }
 

@@ -625,13 +625,14 @@ TEST_F(WebViewTest, TheLocalServersBannerFitsItsFrameAndItsCloseClosesIt) {
     }
 }
 
-// A page over the whole screen opened after the banner stands above it, even when the banner's
-// page comes later; the banner shows again when the page is closed. The page is asked for in the
-// game's language (English) and titled in it.
-TEST_F(WebViewTest, AFullScreenPageStandsAboveTheBannerShownBeforeIt) {
+// A page over the whole screen stands above the banner, whether the banner came before it (its page
+// loading only once the page is open) or just after it (as on the level choice, which opens the
+// notice page and then its banner); the banner shows again when the page is closed. The page is
+// asked for in the game's language (English) and titled in it.
+TEST_F(WebViewTest, AFullScreenPageStandsAboveTheBanner) {
     kelnoserver::KelnoServer local(0, 0);
-    // The banner's page answers only once the notice page is open.
     std::atomic<bool> noticeOpen{false};
+    // A banner page that answers only once the notice page is open.
     local.http().route("/slow/page.html", [&noticeOpen, &local](const RecordedRequest&) {
         while (!noticeOpen) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -640,36 +641,49 @@ TEST_F(WebViewTest, AFullScreenPageStandsAboveTheBannerShownBeforeIt) {
         return Reply{302, "", {{"Location", local.base() + target}}};
     });
     const cocos2d::Size screen = kelno::view::ViewHost::getScreenSize();
-    auto* banner = kelno::ad::VBBannerSingleton::shared();
-    // Bottom left: 30 points of it lie below the notice page's web view, over the page's frame.
-    banner->createBanner(local.base() + "/slow/page.html", "app", "code", "3", 400, 60, 0, -1);
-    const std::string title =
-        kelno::web::UIWebViewController::push("【公告】", local.base() + "/pages/notice.html")->getTitle();
-    noticeOpen = true;
-    // The page's own frame keeps its title; the page inside it is in the game's language.
-    EXPECT_EQ(title, "【公告】");
-    ASSERT_TRUE(runUntil([&]() {
-        return banner->getWebView()->getAlpha() > 0 && !banner->getWebView()->isLoading() &&
-               !kelno::web::UIWebViewController::getPages()[0]->isIndicatorAnimating();
-    }));
     const int inside = static_cast<int>(screen.height) - 40; // over the notice page's web view
     const int below = static_cast<int>(screen.height) - 5;   // over its frame only
     constexpr unsigned BANNER_GREEN = 0x2d6a4f;
-    EXPECT_TRUE(runUntil([&]() {
-        return screenColour(200, inside) == 0xffffff && screenColour(200, below) != BANNER_GREEN;
-    })) << std::hex
-        << screenColour(200, inside) << " " << screenColour(200, below);
-    WebKitWebView* notice = pageView("/pages/notice.html");
-    ASSERT_NE(notice, nullptr);
-    EXPECT_EQ(evaluate(notice, "document.title"), "Notice");
-    const auto asked = local.http().requests("/pages/notice.html");
-    ASSERT_FALSE(asked.empty());
-    EXPECT_EQ(asked.back().headers.at("accept-language").rfind("en-US,en", 0), 0u)
-        << asked.back().headers.at("accept-language");
+    auto* banner = kelno::ad::VBBannerSingleton::shared();
+    // Bottom left, 60 high: 10 points of it lie below the notice page's web view, over its frame.
+    const auto openBanner = [&](const std::string& path) {
+        banner->createBanner(local.base() + path, "app", "code", "3", 400, 60, 0, -1);
+    };
+    for (const bool bannerFirst : {true, false}) {
+        SCOPED_TRACE(bannerFirst ? "the banner first" : "the page first");
+        noticeOpen = false;
+        if (bannerFirst) {
+            openBanner("/slow/page.html");
+        }
+        const std::string title =
+            kelno::web::UIWebViewController::push("【公告】", local.base() + "/pages/notice.html")->getTitle();
+        noticeOpen = true;
+        if (!bannerFirst) {
+            openBanner("/ads/page.html");
+        }
+        // The page's own frame keeps its title; the page inside it is in the game's language.
+        EXPECT_EQ(title, "【公告】");
+        ASSERT_TRUE(runUntil([&]() {
+            return banner->getWebView()->getAlpha() > 0 && !banner->getWebView()->isLoading() &&
+                   !kelno::web::UIWebViewController::getPages()[0]->isIndicatorAnimating();
+        }));
+        EXPECT_TRUE(runUntil([&]() {
+            return screenColour(200, inside) == 0xffffff && screenColour(200, below) != BANNER_GREEN;
+        })) << std::hex
+            << screenColour(200, inside) << " " << screenColour(200, below);
+        WebKitWebView* notice = pageView("/pages/notice.html");
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(evaluate(notice, "document.title"), "Notice");
+        const auto asked = local.http().requests("/pages/notice.html");
+        ASSERT_FALSE(asked.empty());
+        EXPECT_EQ(asked.back().headers.at("accept-language").rfind("en-US,en", 0), 0u)
+            << asked.back().headers.at("accept-language");
 
-    kelno::web::UIWebViewController::popToRoot();
-    EXPECT_TRUE(runUntil([&]() { return screenColour(200, below) == BANNER_GREEN; }))
-        << std::hex << screenColour(200, below);
+        kelno::web::UIWebViewController::popToRoot();
+        EXPECT_TRUE(runUntil([&]() { return screenColour(200, below) == BANNER_GREEN; }))
+            << std::hex << screenColour(200, below);
+        banner->hiddenBanner();
+    }
 }
 
 // The local server's pages are titled in the language the request asks for first.

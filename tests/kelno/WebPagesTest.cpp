@@ -39,7 +39,7 @@ public:
     void setPageBridge(std::shared_ptr<kelno::web::PageBridge> bridge) override { this->bridge = std::move(bridge); }
     void callPageFunction(const std::string& name) override { called.push_back(name); }
     std::string getUserAgent() override { return "Scripted/1.0"; }
-    void coverEarlierViews() override { covering = true; }
+    void coverOtherViews() override { covering = true; }
     bool isLoading() const override { return false; }
 
     void finish() {
@@ -127,7 +127,7 @@ TEST_F(WebPagesTest, ThePageIsLaidOutOverTheWholeScreen) {
     ASSERT_EQ(views.size(), 1u);
     EXPECT_EQ(views[0]->loaded, std::vector<std::string>{"http://notice.example/n"});
     EXPECT_EQ(views[0]->getFrame(), cocos2d::Rect(0, 65, 568, 245));
-    // It covers the web views shown before it (an ad banner).
+    // It covers the other web views (an ad banner).
     EXPECT_TRUE(views[0]->covering);
     EXPECT_EQ(page->getChrome()->getFrame(), cocos2d::Rect(0, 0, 568, 320));
     EXPECT_EQ(page->getChrome()->getTexts().back(), "【公告】");

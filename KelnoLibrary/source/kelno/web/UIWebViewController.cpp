@@ -120,8 +120,8 @@ void UIWebViewController::viewDidLoad() {
         m_webView = createWebView();
         m_webView->setFrame(Rect(0, 65, width, height - 75));
         m_webView->setDelegate(this);
-        // The page covers the game, and with it the web views (an ad banner) shown before it.
-        m_webView->coverEarlierViews();
+        // The page covers the game, and with it the ads' web views (a banner), whenever they were made.
+        m_webView->coverOtherViews();
     }
 }
 

@@ -50,7 +50,7 @@ public:
     void setPageBridge(std::shared_ptr<PageBridge>) override {}
     void callPageFunction(const std::string&) override {}
     std::string getUserAgent() override { return std::string(); }
-    void coverEarlierViews() override {}
+    void coverOtherViews() override {}
     bool isLoading() const override { return false; }
 
 private:

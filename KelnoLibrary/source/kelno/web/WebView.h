@@ -67,10 +67,10 @@ public:
     // What the page sees as navigator.userAgent.
     virtual std::string getUserAgent() = 0;
     // The view is the web part of a page over the whole screen (the game draws the page's frame
-    // around it): the views made before it are not shown until it is removed, as a screen pushed
-    // over them hides them. Views made later stand above it, as every view stands above the ones
-    // made before it.
-    virtual void coverEarlierViews() = 0;
+    // around it): while it is open no other web view is shown (an ad's, made before or after it:
+    // the ads belong to the game beneath the page), as a screen pushed over the game hides it; of
+    // several pages the last one made is shown. Other views stand above the ones made before them.
+    virtual void coverOtherViews() = 0;
     // True from a load's start to its end (finished, failed or refused).
     virtual bool isLoading() const = 0;
 };
