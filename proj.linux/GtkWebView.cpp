@@ -328,6 +328,8 @@ private:
         }
         if (event == WEBKIT_LOAD_FINISHED) {
             self->m_loading = false;
+            // A tap for another site that did not become the view's page (a frame's link) is spent.
+            self->m_tapped.clear();
             if (!self->m_failed && self->m_delegate != nullptr) {
                 self->m_delegate->webViewDidFinishLoad(self);
             }
