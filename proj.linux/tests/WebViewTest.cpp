@@ -474,6 +474,13 @@ TEST_F(WebViewTest, AnAdKeepsToItsOwnSite) {
          false,
          Settle::AFTER,
          {}},
+        // Once the player has tapped a frame, WebKit lets it send the view away later on its own.
+        {"a frame of another site sends the view away a while after a tap",
+         std::string("<iframe src=\"%2&later=1\" ") + WHOLE + "></iframe>",
+         "",
+         true,
+         Settle::OTHER_ASKED,
+         {}},
         {"a frame of another site sends the view away when tapped",
          std::string("<iframe src=\"%2\" ") + WHOLE + "></iframe>",
          "",
@@ -509,7 +516,11 @@ TEST_F(WebViewTest, AnAdKeepsToItsOwnSite) {
     other.route("/frame.html", [](const RecordedRequest&) {
         return Reply{200,
                      std::string("<html><body style=\"margin: 0\"><div ") + WHOLE +
-                         " onclick=\"top.location = location.origin + '/other.html' + location.search\">frame</div>"
+                         " onclick=\"leave()\">frame</div><script>function leave() {"
+                         "  var other = location.origin + '/other.html' + location.search.replace('&later=1', '');"
+                         "  if (location.search.indexOf('later') < 0) { top.location = other; }"
+                         "  else { setTimeout(function () { top.location = other; }, 1500); }"
+                         "}</script>"
                          "</body></html>",
                      {{"Content-Type", "text/html"}}};
     });
@@ -539,7 +550,10 @@ TEST_F(WebViewTest, AnAdKeepsToItsOwnSite) {
         if (c.tap) {
             // The frame's page has to be there to be tapped.
             if (c.body.find("iframe") != std::string::npos) {
-                ASSERT_TRUE(runUntil([&]() { return seen(other, "/frame.html"); }));
+                ASSERT_TRUE(runUntil([&]() {
+                    const auto frames = other.requests("/frame.html");
+                    return !frames.empty() && frames.back().target.rfind("/frame.html" + query, 0) == 0;
+                }));
                 harness->step();
             }
             tap(200, 100);
