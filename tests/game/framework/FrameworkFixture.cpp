@@ -19,6 +19,7 @@
 #include "kelno/core/Platform.h"
 #include "kelno/core/Prefs.h"
 #include "kelno/core/ZpFileCache.h"
+#include "kelno/core/zpack/zpack.h"
 
 #include "SimpleAudioEngine.h"
 #include "cocostudio/CocoStudio.h"
@@ -152,6 +153,29 @@ void FrameworkTest::useBuiltBundle() {
     kelno::EngineFileUtils::install();
     cocos2d::FileUtils::getInstance()->setSearchPaths(cocos2d::FileUtils::getInstance()->getSearchPaths());
     ZpFileCache::getInstance()->addPackage("001.zpk");
+}
+
+void FrameworkTest::useBuiltBundleWith(const std::map<std::string, std::string>& members) {
+    useBuiltBundle();
+    const std::string path = bundle->path() + "/replaced-members.zpk";
+    const zp::PackageHeader header = zp::makeEmptyHeader();
+    bundle->write("replaced-members.zpk", std::string(reinterpret_cast<const char*>(&header), sizeof header));
+    {
+        std::shared_ptr<zp::IPackage> package = zp::openPackage(path.c_str());
+        ASSERT_TRUE(package) << path;
+        for (const auto& [name, content] : members) {
+            bundle->write("member", content);
+            ASSERT_TRUE(package->addFile(name.c_str(), (bundle->path() + "/member").c_str(),
+                                         static_cast<zp::u32>(content.size()), 0))
+                << name;
+        }
+    }
+    // Packages are asked in the order they were mounted.
+    ZpFileCache::destroyInstance();
+    ZpFileCache::getInstance()->addPackage(path);
+    ZpFileCache::getInstance()->addPackage("001.zpk");
+    kelno::FileUtils::getInstance()->purgeCachedEntries();
+    ConfigData::destroyInstance();
 }
 
 void FrameworkTest::bundleFile(const std::string& name, const std::string& content) {
