@@ -178,6 +178,15 @@ void FrameworkTest::useBuiltBundleWith(const std::map<std::string, std::string>&
     ConfigData::destroyInstance();
 }
 
+void FrameworkTest::bundleGameConfig() {
+    bundleFile("Config/GameConfig_ios.csv",
+               "list0,value1,researchPrices,list3,list4,continuePrice,powerPrice,list7,list8,list9,list10,list11,"
+               "list12,list13,list14,value15,list16,list17\n"
+               "1|2|3|4|5|6|7|8|9|10|11,0,200|400|600|800|1000|1200|1400|1600|1800|2000|2200,0,0,20,30,20|40|60|120,"
+               "0|0,1|0|4|20|300|1,0|0|0|0|0|0,2|0|1|1|300|20,1|3|4|50|5|2,0|0|0|0|0|0,0|0|0|100|5|20,0,0|6000|14000,"
+               "0|1|2|3000|10|3\n");
+}
+
 void FrameworkTest::bundleFile(const std::string& name, const std::string& content) {
     bundle->write(name, content);
     // The file layer remembers where it found (or missed) a name.

@@ -54,6 +54,8 @@ protected:
     void useBuiltBundleWith(const std::map<std::string, std::string>& members);
     // Writes a file into the test's own bundle folder (only before useBuiltBundle).
     void bundleFile(const std::string& name, const std::string& content);
+    // A game configuration in the test's own bundle whose gift packs' items read (the shipped row).
+    void bundleGameConfig();
     // Runs load (armatures, sprite sheets: what stays in the engine's caches) with the built resource
     // set mounted, then reads from the test's own bundle folder again. False when the resource set
     // has not been built (load does not run then).
