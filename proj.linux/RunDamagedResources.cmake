@@ -1,6 +1,9 @@
-# Starts tdgame on resource sets with a damaged part: the package missing, the level table or level
-# 101's wave file replaced by bytes that are no table. Each run ends cleanly on the screen it was
-# sent to, and its log names the file that did not read.
+# Starts tdgame on resource sets with a damaged part. A package that is missing or cut in half ends
+# the start at once, with a non-zero exit code and a message that names the package, before anything
+# of the player's folder is read or written. A package whose level table or level 101's wave file is
+# replaced by bytes that are no table opens: the run ends cleanly on the screen it was sent to (level
+# 101 without waves is not entered, and nothing is saved for it), and its log names the file that did
+# not read.
 include("${CMAKE_CURRENT_LIST_DIR}/TdgameRun.cmake")
 
 set(original "${BUNDLE}")
@@ -9,33 +12,40 @@ set(garbage "${WORK}-garbage.csv")
 string(ASCII 1 2 127 control)
 file(WRITE "${garbage}" "${control} not a table,at all\n${control},garbage\nmore,garbage\n")
 
+# The package missing or cut in half, on a player's folder with progress in it.
+foreach(how missing cut)
+  damaged_package_copy("${damaged}" ${how})
+  write_save(k1=77 k17=105 s101=3)
+  run_tdgame_refused("${damaged}" --headless --frames 300 --report)
+  string(FIND "${errors}" "the resource package ${damaged}/001.zpk" named)
+  if(named EQUAL -1 OR NOT errors MATCHES "(is not found|cannot be opened)")
+    message(FATAL_ERROR "the message does not name the package that is ${how}: ${errors}")
+  endif()
+  if(output MATCHES "screen=")
+    message(FATAL_ERROR "a game ran on the package that is ${how}")
+  endif()
+endforeach()
+
 # damaged_bundle(PACKAGE_MEMBER): a copy of the resource set in ${damaged} whose package holds the
-# garbage in place of that member ("none": no package at all).
+# garbage in place of that member.
 function(damaged_bundle member)
   file(REMOVE_RECURSE "${damaged}")
   file(MAKE_DIRECTORY "${damaged}")
   file(GLOB parts "${original}/*")
   foreach(part ${parts})
-    get_filename_component(name "${part}" NAME)
-    if(name STREQUAL "001.zpk" AND member STREQUAL "none")
-      continue()
-    endif()
     file(COPY "${part}" DESTINATION "${damaged}")
   endforeach()
-  if(NOT member STREQUAL "none")
-    execute_process(COMMAND "${ZPACK}" add "${damaged}/001.zpk" "${member}" "${garbage}" RESULT_VARIABLE added)
-    if(NOT added EQUAL 0)
-      message(FATAL_ERROR "zpack could not replace ${member}")
-    endif()
+  execute_process(COMMAND "${ZPACK}" add "${damaged}/001.zpk" "${member}" "${garbage}" RESULT_VARIABLE added)
+  if(NOT added EQUAL 0)
+    message(FATAL_ERROR "zpack could not replace ${member}")
   endif()
 endfunction()
 
 # Each case: the member damaged, the option that picks the first screen, the screen reached, what
-# the log names.
+# the log names, and the saved values that must not be there ("-": none).
 set(cases
-    "none|--screen:1|1|the resource package 001.zpk is not found"
-    "Config/GameLevel.csv|--screen:3|3|Config/GameLevel.csv: 2 of 2 data rows do not start with a number"
-    "Config/wave101.csv|--level:101|4|Config/wave101.csv: 2 of 2 data rows do not start with a number")
+    "Config/GameLevel.csv|--screen:3|3|Config/GameLevel.csv: 2 of 2 data rows do not start with a number|-"
+    "Config/wave101.csv|--level:101|1|level 101 cannot be played: its wave table Config/wave101.csv has no waves|s101:k17:m2_102:m3_102")
 set(BUNDLE "${damaged}")
 foreach(case ${cases})
   string(REPLACE "|" ";" fields "${case}")
@@ -43,14 +53,23 @@ foreach(case ${cases})
   list(GET fields 1 start)
   list(GET fields 2 screen)
   list(GET fields 3 logged)
+  list(GET fields 4 unsaved)
   string(REPLACE ":" ";" start "${start}")
+  string(REPLACE ":" ";" unsaved "${unsaved}")
+  list(REMOVE_ITEM unsaved "-")
   damaged_bundle("${member}")
-  run_tdgame(--headless --frames 300 ${start} --report)
+  run_tdgame(--headless --frames 600 ${start} --report)
   expect_report("screen=${screen}")
   string(FIND "${output}" "${logged}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "the log does not say \"${logged}\"")
   endif()
+  foreach(key ${unsaved})
+    report_value(value ${key} none)
+    if(NOT value STREQUAL "none")
+      message(FATAL_ERROR "${key} was saved (${value}) for a level that was not played")
+    endif()
+  endforeach()
 endforeach()
 file(REMOVE_RECURSE "${damaged}" "${WORK}")
 file(REMOVE "${garbage}")

@@ -162,3 +162,64 @@ function(write_save)
   file(WRITE "${WORK}/UserDefault.xml"
        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<userDefaultRoot>\n${entries}</userDefaultRoot>\n")
 endfunction()
+
+# folder_digest(VAR DIR) sets VAR to the name and SHA-256 of every file below DIR, one a line (empty
+# when DIR holds none or does not exist): two digests are equal when nothing in DIR was written.
+function(folder_digest var dir)
+  set(digest "")
+  if(EXISTS "${dir}")
+    file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE "${dir}" "${dir}/*" "${dir}/.*")
+    list(REMOVE_DUPLICATES files)
+    list(SORT files)
+    foreach(name ${files})
+      file(SHA256 "${dir}/${name}" hash)
+      string(APPEND digest "${name} ${hash}\n")
+    endforeach()
+  endif()
+  set(${var} "${digest}" PARENT_SCOPE)
+endfunction()
+
+# run_tdgame_refused(RESOURCES ARGS...) starts tdgame with the resource set RESOURCES on the writable
+# folder ${WORK} as it stands, and fails unless it ends at once with a non-zero exit code and leaves
+# the folder as it found it (no file written, none added). Sets `errors` (what it printed on standard
+# error) and `output` in the caller's scope.
+function(run_tdgame_refused resources)
+  folder_digest(before "${WORK}")
+  execute_process(COMMAND "${TDGAME}" ${ARGN} --bundle "${resources}" --writable "${WORK}"
+                  RESULT_VARIABLE result OUTPUT_VARIABLE printed ERROR_VARIABLE said TIMEOUT 100)
+  message("${printed}${said}")
+  if(result EQUAL 0 OR NOT result MATCHES "^[0-9]+$")
+    message(FATAL_ERROR "tdgame was not refused (it ended with ${result})")
+  endif()
+  folder_digest(after "${WORK}")
+  if(NOT after STREQUAL before)
+    message(FATAL_ERROR "the refused start changed ${WORK}:\nbefore:\n${before}after:\n${after}")
+  endif()
+  set(errors "${said}" PARENT_SCOPE)
+  set(output "${printed}" PARENT_SCOPE)
+endfunction()
+
+# damaged_package_copy(DIR HOW) writes into DIR a copy of the resource set ${BUNDLE} whose package is
+# damaged: HOW "missing" leaves it out, "cut" keeps its first half only (a copy or a download that
+# stopped half way).
+function(damaged_package_copy dir how)
+  file(REMOVE_RECURSE "${dir}")
+  file(MAKE_DIRECTORY "${dir}")
+  file(GLOB parts "${BUNDLE}/*")
+  foreach(part ${parts})
+    get_filename_component(name "${part}" NAME)
+    if(NOT name STREQUAL "001.zpk")
+      file(COPY "${part}" DESTINATION "${dir}")
+    endif()
+  endforeach()
+  if(how STREQUAL "cut")
+    file(SIZE "${BUNDLE}/001.zpk" size)
+    math(EXPR half "${size} / 2")
+    execute_process(COMMAND head -c ${half} "${BUNDLE}/001.zpk" OUTPUT_FILE "${dir}/001.zpk" RESULT_VARIABLE cut)
+    if(NOT cut EQUAL 0)
+      message(FATAL_ERROR "the package could not be cut")
+    endif()
+  elseif(NOT how STREQUAL "missing")
+    message(FATAL_ERROR "no such damage: ${how}")
+  endif()
+endfunction()

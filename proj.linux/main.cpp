@@ -1,13 +1,17 @@
-// Process entry of the desktop game: reads the command line, points the services at the bundle and
-// writable folders, routes the engine's file access through the pack-aware layer and hands over to
-// the host, which runs the one application object below.
+// Process entry of the desktop game: reads the command line, checks the resource package, takes the
+// player's folder for this process alone, points the services at the bundle and writable folders,
+// routes the engine's file access through the pack-aware layer and hands over to the host, which
+// runs the one application object below.
 #include "AppDelegate.h"
 #include "HostOptions.h"
 #include "LinuxHost.h"
+#include "ResourcePackageCheck.h"
+#include "StartProblem.h"
 #include "Zy_Utils.h"
 
 #include "kelno/core/AudioPaths.h"
 #include "kelno/core/EngineFileUtils.h"
+#include "kelno/core/FolderLock.h"
 #include "kelno/core/KillPoint.h"
 #include "kelno/core/ZpFileCache.h"
 
@@ -24,6 +28,11 @@ namespace {
 // The game's application object, built before main as the engine expects.
 AppDelegate s_appDelegate;
 
+// Held until the process ends: the system lets it go however the process ends.
+kelno::FolderLock s_folderLock;
+
+const char* const PACKAGE_NAME = "001.zpk";
+
 std::string executableFolder(const char* argv0) {
     std::error_code error;
     std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -31,6 +40,41 @@ std::string executableFolder(const char* argv0) {
         self = std::filesystem::absolute(argv0, error);
     }
     return self.parent_path().string();
+}
+
+// Takes the writable folder for this process. Nothing else of the folder is read or written before
+// it: a second game on the folder ends here, having changed nothing.
+bool takeWritableFolder(const HostOptions& options) {
+    std::string problem;
+    switch (s_folderLock.take(options.writable, problem)) {
+    case kelno::FolderLock::Result::Taken:
+        if (!problem.empty()) {
+            std::fprintf(stderr, "tdgame: %s\n", problem.c_str());
+        }
+        return true;
+    case kelno::FolderLock::Result::InUse:
+        StartProblem::show("the writable folder " + options.writable + " is in use by another tdgame (" + problem +
+                               "); only one game runs on a player's folder at a time. Close the other game, "
+                               "or start this one with another --writable folder.",
+                           !options.headless);
+        return false;
+    case kelno::FolderLock::Result::Failed:
+        StartProblem::show("the writable folder " + options.writable + " cannot be locked for this game: " + problem,
+                           !options.headless);
+        return false;
+    }
+    return false;
+}
+
+// A start on a package that does not open would read every table as empty: it ends before anything
+// of the player's folder is read or written.
+bool resourcesAreSound(const HostOptions& options) {
+    const std::string problem = ResourcePackageCheck::problemWith(options.bundle + "/" + PACKAGE_NAME);
+    if (problem.empty()) {
+        return true;
+    }
+    StartProblem::show(problem + ". The game cannot start without its resources: install it again.", !options.headless);
+    return false;
 }
 
 } // namespace
@@ -54,11 +98,18 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // The package first: a start that cannot go on leaves the player's folder as it found it.
+    if (!resourcesAreSound(options)) {
+        return 1;
+    }
     std::error_code made;
     std::filesystem::create_directories(options.writable, made);
     if (made) {
         std::fprintf(stderr, "tdgame: cannot create the writable folder %s: %s\n", options.writable.c_str(),
                      made.message().c_str());
+        return 1;
+    }
+    if (!takeWritableFolder(options)) {
         return 1;
     }
     kelno::EngineFileUtils::installFor(options.bundle, options.writable);

@@ -51,6 +51,7 @@ public:
     // Tools and tests: wave tables that loadLevel(map) uses in place of the level's wave file, until
     // cleared with none.
     void setWaveTablesOverride(std::optional<LevelWaves> waves) { _waveTablesOverride = std::move(waves); }
+    bool hasWaveTablesOverride() const { return _waveTablesOverride.has_value(); }
     // One step: 0 while the battle runs (also while paused), 1 won, -1 the escorted character's life
     // is used up, -2 the boss reached it.
     int update();

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 
 std::unique_ptr<ConfigData> ConfigData::s_instance;
 
@@ -37,6 +38,8 @@ public:
     std::vector<int> ints(std::size_t column) const { return parseIntList(text(column)); }
     std::vector<float> floats(std::size_t column) const { return parseFloatList(text(column)); }
     bool hasCell(std::size_t column) const { return column < m_cells.size() && !m_cells[column].empty(); }
+    // Whether each of the columns holds a whole number (a cell that does not would read as 0).
+    bool holdsWholeNumbers(std::initializer_list<std::size_t> columns) const;
 
 private:
     const CsvRow& m_cells;
@@ -54,6 +57,11 @@ bool isWholeNumber(const std::string& text) {
     }
     return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(digits), text.end(),
                        [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool Row::holdsWholeNumbers(std::initializer_list<std::size_t> columns) const {
+    return std::all_of(columns.begin(), columns.end(),
+                       [this](std::size_t column) { return isWholeNumber(text(column)); });
 }
 
 // The start of a row as printable text, for a log line.
@@ -273,6 +281,7 @@ LoginAwardInfo readLoginAward(const Row& row) {
     info.day = row.integer(0);
     info.type = row.integer(1);
     info.amount = row.integer(2);
+    info.readable = row.holdsWholeNumbers({1, 2});
     return info;
 }
 
@@ -302,6 +311,7 @@ LevelRewardInfo readLevelReward(const Row& row) {
     info.amount = row.integer(3);
     info.stars = row.integer(4);
     info.goalKind = row.integer(5);
+    info.readable = row.holdsWholeNumbers({1, 2, 3, 4, 5});
     return info;
 }
 

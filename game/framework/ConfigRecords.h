@@ -2,6 +2,7 @@
 // copy; numbers default to 0 and texts and lists to empty, which is also what an unknown id gives.
 #pragma once
 
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -69,6 +70,19 @@ struct WaveInfo {
 struct LevelWaves {
     std::map<int, WaveInfo> route1Waves;
     std::map<int, WaveInfo> otherWaves;
+
+    // Whether any wave brings a monster. A table without one (missing, or rows that are no waves)
+    // would make a battle that nothing attacks, won as soon as it starts.
+    bool bringsMonsters() const {
+        for (const std::map<int, WaveInfo>* table : {&route1Waves, &otherWaves}) {
+            for (const auto& wave : *table) {
+                if (!wave.second.monsters.empty()) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
 };
 
 // "Config/Tower.csv"; the lists hold one value per tower level (index = level - 1).
@@ -143,6 +157,7 @@ struct LoginAwardInfo {
     int day = 0;
     int type = 0; // 1 coins, 2 king items, 3 keys, 4 a hero, 5 pig coins
     int amount = 0;
+    bool readable = false; // the type and amount cells hold whole numbers
 };
 
 // "Config/LotteryConfig.csv"
@@ -160,4 +175,5 @@ struct LevelRewardInfo {
     int amount = 0;
     int stars = 0;    // the star threshold of a star goal
     int goalKind = 0; // 1 stars collected over the chapter, else the chapter's boss level won
+    bool readable = false; // every cell but the title holds a whole number
 };

@@ -10,6 +10,7 @@
 #include "SelectLayer.h"
 
 #include "GameLayer.h"
+#include "GameManager.h"
 
 #include "kelno/core/Log.h"
 #include "kelno/stats/DataTJ.h"
@@ -41,6 +42,22 @@ bool isKnownScreen(int id) {
     default:
         return false;
     }
+}
+
+// A level is played only when its row and its wave table read: a battle that no monster attacks is
+// won at once, and its win would save stars, a reward and the next level's unlock.
+bool isPlayable(const LevelInfo& info, int level) {
+    if (info.id != level) {
+        kelno::logTag("LayerManager", "level %d cannot be played: Config/GameLevel.csv has no row for it", level);
+        return false;
+    }
+    // Tools and tests that hand the battle wave tables of their own answer for them.
+    if (!GameManager::getInstance()->hasWaveTablesOverride() && !readLevelWaves(info).bringsMonsters()) {
+        kelno::logTag("LayerManager", "level %d cannot be played: its wave table %s has no waves", level,
+                      info.waveFile.c_str());
+        return false;
+    }
+    return true;
 }
 
 int currentLevelMode() {
@@ -133,6 +150,10 @@ bool LayerManager::passBattleEntryRule() {
     utils->setUnlockPause(0);
     const int level = utils->getCurLevel();
     const LevelInfo info = ConfigData::getInstance()->getLevelInfo(level);
+    // Before anything is spent or counted for the entry.
+    if (!isPlayable(info, level)) {
+        return false;
+    }
     if (info.mode == GIFT_BOX_MODE) {
         bool paid = true;
         if (utils->getIntegerForKey("k44", 0) < level) {

@@ -273,13 +273,19 @@ void GameOverLayer::buildWin(int playedLevel, const std::string& text) {
     if (m_result >= 2) {
         m_stars = m_result == 4 ? 3 : 2;
     }
+    // A goal bonus whose entry the row lacks is not marked taken: a later win pays it once it reads.
+    auto takeBonus = [&](const char* format, std::size_t index) {
+        if (index >= rewards.size()) {
+            return rewardEntry(index);
+        }
+        setKey(format, current, 1);
+        return rewards[index];
+    };
     if (secondGoal && key("m2_%d", current) == 0) {
-        setKey("m2_%d", current, 1);
-        reward += rewardEntry(1);
+        reward += takeBonus("m2_%d", 1);
     }
     if (thirdGoal && key("m3_%d", current) == 0) {
-        setKey("m3_%d", current, 1);
-        reward += rewardEntry(2);
+        reward += takeBonus("m3_%d", 2);
     }
     const int total = utils()->getPendingReward() + reward * (utils()->getIntegerForKey("k15", 0) == 1 ? 2 : 1);
 

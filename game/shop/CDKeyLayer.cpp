@@ -310,6 +310,14 @@ bool CDKeyLayer::grantPrice(int price, std::string& text, float& seconds) {
 
 void CDKeyLayer::grantReceipt(const RedeemReceipt& receipt, const std::string& folder, bool show) {
     Zy_Utils* utils = Zy_Utils::getInstance();
+    if (!receipt.isGrantable()) {
+        // Not used up: the receipt stays, aside, for the player's code to be looked into.
+        receipt.keepAside(folder);
+        if (show) {
+            shopkit::showToastText(utils->getText("cdkey_error"), ERROR_SECONDS);
+        }
+        return;
+    }
     if (utils->isInSavedList(savekey::GRANTED_REDEEM_CODES, receipt.getId())) {
         // Its grant was saved before the game stopped; only the receipt was left.
         receipt.remove(folder);

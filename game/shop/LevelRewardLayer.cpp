@@ -11,6 +11,8 @@
 #include "ZyButton.h"
 #include "Zy_Utils.h"
 
+#include "kelno/core/Log.h"
+
 #include <algorithm>
 
 USING_NS_CC;
@@ -46,8 +48,24 @@ bool bossBeaten(int chapter) {
     return Zy_Utils::getInstance()->getLevelStars(chapter * 100 + LEVELS_PER_CHAPTER) > 0;
 }
 
+// Whether the row can be paid: a row whose cells did not read (or name no chapter, or no amount)
+// grants nothing and is never marked claimed; it shows without a button until the table is mended.
+bool isGrantable(const LevelRewardInfo& row) {
+    return row.readable && row.chapter >= 1 && row.chapter <= 6 && row.amount > 0;
+}
+
 bool isReached(const LevelRewardInfo& row, int stars) {
+    if (!isGrantable(row)) {
+        return false;
+    }
     return row.goalKind == 1 ? stars >= row.stars : bossBeaten(row.chapter);
+}
+
+void logUngrantable(int index, const LevelRewardInfo& row) {
+    kelno::logTag("Shop",
+                  "row %d of Config/LevelReward.csv (\"%s\") does not read as a chapter goal with an amount: "
+                  "it grants nothing and stays unclaimed",
+                  index + 1, row.title.c_str());
 }
 
 bool isClaimed(int row) {
@@ -203,6 +221,8 @@ void LevelRewardLayer::buildRows(ui::ScrollView* view) {
         if (claimed) {
             addFrameSprite(view, "levelreward_complete.png", buttonAt);
             ++m_claimed;
+        } else if (!isGrantable(row)) {
+            logUngrantable(i, row);
         } else if (ZyButton* button = shopkit::frameButton("levelreward_btn.png")) {
             button->setTag((reached ? CLAIM_TAG : GO_TAG) + i);
             addFrameSprite(button, reached ? "levelreward_get.png" : "levelreward_enter.png",
@@ -297,29 +317,39 @@ void LevelRewardLayer::onButton(ZyButton* sender) {
         runScaleSmallAction(true);
     } else if (tag >= CLAIM_TAG && tag < GO_TAG) {
         const Vec2 place = sender->getPosition();
-        sender->removeFromParent();
-        addFrameSprite(m_scrollView, "levelreward_complete.png", place);
-        claim(tag - CLAIM_TAG);
+        if (claim(tag - CLAIM_TAG)) {
+            sender->removeFromParent();
+            addFrameSprite(m_scrollView, "levelreward_complete.png", place);
+        }
     } else if (tag >= GO_TAG) {
         goToChapter(tag - GO_TAG);
     }
 }
 
-void LevelRewardLayer::claim(int row) {
-    if (row < 0 || row >= static_cast<int>(m_rows.size())) {
-        return;
+bool LevelRewardLayer::claim(int row) {
+    if (row < 0 || row >= static_cast<int>(m_rows.size()) || isClaimed(row)) {
+        return false;
     }
     const LevelRewardInfo& info = m_rows[static_cast<std::size_t>(row)];
-    Zy_Utils* utils = Zy_Utils::getInstance();
-    if (info.rewardType == 1) {
-        utils->addCoins(info.amount, 0);
-    } else {
-        utils->addPigCoins(info.amount, 0);
+    if (!isGrantable(info)) {
+        logUngrantable(row, info);
+        return false;
     }
-    utils->setIntegerForKey(flagKey(row).c_str(), 0);
+    Zy_Utils* utils = Zy_Utils::getInstance();
+    {
+        // The reward and its claimed mark reach the disk together.
+        Zy_Utils::SaveBatch batch;
+        if (info.rewardType == 1) {
+            utils->addCoins(info.amount, 0);
+        } else {
+            utils->addPigCoins(info.amount, 0);
+        }
+        utils->setIntegerForKey(flagKey(row).c_str(), 0);
+    }
     ChooseLayer::refreshLevelRewardMark(levelChoice());
     ++m_claimed;
     showClaimedCount();
+    return true;
 }
 
 void LevelRewardLayer::goToChapter(int row) {

@@ -44,7 +44,9 @@ public:
 
 private:
     void showClaimedCount();
-    void claim(int row);
+    // Grants the row's reward and marks it claimed; false, with nothing changed, when the row is
+    // claimed already or does not read.
+    bool claim(int row);
     void goToChapter(int row);
 
     cocos2d::ui::ScrollView* m_scrollView;

@@ -41,6 +41,12 @@ int foldIntoSecondWeek(int day) {
     return day > SECOND_WEEK_START ? (day - SECOND_WEEK_START) % 7 + SECOND_WEEK_START : day;
 }
 
+// Whether the award can be granted: a row whose cells did not read, or whose type or amount is none
+// the award knows, grants nothing and is not marked claimed.
+bool isGrantable(const LoginAwardInfo& award) {
+    return award.readable && award.type >= 1 && award.type <= 5 && award.amount > 0;
+}
+
 std::string itemFrame(const LoginAwardInfo& award) {
     if (award.type == 1) {
         return shopkit::format("login_item_%d_%d.png", 1, award.amount < 31 ? award.amount / 11 + 1 : 4);
@@ -55,7 +61,7 @@ LoginAwardLayer* LoginAwardLayer::create() {
 }
 
 LoginAwardLayer::LoginAwardLayer()
-    : m_today(0), m_currentDay(0), m_claimableDay(0), m_claiming(false), m_panel(nullptr) {}
+    : m_today(0), m_currentDay(0), m_claimableDay(0), m_claiming(false), m_claimPossible(false), m_panel(nullptr) {}
 
 bool LoginAwardLayer::init() {
     if (!BaseDialogLayer::init(0)) {
@@ -126,6 +132,7 @@ bool LoginAwardLayer::init() {
         showDateTip();
     }
     const bool claimable = lastDate < m_today;
+    m_claimPossible = claimable;
     m_currentDay = claimable ? lastDay + 1 : lastDay;
     int firstDay = 1;
     if (m_currentDay > FIRST_WEEK_END) {
@@ -150,8 +157,8 @@ bool LoginAwardLayer::init() {
 
 void LoginAwardLayer::addDaySlot(int day, bool claimable) {
     auto row = m_awards.find(day);
-    if (row == m_awards.end()) {
-        kelno::logTag("Shop", "Config/LoginAward.csv has no row for day %d; its slot stays empty", day);
+    if (row == m_awards.end() || !isGrantable(row->second)) {
+        kelno::logTag("Shop", "Config/LoginAward.csv has no row for day %d that reads; its slot stays empty", day);
         return;
     }
     const LoginAwardInfo& award = row->second;
@@ -255,23 +262,39 @@ void LoginAwardLayer::onButton(ZyButton* sender) {
 }
 
 void LoginAwardLayer::claim() {
+    if (m_today > 0 && m_claimPossible && !isGrantableDay(m_currentDay)) {
+        // Nothing is granted, and the day is not marked: it is claimed once its row reads.
+        kelno::logTag("Shop",
+                      "the login award of day %d does not read in Config/LoginAward.csv: nothing is granted "
+                      "and the day stays to claim",
+                      m_currentDay);
+        runScaleSmallAction(true);
+        return;
+    }
     Node* panel = m_contentNode->getChildByTag(PANEL_TAG);
     Node* holder = panel != nullptr && m_claimableDay > 0 ? panel->getChildByTag(m_claimableDay) : nullptr;
     Node* item = holder != nullptr ? holder->getChildByTag(m_claimableDay) : nullptr;
     if (item != nullptr && m_today > 0) {
-        // Saved before the reward shows: the claim counts even if the game ends now.
         Zy_Utils* utils = Zy_Utils::getInstance();
-        utils->setIntegerForKey(LAST_DAY_KEY, m_currentDay);
-        utils->setIntegerForKey(LAST_DATE_KEY, m_today);
+        bool granted = false;
+        {
+            // The reward and the day it marks reach the disk together, before the reward shows.
+            Zy_Utils::SaveBatch batch;
+            granted = grant(m_claimableDay);
+            if (granted) {
+                utils->setIntegerForKey(LAST_DAY_KEY, m_currentDay);
+                utils->setIntegerForKey(LAST_DATE_KEY, m_today);
+            }
+        }
+        if (!granted) {
+            runScaleSmallAction(true);
+            return;
+        }
         Sprite* done = frameSprite("gameover_done.png");
         done->setPosition(Vec2(35, 0));
         holder->addChild(done, 3);
-        if (grant(m_claimableDay)) {
-            holder->removeChildByTag(SPARK_TAG);
-            m_claimableDay = 0;
-        } else {
-            runScaleSmallAction(true);
-        }
+        holder->removeChildByTag(SPARK_TAG);
+        m_claimableDay = 0;
         utils->setLoginAward(false);
     } else if (m_today == 0) {
         // The date is not known yet: nothing can be claimed in this opening.
@@ -281,9 +304,14 @@ void LoginAwardLayer::claim() {
     }
 }
 
+bool LoginAwardLayer::isGrantableDay(int day) const {
+    auto row = m_awards.find(day);
+    return row != m_awards.end() && isGrantable(row->second);
+}
+
 bool LoginAwardLayer::grant(int day) {
     auto row = m_awards.find(day);
-    if (row == m_awards.end()) {
+    if (row == m_awards.end() || !isGrantable(row->second)) {
         return false;
     }
     const LoginAwardInfo& award = row->second;

@@ -30,7 +30,10 @@ public:
     bool init() override;
 
     void onButton(ZyButton* sender);
+    // Claims the current day: its reward and the day's mark are saved together. A day whose row does
+    // not read grants nothing and stays to claim (the dialog closes).
     void claim();
+    // Grants a day's reward and shows it; false, with nothing granted, when its row does not read.
     bool grant(int day);
     void showDateTip();
 
@@ -42,6 +45,7 @@ public:
 
 private:
     void addDaySlot(int day, bool claimable);
+    bool isGrantableDay(int day) const;
     cocos2d::Node* createItemButton(const LoginAwardInfo& award);
 
     std::map<int, LoginAwardInfo> m_awards;
@@ -49,5 +53,6 @@ private:
     int m_currentDay;
     int m_claimableDay;
     bool m_claiming;
+    bool m_claimPossible; // a claim is due today (the date is known and later than the last claim's)
     cocos2d::Node* m_panel;
 };

@@ -31,7 +31,7 @@ const char* const SUFFIX = ".txt";
 
 // A receipt file the game did not write goes aside under a name no receipt has, beside the copies
 // kept before (never replacing one), with a log line.
-void keepAside(const std::string& path, const std::string& why) {
+void moveAsideWithLog(const std::string& path, const std::string& why) {
     const std::string aside = cocos2d::moveAside(path);
     kelno::logTag("Shop", "the redeem receipt %s does not read (%s); %s", path.c_str(), why.c_str(),
                   aside.empty() ? "it could not be moved aside" : ("it is kept as " + aside).c_str());
@@ -51,6 +51,14 @@ bool RedeemReceipt::write(const std::string& folder) const {
         return false;
     }
     return true;
+}
+
+bool RedeemReceipt::isGrantable() const {
+    return m_price >= 0;
+}
+
+void RedeemReceipt::keepAside(const std::string& folder) const {
+    moveAsideWithLog(fileIn(folder), "its price " + std::to_string(m_price) + " is below 0, which no grant pays");
 }
 
 void RedeemReceipt::remove(const std::string& folder) const {
@@ -76,12 +84,16 @@ std::vector<RedeemReceipt> RedeemReceipt::readAll(const std::string& folder) {
         const long price = lineEnd == std::string::npos ? 0 : std::strtol(content.c_str(), &end, 10);
         if (read != cocos2d::StoredFile::Read || lineEnd == 0 || lineEnd == std::string::npos ||
             end != content.c_str() + lineEnd || price < -1000000 || price > 1000000) {
-            keepAside(entry.path().string(), problem.empty() ? "it is not a price and a code" : problem);
+            moveAsideWithLog(entry.path().string(), problem.empty() ? "it is not a price and a code" : problem);
             continue;
         }
         RedeemReceipt receipt(content.substr(lineEnd + 1), static_cast<int>(price));
         if (name != FILE_PREFIX + receipt.m_id + SUFFIX) {
-            keepAside(entry.path().string(), "it is not named after its code");
+            moveAsideWithLog(entry.path().string(), "it is not named after its code");
+            continue;
+        }
+        if (!receipt.isGrantable()) {
+            receipt.keepAside(folder);
             continue;
         }
         receipts.push_back(receipt);

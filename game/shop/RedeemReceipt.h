@@ -22,9 +22,14 @@ public:
     // be written. Safe on a worker thread: it touches nothing but its own file.
     bool write(const std::string& folder) const;
     void remove(const std::string& folder) const;
-    // Every receipt in the folder, in the order of their ids; a file that does not read (or whose
-    // name is not its code's) is kept aside as ".bad", ".bad.2", ... (never replacing an earlier
-    // copy) with a log line.
+    // Whether a grant can use the receipt up: a price below 0 is no answer the server gives for a
+    // grant, so such a receipt is kept (keepAside) for someone to look at, never used up.
+    bool isGrantable() const;
+    // Moves the receipt's file aside as ".bad", ".bad.2", ... (never replacing an earlier copy), with
+    // a log line.
+    void keepAside(const std::string& folder) const;
+    // Every grantable receipt in the folder, in the order of their ids; a file that does not read,
+    // whose name is not its code's or whose price is below 0 is kept aside, with a log line.
     static std::vector<RedeemReceipt> readAll(const std::string& folder);
 
     static constexpr const char* FILE_PREFIX = "RedeemReceipt-";

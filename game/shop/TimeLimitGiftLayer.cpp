@@ -123,7 +123,10 @@ bool TimeLimitGiftLayer::init(int kind) {
     }
     shopkit::loadSheet("images/timelimitgift/timelimit.plist");
     shopkit::loadSheet("css/Shop_1/main_shop.plist");
-    const GameConfigInfo config = ConfigData::getInstance()->getGameConfig();
+    // Before anything is paused or shown: a pack whose items do not read is not offered.
+    if (!readItems(*pack, ConfigData::getInstance()->getGameConfig())) {
+        return false;
+    }
     Director::getInstance()->getTextureCache()->addImage("fonts/timelimit_font.png");
     const bool pauseMenu = m_kind >= PAUSE_MENU_KIND;
 
@@ -201,16 +204,6 @@ bool TimeLimitGiftLayer::init(int kind) {
     Sprite* picture = frameSprite(pack->picture);
     picture->setPosition(Vec2(size.width * 0.17f, size.height * 0.55f));
     background->addChild(picture, 5);
-    if (pack->configList == 12) {
-        m_newPlayerItems = sixEntries(config.list12, 12);
-        for (std::size_t i = 0; i < m_items.size(); ++i) {
-            m_items[i] = static_cast<int>(m_newPlayerItems[i]);
-        }
-    } else {
-        const std::vector<int>& list =
-            pack->configList == 9 ? config.list9 : (pack->configList == 11 ? config.list11 : config.list17);
-        m_items = sixEntries(list, pack->configList);
-    }
     addItems(background, *pack);
     m_remaining = pack->counterKey != nullptr ? utils->getVideoCount(pack->counterKey) : 0;
 
@@ -245,6 +238,31 @@ bool TimeLimitGiftLayer::init(int kind) {
         }
     }
     runScaleBigAction();
+    return true;
+}
+
+bool TimeLimitGiftLayer::readItems(const Pack& pack, const GameConfigInfo& config) {
+    if (pack.configList == 12) {
+        m_newPlayerItems = sixEntries(config.list12, 12);
+        for (std::size_t i = 0; i < m_items.size(); ++i) {
+            m_items[i] = static_cast<int>(m_newPlayerItems[i]);
+        }
+    } else {
+        const std::vector<int>& list =
+            pack.configList == 9 ? config.list9 : (pack.configList == 11 ? config.list11 : config.list17);
+        m_items = sixEntries(list, pack.configList);
+    }
+    // Three known item types with counts above 0; a cell that does not read gives zeros.
+    for (int i = 0; i < 3; ++i) {
+        const int type = m_items[static_cast<std::size_t>(i)];
+        if (type < 0 || type > 4 || m_items[static_cast<std::size_t>(i + 3)] <= 0) {
+            kelno::logTag("Shop",
+                          "column %d of Config/GameConfig_ios.csv does not read as three items and their counts: "
+                          "the pack of kind %d is not offered",
+                          pack.configList, pack.kind);
+            return false;
+        }
+    }
     return true;
 }
 
@@ -427,16 +445,20 @@ void TimeLimitGiftLayer::onVideoResult(int, int result) {
         m_open = true;
         return;
     }
-    utils->useVideoCount(pack->counterKey);
-    // The packs' fixed grants, whatever their item lists show.
-    if (m_kind == 0 || m_kind == PAUSE_MENU_KIND) {
-        utils->addCoins(20, 0);
-        utils->addPigCoins(300, 0);
-        utils->addKing(1, 0);
-    } else {
-        utils->addPower(1);
-        utils->addPigCoins(300, 0);
-        utils->addCoins(20, 0);
+    {
+        // The claim used and what it gives reach the disk together.
+        Zy_Utils::SaveBatch batch;
+        utils->useVideoCount(pack->counterKey);
+        // The packs' fixed grants, whatever their item lists show.
+        if (m_kind == 0 || m_kind == PAUSE_MENU_KIND) {
+            utils->addCoins(20, 0);
+            utils->addPigCoins(300, 0);
+            utils->addKing(1, 0);
+        } else {
+            utils->addPower(1);
+            utils->addPigCoins(300, 0);
+            utils->addCoins(20, 0);
+        }
     }
     // The dialog closes; its buttons stay shut during the closing animation. Laid out as the pause
     // menu it was the battle's only way on: it leaves as the resume button does, or the battle would

@@ -3,10 +3,11 @@
 // claimed by watching a rewarded video a few times a day; the pig-coin pack (3) and the new-player
 // pack (4) show a used-up button. Kinds 5 to 7 are laid out as the battle's pause menu, with
 // resume, upgrade-menu (or restart) and back buttons; kind 6 is kind 5. A pack whose pay id has no
-// price, kind 1 and unknown kinds get no dialog.
+// price, whose items do not read, kind 1 and unknown kinds get no dialog.
 #pragma once
 
 #include "BaseDialogLayer.h"
+#include "ConfigRecords.h"
 #include "ShopKit.h"
 #include "TouchListener.h"
 
@@ -56,6 +57,9 @@ private:
     void showItemTip(int tag);
     cocos2d::Node* createItem(int type, int count, float widestRow);
     void addItems(cocos2d::Node* background, const Pack& pack);
+    // The pack's items from its column of the game configuration; false, with a log line, when they
+    // do not read as three known items with counts.
+    bool readItems(const Pack& pack, const GameConfigInfo& config);
 
     std::array<int, 6> m_items;
     std::array<float, 6> m_newPlayerItems;

@@ -224,6 +224,7 @@ TEST(BattleRunnerTest, ABattleThatCannotBeBuiltSaysWhy) {
     LevelInfo row;
     row.id = 101;
     row.mapFile = "images/themes/theme1/no-such-map.tmx";
+    row.waveFile = "Config/wave101.csv"; // the waves read: the map is what fails
     options.levelRow = row;
     BattleRunner badMap(options);
     EXPECT_FALSE(badMap.start());

@@ -19,6 +19,7 @@
 #include "kelno/core/Platform.h"
 #include "kelno/core/Prefs.h"
 #include "kelno/core/ZpFileCache.h"
+#include "kelno/core/zpack/zpack.h"
 
 #include "SimpleAudioEngine.h"
 #include "cocostudio/CocoStudio.h"
@@ -152,6 +153,38 @@ void FrameworkTest::useBuiltBundle() {
     kelno::EngineFileUtils::install();
     cocos2d::FileUtils::getInstance()->setSearchPaths(cocos2d::FileUtils::getInstance()->getSearchPaths());
     ZpFileCache::getInstance()->addPackage("001.zpk");
+}
+
+void FrameworkTest::useBuiltBundleWith(const std::map<std::string, std::string>& members) {
+    useBuiltBundle();
+    const std::string path = bundle->path() + "/replaced-members.zpk";
+    const zp::PackageHeader header = zp::makeEmptyHeader();
+    bundle->write("replaced-members.zpk", std::string(reinterpret_cast<const char*>(&header), sizeof header));
+    {
+        std::shared_ptr<zp::IPackage> package = zp::openPackage(path.c_str());
+        ASSERT_TRUE(package) << path;
+        for (const auto& [name, content] : members) {
+            bundle->write("member", content);
+            ASSERT_TRUE(package->addFile(name.c_str(), (bundle->path() + "/member").c_str(),
+                                         static_cast<zp::u32>(content.size()), 0))
+                << name;
+        }
+    }
+    // Packages are asked in the order they were mounted.
+    ZpFileCache::destroyInstance();
+    ZpFileCache::getInstance()->addPackage(path);
+    ZpFileCache::getInstance()->addPackage("001.zpk");
+    kelno::FileUtils::getInstance()->purgeCachedEntries();
+    ConfigData::destroyInstance();
+}
+
+void FrameworkTest::bundleGameConfig() {
+    bundleFile("Config/GameConfig_ios.csv",
+               "list0,value1,researchPrices,list3,list4,continuePrice,powerPrice,list7,list8,list9,list10,list11,"
+               "list12,list13,list14,value15,list16,list17\n"
+               "1|2|3|4|5|6|7|8|9|10|11,0,200|400|600|800|1000|1200|1400|1600|1800|2000|2200,0,0,20,30,20|40|60|120,"
+               "0|0,1|0|4|20|300|1,0|0|0|0|0|0,2|0|1|1|300|20,1|3|4|50|5|2,0|0|0|0|0|0,0|0|0|100|5|20,0,0|6000|14000,"
+               "0|1|2|3000|10|3\n");
 }
 
 void FrameworkTest::bundleFile(const std::string& name, const std::string& content) {

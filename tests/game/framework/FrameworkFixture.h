@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,8 +48,14 @@ protected:
 
     // Points the bundle at the built resource set and mounts its package.
     void useBuiltBundle();
+    // The built resource set with these members (name to content) in place of its package's own: a
+    // package of them in the test's bundle folder is mounted ahead of the built one. The tables are
+    // read again from it.
+    void useBuiltBundleWith(const std::map<std::string, std::string>& members);
     // Writes a file into the test's own bundle folder (only before useBuiltBundle).
     void bundleFile(const std::string& name, const std::string& content);
+    // A game configuration in the test's own bundle whose gift packs' items read (the shipped row).
+    void bundleGameConfig();
     // Runs load (armatures, sprite sheets: what stays in the engine's caches) with the built resource
     // set mounted, then reads from the test's own bundle folder again. False when the resource set
     // has not been built (load does not run then).

@@ -11,10 +11,12 @@
 #include "Zy_Utils.h"
 
 #include "SimpleAudioEngine.h"
+#include "kelno/core/FileUtils.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -22,11 +24,15 @@ const char* const LEVELS = "h\n"
                            "101,0,400,1,,0,m.tmx,w.csv,1,-1,0,0,0,0,0\n"
                            "107,3,400,1,,0,m.tmx,w.csv,1,-1,0,0,20,10|5,1|2\n";
 
+// One wave of three monsters on route 1.
+const char* const WAVES = "h\n1,1001_3,0,1\n";
+
 class LayerManagerTest : public fwtest::FrameworkTest {
 protected:
     void SetUp() override {
         FrameworkTest::SetUp();
         bundleFile("Config/GameLevel.csv", LEVELS);
+        bundleFile("Config/w.csv", WAVES);
         runEmptyScene();
     }
     LayerManager* manager() { return LayerManager::getInstance(); }
@@ -162,6 +168,48 @@ TEST_F(LayerManagerTest, AGiftBoxLevelIsFreeOnceThenCostsItsPrice) {
     ASSERT_FALSE(statsOf("use").empty());
     EXPECT_EQ(statsOf("use").back().id, "rewardLevel_coin");
     EXPECT_EQ(statsOf("use").back().amount, 20);
+}
+
+TEST_F(LayerManagerTest, ALevelWhoseRowOrWavesDoNotReadIsRefusedBeforeAnythingIsSpent) {
+    // Each case: the wave table's content (null: no file), the level entered.
+    struct Case {
+        const char* waves;
+        int level;
+    };
+    const Case cases[] = {
+        {nullptr, 101},
+        {"\x01\x02 not a table,at all\n\x01,garbage\nmore,garbage\n", 101},
+        {"h\n", 107},
+        {"h\n1,,0,1\n2,garbage,0,1\n", 107},
+        {WAVES, 105}, // no row in the level table
+    };
+    buildBattlesWithPlainLayers();
+    for (const Case& c : cases) {
+        std::filesystem::remove(bundle->path() + "/Config/w.csv");
+        kelno::FileUtils::getInstance()->purgeCachedEntries();
+        if (c.waves != nullptr) {
+            bundleFile("Config/w.csv", c.waves);
+        }
+        ASSERT_EQ(manager()->changeLayer(3, -1), 1);
+        runFrames(1);
+        cocos2d::Scene* choice = running();
+        utils()->setCurLevel(c.level);
+        utils()->setIntegerForKey("k44", 107); // a gift-box level's entry would cost its price
+        utils()->setIntegerForKey("k18", 0);   // a normal level's would open the power shop
+        const int coins = utils()->getCoins();
+        EXPECT_EQ(manager()->changeLayer(4, -1), 0) << c.level;
+        EXPECT_EQ(manager()->getLayerType(), 3) << c.level;
+        EXPECT_EQ(utils()->getCoins(), coins) << c.level;
+        EXPECT_EQ(utils()->getIntegerForKey("k45_107", 0), 0) << c.level;
+        runFrames(1);
+        EXPECT_EQ(running(), choice) << c.level;
+        EXPECT_EQ(fwtest::findChild<BuyPowerLayer>(choice), nullptr) << c.level;
+        EXPECT_EQ(fwtest::findChild<QuickShopLayer>(choice), nullptr) << c.level;
+    }
+    // The same entries pass once the level's waves read.
+    bundleFile("Config/w.csv", WAVES);
+    utils()->setCurLevel(107);
+    EXPECT_EQ(manager()->changeLayer(4, -1), 1);
 }
 
 TEST_F(LayerManagerTest, AnUnpaidGiftBoxEntryStillCountsThePlay) {

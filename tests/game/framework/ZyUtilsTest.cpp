@@ -606,6 +606,7 @@ TEST_F(ZyUtilsTest, CheckedAdsWaitForTheSixthLevel) {
 }
 
 TEST_F(ZyUtilsTest, TheGiftFactoryFallsBackToTheHeroOfferAtPosition7) {
+    bundleGameConfig();
     // A first start: the gift-control window holds every sequence back.
     kelno::pay::PayManager::init();
     cocos2d::Layer* offer = utils()->createGiftLayer(7);
@@ -627,6 +628,7 @@ class GiftFactoryTest : public ZyUtilsTest {
 protected:
     void SetUp() override {
         ZyUtilsTest::SetUp();
+        bundleGameConfig();
         // Position p is answered with the p-th entry.
         bundleFile("MMChnl.xml", R"(<?xml version="1.0" encoding="utf-8"?>
 <response><resultCode>0</resultCode><Debug>1</Debug>

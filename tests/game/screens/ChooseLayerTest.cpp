@@ -222,6 +222,7 @@ TEST_F(ChooseLayerTest, GiftBoxesStandInARowForThePricedOffers) {
         {{12, 35}, {{22, 70}, {23, 180}}},
         {{}, {}},
     };
+    bundleGameConfig();
     for (const Case& c : cases) {
         setPrices(c.payIds);
         ChooseLayer* screen = enterChoice(-1);

@@ -4,6 +4,7 @@
 #include "ScreenFixture.h"
 
 #include "ChooseLayer.h"
+#include "ConfigData.h"
 #include "GameOverLayer.h"
 #include "GuideLayer.h"
 #include "LayerManager.h"
@@ -120,6 +121,27 @@ TEST_F(GameOverLayerTest, GoalBonusesArePaidOnceAndDoubledWithTheBaseOnly) {
     EXPECT_EQ(utils()->getLevelStars(104), 3);
     show(104, 1); // a worse result keeps the better stars
     EXPECT_EQ(utils()->getLevelStars(104), 3);
+}
+
+// A goal bonus the level's reward list lacks is not marked taken: a later win pays it once the list
+// reads.
+TEST_F(GameOverLayerTest, ABonusTheRewardListLacksIsNotMarkedTaken) {
+    bundleFile("Config/GameLevel.csv",
+               "id,mode,gold,towers,reward,currency,map,waves,scale,newTower,walk,walkTimes,price\n"
+               "104,0,100,1|2,10,0,level.tmx,waves.csv,1,-1,1,1,0,0.5,1\n");
+    ConfigData::destroyInstance();
+    utils()->setPendingReward(0);
+    show(104, 4);
+    EXPECT_EQ(utils()->getPendingReward(), 10);
+    EXPECT_EQ(utils()->getIntegerForKey("m2_105", 0), 0);
+    EXPECT_EQ(utils()->getIntegerForKey("m3_105", 0), 0);
+    writeLevels();
+    ConfigData::destroyInstance();
+    utils()->setPendingReward(0);
+    show(104, 4);
+    EXPECT_EQ(utils()->getPendingReward(), 22);
+    EXPECT_EQ(utils()->getIntegerForKey("m2_105", 0), 1);
+    EXPECT_EQ(utils()->getIntegerForKey("m3_105", 0), 1);
 }
 
 TEST_F(GameOverLayerTest, ALossCostsAPointOfPowerExceptInAGiftBoxLevel) {

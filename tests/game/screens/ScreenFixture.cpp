@@ -41,6 +41,8 @@ void ScreenTest::writeLevels(const std::vector<LevelRow>& special) {
         }
     }
     bundleFile("Config/GameLevel.csv", csv.str());
+    // Every level's waves: a level without any is not entered.
+    bundleFile("Config/waves.csv", "wave,monsters,gold,blood\n1,1001_3,0,1\n");
 }
 
 Texture2D* ScreenTest::standInTexture() {

@@ -6,6 +6,7 @@
 #include "CDKeyLayer.h"
 #include "ExChangeLayer.h"
 #include "RedeemReceipt.h"
+#include "SaveKeys.h"
 #include "ShadeLayer.h"
 #include "ZyButton.h"
 #include "ZyTextField.h"
@@ -193,6 +194,30 @@ TEST_F(CDKeyLayerTest, ReceiptsThatDoNotReadAreKeptAsideAndGrantNothing) {
         EXPECT_TRUE(FileUtils::getInstance()->isFileExist(named + ".bad")) << content;
         std::remove((named + ".bad").c_str());
     }
+}
+
+// A receipt whose price is below 0 names no grant: it is kept aside, as the answer arrives and at a
+// later start alike, and never used up (its code is not recorded as granted).
+TEST_F(CDKeyLayerTest, AReceiptWithAPriceBelowZeroIsKeptAsideNotUsedUp) {
+    const std::string folder = FileUtils::getInstance()->getWritablePath();
+    const RedeemReceipt receipt("KEY5", -5);
+    const std::string file = folder + RedeemReceipt::FILE_PREFIX + receipt.getId() + ".txt";
+    const int before = coins();
+    // As the server's answer arrives: the worker has written the receipt, the dialog grants it.
+    ASSERT_TRUE(receipt.write(folder));
+    CDKeyLayer::grantReceipt(receipt, folder, true);
+    EXPECT_EQ(coins(), before);
+    EXPECT_TRUE(toasted("cdkey_error"));
+    EXPECT_FALSE(FileUtils::getInstance()->isFileExist(file));
+    EXPECT_EQ(FileUtils::getInstance()->getStringFromFile(file + ".bad"), "-5\nKEY5");
+    EXPECT_FALSE(Zy_Utils::getInstance()->isInSavedList(savekey::GRANTED_REDEEM_CODES, receipt.getId()));
+    // Left behind by a run that stopped: the next start keeps it aside too, beside the first copy.
+    ASSERT_TRUE(receipt.write(folder));
+    CDKeyLayer::grantLeftBehind();
+    EXPECT_EQ(coins(), before);
+    EXPECT_FALSE(FileUtils::getInstance()->isFileExist(file));
+    EXPECT_EQ(FileUtils::getInstance()->getStringFromFile(file + ".bad.2"), "-5\nKEY5");
+    EXPECT_FALSE(Zy_Utils::getInstance()->isInSavedList(savekey::GRANTED_REDEEM_CODES, receipt.getId()));
 }
 
 // Receipts kept aside never replace one kept before, and a file far larger than a receipt is moved

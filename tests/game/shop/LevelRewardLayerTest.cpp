@@ -79,6 +79,47 @@ TEST_F(LevelRewardLayerTest, ClaimingGrantsOnceAndCountsTheClaims) {
     EXPECT_EQ(dialog->getClaimedLabel()->getString(), "-3." + std::to_string(rows.size()) + "/");
 }
 
+// A row whose cells do not read (an amount, threshold or chapter that is no number, no amount) shows
+// without a button, grants nothing even when asked to and stays unclaimed; the red mark counts only
+// rows that can be paid.
+TEST_F(LevelRewardLayerTest, ARowThatDoesNotReadGrantsNothingAndStaysUnclaimed) {
+    const std::string header = "title,chapter,type,amount,stars,condition\n";
+    const std::string unreadable = "Chapter 1 goals,1,1,abc,6,1\n"
+                                   "Chapter 1 goals,1,2,500,x,1\n"
+                                   "Chapter 1 goals,one,1,15,6,1\n"
+                                   "Chapter 1 goals,1,1,0,6,1\n";
+    giveStars(1, 42);
+    Zy_Utils::getInstance()->setLevelStars(114, 3);
+    useBuiltBundleWith({{"Config/LevelReward.csv", header + unreadable}});
+    EXPECT_FALSE(LevelRewardLayer::hasRewardToClaim());
+    LevelRewardLayer* dialog = openRewards();
+    const int gems = coins();
+    const int pigs = pigCoins();
+    for (int row = 0; row < 4; ++row) {
+        EXPECT_EQ(buttonWithTag(dialog, LevelRewardLayer::CLAIM_TAG + row), nullptr) << row;
+        EXPECT_EQ(buttonWithTag(dialog, LevelRewardLayer::GO_TAG + row), nullptr) << row;
+        // Even a claim asked for grants nothing and marks nothing.
+        ZyButton* forged = ZyButton::create("images/close.png");
+        forged->setTag(LevelRewardLayer::CLAIM_TAG + row);
+        dialog->onButton(forged);
+        EXPECT_EQ(saved(("k43_" + std::to_string(row)).c_str(), -1), -1) << row;
+    }
+    EXPECT_EQ(coins(), gems);
+    EXPECT_EQ(pigCoins(), pigs);
+    EXPECT_EQ(dialog->getClaimedCount(), 0);
+    dialog->removeFromParent();
+
+    // Mended, the first row is claimed.
+    useBuiltBundleWith({{"Config/LevelReward.csv", header + "Chapter 1 goals,1,1,15,6,1\n" + unreadable}});
+    EXPECT_TRUE(LevelRewardLayer::hasRewardToClaim());
+    dialog = openRewards();
+    ZyButton* claim = buttonWithTag(dialog, LevelRewardLayer::CLAIM_TAG);
+    ASSERT_NE(claim, nullptr);
+    dialog->onButton(claim);
+    EXPECT_EQ(coins(), gems + 15);
+    EXPECT_EQ(saved("k43_0", -1), 0);
+}
+
 TEST_F(LevelRewardLayerTest, AnOpenGoalLeadsToItsChapterButNoFurtherThanUnlocked) {
     EXPECT_EQ(LevelRewardLayer::getFirstLevelToImprove(2), 201);
     giveStars(2, 9);

@@ -9,6 +9,9 @@
 #include "ZyButton.h"
 #include "Zy_Utils.h"
 
+#include <algorithm>
+#include <iterator>
+
 USING_NS_CC;
 
 namespace {
@@ -124,6 +127,40 @@ TEST_F(LoginAwardLayerTest, EachRewardTypeGrantsItsGoods) {
         }
         award->removeFromParent();
     }
+}
+
+// A day whose row does not read (a cell that is no number, a type or amount the award does not know,
+// no row at all) grants nothing and is not marked: the dialog closes, and the day is claimed once
+// its row reads.
+TEST_F(LoginAwardLayerTest, ADayWhoseRowDoesNotReadGrantsNothingAndStaysToClaim) {
+    const std::string rest = "2,5,500\n3,3,2\n4,2,1\n5,1,20\n6,5,1000\n7,4,12\n";
+    for (const char* day1 : {"1,x,10\n", "1,1,ten\n", "1,9,10\n", "1,1,0\n", "1,1,-5\n", ""}) {
+        useBuiltBundleWith({{"Config/LoginAward.csv", "day,type,amount\n" + std::string(day1) + rest}});
+        save("k10", 0);
+        save("k11", 0);
+        Zy_Utils::getInstance()->setLoginAward(true);
+        const int before[] = {coins(), kings(), keys(), pigCoins()};
+        LoginAwardLayer* award = openAward();
+        EXPECT_EQ(award->getClaimableDay(), 0) << day1;
+        claim(award);
+        EXPECT_EQ(saved("k10"), 0) << day1;
+        EXPECT_EQ(saved("k11"), 0) << day1;
+        const int after[] = {coins(), kings(), keys(), pigCoins()};
+        EXPECT_TRUE(std::equal(std::begin(before), std::end(before), std::begin(after))) << day1;
+        EXPECT_EQ(findKind<LotteryTipLayer>(award), nullptr) << day1;
+        EXPECT_TRUE(Zy_Utils::getInstance()->isLoginAward()) << day1;
+        runFor(0.5f);
+        EXPECT_FALSE(isShown(award)) << day1 << ": the dialog closes";
+    }
+    // Mended, the same day is claimed.
+    useBuiltBundleWith({{"Config/LoginAward.csv", "day,type,amount\n1,1,10\n" + rest}});
+    const int gems = coins();
+    LoginAwardLayer* award = openAward();
+    ASSERT_EQ(award->getClaimableDay(), 1);
+    claim(award);
+    EXPECT_EQ(coins(), gems + 10);
+    EXPECT_EQ(saved("k10"), 1);
+    EXPECT_EQ(saved("k11"), today);
 }
 
 TEST_F(LoginAwardLayerTest, GemItemsArePicturedByTheirAmount) {

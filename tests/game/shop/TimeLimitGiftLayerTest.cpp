@@ -10,6 +10,8 @@
 #include "ZyLongClickButton.h"
 #include "Zy_Utils.h"
 
+#include "SimpleAudioEngine.h"
+
 USING_NS_CC;
 
 namespace {
@@ -60,6 +62,31 @@ TEST_F(TimeLimitGiftLayerTest, WhichKindsGetADialog) {
             EXPECT_EQ(TimeLimitGiftLayer::create(kind), nullptr) << kind;
         }
     }
+}
+
+// A pack whose items do not read from the game configuration (fewer than three items and counts, an
+// unknown type, a count that is no number) is not offered: no claim is used and, laid out as the
+// pause menu, nothing is paused.
+TEST_F(TimeLimitGiftLayerTest, APackWhoseItemsDoNotReadIsNotOffered) {
+    const std::string header = "list0,value1,researchPrices,list3,list4,continuePrice,powerPrice,list7,list8,list9,"
+                               "list10,list11,list12,list13,list14,value15,list16,list17\n";
+    const std::string before = "1|2|3,0,200|400,0,0,20,30,20|40|60|120,0|0,";
+    const std::string after = ",0|0|0|0|0|0,0|0|0|100|5|20,0,0|6000|14000,0|1|2|3000|10|3\n";
+    setVideoReady("king_gift");
+    save("k364", 2);
+    using CocosDenshion::AudioCall;
+    CocosDenshion::SimpleAudioEngine* audio = CocosDenshion::SimpleAudioEngine::getInstance();
+    const std::size_t pausesBefore = audio->getCalls(AudioCall::Kind::PAUSE_ALL_EFFECTS).size();
+    for (const char* kingItems : {"1|0|4", "1|0|9|20|300|1", "1|0|4|20|x|1", ""}) {
+        useBuiltBundleWith({{"Config/GameConfig_ios.csv",
+                             header + before + kingItems + ",0|0|0|0|0|0,2|0|1|1|300|20,1|3|4|50|5|2" + after}});
+        for (int kind : {0, 5}) {
+            EXPECT_EQ(TimeLimitGiftLayer::create(kind), nullptr) << kingItems << " kind " << kind;
+        }
+        EXPECT_EQ(audio->getCalls(AudioCall::Kind::PAUSE_ALL_EFFECTS).size(), pausesBefore) << kingItems;
+        EXPECT_NE(TimeLimitGiftLayer::create(2), nullptr) << "the princess gift's own items read";
+    }
+    EXPECT_EQ(saved("k364"), 2);
 }
 
 TEST_F(TimeLimitGiftLayerTest, TheClaimsLeftShowTwiceADayOrTheirNumber) {

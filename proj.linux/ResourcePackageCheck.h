@@ -1,0 +1,17 @@
+// The check of the resource package before a start reads or writes anything of the player's: a
+// package that is missing, does not open, has members reaching past its end or over its tables, or
+// whose tables under "Config/" do not read whole would start a game whose every table reads as
+// empty, and such a game grants nothing for what the player is owed (a purchase paid before the
+// last stop) and yet marks it as given. The start ends instead, naming the file.
+#pragma once
+
+#include <string>
+
+class ResourcePackageCheck {
+public:
+    // "" when the package at path is sound; otherwise what is wrong, in words that name the file.
+    static std::string problemWith(const std::string& path);
+
+    // The folder of the tables every grant reads.
+    static constexpr const char* TABLES_FOLDER = "Config/";
+};
