@@ -351,7 +351,7 @@ TEST_F(PayTest, APaymentTheStoreCannotRecordIsNotTaken) {
 TEST_F(PayTest, DamagedLinesOfTheStoresFileAreSkipped) {
     const std::string item = product("power5");
     testsupport::writeFile(documents.file(SandboxStore::FILE_NAME),
-                           "next 40\npurchased 12 " + item + " 1/3:9\npurchased x " + item +
+                           "next 40\npurchased 12 " + item + " 1/3:9\npurchased x,y " + item +
                                "\npurchased 13\npurchased 14 " + item + " a%zz\nwhatever\n");
     PayManager::init();
     harness->runFrames(1);
