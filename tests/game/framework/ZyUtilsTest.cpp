@@ -9,6 +9,7 @@
 #include "LayerManager.h"
 #include "MessageCenter.h"
 #include "PassLevelGiftLayer.h"
+#include "PurchaseGoods.h"
 #include "QuickPigCoinShopLayer.h"
 #include "QuickShopLayer.h"
 #include "ShopLayer.h"
@@ -360,7 +361,13 @@ protected:
     void SetUp() override {
         ZyUtilsTest::SetUp();
         useFees({{11, 1500}});
-        runEmptyScene();
+        runScreenScene();
+    }
+    // A scene holding a screen: messages wait for one.
+    cocos2d::Scene* runScreenScene() {
+        cocos2d::Scene* scene = runEmptyScene();
+        scene->addChild(cocos2d::Node::create(), LayerManager::SCREEN_Z_ORDER, LayerManager::SCREEN_TAG);
+        return scene;
     }
     // A fee file of (pay id, price in fen) items, read as the pay manager reads it.
     void useFees(std::initializer_list<std::pair<int, int>> items) {
@@ -520,7 +527,7 @@ TEST_F(PurchaseTest, APurchaseTheBalanceCannotTakeIsRefusedBeforeItIsPaid) {
             const int balance = INT_MAX - c.amount + (fits ? 0 : 1);
             utils()->setIntegerForKey(c.key, balance);
             Zy_Utils::destroyInstance(); // the cached balances read the save again
-            cocos2d::Scene* scene = runEmptyScene();
+            cocos2d::Scene* scene = runScreenScene();
             const std::size_t asked = kelno::pay::SandboxStore::getInstance()->getRequestedIds().size();
             utils()->pay(c.payId, c.tag, recorder());
             const std::size_t waiting = kelno::pay::StoreBridge::getInstance()->getWaitingNames().size();
@@ -565,7 +572,7 @@ TEST_F(PurchaseTest, GoodsWhoseAmountDoesNotReadAreNeitherGrantedNorFinished) {
             bundleFile("Config/GameConfig_ios.csv", table);
         }
         ConfigData::destroyInstance();
-        cocos2d::Scene* scene = runEmptyScene();
+        cocos2d::Scene* scene = runScreenScene();
         utils()->pay(4, 9999, recorder());
         deliver(kelno::pay::StoreBridge::userDataOf(kelno::pay::StoreBridge::getInstance()->getWaitingNames().back()));
         kelno::pay::StoreBridge::getInstance()->clearWaiting();
@@ -607,11 +614,14 @@ protected:
         kelno::pay::PayManager::init();
         utils()->getCoins();
     }
-    void buyFourHundredGems() {
-        utils()->pay(11, 5, [this](int result, int, int) {
+    // The quick shop's gems, granted by the ordering dialog as the quick shop grants them: priced
+    // 15 yuan, the item gives its smaller amount.
+    static constexpr int GEMS = 180;
+    void buyQuickGems() {
+        utils()->pay(11, 5, [this](int result, int tag, int payType) {
             calls.push_back({result});
             if (result == 0) {
-                utils()->addCoins(400, 1);
+                PurchaseGoods::grant(11, tag, payType);
             }
         });
         runFrames(4);
@@ -625,7 +635,7 @@ protected:
 // purchase does (the dialog hears a failure, the player reads it), and nothing is granted or owed.
 TEST_F(UnsavedPurchaseTest, APaymentTheStoreCannotRecordFailsAndGrantsNothing) {
     UnwritableFile store(storeFile());
-    buyFourHundredGems();
+    buyQuickGems();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0][0], 1);
     EXPECT_EQ(utils()->getCoins(), 50);
@@ -641,7 +651,7 @@ TEST_F(UnsavedPurchaseTest, APaymentTheStoreCannotRecordFailsAndGrantsNothing) {
 TEST_F(UnsavedPurchaseTest, AGrantThatCannotBeSavedIsTakenBackAndGrantedWhenASaveSucceeds) {
     UnwritableFile save(saveFile());
     MessageLog messages;
-    buyFourHundredGems();
+    buyQuickGems();
     EXPECT_EQ(utils()->getCoins(), 50);
     EXPECT_EQ(utils()->getIntegerForKey("k1", 50), 50);
     ASSERT_EQ(utils()->getOwedPurchases().size(), 1u);
@@ -652,21 +662,21 @@ TEST_F(UnsavedPurchaseTest, AGrantThatCannotBeSavedIsTakenBackAndGrantedWhenASav
     EXPECT_NE(toast, nullptr);
     EXPECT_TRUE(statsOf("event").empty()) << "no paysucc for a purchase not kept";
     // Spending what was taken back is refused like any spend beyond the balance.
-    EXPECT_EQ(utils()->addCoins(-400, 0), 0);
+    EXPECT_EQ(utils()->addCoins(-GEMS, 0), 0);
     // Tries while the save still fails change nothing.
     runFrames(static_cast<int>(Zy_Utils::OWED_RETRY_SECONDS * 60) + 10);
     EXPECT_EQ(utils()->getCoins(), 50);
     EXPECT_EQ(unfinished(), 1u);
     save.writable();
     runFrames(static_cast<int>(Zy_Utils::OWED_RETRY_SECONDS * 60) + 10);
-    EXPECT_EQ(utils()->getCoins(), 450);
-    EXPECT_EQ(fwtest::savedOnDisk(*writable, "k1"), "450");
+    EXPECT_EQ(utils()->getCoins(), 50 + GEMS);
+    EXPECT_EQ(fwtest::savedOnDisk(*writable, "k1"), std::to_string(50 + GEMS));
     EXPECT_TRUE(utils()->getOwedPurchases().empty());
     EXPECT_EQ(unfinished(), 0u);
     ASSERT_EQ(statsOf("event").size(), 1u);
     EXPECT_EQ(statsOf("event")[0].id, "paysucc");
     runFrames(static_cast<int>(Zy_Utils::OWED_RETRY_SECONDS * 60) + 10);
-    EXPECT_EQ(utils()->getCoins(), 450);
+    EXPECT_EQ(utils()->getCoins(), 50 + GEMS);
 }
 
 // Owed goods the run ends with are not lost: the store delivers the unfinished transaction again at
@@ -674,7 +684,7 @@ TEST_F(UnsavedPurchaseTest, AGrantThatCannotBeSavedIsTakenBackAndGrantedWhenASav
 TEST_F(UnsavedPurchaseTest, OwedGoodsAreGrantedAtTheNextStart) {
     {
         UnwritableFile save(saveFile());
-        buyFourHundredGems();
+        buyQuickGems();
         ASSERT_EQ(unfinished(), 1u);
     }
     for (int start = 0; start < 2; ++start) {
@@ -687,8 +697,8 @@ TEST_F(UnsavedPurchaseTest, OwedGoodsAreGrantedAtTheNextStart) {
             [](kelno::pay::PayParams params) { Zy_Utils::getInstance()->payCallBack(params); });
         kelno::pay::PayManager::init();
         runFrames(2);
-        EXPECT_EQ(fwtest::savedOnDisk(*writable, "k1"), "450") << start;
-        EXPECT_EQ(utils()->getCoins(), 450) << start;
+        EXPECT_EQ(fwtest::savedOnDisk(*writable, "k1"), std::to_string(50 + GEMS)) << start;
+        EXPECT_EQ(utils()->getCoins(), 50 + GEMS) << start;
         EXPECT_EQ(unfinished(), 0u);
     }
 }
