@@ -3,8 +3,8 @@
 # and then buys the shop's 60-gem pack with the walk SHOP (from the level choice opened by
 # `--screen 3`, SHOP_FRAMES frames), with the sandbox store answering "bought":
 #   ids        - after a first pack, the store's file lost, grown past its bound, written over, or
-#                holding the last number an earlier version counted to: every later pack is granted
-#                (its transaction id is one the game has never seen).
+#                holding the last number an earlier version counted to (and then as the store left
+#                it): every later pack is granted (its transaction id is one the game has never seen).
 #   unwritable - the store's file, the game's save, or both cannot be written: a payment the store
 #                cannot record is not taken (the purchase fails, nothing is delivered later); goods the
 #                game cannot save are not shown, and are granted once at the next start that can save.
@@ -68,15 +68,18 @@ if(CASE STREQUAL "ids")
   buy_pack()
   expect_gems(110 "the first pack")
   set(gems 110)
-  foreach(fate lost too-large written-over counted-to-the-end)
-    if(fate STREQUAL "lost")
+  # The last fate: the file as the store left it after reading the last number.
+  foreach(fate lost too-large written-over counted-to-the-end left-as-it-was)
+    if(fate STREQUAL "left-as-it-was")
+      # nothing
+    elseif(fate STREQUAL "lost")
       file(REMOVE "${store_file}")
     elseif(fate STREQUAL "too-large")
       string(REPEAT "#" 1100000 filler)
       file(WRITE "${store_file}" "${filler}")
     elseif(fate STREQUAL "written-over")
       file(WRITE "${store_file}" "whatever\n")
-    else()
+    elseif(fate STREQUAL "counted-to-the-end")
       file(WRITE "${store_file}" "next 2000000000\n")
     endif()
     buy_pack()
@@ -87,8 +90,8 @@ if(CASE STREQUAL "ids")
   report_value(granted k47 "")
   string(REPLACE "," ";" granted "${granted}")
   list(LENGTH granted count)
-  if(NOT count EQUAL 5)
-    message(FATAL_ERROR "the game keeps ${count} granted transactions, not 5: ${granted}")
+  if(NOT count EQUAL 6)
+    message(FATAL_ERROR "the game keeps ${count} granted transactions, not 6: ${granted}")
   endif()
 elseif(CASE STREQUAL "unwritable")
   # Each case: the files that cannot be written, the gems the buying run shows, what its log says, and

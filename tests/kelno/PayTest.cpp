@@ -288,6 +288,8 @@ TEST_F(PayTest, TransactionIdsAreNeverGivenTwice) {
         {"too large", [](const std::string& path) { testsupport::writeFile(path, std::string(2 << 20, '#')); }},
         {"written over", [](const std::string& path) { testsupport::writeFile(path, "whatever\n"); }},
         {"counted to the end", [](const std::string& path) { testsupport::writeFile(path, "next 2000000000\n"); }},
+        // Each case's change is seen by the next case's purchase: this one's by a last purchase.
+        {"left as it was", [](const std::string&) {}},
     };
     const std::string path = documents.file(SandboxStore::FILE_NAME);
     std::set<std::string> given;
