@@ -106,7 +106,10 @@ bool SaveData::endBatchOrUndo() {
             store->setStringForKey(entry.first.c_str(), entry.second);
         }
     }
-    kelno::logTag("SaveData", "the durable write failed; the %zu values it changed are set back", before.size());
+    kelno::logTag("SaveData",
+                  "the durable write of a batch failed; the %zu values it changed are set back to what they were "
+                  "before it, and are not written",
+                  before.size());
     return false;
 }
 
