@@ -55,6 +55,7 @@ void SaveData::setIntegerForKey(const char* key, int value) {
 void SaveData::setStringForKey(const char* key, const std::string& text) {
     // The value ends at its first zero byte. All of its bytes are kept after scrambling, also a
     // byte that scrambles to zero, so that every text reads back whole.
+    noteBeforeBatch(key);
     std::string scrambled(text.c_str());
     XorCodec::getInstance()->scramble(scrambled.data(), scrambled.size(), KEY_TABLE, KEY_COUNT);
     cocos2d::UserDefault::getInstance()->setStringForKey(key, scrambled);
@@ -68,14 +69,48 @@ bool SaveData::flush() {
 }
 
 void SaveData::beginBatch() {
-    ++m_batchDepth;
+    if (m_batchDepth++ == 0) {
+        m_beforeBatch.clear();
+    }
 }
 
 bool SaveData::endBatch() {
     if (m_batchDepth == 0 || --m_batchDepth > 0) {
         return true;
     }
+    m_beforeBatch.clear();
     return cocos2d::UserDefault::getInstance()->flush();
+}
+
+void SaveData::noteBeforeBatch(const char* key) {
+    if (m_batchDepth > 0 && m_beforeBatch.count(key) == 0) {
+        m_beforeBatch[key] = cocos2d::UserDefault::getInstance()->getStringForKey(key, std::string());
+    }
+}
+
+bool SaveData::endBatchOrUndo() {
+    if (m_batchDepth == 0 || --m_batchDepth > 0) {
+        return true;
+    }
+    std::map<std::string, std::string> before;
+    before.swap(m_beforeBatch);
+    cocos2d::UserDefault* store = cocos2d::UserDefault::getInstance();
+    if (store->flush()) {
+        return true;
+    }
+    // An absent and an empty value read alike.
+    for (const auto& entry : before) {
+        if (entry.second.empty()) {
+            store->deleteValueForKey(entry.first.c_str());
+        } else {
+            store->setStringForKey(entry.first.c_str(), entry.second);
+        }
+    }
+    kelno::logTag("SaveData",
+                  "the durable write of a batch failed; the %zu values it changed are set back to what they were "
+                  "before it, and are not written",
+                  before.size());
+    return false;
 }
 
 std::string SaveData::readDecoded(const char* key) {

@@ -6,6 +6,7 @@
 // purchase result, and the application before it goes to the background or exits.
 #pragma once
 
+#include <map>
 #include <string>
 
 class SaveData {
@@ -31,6 +32,10 @@ public:
     // outer batch is still open).
     void beginBatch();
     bool endBatch();
+    // Ends the outermost batch like endBatch, but when its durable write fails every value the batch
+    // changed is set back to what it was before the batch (nothing of it stays pending), so that
+    // what could not be kept is not used either. Inside an outer batch it only ends this one.
+    bool endBatchOrUndo();
 
     // The key table the values are scrambled with; the store's format depends on it.
     static const int KEY_TABLE[8];
@@ -39,6 +44,9 @@ public:
 private:
     SaveData() = default;
     std::string readDecoded(const char* key);
+    // The stored value of a key before the outermost batch first changed it.
+    void noteBeforeBatch(const char* key);
 
     int m_batchDepth = 0;
+    std::map<std::string, std::string> m_beforeBatch;
 };

@@ -59,6 +59,9 @@ Zy_Utils* Zy_Utils::getInstance() {
 }
 
 void Zy_Utils::destroyInstance() {
+    if (s_instance && !s_instance->m_owedGrants.empty()) {
+        Director::getInstance()->getScheduler()->unscheduleAllForTarget(s_instance.get());
+    }
     s_instance.reset();
 }
 
@@ -196,6 +199,26 @@ bool Zy_Utils::SaveBatch::close() {
     }
     m_open = false;
     return SaveData::getInstance()->endBatch();
+}
+
+bool Zy_Utils::SaveBatch::closeOrUndo() {
+    if (!m_open) {
+        return true;
+    }
+    m_open = false;
+    if (SaveData::getInstance()->endBatchOrUndo()) {
+        return true;
+    }
+    Zy_Utils::getInstance()->reloadBalances();
+    return false;
+}
+
+void Zy_Utils::reloadBalances() {
+    m_coins = std::max(getIntegerForKey("k1", 50), 0);
+    m_pigCoins = std::max(getIntegerForKey("k42", 50), 0);
+    for (int message : {MSG_COINS, MSG_PIG_COINS, MSG_KING, MSG_POWER}) {
+        MessageCenter::getInstance()->postMessage(message);
+    }
 }
 
 int Zy_Utils::getIntegerForKey(const char* key, int defaultValue) {

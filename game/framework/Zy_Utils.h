@@ -59,6 +59,10 @@ public:
         // Ends the batch now; false when its durable write failed (the values stay pending and are
         // written again at the end of the frame).
         bool close();
+        // Ends the batch now; false when its durable write failed, and then every value the batch
+        // changed is set back as it was before (the cached balances are read again): what could not
+        // be kept is neither shown nor spent.
+        bool closeOrUndo();
 
     private:
         bool m_open;
@@ -175,7 +179,11 @@ public:
     // order it belongs to, however many orders wait. A successful answer is granted at once, by its
     // order's callback or, for a purchase the store delivers without its order (one an earlier run
     // did not keep), by PurchaseGoods; the goods and the transaction's id are written in one durable
-    // write, and only then is the store told that the transaction is finished.
+    // write, and only then is the store told that the transaction is finished. A grant that cannot
+    // be written is taken back and stays owed (the player is told that the game cannot save): it is
+    // tried again every OWED_RETRY_SECONDS, and the store delivers its unfinished transaction again at
+    // the next start. Goods whose amount does not read (the game's tables are damaged) are neither
+    // granted nor finished: the store keeps the purchase for a later start.
     using PayCallback = std::function<void(int result, int tag, int payType)>;
     void pay(int payId, int tag, PayCallback callback);
     void payCallBack(kelno::pay::PayParams params);
@@ -184,6 +192,9 @@ public:
     static bool readPayOrderData(const std::string& userData, int& number, int& tag);
     // Whether the purchase of the store's transaction was granted (the transaction's id is on record).
     bool isPurchaseGranted(const std::string& transactionId);
+    // The ids of the transactions paid for and owed: their grant could not be written yet.
+    std::vector<std::string> getOwedPurchases() const;
+    static constexpr float OWED_RETRY_SECONDS = 3.0f;
     float getPayPrice(int payId);
     int getPayPriceFen(int payId);
     float getHeroPrice(int heroId);
@@ -223,6 +234,12 @@ private:
         int tag;
         PayCallback callback;
     };
+    // A paid purchase whose grant could not be written.
+    struct OwedGrant {
+        std::shared_ptr<kelno::pay::PayParams> params;
+        int tag;
+        int payType;
+    };
 
     Zy_Utils();
 
@@ -236,8 +253,17 @@ private:
     void rememberGrantedPurchase(const std::string& transactionId);
     // Whether every balance could take what the purchase gives (no int overflow).
     bool canCredit(int payId, int tag);
-    // Grants a successful purchase and keeps it; false when the durable write failed.
+    // Grants a successful purchase and keeps it; false when the durable write failed (the grant is
+    // then taken back).
     bool keepPurchase(const kelno::pay::PayParams& params, PayOrder& order, int payType);
+    // After a grant was kept: statistics, and the store told that the transaction is finished.
+    void finishKeptPurchase(const kelno::pay::PayParams& params);
+    // A grant that could not be written: owed, retried, and the player told.
+    void oweGrant(const kelno::pay::PayParams& params, int tag, int payType);
+    void retryOwedGrants();
+    // The cached balances read again from the save data, and every currency's message posted.
+    void reloadBalances();
+    void showToast(const char* textKey);
 
     int m_curLevel;
     bool m_battlePause;
@@ -257,6 +283,7 @@ private:
     bool m_musicPausedForVideo;
     std::string m_musicFile;
     std::vector<PayOrder> m_payOrders;
+    std::vector<OwedGrant> m_owedGrants;
     int m_nextPayOrder;
     int m_payResult;
     int m_payType;

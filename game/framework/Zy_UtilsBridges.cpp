@@ -3,6 +3,7 @@
 #include "Zy_Utils.h"
 
 #include "GameRandom.h"
+#include "LayerManager.h"
 #include "MessageCenter.h"
 #include "TwoPhaseCreate.h"
 
@@ -28,14 +29,20 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 USING_NS_CC;
 
 namespace {
 
 const char* const TEXT_TABLE_FILE = "strings/string.xml";
+// The schedule that tries owed grants again.
+const char* const OWED_RETRY_KEY = "owed-grants";
+// How many tenths of a second a message waits for a screen before it is dropped.
+constexpr unsigned int TOAST_WAIT_TRIES = 300;
 
 std::string numberText(int value) {
     return std::to_string(value);
@@ -154,11 +161,7 @@ void Zy_Utils::pay(int payId, int tag, PayCallback callback) {
     if (!canCredit(payId, tag)) {
         // Refused before the player pays: the balance could not take what it buys.
         kelno::logTag("Zy_Utils", "pay id %d is not ordered: the balance cannot take what it gives", payId);
-        if (Scene* scene = Director::getInstance()->getRunningScene()) {
-            if (tower::Toast* toast = tower::Toast::create(getText("pay_balance_full"), 1.5f, 3, Vec2::ZERO)) {
-                scene->addChild(toast, tower::Toast::Z_ORDER);
-            }
-        }
+        showToast("pay_balance_full");
         return;
     }
     const int number = m_nextPayOrder++;
@@ -196,24 +199,42 @@ void Zy_Utils::payCallBack(kelno::pay::PayParams params) {
     const std::string& transaction = params.getOrderId();
     if (!transaction.empty() && isPurchaseGranted(transaction)) {
         // Kept before the game stopped, not yet finished at the store: finished now, not granted again.
-        kelno::logTag("Zy_Utils", "the purchase of transaction %s was granted before", transaction.c_str());
+        kelno::logTag("Zy_Utils", "the purchase of transaction %s was granted before; it is finished now",
+                      transaction.c_str());
         kelno::pay::PayManager::finishTransaction(params);
         return;
     }
     PurchaseGoods::Goods goods;
-    if (!order.callback && !PurchaseGoods::find(payId, order.tag, payType, goods)) {
+    const bool sold = PurchaseGoods::find(payId, order.tag, payType, goods);
+    if (!order.callback && !sold) {
         // Nothing here can grant it: it stays with the store, which delivers it again.
         kelno::logTag("Zy_Utils", "transaction %s paid for pay id %d, which is not sold here; it is not finished",
                       transaction.c_str(), payId);
         return;
     }
-    if (!keepPurchase(params, order, payType)) {
-        kelno::logTag("Zy_Utils", "the purchase of transaction %s is not on disk; the store delivers it again",
-                      transaction.c_str());
+    if (sold && !goods.readable) {
+        // A grant of nothing would use the purchase up: it waits with the store for tables that read.
+        kelno::logTag("Zy_Utils",
+                      "transaction %s paid for pay id %d, whose amount does not read from the game's tables; it is "
+                      "neither granted nor finished, and the store delivers it again at the next start",
+                      transaction.c_str(), payId);
+        showToast("pay_goods_later");
+        if (order.callback) {
+            order.callback(1, order.tag, payType);
+        }
         return;
     }
+    if (!keepPurchase(params, order, payType)) {
+        oweGrant(params, order.tag, payType);
+        return;
+    }
+    finishKeptPurchase(params);
+}
+
+void Zy_Utils::finishKeptPurchase(const kelno::pay::PayParams& params) {
+    const int payId = params.getPayId();
     const float price = getPayPrice(payId);
-    kelno::tj::pay(price, price, m_payType);
+    kelno::tj::pay(price, price, params.getPayType());
     kelno::tj::event("paysucc", numberText(payId));
     kelno::passKillPoint("purchase-kept");
     kelno::pay::PayManager::finishTransaction(params);
@@ -228,7 +249,97 @@ bool Zy_Utils::keepPurchase(const kelno::pay::PayParams& params, PayOrder& order
     } else {
         PurchaseGoods::grant(params.getPayId(), order.tag, payType);
     }
-    return batch.close();
+    return batch.closeOrUndo();
+}
+
+void Zy_Utils::oweGrant(const kelno::pay::PayParams& params, int tag, int payType) {
+    const std::string& transaction = params.getOrderId();
+    const bool known = std::any_of(m_owedGrants.begin(), m_owedGrants.end(), [&transaction](const OwedGrant& owed) {
+        return !transaction.empty() && owed.params->getOrderId() == transaction;
+    });
+    if (!known) {
+        m_owedGrants.push_back({std::make_shared<kelno::pay::PayParams>(params), tag, payType});
+    }
+    kelno::logTag("Zy_Utils",
+                  "the grant of transaction %s (pay id %d) cannot be saved; it is taken back and owed: the game "
+                  "tries again every %.0f s, and the store, which keeps the transaction unfinished, delivers it "
+                  "again at the next start",
+                  transaction.c_str(), params.getPayId(), static_cast<double>(OWED_RETRY_SECONDS));
+    showToast("save_failed");
+    Scheduler* scheduler = Director::getInstance()->getScheduler();
+    if (!scheduler->isScheduled(OWED_RETRY_KEY, this)) {
+        scheduler->schedule(
+            [](float) {
+                if (s_instance) {
+                    s_instance->retryOwedGrants();
+                }
+            },
+            this, OWED_RETRY_SECONDS, false, OWED_RETRY_KEY);
+    }
+}
+
+void Zy_Utils::retryOwedGrants() {
+    std::vector<OwedGrant> owed;
+    owed.swap(m_owedGrants);
+    for (std::size_t i = 0; i < owed.size(); ++i) {
+        const kelno::pay::PayParams& params = *owed[i].params;
+        if (isPurchaseGranted(params.getOrderId())) {
+            // The store delivered it again meanwhile and that grant was kept.
+            kelno::pay::PayManager::finishTransaction(params);
+            continue;
+        }
+        SaveBatch batch;
+        rememberGrantedPurchase(params.getOrderId());
+        PurchaseGoods::grant(params.getPayId(), owed[i].tag, owed[i].payType);
+        if (!batch.closeOrUndo()) {
+            // Still no save: this one and the rest wait for the next try.
+            m_owedGrants.insert(m_owedGrants.end(), owed.begin() + static_cast<std::ptrdiff_t>(i), owed.end());
+            return;
+        }
+        kelno::logTag("Zy_Utils", "the owed grant of transaction %s (pay id %d) is saved now",
+                      params.getOrderId().c_str(), params.getPayId());
+        finishKeptPurchase(params);
+    }
+    Director::getInstance()->getScheduler()->unschedule(OWED_RETRY_KEY, this);
+}
+
+std::vector<std::string> Zy_Utils::getOwedPurchases() const {
+    std::vector<std::string> ids;
+    for (const OwedGrant& owed : m_owedGrants) {
+        ids.push_back(owed.params->getOrderId());
+    }
+    return ids;
+}
+
+void Zy_Utils::showToast(const char* textKey) {
+    // A purchase delivered at start arrives before the first screen is in place: the message waits for
+    // a screen (a toast on a scene being replaced is never seen).
+    const std::string text = getText(textKey);
+    static int s_waiting = 0;
+    const std::string key = "toast-" + std::to_string(++s_waiting);
+    auto shown = std::make_shared<bool>(false);
+    auto tryShow = [text, shown]() {
+        Scene* scene = Director::getInstance()->getRunningScene();
+        if (*shown || scene == nullptr || scene->getChildByTag(LayerManager::SCREEN_TAG) == nullptr) {
+            return *shown;
+        }
+        if (tower::Toast* toast = tower::Toast::create(text, 1.5f, 3, Vec2::ZERO)) {
+            scene->addChild(toast, tower::Toast::Z_ORDER);
+        }
+        *shown = true;
+        return true;
+    };
+    if (tryShow()) {
+        return;
+    }
+    static char s_target;
+    Director::getInstance()->getScheduler()->schedule(
+        [tryShow, key](float) {
+            if (tryShow()) {
+                Director::getInstance()->getScheduler()->unschedule(key, &s_target);
+            }
+        },
+        &s_target, 0.1f, TOAST_WAIT_TRIES, 0.0f, false, key);
 }
 
 bool Zy_Utils::isPurchaseGranted(const std::string& transactionId) {

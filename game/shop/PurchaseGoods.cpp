@@ -116,6 +116,9 @@ bool PurchaseGoods::find(int payId, int tag, int payType, Goods& goods) {
     }
     goods.kind = row->kind;
     goods.amount = row->kind == Kind::CHAPTER ? tag : amountOf(*row, payType);
+    // Every counted kind gives something; 0 or less comes only from a table that does not read.
+    const bool counted = row->kind != Kind::NONE && row->kind != Kind::CHAPTER;
+    goods.readable = !counted || goods.amount > 0;
     return true;
 }
 
@@ -123,6 +126,11 @@ bool PurchaseGoods::grant(int payId, int tag, int payType) {
     Goods goods;
     if (!find(payId, tag, payType, goods)) {
         kelno::logTag("Shop", "pay id %d is not sold here; its purchase grants nothing", payId);
+        return false;
+    }
+    if (!goods.readable) {
+        kelno::logTag("Shop", "the amount of pay id %d does not read from the game's tables; nothing is granted",
+                      payId);
         return false;
     }
     Zy_Utils* utils = Zy_Utils::getInstance();

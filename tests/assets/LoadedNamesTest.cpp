@@ -289,7 +289,8 @@ TEST_F(LoadedNamesTest, ShadersAndTextKeysAreThere) {
         ASSERT_TRUE(value && std::strcmp(value->Name(), "string") == 0) << key->GetText();
         strings[key->GetText() ? key->GetText() : ""] = value->GetText() ? value->GetText() : "";
     }
-    for (const char* key : {"tip_clear_all_barrier", "tip_protege_unhurt", "pay_balance_full"})
+    for (const char* key :
+         {"tip_clear_all_barrier", "tip_protege_unhurt", "pay_balance_full", "save_failed", "pay_goods_later"})
         EXPECT_FALSE(strings[key].empty()) << key;
 }
 

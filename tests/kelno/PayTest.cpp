@@ -17,6 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
+#include <string>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,12 +32,12 @@ using kelno::pay::SandboxStore;
 namespace {
 
 TEST(FeeTable, ReadsItemsAndValuesAsTheFileHasThem) {
-    const auto table = kelno::pay::readFeeInfo(
-        "<data><appid> a1 </appid><appid>second</appid>"
-        "<feeinfo><ID> 11 </ID><price>600</price><code> q </code><desc>Quick</desc></feeinfo>"
-        "<feeinfo><ID>11</ID><price>900</price><code>q2</code></feeinfo>"
-        "<feeinfo><ID>12x</ID><price>p</price></feeinfo>"
-        "<feeinfo><price>100</price></feeinfo></data>");
+    const auto table =
+        kelno::pay::readFeeInfo("<data><appid> a1 </appid><appid>second</appid>"
+                                "<feeinfo><ID> 11 </ID><price>600</price><code> q </code><desc>Quick</desc></feeinfo>"
+                                "<feeinfo><ID>11</ID><price>900</price><code>q2</code></feeinfo>"
+                                "<feeinfo><ID>12x</ID><price>p</price></feeinfo>"
+                                "<feeinfo><price>100</price></feeinfo></data>");
     ASSERT_EQ(table->getFeeItems().size(), 4u);
     EXPECT_EQ(table->getValues().at("appid"), "a1");
     EXPECT_EQ(table->getPrice(11), 600);
@@ -242,7 +246,7 @@ TEST_F(PayTest, AnAnswerAfterTheScreenChangedStillReachesTheGame) {
 
 // A purchase the game has not finished is on the store's file before the game hears of it, and the
 // next start delivers it again, as the success of its item with the purchase's user data and the
-// same transaction, until the game finishes it. Transaction ids go on counting across starts.
+// same transaction, until the game finishes it. A later purchase has another transaction id.
 TEST_F(PayTest, APurchaseNotFinishedIsDeliveredAgainAtTheNextStart) {
     PayManager::init();
     PayManager::orderPay(1, "7:4");
@@ -268,14 +272,88 @@ TEST_F(PayTest, APurchaseNotFinishedIsDeliveredAgainAtTheNextStart) {
     PayManager::orderPay(1, "8:4");
     harness->runFrames(3);
     ASSERT_EQ(results.size(), 1u);
-    EXPECT_GT(std::stoi(results[0].getOrderId()), std::stoi(transaction));
+    EXPECT_NE(results[0].getOrderId(), transaction);
+}
+
+// Whatever became of the store's file (lost, too large and kept aside, written over, or holding the
+// last number an earlier version counted to), a new purchase gets a transaction id that no earlier
+// purchase had: the game takes an id it has granted for a purchase already kept.
+TEST_F(PayTest, TransactionIdsAreNeverGivenTwice) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> change;
+    };
+    const Case cases[] = {
+        {"lost", [](const std::string& path) { ::unlink(path.c_str()); }},
+        {"too large", [](const std::string& path) { testsupport::writeFile(path, std::string(2 << 20, '#')); }},
+        {"written over", [](const std::string& path) { testsupport::writeFile(path, "whatever\n"); }},
+        {"counted to the end", [](const std::string& path) { testsupport::writeFile(path, "next 2000000000\n"); }},
+        // Each case's change is seen by the next case's purchase: this one's by a last purchase.
+        {"left as it was", [](const std::string&) {}},
+    };
+    const std::string path = documents.file(SandboxStore::FILE_NAME);
+    std::set<std::string> given;
+    PayManager::init();
+    for (const Case& c : cases) {
+        PayManager::orderPay(1, "1:1");
+        harness->runFrames(3);
+        ASSERT_EQ(results.size(), 1u) << c.name;
+        const std::string id = results[0].getOrderId();
+        EXPECT_TRUE(SandboxStore::isTransactionId(id)) << c.name << ": " << id;
+        EXPECT_TRUE(given.insert(id).second) << c.name << ": " << id << " was given before";
+        PayManager::finishTransaction(results[0]);
+        c.change(path);
+        restartPayServices(1);
+    }
+}
+
+// Files of earlier versions numbered their transactions: those ids read as they are, also next to the
+// last number such a version could count to, and no line of such a file is taken for damage.
+TEST_F(PayTest, NumberedTransactionsOfEarlierFilesStillRead) {
+    const std::string path = documents.file(SandboxStore::FILE_NAME);
+    testsupport::writeFile(path, "# an earlier version's file\nnext 2000000001\npurchased 2000000000 " +
+                                     product("power5") + " 1/3:9\n");
+    PayManager::init();
+    harness->runFrames(1);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].getOrderId(), "2000000000");
+    EXPECT_FALSE(testsupport::fileExists(path + ".bad"));
+    PayManager::finishTransaction(results[0]);
+    EXPECT_TRUE(SandboxStore::getInstance()->getUnfinishedIds().empty());
+    restartPayServices(1);
+    EXPECT_TRUE(results.empty());
+}
+
+// A store that cannot write its file down cannot record a payment: it does not take it, and the
+// purchase fails as it does at a store that cannot complete a payment. (A folder where the file's
+// temporary copy is to be written makes every write of it fail, also for the super-user.)
+TEST_F(PayTest, APaymentTheStoreCannotRecordIsNotTaken) {
+    const std::string path = documents.file(SandboxStore::FILE_NAME);
+    ASSERT_EQ(::mkdir((path + ".tmp").c_str(), 0755), 0);
+    PayManager::init();
+    PayManager::orderPay(1, "1:1");
+    harness->runFrames(3);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].getPayResult(), 1);
+    EXPECT_EQ(results[0].getReason(), "支付失败");
+    EXPECT_TRUE(results[0].getOrderId().empty());
+    EXPECT_TRUE(SandboxStore::getInstance()->getUnfinishedIds().empty());
+    EXPECT_EQ(overlays(), 0);
+    ::rmdir((path + ".tmp").c_str());
+    restartPayServices(2);
+    EXPECT_TRUE(results.empty());
+    // Once the file can be written, purchases go through again.
+    PayManager::orderPay(1, "1:2");
+    harness->runFrames(3);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].getPayResult(), 0);
 }
 
 // Lines of the store's file that do not read are skipped with a log line; the others are kept.
 TEST_F(PayTest, DamagedLinesOfTheStoresFileAreSkipped) {
     const std::string item = product("power5");
     testsupport::writeFile(documents.file(SandboxStore::FILE_NAME),
-                           "next 40\npurchased 12 " + item + " 1/3:9\npurchased x " + item +
+                           "next 40\npurchased 12 " + item + " 1/3:9\npurchased x,y " + item +
                                "\npurchased 13\npurchased 14 " + item + " a%zz\nwhatever\n");
     PayManager::init();
     harness->runFrames(1);
@@ -285,7 +363,8 @@ TEST_F(PayTest, DamagedLinesOfTheStoresFileAreSkipped) {
     PayManager::orderPay(1, "");
     harness->runFrames(3);
     ASSERT_EQ(results.size(), 2u);
-    EXPECT_EQ(results[1].getOrderId(), "40");
+    EXPECT_TRUE(SandboxStore::isTransactionId(results[1].getOrderId())) << results[1].getOrderId();
+    EXPECT_NE(results[1].getOrderId(), "12");
 }
 
 // The file with damaged lines is kept aside as it was, once: the store's own file then holds what it
@@ -305,7 +384,8 @@ TEST_F(PayTest, AStoresFileWithDamagedLinesIsKeptAsideOnce) {
 }
 
 // A file that is there but cannot be read may hold purchases not yet granted: a run that cannot read
-// it writes nothing over it, whatever it buys, and the next start that can read it delivers them.
+// it writes nothing over it, and so takes no payment (a purchase fails), and the next start that can
+// read it delivers them.
 TEST_F(PayTest, AStoresFileThatCannotBeReadIsNotWrittenOver) {
     const std::string path = documents.file(SandboxStore::FILE_NAME);
     testsupport::writeFile(path, "next 40\npurchased 12 " + product("power5") + " 1/3:9\n");
@@ -326,10 +406,7 @@ TEST_F(PayTest, AStoresFileThatCannotBeReadIsNotWrittenOver) {
             PayManager::init();
             PayManager::orderPay(1, "5:1");
             harness->runFrames(3);
-            ok = ok && results.size() == 1 && results[0].getPayResult() == 0;
-            if (ok) {
-                PayManager::finishTransaction(results[0]);
-            }
+            ok = ok && results.size() == 1 && results[0].getPayResult() == 1;
             // The same file, neither replaced nor changed.
             ok = ok && ::stat(path.c_str(), &after) == 0 && after.st_ino == unread.st_ino &&
                  after.st_size == unread.st_size && after.st_mtim.tv_sec == unread.st_mtim.tv_sec &&
@@ -358,7 +435,9 @@ TEST_F(PayTest, TheSandboxAsksThePlayerInTheWindow) {
         ASSERT_TRUE(panels[0]->press(button));
         harness->runFrames(1);
         ASSERT_EQ(results.size(), 1u);
-        EXPECT_EQ(results[0].getPayResult(), std::string(button) == "buy" ? 0 : std::string(button) == "cancel" ? 2 : 1);
+        EXPECT_EQ(results[0].getPayResult(), std::string(button) == "buy"      ? 0
+                                             : std::string(button) == "cancel" ? 2
+                                                                               : 1);
         EXPECT_TRUE(kelno::view::ViewHost::findViews("store").empty());
     }
 }
@@ -419,9 +498,8 @@ TEST_F(GiftSequenceTest, PositionsPickTheirItemOrTheLastOne) {
         int gift;
     };
     const Case cases[] = {
-        {"3,5,7", 1, 3}, {"3,5,7", 2, 5}, {"3,5,7", 3, 7}, {"3,5,7", 4, 7}, {"3,5,7", 0, 7},
-        {"3,5,7", -2, 7}, {"", 6, 6},     {"4", 1, 4},     {"4", 9, 4},     {"1,2,", 3, 0},
-        {" 12x,b", 1, 12}, {" 12x,b", 2, 0},
+        {"3,5,7", 1, 3}, {"3,5,7", 2, 5}, {"3,5,7", 3, 7}, {"3,5,7", 4, 7}, {"3,5,7", 0, 7},   {"3,5,7", -2, 7},
+        {"", 6, 6},      {"4", 1, 4},     {"4", 9, 4},     {"1,2,", 3, 0},  {" 12x,b", 1, 12}, {" 12x,b", 2, 0},
     };
     for (const Case& c : cases) {
         kelno::MMChnlManager::destroyInstance();

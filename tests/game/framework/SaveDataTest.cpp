@@ -14,6 +14,9 @@
 #include <climits>
 #include <functional>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 class SaveDataTest : public fwtest::FrameworkTest {
@@ -171,6 +174,37 @@ TEST_F(SaveDataTest, ABatchWritesEverythingInItAtItsEnd) {
     EXPECT_EQ(onDisk("k23"), "3");
     utils->addKing(1, 0);
     EXPECT_EQ(onDisk("k23"), "4");
+}
+
+// A batch whose durable write fails can be undone: every value it changed reads as before it (a
+// value it added is gone), the cached balances follow, changes made before the batch stay pending
+// and reach the disk with the next write that succeeds, and nothing of the batch does. (A folder
+// where the save's temporary copy is to be written makes its writes fail, also for the super-user.)
+TEST_F(SaveDataTest, ABatchWhoseWriteFailsCanBeUndone) {
+    Zy_Utils* utils = Zy_Utils::getInstance();
+    utils->setIntegerForKey("k21", 4);
+    ASSERT_TRUE(save()->flush());
+    const std::string blocker = writable->path() + "/UserDefault.xml.tmp";
+    ASSERT_EQ(::mkdir(blocker.c_str(), 0755), 0);
+    utils->setIntegerForKey("k23", 7); // before the batch, not yet on disk
+    {
+        Zy_Utils::SaveBatch batch;
+        utils->addCoins(60, 1);
+        utils->setIntegerForKey("k21", 9);
+        utils->setStringForKey("k47", "a-1");
+        EXPECT_FALSE(batch.closeOrUndo());
+    }
+    EXPECT_EQ(utils->getCoins(), 50);
+    EXPECT_EQ(stored("k1"), "<none>");
+    EXPECT_EQ(utils->getIntegerForKey("k21", 0), 4);
+    EXPECT_EQ(stored("k47"), "<none>");
+    EXPECT_EQ(utils->getIntegerForKey("k23", 0), 7);
+    ::rmdir(blocker.c_str());
+    ASSERT_TRUE(save()->flush());
+    EXPECT_EQ(onDisk("k23"), "7");
+    EXPECT_EQ(onDisk("k21"), "4");
+    EXPECT_EQ(onDisk("k1"), "<none>");
+    EXPECT_EQ(onDisk("k47"), "<none>");
 }
 
 // What the player is given or buys is on disk before the operation returns, without waiting for

@@ -5,9 +5,11 @@
 
 #include "BuyKeyLayer.h"
 #include "BuyPowerLayer.h"
+#include "ConfigData.h"
 #include "LayerManager.h"
 #include "MessageCenter.h"
 #include "PassLevelGiftLayer.h"
+#include "PurchaseGoods.h"
 #include "QuickPigCoinShopLayer.h"
 #include "QuickShopLayer.h"
 #include "ShopLayer.h"
@@ -27,6 +29,9 @@
 
 #include <climits>
 #include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -356,7 +361,13 @@ protected:
     void SetUp() override {
         ZyUtilsTest::SetUp();
         useFees({{11, 1500}});
-        runEmptyScene();
+        runScreenScene();
+    }
+    // A scene holding a screen: messages wait for one.
+    cocos2d::Scene* runScreenScene() {
+        cocos2d::Scene* scene = runEmptyScene();
+        scene->addChild(cocos2d::Node::create(), LayerManager::SCREEN_Z_ORDER, LayerManager::SCREEN_TAG);
+        return scene;
     }
     // A fee file of (pay id, price in fen) items, read as the pay manager reads it.
     void useFees(std::initializer_list<std::pair<int, int>> items) {
@@ -516,7 +527,7 @@ TEST_F(PurchaseTest, APurchaseTheBalanceCannotTakeIsRefusedBeforeItIsPaid) {
             const int balance = INT_MAX - c.amount + (fits ? 0 : 1);
             utils()->setIntegerForKey(c.key, balance);
             Zy_Utils::destroyInstance(); // the cached balances read the save again
-            cocos2d::Scene* scene = runEmptyScene();
+            cocos2d::Scene* scene = runScreenScene();
             const std::size_t asked = kelno::pay::SandboxStore::getInstance()->getRequestedIds().size();
             utils()->pay(c.payId, c.tag, recorder());
             const std::size_t waiting = kelno::pay::StoreBridge::getInstance()->getWaitingNames().size();
@@ -541,20 +552,155 @@ TEST_F(PurchaseTest, TheNewestGrantedTransactionsAreRemembered) {
     EXPECT_EQ(utils()->getStringForKey("k47", ""), expected);
 }
 
-// Goods that cannot be written leave the store's transaction unfinished: the store delivers it
-// again, at the latest at the next start.
-TEST_F(PurchaseTest, APurchaseThatCannotBeWrittenIsNotFinished) {
-    kelno::pay::PayManager::setPayResultListener(
-        [](kelno::pay::PayParams params) { Zy_Utils::getInstance()->payCallBack(params); });
-    kelno::pay::PayManager::init();
-    utils()->getCoins();
-    cocos2d::UserDefault::destroyInstance();
-    cocos2d::FileUtils::getInstance()->setWritablePath(writable->path() + "/missing/");
-    utils()->pay(11, 5, [this](int, int, int) { utils()->addCoins(400, 1); });
-    runFrames(4);
-    EXPECT_EQ(utils()->getCoins(), 450);
-    EXPECT_EQ(kelno::pay::SandboxStore::getInstance()->getUnfinishedIds().size(), 1u);
+// A purchase whose amount does not read from the game's tables (the game configuration missing or
+// damaged) grants nothing and is not finished, whether its order waits or the store delivers it
+// without one; the player is told. Once the tables read, the store's next delivery grants it.
+TEST_F(PurchaseTest, GoodsWhoseAmountDoesNotReadAreNeitherGrantedNorFinished) {
+    useFees({{4, 600}});
+    const char* const goodTable = "h\n1,2,3,4,5,20,30,30|40|60|120,8,9,10,11,0.5,13,14,15,16,17\n";
+    auto deliver = [this](const std::string& userData) {
+        kelno::pay::PayParams params;
+        params.setPayId(4);
+        params.setPayResult(0);
+        params.setPayType(30);
+        params.setUserData(userData);
+        params.setOrderId("1765636652123-00000000000000aa");
+        utils()->payCallBack(params);
+    };
+    for (const char* table : {"", "h\n\x01 not a table\n"}) {
+        if (*table != '\0') {
+            bundleFile("Config/GameConfig_ios.csv", table);
+        }
+        ConfigData::destroyInstance();
+        cocos2d::Scene* scene = runScreenScene();
+        utils()->pay(4, 9999, recorder());
+        deliver(kelno::pay::StoreBridge::userDataOf(kelno::pay::StoreBridge::getInstance()->getWaitingNames().back()));
+        kelno::pay::StoreBridge::getInstance()->clearWaiting();
+        deliver("9:9999");
+        EXPECT_EQ(utils()->getCoins(), 50) << table;
+        EXPECT_FALSE(utils()->isPurchaseGranted("1765636652123-00000000000000aa"));
+        EXPECT_NE(fwtest::findChild<tower::Toast>(scene), nullptr);
+        EXPECT_TRUE(statsOf("event").empty());
+    }
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0], (std::vector<int>{1, 9999, 30}));
+    bundleFile("Config/GameConfig_ios.csv", goodTable);
+    ConfigData::destroyInstance();
+    deliver("9:9999");
+    EXPECT_EQ(fwtest::savedOnDisk(*writable, "k1"), "110");
+    EXPECT_TRUE(utils()->isPurchaseGranted("1765636652123-00000000000000aa"));
+}
+
+// A folder where a file's temporary copy is to be written makes every durable write of that file
+// fail, also for the super-user: the store's file, or the game's save.
+class UnwritableFile {
+public:
+    explicit UnwritableFile(const std::string& path) : m_blocker(path + ".tmp") {
+        EXPECT_EQ(::mkdir(m_blocker.c_str(), 0755), 0) << m_blocker;
+    }
+    ~UnwritableFile() { writable(); }
+    void writable() { ::rmdir(m_blocker.c_str()); }
+
+private:
+    std::string m_blocker;
+};
+
+class UnsavedPurchaseTest : public PurchaseTest {
+protected:
+    void SetUp() override {
+        PurchaseTest::SetUp();
+        kelno::pay::PayManager::setPayResultListener(
+            [](kelno::pay::PayParams params) { Zy_Utils::getInstance()->payCallBack(params); });
+        kelno::pay::PayManager::init();
+        utils()->getCoins();
+    }
+    // The quick shop's gems, granted by the ordering dialog as the quick shop grants them: priced
+    // 15 yuan, the item gives its smaller amount.
+    static constexpr int GEMS = 180;
+    void buyQuickGems() {
+        utils()->pay(11, 5, [this](int result, int tag, int payType) {
+            calls.push_back({result});
+            if (result == 0) {
+                PurchaseGoods::grant(11, tag, payType);
+            }
+        });
+        runFrames(4);
+    }
+    std::size_t unfinished() { return kelno::pay::SandboxStore::getInstance()->getUnfinishedIds().size(); }
+    std::string storeFile() { return writable->path() + "/" + kelno::pay::SandboxStore::FILE_NAME; }
+    std::string saveFile() { return writable->path() + "/UserDefault.xml"; }
+};
+
+// A store that cannot write its file down takes no payment: the purchase fails as any failed
+// purchase does (the dialog hears a failure, the player reads it), and nothing is granted or owed.
+TEST_F(UnsavedPurchaseTest, APaymentTheStoreCannotRecordFailsAndGrantsNothing) {
+    UnwritableFile store(storeFile());
+    buyQuickGems();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0][0], 1);
+    EXPECT_EQ(utils()->getCoins(), 50);
+    EXPECT_EQ(unfinished(), 0u);
+    EXPECT_TRUE(utils()->getOwedPurchases().empty());
+    EXPECT_EQ(statsOf("event").size(), 1u);
+    EXPECT_EQ(statsOf("event")[0].id, "payfail");
+}
+
+// Goods whose grant the game cannot save are taken back at once (neither shown nor spendable), the
+// player is told, and they stay owed: once a save succeeds in the same run, they are granted and
+// kept, once, and only then is the store's transaction finished.
+TEST_F(UnsavedPurchaseTest, AGrantThatCannotBeSavedIsTakenBackAndGrantedWhenASaveSucceeds) {
+    UnwritableFile save(saveFile());
+    MessageLog messages;
+    buyQuickGems();
+    EXPECT_EQ(utils()->getCoins(), 50);
+    EXPECT_EQ(utils()->getIntegerForKey("k1", 50), 50);
+    ASSERT_EQ(utils()->getOwedPurchases().size(), 1u);
+    EXPECT_FALSE(utils()->isPurchaseGranted(utils()->getOwedPurchases()[0]));
+    EXPECT_EQ(unfinished(), 1u);
+    EXPECT_GE(messages.count(MSG_COINS), 2) << "the grant, then its undoing";
+    auto* toast = fwtest::findChild<tower::Toast>(cocos2d::Director::getInstance()->getRunningScene());
+    EXPECT_NE(toast, nullptr);
     EXPECT_TRUE(statsOf("event").empty()) << "no paysucc for a purchase not kept";
+    // Spending what was taken back is refused like any spend beyond the balance.
+    EXPECT_EQ(utils()->addCoins(-GEMS, 0), 0);
+    // Tries while the save still fails change nothing.
+    runFrames(static_cast<int>(Zy_Utils::OWED_RETRY_SECONDS * 60) + 10);
+    EXPECT_EQ(utils()->getCoins(), 50);
+    EXPECT_EQ(unfinished(), 1u);
+    save.writable();
+    runFrames(static_cast<int>(Zy_Utils::OWED_RETRY_SECONDS * 60) + 10);
+    EXPECT_EQ(utils()->getCoins(), 50 + GEMS);
+    EXPECT_EQ(fwtest::savedOnDisk(*writable, "k1"), std::to_string(50 + GEMS));
+    EXPECT_TRUE(utils()->getOwedPurchases().empty());
+    EXPECT_EQ(unfinished(), 0u);
+    ASSERT_EQ(statsOf("event").size(), 1u);
+    EXPECT_EQ(statsOf("event")[0].id, "paysucc");
+    runFrames(static_cast<int>(Zy_Utils::OWED_RETRY_SECONDS * 60) + 10);
+    EXPECT_EQ(utils()->getCoins(), 50 + GEMS);
+}
+
+// Owed goods the run ends with are not lost: the store delivers the unfinished transaction again at
+// the next start, which grants it once.
+TEST_F(UnsavedPurchaseTest, OwedGoodsAreGrantedAtTheNextStart) {
+    {
+        UnwritableFile save(saveFile());
+        buyQuickGems();
+        ASSERT_EQ(unfinished(), 1u);
+    }
+    for (int start = 0; start < 2; ++start) {
+        kelno::pay::SandboxStore::destroyInstance();
+        kelno::pay::StoreBridge::getInstance()->clearWaiting();
+        Zy_Utils::destroyInstance();
+        cocos2d::UserDefault::destroyInstance();
+        kelno::pay::PayManagerImplApple::destroyInstance();
+        kelno::pay::PayManager::setPayResultListener(
+            [](kelno::pay::PayParams params) { Zy_Utils::getInstance()->payCallBack(params); });
+        kelno::pay::PayManager::init();
+        runFrames(2);
+        EXPECT_EQ(fwtest::savedOnDisk(*writable, "k1"), std::to_string(50 + GEMS)) << start;
+        EXPECT_EQ(utils()->getCoins(), 50 + GEMS) << start;
+        EXPECT_EQ(unfinished(), 0u);
+    }
 }
 
 // The whole road: the store's answer comes back through the pay manager to the shop's callback.
@@ -617,7 +763,8 @@ TEST_F(ZyUtilsTest, TheGiftFactoryFallsBackToTheHeroOfferAtPosition7) {
     EXPECT_EQ(TimeLimitGiftLayer::create(1), nullptr);
     // A pack is offered only while its pay id is priced.
     EXPECT_EQ(TimeLimitGiftLayer::create(4), nullptr);
-    bundleFile("feedata_apple.xml", "<data><feeinfo><ID>10</ID><price>100</price><code>newplayer</code></feeinfo></data>");
+    bundleFile("feedata_apple.xml",
+               "<data><feeinfo><ID>10</ID><price>100</price><code>newplayer</code></feeinfo></data>");
     kelno::pay::PayManagerImplApple::getInstance()->onMMChnlChanged(nullptr);
     EXPECT_NE(TimeLimitGiftLayer::create(4), nullptr);
 }

@@ -4,7 +4,6 @@
 #include "kelno/pay/StoreBridge.h"
 #include "kelno/view/ViewHost.h"
 
-#include <cstdlib>
 #include <memory>
 #include <mutex>
 
@@ -111,21 +110,18 @@ void CBiOSStoreManager::completeTransaction(const StoreTransaction& transaction)
     // No receipt is checked: a purchased transaction is the success of the purchase it names. It is
     // finished when the game has kept it.
     if (!code.empty()) {
-        StoreBridge::getInstance()->onResult(0, transaction.applicationUsername, productId,
-                                             std::to_string(transaction.id));
+        StoreBridge::getInstance()->onResult(0, transaction.applicationUsername, productId, transaction.id);
     } else {
         SandboxStore::getInstance()->finishTransaction(transaction.id);
     }
 }
 
 void CBiOSStoreManager::finishTransaction(const std::string& transactionId) {
-    char* end = nullptr;
-    const long id = std::strtol(transactionId.c_str(), &end, 10);
-    if (transactionId.empty() || *end != '\0') {
-        logTag("StoreManager", "no transaction has the id \"%s\"", transactionId.c_str());
+    if (!SandboxStore::getInstance()->isUnfinished(transactionId)) {
+        logTag("StoreManager", "no unfinished transaction has the id \"%s\"", transactionId.c_str());
         return;
     }
-    SandboxStore::getInstance()->finishTransaction(static_cast<int>(id));
+    SandboxStore::getInstance()->finishTransaction(transactionId);
 }
 
 void CBiOSStoreManager::failedTransaction(const StoreTransaction& transaction) {

@@ -13,9 +13,15 @@
 #include "platform/DurableFile.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <random>
 #include <sstream>
 
 USING_NS_CC;
@@ -40,15 +46,13 @@ struct AnswerName {
 // A store file larger than this was not written by the store: it is set aside, not read.
 constexpr std::size_t MAX_FILE_BYTES = 1 << 20;
 
-// A whole number above 0 that fits an int.
-bool readId(const std::string& word, int& id) {
-    char* end = nullptr;
-    const long value = std::strtol(word.c_str(), &end, 10);
-    if (word.empty() || *end != '\0' || value < 1 || value > 2000000000L) {
-        return false;
-    }
-    id = static_cast<int>(value);
-    return true;
+// Longer words of the store's file were not written by it.
+constexpr std::size_t MAX_ID_BYTES = 64;
+
+// Letters, digits and "-": a transaction id holds no blank (the file's separator) and no ","
+// (the game keeps the ids it granted in a list separated by commas).
+bool isIdCharacter(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-';
 }
 
 const AnswerName ANSWER_NAMES[] = {
@@ -79,6 +83,24 @@ const char* SandboxStore::answerName(Answer answer) {
         }
     }
     return "";
+}
+
+std::string SandboxStore::newTransactionId() {
+    // Seeded once from the system's random source: two stores started in the same millisecond still
+    // part ways.
+    static std::mt19937_64 generator(std::random_device{}() ^
+                                     (static_cast<std::uint64_t>(std::random_device{}()) << 32));
+    const long long millis =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    char id[48];
+    std::snprintf(id, sizeof(id), "%lld-%016llx", millis, static_cast<unsigned long long>(generator()));
+    return id;
+}
+
+bool SandboxStore::isTransactionId(const std::string& word) {
+    return !word.empty() && word.size() <= MAX_ID_BYTES && word[0] != '-' &&
+           std::all_of(word.begin(), word.end(), isIdCharacter);
 }
 
 SandboxStore* SandboxStore::getInstance() {
@@ -136,17 +158,16 @@ void SandboxStore::load() {
         std::string name;
         std::string extra;
         words >> id >> product >> name >> extra;
-        int next = 0;
         StoreTransaction transaction;
-        if (kind == "next" && readId(id, next) && product.empty()) {
-            m_nextTransactionId = std::max(m_nextTransactionId, next);
-        } else if (kind == "purchased" && readId(id, transaction.id) && !product.empty() && extra.empty() &&
-                   cocos2d::percentUnescape(product, transaction.productId) &&
+        if (kind == "next" && !id.empty() && product.empty()) {
+            // The counter of earlier versions, whose ids were numbers: new ids need none.
+        } else if (kind == "purchased" && isTransactionId(id) && !product.empty() && extra.empty() &&
+                   !isUnfinished(id) && cocos2d::percentUnescape(product, transaction.productId) &&
                    cocos2d::percentUnescape(name, transaction.applicationUsername)) {
+            transaction.id = id;
             transaction.state = StoreTransaction::State::Purchased;
             m_unfinished.push_back(transaction);
             m_fromEarlierRun.push_back(transaction);
-            m_nextTransactionId = std::max(m_nextTransactionId, transaction.id + 1);
         } else {
             logTag("SandboxStore", "%s: line %d does not read and is skipped", path.c_str(), number);
             ++skipped;
@@ -166,20 +187,18 @@ void SandboxStore::load() {
 
 bool SandboxStore::save() const {
     if (m_leavesFile) {
-        logTag("SandboxStore", "%s was not read at start; the store keeps its purchases in memory", filePath().c_str());
+        logTag("SandboxStore", "%s was not read at start; nothing is written over it in this run", filePath().c_str());
         return false;
     }
     std::string text = "# The sandbox store's purchased transactions that the app has not finished.\n";
-    text += "next " + std::to_string(m_nextTransactionId) + "\n";
     for (const StoreTransaction& transaction : m_unfinished) {
         if (transaction.state == StoreTransaction::State::Purchased) {
-            text += "purchased " + std::to_string(transaction.id) + " " +
-                    cocos2d::percentEscape(transaction.productId) + " " +
+            text += "purchased " + transaction.id + " " + cocos2d::percentEscape(transaction.productId) + " " +
                     cocos2d::percentEscape(transaction.applicationUsername) + "\n";
         }
     }
     if (!cocos2d::replaceFileDurably(filePath(), text)) {
-        logTag("SandboxStore", "cannot write %s; the store keeps its purchases in memory", filePath().c_str());
+        logTag("SandboxStore", "cannot write %s (%s)", filePath().c_str(), std::strerror(errno));
         return false;
     }
     return true;
@@ -209,7 +228,7 @@ void SandboxStore::addTransactionObserver(StoreTransactionObserver* observer) {
     });
 }
 
-bool SandboxStore::isUnfinished(int transactionId) const {
+bool SandboxStore::isUnfinished(const std::string& transactionId) const {
     return std::any_of(m_unfinished.begin(), m_unfinished.end(),
                        [transactionId](const StoreTransaction& t) { return t.id == transactionId; });
 }
@@ -279,7 +298,7 @@ int SandboxStore::requestProducts(const std::set<std::string>& ids, StoreProduct
 
 void SandboxStore::addPayment(const StoreProduct& product, const std::string& applicationUsername) {
     StoreTransaction transaction;
-    transaction.id = m_nextTransactionId++;
+    transaction.id = newTransactionId();
     transaction.productId = product.identifier;
     transaction.applicationUsername = applicationUsername;
     transaction.state = StoreTransaction::State::Purchasing;
@@ -289,7 +308,7 @@ void SandboxStore::addPayment(const StoreProduct& product, const std::string& ap
         answer = m_pendingPayments.front();
         m_pendingPayments.pop_front();
     }
-    const int id = transaction.id;
+    const std::string id = transaction.id;
     later([transaction, answer, product, id]() {
         SandboxStore* store = s_instance.get();
         if (store == nullptr) {
@@ -304,7 +323,7 @@ void SandboxStore::addPayment(const StoreProduct& product, const std::string& ap
     });
 }
 
-void SandboxStore::settle(int transactionId, Answer answer) {
+void SandboxStore::settle(const std::string& transactionId, Answer answer) {
     auto found = std::find_if(m_unfinished.begin(), m_unfinished.end(),
                               [transactionId](const StoreTransaction& t) { return t.id == transactionId; });
     if (found == m_unfinished.end()) {
@@ -313,17 +332,27 @@ void SandboxStore::settle(int transactionId, Answer answer) {
     StoreTransaction transaction = *found;
     if (answer == Answer::Bought || answer == Answer::Ask) {
         transaction.state = StoreTransaction::State::Purchased;
+        *found = transaction;
+        // The payment is on record before anyone hears of it; one the store cannot record it does not
+        // take, as a store that cannot complete a payment fails it.
+        if (!save()) {
+            m_unfinished.erase(found);
+            transaction.state = StoreTransaction::State::Failed;
+            transaction.errorCode = ERROR_FAILED;
+            logTag("SandboxStore",
+                   "transaction %s for %s: the payment cannot be recorded, so it is not taken; the "
+                   "purchase fails and nothing is charged",
+                   transaction.id.c_str(), transaction.productId.c_str());
+            deliver(transaction);
+            return;
+        }
         m_lastPurchase = transaction;
     } else {
         transaction.state = StoreTransaction::State::Failed;
         transaction.errorCode = answer == Answer::Cancelled ? ERROR_CANCELLED : ERROR_FAILED;
+        *found = transaction;
     }
-    *found = transaction;
-    if (transaction.state == StoreTransaction::State::Purchased) {
-        // The payment is on record before anyone hears of it.
-        save();
-    }
-    logTag("SandboxStore", "transaction %d for %s: %s", transaction.id, transaction.productId.c_str(),
+    logTag("SandboxStore", "transaction %s for %s: %s", transaction.id.c_str(), transaction.productId.c_str(),
            answerName(answer));
     if (transaction.state == StoreTransaction::State::Purchased) {
         // The player has paid; the game has not heard of it yet.
@@ -340,20 +369,23 @@ void SandboxStore::deliver(const StoreTransaction& transaction) {
     }
 }
 
-void SandboxStore::finishTransaction(int transactionId) {
+void SandboxStore::finishTransaction(const std::string& transactionId) {
     auto finished = std::remove_if(m_unfinished.begin(), m_unfinished.end(),
-                                   [transactionId](const StoreTransaction& t) { return t.id == transactionId; });
+                                   [&transactionId](const StoreTransaction& t) { return t.id == transactionId; });
     const bool purchased = std::any_of(finished, m_unfinished.end(), [](const StoreTransaction& t) {
         return t.state == StoreTransaction::State::Purchased;
     });
     m_unfinished.erase(finished, m_unfinished.end());
-    if (purchased) {
-        save();
+    if (purchased && !save()) {
+        logTag("SandboxStore",
+               "transaction %s is finished in this run but stays on the file: the next start "
+               "delivers it again",
+               transactionId.c_str());
     }
 }
 
-std::vector<int> SandboxStore::getUnfinishedIds() const {
-    std::vector<int> ids;
+std::vector<std::string> SandboxStore::getUnfinishedIds() const {
+    std::vector<std::string> ids;
     for (const StoreTransaction& transaction : m_unfinished) {
         ids.push_back(transaction.id);
     }
@@ -361,7 +393,7 @@ std::vector<int> SandboxStore::getUnfinishedIds() const {
 }
 
 void SandboxStore::redeliverLastPurchase() {
-    if (m_lastPurchase.id == 0) {
+    if (m_lastPurchase.id.empty()) {
         return;
     }
     StoreTransaction again = m_lastPurchase;
@@ -376,7 +408,7 @@ void SandboxStore::redeliverLastPurchase() {
     });
 }
 
-void SandboxStore::askPlayer(const StoreProduct& product, int transactionId) {
+void SandboxStore::askPlayer(const StoreProduct& product, const std::string& transactionId) {
     const Size screen = view::ViewHost::getScreenSize();
     const Vec2 scale = view::ViewHost::designScale();
     const float width = 560 / scale.x;
@@ -394,9 +426,8 @@ void SandboxStore::askPlayer(const StoreProduct& product, int transactionId) {
         const char* title;
         Answer answer;
     };
-    const Choice choices[] = {{"buy", "Buy", Answer::Bought},
-                              {"cancel", "Cancel", Answer::Cancelled},
-                              {"fail", "Fail", Answer::Failed}};
+    const Choice choices[] = {
+        {"buy", "Buy", Answer::Bought}, {"cancel", "Cancel", Answer::Cancelled}, {"fail", "Fail", Answer::Failed}};
     for (int i = 0; i < 3; ++i) {
         const Choice choice = choices[i];
         const Rect area(width * 0.06f + i * (buttonWidth + width * 0.05f), top, buttonWidth, buttonHeight);

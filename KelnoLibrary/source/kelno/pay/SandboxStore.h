@@ -7,7 +7,11 @@
 // Like the real store it does not forget a payment: a purchased transaction stays on its list,
 // written durably to "SandboxStore.txt" in the writable folder before anyone is told of it, until
 // the app finishes it; at the next start the first observer of the payment queue is given every
-// such transaction again. Transaction ids go on counting across starts.
+// such transaction again. A payment it cannot write down is not taken: the purchase fails.
+//
+// Transaction ids are texts that no lost, damaged or replaced file can make the store give twice:
+// the time of the payment and a random part ("1765636652123-9f3a2c1b4e5d6a7f"). Files of earlier
+// versions, which numbered transactions from 1, still read: their numeric ids stay as they are.
 #pragma once
 
 #include <deque>
@@ -28,7 +32,7 @@ struct StoreProduct {
 
 struct StoreTransaction {
     enum class State { Purchasing, Purchased, Failed, Restored, Deferred };
-    int id = 0;
+    std::string id;
     State state = State::Purchasing;
     std::string productId;
     // What the app named the payment with (the payment's application user name), kept with the
@@ -91,7 +95,7 @@ public:
     int requestProducts(const std::set<std::string>& ids, StoreProductsDelegate* delegate);
     // A payment for the product; its transaction keeps the application user name.
     void addPayment(const StoreProduct& product, const std::string& applicationUsername = std::string());
-    void finishTransaction(int transactionId);
+    void finishTransaction(const std::string& transactionId);
 
     // Delivers the last purchased transaction again, as the store does for one it thinks
     // unfinished.
@@ -99,8 +103,13 @@ public:
     // What was asked of the store so far (product ids of requests).
     const std::vector<std::string>& getRequestedIds() const { return m_requestedIds; }
     // Transactions delivered but not finished.
-    std::vector<int> getUnfinishedIds() const;
-    bool isUnfinished(int transactionId) const;
+    std::vector<std::string> getUnfinishedIds() const;
+    bool isUnfinished(const std::string& transactionId) const;
+    // A new transaction id: the time in milliseconds and 64 random bits, "-" between them.
+    static std::string newTransactionId();
+    // Whether a word of the store's file is a transaction id: a new one, or an earlier version's
+    // number.
+    static bool isTransactionId(const std::string& word);
     // The product the store sells under an id; false when it has none.
     bool findProduct(const std::string& id, StoreProduct& product) const;
 
@@ -108,13 +117,13 @@ private:
     SandboxStore() = default;
     std::string filePath() const;
     void load();
-    // Writes the purchased transactions not yet finished and the next id; false (and a log line)
-    // when the file could not be written, or is one this run leaves as it is.
+    // Writes the purchased transactions not yet finished; false (and a log line) when the file could
+    // not be written, or is one this run leaves as it is.
     bool save() const;
     Answer takeAnswer();
     void deliver(const StoreTransaction& transaction);
-    void settle(int transactionId, Answer answer);
-    void askPlayer(const StoreProduct& product, int transactionId);
+    void settle(const std::string& transactionId, Answer answer);
+    void askPlayer(const StoreProduct& product, const std::string& transactionId);
 
     Answer m_defaultAnswer = Answer::Bought;
     std::deque<Answer> m_queued;
@@ -125,7 +134,6 @@ private:
     // Read from the file at start: given to the first observer.
     std::vector<StoreTransaction> m_fromEarlierRun;
     StoreTransaction m_lastPurchase;
-    int m_nextTransactionId = 1;
     int m_nextRequestId = 1;
     // The file is there but was not read (it cannot be read, or it is too large and could not be
     // moved aside): it may hold purchases, so nothing is written over it in this run.
