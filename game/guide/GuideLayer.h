@@ -33,6 +33,9 @@ public:
     // A new step layer, or null when the tutorial has no such step. The battle pause is set at once;
     // a refused step leaves it as it was. The caller adds the layer; it removes itself.
     static GuideLayer* create(int step);
+    // Whether the step teaches what a tower's ring does (its hint frame shows the upgrade and sale
+    // picture): it means something only once a tower stands to be tapped.
+    static bool isAboutATowersRing(int step);
 
     GuideLayer();
     ~GuideLayer() override;
@@ -71,17 +74,22 @@ private:
     void buildOperateStep();
     void buildHintFrame();
     void addComposition(cocos2d::Node* frame, int picId);
+    void addTeacher(cocos2d::Sprite* frame);
     void buildTipBar();
     void buildSpeechBar(int heroId);
     void buildNarratorBar();
     void runEntry();
     void onReady(GLubyte maskOpacity);
+    void coverRisingScreen();
     void writeProgressOnBuild();
     void writeProgressOnExit();
     // Step id + 1 in this layer's parent, with this layer's z order and tag.
     void openNextStep();
     void leaveAfter(float seconds);
     bool isBarShowing();
+    // A step that does not hold the screen takes only the taps on its own bar, which close it.
+    bool isOnBar(cocos2d::Touch* touch);
+    bool takesTouches() const;
     void showHand(bool shown);
 
     bool m_touchActive;
