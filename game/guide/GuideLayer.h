@@ -1,8 +1,10 @@
 // The overlay of one tutorial step: a dark mask with a round spotlight over the point to touch and
 // a pointing hand, a hint frame with a fixed picture composition, a tip bar, a hero's speech bar
 // with portrait and voice, or the narrator's bar. Creating a step pauses the battle; answering it
-// (a tap, its last touch point, its button) lets the battle go on. A step whose record names a
-// next step opens step id + 1 itself, in the same parent with the same z order and tag, so a
+// (a tap, its last touch point, its button) lets the battle go on. A step that does not hold the
+// screen lets every touch through but those on its own bar, which close it. A step whose record
+// names a next step opens step id + 1 itself, in the same parent with the same z order and tag (in
+// the battle through the battle, which opens a lesson only between the player's actions), so a
 // search by tag finds the tutorial through a whole chain. Some steps write the tutorial's progress
 // keys, and closing certain story lines has the battle build its preset towers.
 #pragma once
