@@ -15,7 +15,9 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
+class GuideLayer;
 class MapLayer;
 class ShadeLayer;
 class ZyButton;
@@ -125,7 +127,16 @@ public:
     // The wave counter: total and current wave, the next wave's icon flag and the final-wave flag.
     void updateMonsterInfo(int totalWaves, int currentWave, int iconFlag, int finalWave);
     void showFinalWave();
-    void showGuide(int step);
+    // Opens the tutorial step at z 5 with tag 1111, or keeps it until its moment (openGuide).
+    // False when the tutorial has no such step.
+    bool showGuide(int step);
+    // A lesson opens between the player's actions: a step asked for while the player is choosing on
+    // the map (a ring open, a hero waiting for its spot), or before the tower it teaches about
+    // stands, waits and opens once that has changed, at the z order and tag given. True when the
+    // step opened or waits.
+    bool openGuide(int step, int z, int tag);
+    // Whether a step asked for now would wait.
+    bool isGuideWaiting(int step);
     void delayShowGuide();
     void buildPresetTowers();
     void transformHero(int type);
@@ -182,6 +193,8 @@ protected:
     void setResultAndTell(int result);
     void showResultScreen(int grade, const std::string& text);
     void startTutorialOrPresetTowers();
+    void openWaitingGuides(float dt);
+    GuideLayer* addGuide(int step, int z, int tag);
     void addKeyListener();
     cocos2d::Node* getTitleBar() const;
     cocos2d::Node* getFootBar() const;
@@ -215,4 +228,10 @@ protected:
     int _tickCount;
     cocos2d::EventListenerKeyboard* _keyListener;
     std::function<void(int)> _resultListener;
+    struct WaitingGuide {
+        int step;
+        int z;
+        int tag;
+    };
+    std::vector<WaitingGuide> _waitingGuides;
 };

@@ -8,6 +8,7 @@
 #include "CountDownLayer.h"
 #include "GameManager.h"
 #include "GameOverLayer.h"
+#include "GuideData.h"
 #include "GuideLayer.h"
 #include "LayerManager.h"
 #include "MapLayer.h"
@@ -190,11 +191,8 @@ void GameLayer::startTutorialOrPresetTowers() {
         step = 1001;
         utils->setIntegerForKey("k_3", 1);
     }
-    if (step != 0) {
-        showGuide(step);
-    }
     // A step that cannot be opened builds nothing itself: the preset towers must not wait for it.
-    if (step == 0 || !hasGuideLayer()) {
+    if (step == 0 || !showGuide(step)) {
         buildPresetTowers();
     }
 }
@@ -376,10 +374,56 @@ void GameLayer::showFinalWave() {
     banner->runAction(MoveBy::create(0.2f, Vec2(0, -50)));
 }
 
-void GameLayer::showGuide(int step) {
+bool GameLayer::showGuide(int step) {
+    return openGuide(step, GUIDE_Z, GUIDE_TAG);
+}
+
+bool GameLayer::openGuide(int step, int z, int tag) {
+    if (GuideData::getInstance()->getGuide(step) == nullptr) {
+        return false;
+    }
+    if (isGuideWaiting(step)) {
+        if (_waitingGuides.empty()) {
+            schedule(CC_SCHEDULE_SELECTOR(GameLayer::openWaitingGuides));
+        }
+        _waitingGuides.push_back({step, z, tag});
+        return true;
+    }
+    return addGuide(step, z, tag) != nullptr;
+}
+
+// A tap meant for a ring or a spot must reach it, not a lesson that came up under the finger; and a
+// lesson about a tower's ring makes sense only once there is a tower to tap.
+bool GameLayer::isGuideWaiting(int step) {
+    if (_map == nullptr) {
+        return false;
+    }
+    return _map->isPlayerChoosing() || (GuideLayer::isAboutATowersRing(step) && !_map->hasUpgradableTower());
+}
+
+void GameLayer::openWaitingGuides(float dt) {
+    (void)dt;
+    std::vector<WaitingGuide> waiting;
+    waiting.swap(_waitingGuides);
+    for (const WaitingGuide& guide : waiting) {
+        if (_battleOver) {
+            continue; // no lesson comes after the battle has ended
+        }
+        if (isGuideWaiting(guide.step)) {
+            _waitingGuides.push_back(guide);
+        } else {
+            addGuide(guide.step, guide.z, guide.tag);
+        }
+    }
+    if (_waitingGuides.empty()) {
+        unschedule(CC_SCHEDULE_SELECTOR(GameLayer::openWaitingGuides));
+    }
+}
+
+GuideLayer* GameLayer::addGuide(int step, int z, int tag) {
     GuideLayer* guide = GuideLayer::create(step);
     if (guide == nullptr) {
-        return;
+        return nullptr;
     }
     if (step == 1001) {
         guide->setCallFuncAfterClose([this]() {
@@ -390,7 +434,8 @@ void GameLayer::showGuide(int step) {
     }
     // The battle's own pointing hands give way to the step's.
     removeHintHands();
-    addChild(guide, GUIDE_Z, GUIDE_TAG);
+    addChild(guide, z, tag);
+    return guide;
 }
 
 void GameLayer::delayShowGuide() {

@@ -11,6 +11,7 @@
 #include "TiledItem.h"
 #include "TiledObject.h"
 #include "TowerCreateItem.h"
+#include "TowerGradeItem.h"
 #include "Zy_Utils.h"
 
 #include <algorithm>
@@ -728,6 +729,31 @@ void MapLayer::hideTowerSelection(bool removeRing) {
     if (removeRing && getChildByTag(RING_TAG) != nullptr) {
         removeChildByTag(RING_TAG);
     }
+}
+
+bool MapLayer::isPlayerChoosing() const {
+    if (_selectedHero >= 1) {
+        return true;
+    }
+    for (Node* child : getChildren()) {
+        if (dynamic_cast<TowerCreateItem*>(child) != nullptr || dynamic_cast<TowerGradeItem*>(child) != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool MapLayer::hasUpgradableTower() const {
+    for (int x = 0; x < TileGrid::COLUMNS; ++x) {
+        for (int y = 0; y < TileGrid::ROWS; ++y) {
+            TiledDate* cell = _grid.getTile(x, y);
+            auto* tower = cell != nullptr ? dynamic_cast<BaseFort*>(cell->getOccupant()) : nullptr;
+            if (tower != nullptr && !tower->isHero()) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 void MapLayer::setSelectedHero(int type) {

@@ -77,6 +77,11 @@ public:
     void setSelectedHero(int type);
     int getSelectedHero() const { return _selectedHero; }
     void hideTowerSelection(bool removeRing);
+    // Whether the player is in the middle of an action on the map, whose next tap is meant for it: a
+    // build or upgrade ring is open, or a hero picked from the foot bar waits for its spot.
+    bool isPlayerChoosing() const;
+    // Whether a tower that opens the upgrade ring (not a hero) stands on the map.
+    bool hasUpgradableTower() const;
     void showSpotMarks(int mode);
     void hideSpotMarks(int mode);
     int getSpotHighlightState() const { return _spotState; }

@@ -3,6 +3,7 @@
 #include "BarrierOnPath.h"
 #include "BattleText.h"
 #include "ConfigData.h"
+#include "GameLayer.h"
 #include "GameManager.h"
 #include "GameRandom.h"
 #include "GuideLayer.h"
@@ -450,9 +451,12 @@ void Protege::setRunning(bool running) {
     Zy_Utils* utils = Zy_Utils::getInstance();
     if (utils->getIntegerForKey("k_10", 0) == 0) {
         Node* scene = getParent() != nullptr ? getParent()->getParent() : nullptr;
-        if (scene != nullptr) {
+        if (auto* battle = dynamic_cast<GameLayer*>(scene)) {
+            // Between the player's actions, as the battle opens every lesson.
+            battle->openGuide(905, GameLayer::DIALOG_Z, -1);
+        } else if (scene != nullptr) {
             if (GuideLayer* guide = GuideLayer::create(905)) {
-                scene->addChild(guide, 160);
+                scene->addChild(guide, GameLayer::DIALOG_Z);
             }
         }
         utils->setIntegerForKey("k_10", 1);

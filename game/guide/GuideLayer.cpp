@@ -12,6 +12,7 @@
 #include "ZyButton.h"
 #include "Zy_Utils.h"
 
+#include <algorithm>
 #include <cmath>
 
 USING_NS_CC;
@@ -25,6 +26,13 @@ constexpr GLubyte BAR_READY_OPACITY = 200;
 constexpr int BUTTON_PICTURE_FIRST = 9;
 constexpr int BUTTON_PICTURE_LAST = 11;
 constexpr int TIP_BAR_PICTURE = 12;
+// The narrator's bar rises from below the screen into its place; what it dims stays behind it as
+// darkly as behind a hint frame.
+constexpr float NARRATOR_START_Y = -120;
+constexpr float NARRATOR_RISE = 250;
+constexpr GLubyte NARRATOR_DIM = 150;
+// The hint frame's picture of a tower's upgrade and sale ring.
+constexpr int TOWER_RING_PICTURE = 3;
 // Steps whose tap-close builds the battle's preset towers.
 constexpr int PRESET_TOWER_STEPS[] = {301, 401, 501, 801, 903, 1301};
 // The research tutorial's step 41 opens 42 only while tower 1's research is below this list's length.
@@ -117,6 +125,12 @@ GuideLayer* GuideLayer::create(int step) {
         utils->setBattlePause(pausedBefore);
     }
     return layer;
+}
+
+bool GuideLayer::isAboutATowersRing(int step) {
+    const GuideBase* guide = GuideData::getInstance()->getGuide(step);
+    return guide != nullptr && guide->getGuideType() == GuideBase::TYPE_OPERATE &&
+           static_cast<const GuideOperate*>(guide)->getPicId() == TOWER_RING_PICTURE;
 }
 
 GuideLayer::GuideLayer()
@@ -217,10 +231,6 @@ void GuideLayer::buildHintFrame() {
     if (!step->getMessage().empty()) {
         addFrameSprite(frame, messageFrame(*step), Vec2(102, 120))->setAnchorPoint(Vec2(0, 1));
     }
-    Sprite* teacher = addFrameSprite(frame, "guide_teacher.png", Vec2::ZERO, 2);
-    const Size teacherSize = teacher->getContentSize();
-    teacher->setPosition(Vec2(size.width - 0.2f * teacherSize.width, teacherSize.height / 2));
-
     if (step->getPicId() >= BUTTON_PICTURE_FIRST && step->getPicId() <= BUTTON_PICTURE_LAST) {
         if (ZyButton* button = ZyButton::createWithSpriteFrameName("guide_button.png", nullptr)) {
             button->setPosition(Vec2(size.width / 2, 10));
@@ -232,6 +242,19 @@ void GuideLayer::buildHintFrame() {
         frame->setPositionX(windowWidth() / 2);
         m_touchActive = false;
     }
+    addTeacher(frame);
+}
+
+// The teacher leans out of the frame's right edge; a frame anchored near the screen's right edge
+// (at every screen width) would have her staff cut, so she steps back into the screen.
+void GuideLayer::addTeacher(Sprite* frame) {
+    constexpr float SCREEN_MARGIN = 4;
+    Sprite* teacher = addFrameSprite(frame, "guide_teacher.png", Vec2::ZERO, 2);
+    const Size teacherSize = teacher->getContentSize();
+    const float frameLeft = frame->getPositionX() - frame->getContentSize().width * frame->getAnchorPoint().x;
+    const float leaning = frame->getContentSize().width - 0.2f * teacherSize.width;
+    const float inside = windowWidth() - SCREEN_MARGIN - teacherSize.width / 2 - frameLeft;
+    teacher->setPosition(Vec2(std::min(leaning, inside), teacherSize.height / 2));
 }
 
 // The pictures stand side by side in the frame's picture area, in the table's order, scaled down
@@ -339,11 +362,19 @@ void GuideLayer::runEntry() {
                                    CallFunc::create([this]() { playStepVoice(); }), nullptr));
         return;
     }
-    m_mask->runAction(FadeTo::create(0.1f, 100));
-    m_mask->setScale(1.4f);
-    setPositionY(-120);
-    runAction(Sequence::create(DelayTime::create(delay), MoveBy::create(0.25f, Vec2(0, 250)), DelayTime::create(3),
-                               CallFunc::create([this]() { finishStep(); }), nullptr));
+    m_mask->runAction(FadeTo::create(0.1f, NARRATOR_DIM));
+    coverRisingScreen();
+    setPositionY(NARRATOR_START_Y);
+    runAction(Sequence::create(DelayTime::create(delay), MoveBy::create(0.25f, Vec2(0, NARRATOR_RISE)),
+                               DelayTime::create(3), CallFunc::create([this]() { finishStep(); }), nullptr));
+}
+
+// The narrator's layer rises from below its place to above it, and its mask with it: the mask
+// reaches past both ends of that path, so that the whole screen stays dimmed all the way.
+void GuideLayer::coverRisingScreen() {
+    const float below = -(NARRATOR_START_Y + NARRATOR_RISE);
+    m_mask->setContentSize(Size(windowWidth(), 640 + NARRATOR_RISE));
+    m_mask->setPosition(Vec2(0, below));
 }
 
 void GuideLayer::onReady(GLubyte maskOpacity) {
@@ -374,9 +405,15 @@ void GuideLayer::writeProgressOnExit() {
     writeProgress(table, m_guide->getId());
 }
 
+// A forced step holds the screen; a step that does not still takes the taps on its own bar, so
+// that the tap that closes it ends there instead of reaching the screen below.
+bool GuideLayer::takesTouches() const {
+    return m_guide->getForceFlag() != 0 || getChildByTag(BAR_TAG) != nullptr;
+}
+
 void GuideLayer::onEnter() {
     Layer::onEnter();
-    if (m_guide->getForceFlag() != 0) {
+    if (takesTouches()) {
         addTouchListener(this, 0, true);
     }
 }
@@ -386,9 +423,7 @@ void GuideLayer::onExit() {
     stopAllActions();
     m_sounds->stopAllSounds();
     writeProgressOnExit();
-    if (m_guide->getForceFlag() != 0) {
-        removeTouchListener(this);
-    }
+    removeTouchListener(this);
 }
 
 bool GuideLayer::isTouchActive() {
@@ -412,7 +447,16 @@ bool GuideLayer::isBarShowing() {
     return bar == nullptr || bar->getOpacity() >= BAR_READY_OPACITY;
 }
 
+bool GuideLayer::isOnBar(Touch* touch) {
+    Node* bar = getChildByTag(BAR_TAG);
+    return bar != nullptr && bar->getBoundingBox().containsPoint(convertToNodeSpace(touch->getLocation()));
+}
+
 bool GuideLayer::onTouchBegan(Touch* touch, Event*) {
+    if (m_guide->getForceFlag() == 0) {
+        // Every touch but one on the bar goes on to the screen below; that one closes the step.
+        return m_touchActive && isOnBar(touch);
+    }
     if (!m_touchActive || !isBarShowing() || m_pointState != 1) {
         return true;
     }
@@ -519,7 +563,11 @@ void GuideLayer::openNextStep() {
     if (parent == nullptr) {
         return;
     }
-    if (GuideLayer* next = GuideLayer::create(m_guide->getId() + 1)) {
-        parent->addChild(next, getLocalZOrder(), getTag());
+    const int next = m_guide->getId() + 1;
+    // In the battle the next lesson, too, opens between the player's actions.
+    if (auto* battle = dynamic_cast<GameLayer*>(parent)) {
+        battle->openGuide(next, getLocalZOrder(), getTag());
+    } else if (GuideLayer* layer = GuideLayer::create(next)) {
+        parent->addChild(layer, getLocalZOrder(), getTag());
     }
 }

@@ -1,8 +1,10 @@
 // The overlay of one tutorial step: a dark mask with a round spotlight over the point to touch and
 // a pointing hand, a hint frame with a fixed picture composition, a tip bar, a hero's speech bar
 // with portrait and voice, or the narrator's bar. Creating a step pauses the battle; answering it
-// (a tap, its last touch point, its button) lets the battle go on. A step whose record names a
-// next step opens step id + 1 itself, in the same parent with the same z order and tag, so a
+// (a tap, its last touch point, its button) lets the battle go on. A step that does not hold the
+// screen lets every touch through but those on its own bar, which close it. A step whose record
+// names a next step opens step id + 1 itself, in the same parent with the same z order and tag (in
+// the battle through the battle, which opens a lesson only between the player's actions), so a
 // search by tag finds the tutorial through a whole chain. Some steps write the tutorial's progress
 // keys, and closing certain story lines has the battle build its preset towers.
 #pragma once
@@ -33,6 +35,9 @@ public:
     // A new step layer, or null when the tutorial has no such step. The battle pause is set at once;
     // a refused step leaves it as it was. The caller adds the layer; it removes itself.
     static GuideLayer* create(int step);
+    // Whether the step teaches what a tower's ring does (its hint frame shows the upgrade and sale
+    // picture): it means something only once a tower stands to be tapped.
+    static bool isAboutATowersRing(int step);
 
     GuideLayer();
     ~GuideLayer() override;
@@ -71,17 +76,22 @@ private:
     void buildOperateStep();
     void buildHintFrame();
     void addComposition(cocos2d::Node* frame, int picId);
+    void addTeacher(cocos2d::Sprite* frame);
     void buildTipBar();
     void buildSpeechBar(int heroId);
     void buildNarratorBar();
     void runEntry();
     void onReady(GLubyte maskOpacity);
+    void coverRisingScreen();
     void writeProgressOnBuild();
     void writeProgressOnExit();
     // Step id + 1 in this layer's parent, with this layer's z order and tag.
     void openNextStep();
     void leaveAfter(float seconds);
     bool isBarShowing();
+    // A step that does not hold the screen takes only the taps on its own bar, which close it.
+    bool isOnBar(cocos2d::Touch* touch);
+    bool takesTouches() const;
     void showHand(bool shown);
 
     bool m_touchActive;

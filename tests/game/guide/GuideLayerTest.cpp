@@ -25,6 +25,7 @@ const char* const GUIDE_XML = R"(<?xml version="1.0" encoding="UTF-8"?>
     <o id="12" operatePos="400,200"/>
     <o id="20" forceFlag="0" operatePos="500,300"/>
     <o id="30" position="600,400" picId="9" message="m30" nextGuide="1"/>
+    <o id="32" position="789,344" picId="2" message="m32"/>
     <o id="303"/>
     <o id="506"/>
   </guideOperates>
@@ -36,6 +37,7 @@ const char* const GUIDE_XML = R"(<?xml version="1.0" encoding="UTF-8"?>
     <s id="42"/>
     <s id="50" nextGuide="1"/>
     <s id="51"/>
+    <s id="60" forceFlag="0" message="m60"/>
     <s id="201"/><s id="105"/><s id="202"/><s id="416"/><s id="307"/><s id="508"/>
   </storyLines>
 </guide>)";
@@ -162,6 +164,26 @@ TEST_F(GuideLayerTest, APointerThatDoesNotHoldTheTouchLeavesByItself) {
     EXPECT_FALSE(utils->isBattlePause()) << "nothing follows the step: the battle goes on";
 }
 
+// A narrator's line that does not hold the screen lets every touch beside its bar through; the tap
+// on the bar closes the line and ends there, so that it does not act on the screen below.
+TEST_F(GuideLayerTest, ANarratorsLineThatDoesNotHoldTheScreenTakesOnlyTheTapsOnItsBar) {
+    guidetest::addPlainFrame("guide_frame_0.png", 900, 150);
+    utils->setBattlePause(false);
+    GuideLayer* guide = open(60);
+    ASSERT_NE(guide, nullptr);
+    runFor(0.3f); // risen into place
+    const Vec2 onBar = guide->convertToWorldSpace(guide->getChildByTag(GuideLayer::BAR_TAG)->getPosition());
+    harness->tap(Vec2(onBar.x, 500));
+    EXPECT_EQ(probe->began, 1) << "a tap beside the bar reaches the screen below";
+    EXPECT_EQ(stepsShown(), std::vector<int>{60});
+
+    harness->tap(onBar);
+    EXPECT_EQ(probe->began, 1) << "the tap on the bar ends there";
+    EXPECT_FALSE(utils->isBattlePause());
+    runFor(0.1f);
+    EXPECT_TRUE(stepsShown().empty()) << "and closes the line";
+}
+
 TEST_F(GuideLayerTest, ASpeechBarTakesTapsOnceItShowsAndSpeaksThroughTheVoiceSwitch) {
     for (int voices : {1, 0}) {
         utils->setIntegerForKey("k4", voices);
@@ -208,6 +230,24 @@ TEST_F(GuideLayerTest, ANarratorBarOpensItsNextStepOnceWhetherTappedOrTimedOut) 
     EXPECT_EQ(stepsShown(), std::vector<int>{51});
 }
 
+// The narrator's layer rises into place and its mask with it: the mask covers the whole screen at
+// every frame of the way, the bottom edge included.
+TEST_F(GuideLayerTest, ANarratorsMaskCoversTheWholeScreenWhileItsBarRises) {
+    GuideLayer* guide = open(50);
+    ASSERT_NE(guide, nullptr);
+    const Size screen = Director::getInstance()->getWinSize();
+    for (int frame = 0; frame < 30; ++frame) {
+        LayerColor* mask = guide->getMask();
+        const Vec2 low = mask->convertToWorldSpace(Vec2::ZERO);
+        const Vec2 high = mask->convertToWorldSpace(Vec2(mask->getContentSize()));
+        EXPECT_TRUE(low.x <= 0 && low.y <= 0 && high.x >= screen.width && high.y >= screen.height)
+            << "frame " << frame << ": the mask covers (" << low.x << ", " << low.y << ") to (" << high.x << ", "
+            << high.y << ")";
+        harness->step();
+    }
+    EXPECT_EQ(guide->getMask()->getOpacity(), 150) << "as dark as behind a hint frame";
+}
+
 TEST_F(GuideLayerTest, TheHintFrameButtonCallsTheCloseCallbackAndATapClosesItTheUsualWay) {
     guidetest::addPlainFrame("guide_frame1.png", 500, 480);
     guidetest::addPlainFrame("guide_button.png", 120, 50);
@@ -239,6 +279,44 @@ TEST_F(GuideLayerTest, TheHintFrameButtonCallsTheCloseCallbackAndATapClosesItThe
     EXPECT_EQ(stepsShown(), (std::vector<int>{30, 31}));
     runFor(0.45f);
     EXPECT_EQ(stepsShown(), std::vector<int>{31});
+}
+
+// A hint frame anchored near the right edge has its teacher lean out of it: on the phone's and the
+// tablet's screen she stands inside the screen, her staff whole.
+TEST_F(GuideLayerTest, TheHintFramesTeacherStandsInsideTheScreenAtBothWidths) {
+    for (float width : {1136.0f, 960.0f}) {
+        SCOPED_TRACE(width);
+        harness.reset();
+        HeadlessHarness::Config config;
+        config.frameSize = config.designSize = Size(width, 640);
+        config.policy = ResolutionPolicy::EXACT_FIT;
+        harness = std::make_unique<HeadlessHarness>(config);
+        GuideData::destroyInstance(); // the points are anchored to the width when the steps are read
+        scene = runEmptyScene();
+        guidetest::addPlainFrame("guide_frame1.png", 552, 480);
+        guidetest::addPlainFrame("guide_teacher.png", 130, 160);
+        GuideLayer* guide = GuideLayer::create(32);
+        ASSERT_NE(guide, nullptr);
+        scene->addChild(guide, 5, 1111);
+        runFor(1.0f); // the frame has dropped into place
+        // The teacher is the frame's one picture at z 2 (a frame without a button).
+        Node* teacher = nullptr;
+        for (Node* child : guide->getChildren()) {
+            if (child->getContentSize().equals(Size(552, 480))) {
+                for (Node* picture : child->getChildren()) {
+                    teacher = picture->getLocalZOrder() == 2 ? picture : teacher;
+                }
+            }
+        }
+        ASSERT_NE(teacher, nullptr);
+        const Vec2 left = teacher->convertToWorldSpace(Vec2::ZERO);
+        const Vec2 right = teacher->convertToWorldSpace(Vec2(teacher->getContentSize()));
+        EXPECT_GE(left.x, 0);
+        EXPECT_LE(right.x, width) << "her right edge";
+        Node* frame = teacher->getParent();
+        EXPECT_GT(right.x, frame->convertToWorldSpace(Vec2(frame->getContentSize())).x)
+            << "she still leans out of the frame";
+    }
 }
 
 TEST_F(GuideLayerTest, Step41OpensStep42OnlyWhileTowerOneCanStillBeResearched) {

@@ -15,6 +15,7 @@
 #include "LayerManager.h"
 #include "MapLayer.h"
 #include "TiledDate.h"
+#include "TowerCreateItem.h"
 #include "TowerGradeItem.h"
 #include "UnlockNewTowerLayer.h"
 #include "ZyButton.h"
@@ -168,6 +169,36 @@ protected:
         std::vector<Node*> hands;
         collectHands(Director::getInstance()->getRunningScene(), hands);
         return hands;
+    }
+
+    // The first free tower spot whose centre satisfies the condition (in the scene), or (-1, -1).
+    Vec2 freeSpot(const std::function<bool(const Vec2& centre)>& fits = nullptr) {
+        MapLayer* map = battle->getMap();
+        for (int row = 0; row < 7; ++row) {
+            for (int column = 1; column < 12; ++column) {
+                TiledDate* cell = map->getTile(column, row);
+                const Vec2 centre = spotCentre(column, row);
+                if (cell != nullptr && cell->getKind() == TILE_KIND_FREE && (!fits || fits(centre))) {
+                    return Vec2(static_cast<float>(column), static_cast<float>(row));
+                }
+            }
+        }
+        return Vec2(-1, -1);
+    }
+    Vec2 spotCentre(int column, int row) {
+        return battle->getMap()->convertToWorldSpace(MapLayer::cellCentre(column, row));
+    }
+    Vec2 spotCentre(const Vec2& spot) { return spotCentre(static_cast<int>(spot.x), static_cast<int>(spot.y)); }
+    // The player taps a free spot and then the build ring's first tower, as a player builds.
+    void buildThroughTheRing(const Vec2& spot) {
+        harness->tap(spotCentre(spot));
+        runFrames(1);
+        auto* ring = fwtest::findChild<TowerCreateItem>(battle->getMap());
+        ASSERT_NE(ring, nullptr) << "the spot's tap opened the build ring";
+        ASSERT_FALSE(ring->getButtons().empty());
+        Node* first = ring->getButtons().front();
+        harness->tap(ring->convertToWorldSpace(first->getPosition()));
+        runFrames(1);
     }
 
     BaseFort* towerOn(int column, int row) {
@@ -385,7 +416,129 @@ TEST_F(TutorialPlayTest, ClosingTheFirstLineOfLevel104BuildsItsWaitingHero) {
     EXPECT_EQ(battle->getMap()->getPendingPresetTowerCount(), 0);
     runFrames(2);
     EXPECT_NE(GameManager::getInstance()->findHeroTower(12), nullptr);
+    EXPECT_EQ(shownStep(), 0) << "the lesson on a tower's ring waits for a tower";
+}
+
+// A lesson opens between the player's actions: one that comes due while the player is choosing on
+// the map (a ring open, a hero waiting for its spot) waits, the player's next tap does what it was
+// meant for, and the lesson opens once the choice is over.
+TEST_F(TutorialPlayTest, ALessonDueWhileThePlayerChoosesOnTheMapWaitsUntilTheChoiceIsMade) {
+    struct Case {
+        const char* choice;
+        std::function<void(const Vec2& spot)> begin;  // the tap that starts the choice
+        std::function<void(const Vec2& spot)> finish; // the tap that makes it
+        std::function<bool(const Vec2& spot)> done;   // what the second tap did
+    };
+    const Case cases[] = {
+        {"the build ring", [this](const Vec2& spot) { harness->tap(spotCentre(spot)); },
+         [this](const Vec2&) {
+             auto* ring = fwtest::findChild<TowerCreateItem>(battle->getMap());
+             ASSERT_NE(ring, nullptr);
+             harness->tap(ring->convertToWorldSpace(ring->getButtons().front()->getPosition()));
+         },
+         [this](const Vec2& spot) { return towerOn(static_cast<int>(spot.x), static_cast<int>(spot.y)) != nullptr; }},
+        {"the upgrade ring",
+         [this](const Vec2& spot) {
+             battle->getMap()->buildTower(spot, 1, 0, 1);
+             harness->tap(spotCentre(spot));
+         },
+         [this](const Vec2&) {
+             auto* ring = fwtest::findChild<TowerGradeItem>(battle->getMap());
+             ASSERT_NE(ring, nullptr);
+             for (Node* button : ring->getChildren()) {
+                 if (button->getTag() >= 1 && button->getTag() <= TowerGradeItem::SALE_TAG_BASE) {
+                     harness->tap(ring->convertToWorldSpace(button->getPosition()));
+                     return;
+                 }
+             }
+             FAIL() << "no upgrade button";
+         },
+         [this](const Vec2& spot) {
+             BaseFort* tower = towerOn(static_cast<int>(spot.x), static_cast<int>(spot.y));
+             return tower != nullptr && tower->getLevel() == 2;
+         }},
+        {"a hero waiting for its spot",
+         [this](const Vec2&) {
+             Node* footBar = battle->getChildByTag(GameLayer::FOOT_BAR_TAG);
+             guidetest::tapNode(*harness, footBar != nullptr ? footBar->getChildByTag(11) : nullptr);
+         },
+         [this](const Vec2& spot) { harness->tap(spotCentre(spot)); },
+         [](const Vec2&) { return GameManager::getInstance()->findHeroTower(11) != nullptr; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.choice);
+        GameManager::getInstance()->reset();
+        runEmptyScene();
+        utils->setIntegerForKey("k6", 15);
+        utils->setHeroUnlocked(11, 1);
+        ASSERT_TRUE(enterBattle(101));
+        utils->setBattleGold(5000);
+        const Vec2 spot = freeSpot();
+        ASSERT_GE(spot.x, 0);
+        c.begin(spot);
+        runFrames(2);
+        ASSERT_TRUE(battle->getMap()->isPlayerChoosing());
+
+        EXPECT_TRUE(battle->showGuide(203));
+        runFor(1.0f);
+        EXPECT_EQ(shownStep(), 0) << "the lesson waits";
+        EXPECT_FALSE(utils->isBattlePause()) << "and holds nothing while it waits";
+        c.finish(spot);
+        EXPECT_TRUE(c.done(spot)) << "the tap did what the player meant";
+        runFrames(2);
+        EXPECT_FALSE(battle->getMap()->isPlayerChoosing());
+        EXPECT_EQ(shownStep(), 203) << "the lesson opens once the choice is made";
+        EXPECT_TRUE(utils->isBattlePause());
+    }
+}
+
+// Level 104's lesson on upgrading and selling comes once there is a tower to upgrade: not over the
+// empty field when the first line closes, but after the player's first tower, its ring closed.
+TEST_F(TutorialPlayTest, Level104sUpgradeLessonWaitsForTheFirstTower) {
+    for (const char* key : {"k6", "k7", "k8"}) {
+        utils->setIntegerForKey(key, 15);
+    }
+    ASSERT_TRUE(enterBattle(104));
+    answerStep(501);
+    ASSERT_FALSE(battle->getMap()->hasUpgradableTower()) << "only the waiting hero came";
+    EXPECT_EQ(shownStep(), 0);
+    EXPECT_FALSE(utils->isBattlePause()) << "the battle goes on while the lesson waits";
+    runFor(3.0f);
+    EXPECT_EQ(shownStep(), 0);
+
+    const int gold = utils->getBattleGold();
+    const Vec2 spot = freeSpot();
+    ASSERT_GE(spot.x, 0);
+    buildThroughTheRing(spot);
+    ASSERT_NE(towerOn(static_cast<int>(spot.x), static_cast<int>(spot.y)), nullptr);
+    EXPECT_LT(utils->getBattleGold(), gold) << "no lesson was shown: the tower is paid for";
+    runFrames(2);
     EXPECT_EQ(shownStep(), 502);
+    answerStep(502);
+    EXPECT_EQ(shownStep(), 503) << "the chain goes on";
+}
+
+// The narrator's line on the hero's energy lets taps beside it through; a tap on its bar closes it
+// and ends there, even over a free spot of the map.
+TEST_F(TutorialPlayTest, TheTapThatClosesANarratorsLineDoesNotReachTheMap) {
+    utils->setIntegerForKey("k6", 15);
+    ASSERT_TRUE(enterBattle(101));
+    ASSERT_TRUE(battle->showGuide(204));
+    runFor(0.5f);
+    GuideLayer* line = guide();
+    ASSERT_NE(line, nullptr);
+    Node* bar = line->getChildByTag(GuideLayer::BAR_TAG);
+    ASSERT_NE(bar, nullptr);
+    const Vec2 spot = freeSpot([line, bar](const Vec2& centre) {
+        return bar->getBoundingBox().containsPoint(line->convertToNodeSpace(centre));
+    });
+    ASSERT_GE(spot.x, 0) << "a free spot lies under the bar";
+    harness->tap(spotCentre(spot));
+    runFrames(2);
+    EXPECT_EQ(fwtest::findChild<TowerCreateItem>(battle->getMap()), nullptr) << "no build ring opened";
+    EXPECT_FALSE(utils->isBattlePause());
+    runFor(0.2f);
+    EXPECT_EQ(shownStep(), 0) << "the tap closed the line";
 }
 
 } // namespace
