@@ -5,18 +5,23 @@
 
 #include "BuyPowerLayer.h"
 #include "ChooseLayer.h"
+#include "ChooseLayerBgManager.h"
+#include "ChooseLayerLevelNode.h"
+#include "ChooseLayerMenuItem.h"
 #include "GameLevelLayer.h"
 #include "HeroDetailLayer.h"
 #include "LayerManager.h"
 #include "LoadingLayer.h"
 #include "MainLayer.h"
 #include "MessageCenter.h"
+#include "PigCoinWidget.h"
 #include "ShadeLayer.h"
 #include "ShopLayer.h"
-#include "ZyButton.h"
 #include "TimeLimitGiftLayer.h"
+#include "ZyButton.h"
 #include "Zy_Utils.h"
 
+#include "kelno/channel/MMChnlManager.h"
 #include "kelno/pay/PayManager.h"
 #include "kelno/pay/PayManagerImplApple.h"
 
@@ -304,5 +309,81 @@ TEST_F(ChooseLayerTest, TheFreeGemsButtonNeedsTodaysVideosAndAReadyAd) {
     ASSERT_NE(button, nullptr);
     EXPECT_FALSE(button->isVisible()); // no ad network is ready here
 }
+
+// The top right's row of buttons with the art's sizes, on a phone (1136 points wide) and on a tablet
+// (960): the lottery, level-reward and free-gems buttons cover neither each other, nor the pig-coin
+// counter, nor a level button of the page shown.
+class ChooseLayerTopRowTest : public ChooseLayerTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        ChooseLayerTest::SetUp();
+        if (GetParam()) {
+            useTabletScreen();
+            runEmptyScene();
+        }
+        standInFrames({"choose_lottery.png", "choose_level_reward.png", "choose_video_btn.png"}, 90, 90);
+        standInFrame("hole_pig.png", 210, 46);
+        standInFrame("choose_item_nomal.png", 100, 100);
+        standInFrame("choose_item_no_play.png", 100, 100);
+        standInFrame("choose_star3.png", 84, 30);
+        bundleFile("MMChnl.xml", "<response><lottery>1</lottery></response>");
+        kelno::MMChnlManager::getInstance()->init();
+    }
+    // The node's box in the screen's space.
+    static Rect boxOf(Node* node) {
+        const Size size = node->getContentSize();
+        const Vec2 low = node->convertToWorldSpace(Vec2::ZERO);
+        const Vec2 high = node->convertToWorldSpace(Vec2(size.width, size.height));
+        return Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+    }
+    static bool overlap(const Rect& a, const Rect& b) {
+        const float width = std::min(a.getMaxX(), b.getMaxX()) - std::max(a.getMinX(), b.getMinX());
+        const float height = std::min(a.getMaxY(), b.getMaxY()) - std::max(a.getMinY(), b.getMinY());
+        return width > 0.01f && height > 0.01f;
+    }
+};
+
+TEST_P(ChooseLayerTopRowTest, TheTopRightButtonsCoverNothingAtBothWidths) {
+    const float width = GetParam() ? 960 : 1136;
+    ASSERT_EQ(Director::getInstance()->getVisibleSize().width, width);
+    utils()->setIntegerForKey("k17", 114);
+    for (int level = 101; level <= 114; ++level) {
+        utils()->setIntegerForKey(("s" + std::to_string(level)).c_str(), 3);
+    }
+    ChooseLayer* screen = enterChoice(-1);
+    const std::pair<int, const char*> row[] = {{ChooseLayer::TAG_LOTTERY, "lottery"},
+                                               {ChooseLayer::TAG_LEVEL_REWARD, "level reward"},
+                                               {ChooseLayer::TAG_FREE_GEMS, "free gems"}};
+    std::vector<std::pair<Rect, std::string>> others;
+    others.emplace_back(boxOf(fwtest::findChild<PigCoinWidget>(screen)->getChildByTag(CurrencyWidget::FRAME_TAG)),
+                        "pig coins");
+    for (int level = 101; level <= 107; ++level) {
+        Node* image = screen->getLevelLayer()->getManager()->getLevelNode()->getItem(level)->getNormalImage();
+        others.emplace_back(boxOf(image), "level " + std::to_string(level));
+        for (Node* child : image->getChildren()) {
+            if (child->getContentSize().width == 84) {
+                others.emplace_back(boxOf(child), "stars of " + std::to_string(level));
+            }
+        }
+    }
+    for (const auto& [tag, name] : row) {
+        Node* button = screen->getChildByTag(tag);
+        ASSERT_NE(button, nullptr) << name;
+        // At rest: the free-gems button wobbles about its centre now and then.
+        const Size size = button->getContentSize();
+        const Rect box(button->getPosition() - Vec2(size.width / 2, size.height / 2), size);
+        // On the screen (the free-gems picture's frame may leave its empty margin past the edge).
+        EXPECT_GE(box.getMinX(), 0) << name;
+        EXPECT_LE(box.getMidX() + 37, width) << name;
+        EXPECT_LE(box.getMaxY(), 640) << name;
+        for (const auto& [other, otherName] : others) {
+            EXPECT_FALSE(overlap(box, other)) << name << " over " << otherName;
+        }
+        others.emplace_back(box, name);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWidths, ChooseLayerTopRowTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Tablet" : "Phone"; });
 
 } // namespace
