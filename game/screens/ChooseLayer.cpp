@@ -1,5 +1,6 @@
 #include "ChooseLayer.h"
 
+#include "BaseDialogLayer.h"
 #include "BattleEffects.h"
 #include "ConfigData.h"
 #include "DeviceHelpers.h"
@@ -560,15 +561,35 @@ void ChooseLayer::onMessage(int id) {
     }
 }
 
+bool ChooseLayer::isDialogOpen() const {
+    if (getChildByTag(TAG_DIALOG) != nullptr) {
+        return true;
+    }
+    const Node* scene = getParent();
+    if (scene == nullptr) {
+        return false;
+    }
+    for (const Node* child : scene->getChildren()) {
+        if (child != this && dynamic_cast<const BaseDialogLayer*>(child) != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void ChooseLayer::onHintTick(float) {
     if (!m_touchReady) {
         return;
     }
+    // Checked before the count: a dialog opened in the second the count reached its end would
+    // otherwise get the hand behind it.
+    if (isDialogOpen()) {
+        m_hintCount = 0;
+        removeChildByTag(TAG_HAND_HINT);
+        return;
+    }
     const int count = m_hintCount++;
     if (count < m_hintInterval) {
-        if (getChildByTag(TAG_DIALOG) != nullptr) {
-            m_hintCount = 0;
-        }
         return;
     }
     m_hintCount = -3;
@@ -722,6 +743,12 @@ void ChooseLayer::refreshLevelRewardMark(Node* levelChoice) {
 
 int ChooseLayer::onTimeLimitGiftEnd() {
     return 1;
+}
+
+void ChooseLayer::removeHandHint(Node* levelChoice) {
+    if (levelChoice != nullptr) {
+        levelChoice->removeChildByTag(TAG_HAND_HINT);
+    }
 }
 
 void ChooseLayer::removeShade(Node* levelChoice) {
