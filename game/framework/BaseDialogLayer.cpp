@@ -55,6 +55,9 @@ void BaseDialogLayer::onEnter() {
     Layer::onEnter();
     if (levelChoiceIsCurrent()) {
         ChooseLayer::hideBanner();
+        // Wherever the dialog stands (on the screen or on the running scene), the screen's hand hint
+        // would point at a level behind it.
+        ChooseLayer::removeHandHint(LayerManager::getInstance()->getCurrentLayer());
     }
 }
 

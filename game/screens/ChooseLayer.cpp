@@ -1,5 +1,6 @@
 #include "ChooseLayer.h"
 
+#include "BaseDialogLayer.h"
 #include "BattleEffects.h"
 #include "ConfigData.h"
 #include "DeviceHelpers.h"
@@ -57,6 +58,23 @@ constexpr int REFILL_LIMIT = PowerRefill::REFILL_LIMIT;
 constexpr int REFILL_SECONDS = PowerRefill::PERIOD_SECONDS;
 constexpr int GIFT_PERIOD_SECONDS = 1800;
 constexpr int LAST_LEVEL = 614;
+// The lottery, level-reward and free-gems buttons (90 points wide) stand in one row at the top
+// right, at these distances from the right edge. The tablet's narrower screen leaves 280 points
+// right of the pig-coin counter: there the three stand 90 apart and the free-gems button keeps to
+// the row (below the level-reward button it covered that button's name and the stars of the
+// chapter's seventh level).
+constexpr float TOP_ROW_Y = 577;
+struct TopRow {
+    float lottery;
+    float levelReward;
+    float freeGems;
+};
+constexpr TopRow PHONE_TOP_ROW{275, 155, 55};
+constexpr TopRow TABLET_TOP_ROW{220, 130, 40};
+
+const TopRow& topRow() {
+    return deviceIsIPad() ? TABLET_TOP_ROW : PHONE_TOP_ROW;
+}
 
 Zy_Utils* utils() {
     return Zy_Utils::getInstance();
@@ -250,7 +268,6 @@ ZyButton* ChooseLayer::addButton(const char* frame, int tag, const Vec2& positio
 }
 
 void ChooseLayer::initContent() {
-    const bool iPad = deviceIsIPad();
     m_levelLayer = GameLevelLayer::create(m_entryArg);
     if (m_levelLayer != nullptr) {
         addChild(m_levelLayer, m_levelLayer->getStartFlag() != 0 ? 11 : 1);
@@ -292,8 +309,7 @@ void ChooseLayer::initContent() {
     schedule(CC_SCHEDULE_SELECTOR(ChooseLayer::refreshArrows));
 
     if (utils()->isLotteryOn() == 1) {
-        ZyButton* lottery =
-            addButton("choose_lottery.png", TAG_LOTTERY, Vec2(width() - (iPad ? 210 : 275), 577));
+        ZyButton* lottery = addButton("choose_lottery.png", TAG_LOTTERY, Vec2(width() - topRow().lottery, TOP_ROW_Y));
         if (utils()->isFreeLottery()) {
             addRedPoint(lottery, Vec2(0, 70), 0);
             schedule(CC_SCHEDULE_SELECTOR(ChooseLayer::onLotteryPointTick), LOTTERY_POINT_INTERVAL);
@@ -311,7 +327,7 @@ void ChooseLayer::initContent() {
     utils()->getToday();
 
     ZyButton* reward =
-        addButton("choose_level_reward.png", TAG_LEVEL_REWARD, Vec2(width() - (iPad ? 105 : 155), 577));
+        addButton("choose_level_reward.png", TAG_LEVEL_REWARD, Vec2(width() - topRow().levelReward, TOP_ROW_Y));
     if (LevelRewardLayer::hasRewardToClaim()) {
         addRedPoint(reward, Vec2(0.9f * reward->getContentSize().width, 70), 0);
     }
@@ -380,7 +396,7 @@ void ChooseLayer::addFreeGemsButton() {
     if (utils()->getIntegerForKey("k36", 10) < 1) {
         return;
     }
-    m_videoButton = addButton("choose_video_btn.png", TAG_FREE_GEMS, Vec2(width() - 55, deviceIsIPad() ? 500 : 577));
+    m_videoButton = addButton("choose_video_btn.png", TAG_FREE_GEMS, Vec2(width() - topRow().freeGems, TOP_ROW_Y));
     m_videoButton->setVisible(false);
     m_videoButton->runAction(RepeatForever::create(Sequence::create(
         RotateTo::create(0.1f, -10), RotateTo::create(0.1f, 10), RotateTo::create(0.1f, -10),
@@ -545,15 +561,35 @@ void ChooseLayer::onMessage(int id) {
     }
 }
 
+bool ChooseLayer::isDialogOpen() const {
+    if (getChildByTag(TAG_DIALOG) != nullptr) {
+        return true;
+    }
+    const Node* scene = getParent();
+    if (scene == nullptr) {
+        return false;
+    }
+    for (const Node* child : scene->getChildren()) {
+        if (child != this && dynamic_cast<const BaseDialogLayer*>(child) != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void ChooseLayer::onHintTick(float) {
     if (!m_touchReady) {
         return;
     }
+    // Checked before the count: a dialog opened in the second the count reached its end would
+    // otherwise get the hand behind it.
+    if (isDialogOpen()) {
+        m_hintCount = 0;
+        removeChildByTag(TAG_HAND_HINT);
+        return;
+    }
     const int count = m_hintCount++;
     if (count < m_hintInterval) {
-        if (getChildByTag(TAG_DIALOG) != nullptr) {
-            m_hintCount = 0;
-        }
         return;
     }
     m_hintCount = -3;
@@ -707,6 +743,12 @@ void ChooseLayer::refreshLevelRewardMark(Node* levelChoice) {
 
 int ChooseLayer::onTimeLimitGiftEnd() {
     return 1;
+}
+
+void ChooseLayer::removeHandHint(Node* levelChoice) {
+    if (levelChoice != nullptr) {
+        levelChoice->removeChildByTag(TAG_HAND_HINT);
+    }
 }
 
 void ChooseLayer::removeShade(Node* levelChoice) {

@@ -91,12 +91,18 @@ public:
     static int onTimeLimitGiftEnd();
     // Frees the screen's touches at the end of the after-win animation.
     static void removeShade(cocos2d::Node* levelChoice);
+    // A dialog opens over the screen: the hand hint, which points at a level behind it, goes.
+    static void removeHandHint(cocos2d::Node* levelChoice);
 
     GameLevelLayer* getLevelLayer() const { return m_levelLayer; }
     int getEntryArg() const { return m_entryArg; }
     bool isPowerCountdownShown() const;
     std::string getPowerCountdownText() const;
     int getHintInterval() const { return m_hintInterval; }
+    // Whether a dialog stands over the screen: one the screen opened (tag 888889), or a dialog on the
+    // running scene (the start dialog the level rewards lead to, the currency counters' shops, the
+    // shops a short spend opens).
+    bool isDialogOpen() const;
 
 private:
     using BaseLayer::init;

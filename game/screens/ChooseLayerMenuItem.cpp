@@ -26,6 +26,13 @@ constexpr int PIG_COIN_CURRENCY = 1;
 constexpr int LEVELS_PER_CHAPTER = 14;
 // The arrival light over the currency counters.
 constexpr int LIGHT_Z = 11;
+// The rating stars stand centred this far above the button's top edge.
+constexpr float STARS_RISE = 13;
+constexpr float STARS_HEIGHT_DEFAULT = 30;
+// The marker's left edge stands this far left of its button, inside the gap to the neighbour (the
+// buttons stand 120 apart), and its top this far below the stars.
+constexpr float MARKER_LEFT_OVERHANG = 18;
+constexpr float MARKER_STARS_CLEARANCE = 2;
 
 ChooseLayer* levelChoice() {
     return dynamic_cast<ChooseLayer*>(LayerManager::getInstance()->getCurrentLayer());
@@ -84,6 +91,18 @@ int ChooseLayerMenuItem::markedLevel(int entryArg) {
     return (current - 1) % 100 == 0 ? current - 87 : current - 1;
 }
 
+Vec2 ChooseLayerMenuItem::markerPlace(const Size& image, const Size& icon) {
+    // Above the button the marker stood over its own first star and its left neighbour's last one:
+    // the stars of neighbouring levels are only 36 points apart, and the 60-point marker fits in no
+    // gap between them. Below the stars' band it covers no level's stars, and higher it would reach
+    // the top bar and the sky's cloud.
+    SpriteFrame* stars = SpriteFrameCache::getInstance()->getSpriteFrameByName("choose_star3.png");
+    const float starsHeight = stars != nullptr ? stars->getOriginalSize().height : STARS_HEIGHT_DEFAULT;
+    const float starsBottom = image.height + STARS_RISE - starsHeight / 2;
+    const float top = starsBottom - MARKER_STARS_CLEARANCE - MARKER_BOB;
+    return Vec2(icon.width - MARKER_LEFT_OVERHANG, top - icon.height);
+}
+
 bool ChooseLayerMenuItem::init(int chapterIndex, int indexInChapter, int kind, int entryArg) {
     m_chapterIndex = chapterIndex;
     m_indexInChapter = indexInChapter;
@@ -132,11 +151,12 @@ void ChooseLayerMenuItem::decorate(Node* image, int entryArg) {
     Sprite* marker = frameSprite("choose_icon.png");
     const Size icon = marker->getContentSize();
     marker->setAnchorPoint(Vec2(1, 0));
-    marker->setPosition(Vec2(-2 + icon.width / 2, size.height + icon.height / 2 - (stars > 0 ? 47 : 57)));
+    marker->setPosition(markerPlace(size, icon));
     marker->setName("heroMarker");
     image->addChild(marker, MARKER_Z);
-    marker->runAction(RepeatForever::create(
-        Sequence::create(MoveBy::create(0.5f, Vec2(-2, 2)), MoveBy::create(0.5f, Vec2(2, -2)), nullptr)));
+    marker->runAction(
+        RepeatForever::create(Sequence::create(MoveBy::create(0.5f, Vec2(-MARKER_BOB, MARKER_BOB)),
+                                               MoveBy::create(0.5f, Vec2(MARKER_BOB, -MARKER_BOB)), nullptr)));
     if (entryArg >= 0) {
         startAfterWin(image, marker);
     }
@@ -271,7 +291,9 @@ void ChooseLayerMenuItem::moveMarker(Node* image, Sprite* marker) {
             if (utils->getNewLevelMark() == utils->getMaxLevel()) {
                 target->openAsNewest();
             }
-            marker->setPosition(target->getPosition() - getPosition() + Vec2(37.5f, 121.5f));
+            // The same place on the target button as on a button entered with the marker.
+            marker->setPosition(target->getPosition() - getPosition() +
+                                markerPlace(target->getNormalImage()->getContentSize(), marker->getContentSize()));
             if (target->getChapterIndex() != m_chapterIndex) {
                 handOverMarker(image, marker, target);
             }

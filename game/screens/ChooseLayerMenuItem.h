@@ -17,6 +17,8 @@ public:
     static constexpr int DIALOG_TAG = 888889;
     static constexpr int START_DIALOG_Z = 156;
     static constexpr int MARKER_Z = 22;
+    // The marker bobs this far up and to the left.
+    static constexpr float MARKER_BOB = 2;
     static constexpr float MARKER_SCALE_SECONDS = 0.3f;
     static constexpr float BURST_SPEED = 800;
     static constexpr float PAGE_WAIT = 0.9f;
@@ -34,6 +36,9 @@ public:
     static const char* lockedFrameName(int kind);
     // The level a marker stands on when the level choice is entered with the argument.
     static int markedLevel(int entryArg);
+    // Where the hero marker (anchored at its lower right) stands on a button's image, in the image's
+    // space: beside the button's lower left, below the row of rating stars.
+    static cocos2d::Vec2 markerPlace(const cocos2d::Size& image, const cocos2d::Size& icon);
 
     int getChapterIndex() const { return m_chapterIndex; }
     int getIndexInChapter() const { return m_indexInChapter; }

@@ -24,6 +24,12 @@ constexpr int GROUP_ROWS = 6;
 constexpr float ROW_STEP = 97;
 constexpr float GROUP_STEP = 150;
 constexpr float CONTAINER_EXTRA = 215;
+// The first row's centre below the container's top.
+constexpr float FIRST_ROW_DROP = 50;
+// Above a row's centre, what belongs to it: the separator over an inner row (at 54), the group's
+// title and separator over a group's first row (at 75 and 95); the rows' pictures reach 40 up.
+constexpr float ROW_TOP = 57;
+constexpr float GROUP_TOP = 100;
 constexpr int TITLE_Z = 22;
 constexpr int BUTTON_PRIORITY = -41;
 constexpr float SCROLL_SECONDS = 1.5f;
@@ -70,6 +76,30 @@ void logUngrantable(int index, const LevelRewardInfo& row) {
 
 bool isClaimed(int row) {
     return Zy_Utils::getInstance()->getIntegerForKey(flagKey(row).c_str(), -1) == 0;
+}
+
+// The height of row i's centre in a container of the height.
+float rowY(int row, float height) {
+    float y = height - FIRST_ROW_DROP;
+    for (int i = 0; i < row; ++i) {
+        y -= i % GROUP_ROWS == GROUP_ROWS - 1 ? GROUP_STEP : ROW_STEP;
+    }
+    return y;
+}
+
+// The vertical scroll percent that shows row i whole just below the view's top edge (its group's
+// title too when it opens a group). Any other percent may cut the row at the edge, under the top
+// bar: at the level choice's first chapter the list stood 1 % down, which cut the first row's top.
+float percentShowingRow(const ui::ScrollView* view, int row) {
+    const float viewHeight = view->getContentSize().height;
+    const float height = view->getInnerContainerSize().height;
+    const float lowest = viewHeight - height;
+    if (lowest >= 0) {
+        return 0;
+    }
+    const float top = rowY(row, height) + (row % GROUP_ROWS == 0 ? GROUP_TOP : ROW_TOP);
+    const float y = std::max(lowest, std::min(0.0f, viewHeight - top));
+    return 100 * (1 - y / lowest);
 }
 
 std::string groupTitle(const std::string& title) {
@@ -175,12 +205,12 @@ void LevelRewardLayer::buildRows(ui::ScrollView* view) {
     m_claimed = 0;
     const float height = view->getInnerContainerSize().height;
     const float x = 107;
-    float y = height - 50;
     int stars = 0;
     int firstClaimable = -1;
     const int rowCount = static_cast<int>(m_rows.size());
     for (int i = 0; i < rowCount; ++i) {
         const LevelRewardInfo& row = m_rows[static_cast<std::size_t>(i)];
+        const float y = rowY(i, height);
         if (i % GROUP_ROWS == 0) {
             if (Label* title = screens::systemLabel(groupTitle(row.title), 24)) {
                 title->setTextColor(Color4B(TITLE_COLOUR));
@@ -243,23 +273,26 @@ void LevelRewardLayer::buildRows(ui::ScrollView* view) {
             amount->setPosition(Vec2(x + 280, y));
             view->addChild(amount);
         }
-        y -= i % GROUP_ROWS == GROUP_ROWS - 1 ? GROUP_STEP : ROW_STEP;
     }
 
-    // Start where there is something to claim, else at the chapter the level choice shows.
+    // Start where there is something to claim, else at the goals of the chapter the level choice
+    // shows.
     Zy_Utils* utils = Zy_Utils::getInstance();
     if (firstClaimable > 0) {
         if (utils->getIntegerForKey(GUIDE_KEY, 0) == 12) {
             utils->setIntegerForKey(GUIDE_KEY, 13);
         } else {
-            view->scrollToPercentVertical(
-                static_cast<float>(firstClaimable + 1) / static_cast<float>(rowCount) * 100 - 3, SCROLL_SECONDS, true);
+            view->scrollToPercentVertical(percentShowingRow(view, firstClaimable), SCROLL_SECONDS, true);
         }
     } else if (rowCount > 0) {
         ChooseLayer* choice = levelChoice();
         GameLevelLayer* levels = choice != nullptr ? choice->getLevelLayer() : nullptr;
         const int page = levels != nullptr ? levels->getCurrentPage() : 0;
-        view->scrollToPercentVertical(static_cast<float>(page + (page - 1) / 6 * 100), SCROLL_SECONDS, true);
+        int row = 0;
+        while (row < rowCount && m_rows[static_cast<std::size_t>(row)].chapter != page) {
+            ++row;
+        }
+        view->scrollToPercentVertical(percentShowingRow(view, row < rowCount ? row : 0), SCROLL_SECONDS, true);
     }
 
     m_claimedLabel = screens::charMapLabel("fonts/font_levelreward.png", 10, 20, '-', "");
@@ -285,9 +318,15 @@ void LevelRewardLayer::onScroll(Ref*, ui::ScrollView::EventType type) {
         m_marker->setPositionY(y / -9.412541f + 82);
     }
     if (m_groupTitle != nullptr && !m_rows.empty()) {
-        int row = static_cast<int>((y + 2800) / 630 * 6);
-        if (row < 0 || row >= static_cast<int>(m_rows.size())) {
-            row = static_cast<int>(m_rows.size()) - 1;
+        // The header names the group of the topmost row in view: the first row whose centre stands
+        // below the view's top edge. (A fixed 630 points a group from a fixed start fits one row count
+        // only: with other counts the header named a group out of view, or the last one at the top.)
+        const float height = m_scrollView->getInnerContainerSize().height;
+        const float visibleTop = m_scrollView->getContentSize().height - y;
+        const int count = static_cast<int>(m_rows.size());
+        int row = 0;
+        while (row < count - 1 && rowY(row, height) > visibleTop) {
+            ++row;
         }
         m_groupTitle->setString(groupTitle(m_rows[static_cast<std::size_t>(row)].title));
     }

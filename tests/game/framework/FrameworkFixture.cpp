@@ -7,6 +7,7 @@
 #include "LayerManager.h"
 #include "MainLayer.h"
 #include "SaveData.h"
+#include "TestDevice.h"
 #include "XorCodec.h"
 #include "Zy_Utils.h"
 
@@ -136,8 +137,19 @@ bool FrameworkTest::loadFromBuiltBundle(const std::function<void()>& load) {
     return true;
 }
 
+void FrameworkTest::useTabletScreen() {
+    harness.reset();
+    testdevice::setTablet(true);
+    cocos2d::HeadlessHarness::Config config;
+    config.frameSize = cocos2d::Size(960, 640);
+    config.designSize = cocos2d::Size(960, 640);
+    config.policy = cocos2d::ResolutionPolicy::EXACT_FIT;
+    harness = std::make_unique<cocos2d::HeadlessHarness>(config);
+}
+
 void FrameworkTest::TearDown() {
     harness.reset();
+    testdevice::setTablet(false);
     resetGame();
     bundle.reset();
     writable.reset();

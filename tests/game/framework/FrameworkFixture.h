@@ -61,6 +61,10 @@ protected:
     // has not been built (load does not run then).
     bool loadFromBuiltBundle(const std::function<void()>& load);
 
+    // From here on the device is a tablet: 960 x 640 design points, fitted exactly as the game fits
+    // them. Scenes run before are ended.
+    void useTabletScreen();
+
     // A running empty scene, entered (one frame run).
     cocos2d::Scene* runEmptyScene();
     void runFrames(int count);

@@ -3,22 +3,30 @@
 // research buttons, the gift boxes, the hand hint and the way back to the main menu.
 #include "ScreenFixture.h"
 
+#include "BaseDialogLayer.h"
 #include "BuyPowerLayer.h"
 #include "ChooseLayer.h"
+#include "ChooseLayerBgManager.h"
+#include "ChooseLayerLevelNode.h"
+#include "ChooseLayerMenuItem.h"
 #include "GameLevelLayer.h"
 #include "HeroDetailLayer.h"
 #include "LayerManager.h"
 #include "LoadingLayer.h"
 #include "MainLayer.h"
 #include "MessageCenter.h"
+#include "PigCoinWidget.h"
 #include "ShadeLayer.h"
 #include "ShopLayer.h"
-#include "ZyButton.h"
 #include "TimeLimitGiftLayer.h"
+#include "ZyButton.h"
 #include "Zy_Utils.h"
 
+#include "kelno/channel/MMChnlManager.h"
 #include "kelno/pay/PayManager.h"
 #include "kelno/pay/PayManagerImplApple.h"
+
+#include "cocostudio/CocoStudio.h"
 
 #include <algorithm>
 
@@ -305,5 +313,232 @@ TEST_F(ChooseLayerTest, TheFreeGemsButtonNeedsTodaysVideosAndAReadyAd) {
     ASSERT_NE(button, nullptr);
     EXPECT_FALSE(button->isVisible()); // no ad network is ready here
 }
+
+// Every node of the scene in the order the renderer draws it: children below zero, the node, the
+// other children, each in z order and then in the order they were added.
+void collectInDrawOrder(Node* node, std::vector<Node*>& drawn) {
+    if (!node->isVisible()) {
+        return;
+    }
+    std::vector<Node*> children(node->getChildren().begin(), node->getChildren().end());
+    std::stable_sort(children.begin(), children.end(), [](Node* a, Node* b) {
+        return a->getLocalZOrder() < b->getLocalZOrder() ||
+               (a->getLocalZOrder() == b->getLocalZOrder() && a->getOrderOfArrival() < b->getOrderOfArrival());
+    });
+    std::size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) {
+        collectInDrawOrder(children[i], drawn);
+    }
+    drawn.push_back(node);
+    for (; i < children.size(); ++i) {
+        collectInDrawOrder(children[i], drawn);
+    }
+}
+
+bool isWithin(const Node* node, const Node* ancestor) {
+    for (; node != nullptr; node = node->getParent()) {
+        if (node == ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The ways a dialog comes over the level choice: a level's start dialog from its button (on the
+// screen, z 156), the shop from its button (on the screen, z 165), the start dialog the level rewards'
+// way to a chapter opens (on the running scene, z 222) and a shop a currency counter opens (on the
+// running scene, z 165).
+enum class DialogWay { LEVEL_BUTTON, SHOP_BUTTON, CHAPTER_SCROLL, COUNTER_SHOP };
+
+class ChooseLayerDialogTest : public ChooseLayerTest, public ::testing::WithParamInterface<DialogWay> {
+protected:
+    void SetUp() override {
+        ChooseLayerTest::SetUp();
+        m_haveHand = loadFromBuiltBundle([]() {
+            cocostudio::ArmatureDataManager::getInstance()->addArmatureFileInfo(
+                "animation/UI_animation3/UI_animation3.ExportJson");
+        });
+        standInFrames({"choose_item_nomal.png", "choose_item_no_play.png"}, 100, 100);
+        utils()->setIntegerForKey("k17", 109);
+        utils()->setCurLevel(109);
+    }
+    // Opens the dialog the way the test names and runs until it has dropped in.
+    BaseDialogLayer* openDialog(ChooseLayer* screen) {
+        Scene* scene = Director::getInstance()->getRunningScene();
+        switch (GetParam()) {
+        case DialogWay::LEVEL_BUTTON:
+            tapNode(screen->getLevelLayer()->getManager()->getLevelNode()->getItem(105));
+            break;
+        case DialogWay::SHOP_BUTTON:
+            tapNode(screen->getChildByTag(ChooseLayer::TAG_SHOP));
+            break;
+        case DialogWay::CHAPTER_SCROLL:
+            screen->getLevelLayer()->scrollToPage(1);
+            break;
+        case DialogWay::COUNTER_SHOP:
+            scene->addChild(BuyPowerLayer::create(), ChooseLayer::DIALOG_Z);
+            break;
+        }
+        for (int frame = 0; frame < 90; ++frame) {
+            for (Node* node : {static_cast<Node*>(screen), static_cast<Node*>(scene)}) {
+                for (Node* child : node->getChildren()) {
+                    if (auto* dialog = dynamic_cast<BaseDialogLayer*>(child)) {
+                        return dialog;
+                    }
+                }
+            }
+            runFrames(1);
+        }
+        return nullptr;
+    }
+    bool m_haveHand = false;
+};
+
+// The dialog's dim is drawn over every node of the level choice (its buttons, the chapter pages, the
+// counters, the hand hint): only the dialog itself and what stands on it come after it.
+TEST_P(ChooseLayerDialogTest, TheDialogsDimIsDrawnOverEveryNodeOfTheScreen) {
+    ChooseLayer* screen = enterChoice(-1);
+    BaseDialogLayer* dialog = openDialog(screen);
+    ASSERT_NE(dialog, nullptr);
+    runFor(0.7f);
+    Node* dim = dialog->getChildByTag(BaseDialogLayer::SHADE_TAG);
+    ASSERT_NE(dim, nullptr);
+    EXPECT_GT(dim->getOpacity(), 150);
+    std::vector<Node*> drawn;
+    collectInDrawOrder(Director::getInstance()->getRunningScene(), drawn);
+    const auto at = std::find(drawn.begin(), drawn.end(), dim);
+    ASSERT_NE(at, drawn.end());
+    for (auto it = at + 1; it != drawn.end(); ++it) {
+        EXPECT_TRUE(isWithin(*it, dialog)) << "drawn over the dim: tag " << (*it)->getTag() << " of parent tag "
+                                           << ((*it)->getParent() != nullptr ? (*it)->getParent()->getTag() : -1);
+    }
+    // The screen's own buttons stand below it (the free-gems button shows only with a video ready).
+    screen->getChildByTag(ChooseLayer::TAG_FREE_GEMS)->setVisible(true);
+    drawn.clear();
+    collectInDrawOrder(Director::getInstance()->getRunningScene(), drawn);
+    for (int tag : {ChooseLayer::TAG_SHOP, ChooseLayer::TAG_LEVEL_REWARD, ChooseLayer::TAG_FREE_GEMS}) {
+        Node* button = screen->getChildByTag(tag);
+        ASSERT_NE(button, nullptr) << tag;
+        EXPECT_LT(std::find(drawn.begin(), drawn.end(), button), std::find(drawn.begin(), drawn.end(), dim)) << tag;
+    }
+}
+
+// The hand hint points at a level on the screen: a dialog that comes over the screen takes it away
+// at once, and it stays away (its count held) while the dialog stands; it comes back afterwards.
+TEST_P(ChooseLayerDialogTest, TheHandHintGoesWhenADialogComesAndStaysAwayWhileItStands) {
+    if (!m_haveHand) {
+        GTEST_SKIP() << "the hand's armature is in the built resource set";
+    }
+    ChooseLayer* screen = enterChoice(-1);
+    runFor(6.1f);
+    ASSERT_NE(screen->getChildByTag(ChooseLayer::TAG_HAND_HINT), nullptr);
+    BaseDialogLayer* dialog = openDialog(screen);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(screen->getChildByTag(ChooseLayer::TAG_HAND_HINT), nullptr) << "behind the dialog as it came";
+    EXPECT_TRUE(screen->isDialogOpen());
+    for (int second = 0; second < 20; ++second) {
+        runFor(1);
+        EXPECT_EQ(screen->getChildByTag(ChooseLayer::TAG_HAND_HINT), nullptr) << "behind the dialog after " << second;
+    }
+    dialog->removeFromParent();
+    EXPECT_FALSE(screen->isDialogOpen());
+    runFor(11.5f);
+    EXPECT_NE(screen->getChildByTag(ChooseLayer::TAG_HAND_HINT), nullptr);
+}
+
+std::string dialogWayName(const ::testing::TestParamInfo<DialogWay>& info) {
+    switch (info.param) {
+    case DialogWay::LEVEL_BUTTON:
+        return "LevelButton";
+    case DialogWay::SHOP_BUTTON:
+        return "ShopButton";
+    case DialogWay::CHAPTER_SCROLL:
+        return "ChapterScroll";
+    case DialogWay::COUNTER_SHOP:
+        return "CounterShop";
+    }
+    return "";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWay, ChooseLayerDialogTest,
+                         ::testing::Values(DialogWay::LEVEL_BUTTON, DialogWay::SHOP_BUTTON, DialogWay::CHAPTER_SCROLL,
+                                           DialogWay::COUNTER_SHOP),
+                         dialogWayName);
+
+// The top right's row of buttons with the art's sizes, on a phone (1136 points wide) and on a tablet
+// (960): the lottery, level-reward and free-gems buttons cover neither each other, nor the pig-coin
+// counter, nor a level button of the page shown.
+class ChooseLayerTopRowTest : public ChooseLayerTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        ChooseLayerTest::SetUp();
+        if (GetParam()) {
+            useTabletScreen();
+            runEmptyScene();
+        }
+        standInFrames({"choose_lottery.png", "choose_level_reward.png", "choose_video_btn.png"}, 90, 90);
+        standInFrame("hole_pig.png", 210, 46);
+        standInFrame("choose_item_nomal.png", 100, 100);
+        standInFrame("choose_item_no_play.png", 100, 100);
+        standInFrame("choose_star3.png", 84, 30);
+        bundleFile("MMChnl.xml", "<response><lottery>1</lottery></response>");
+        kelno::MMChnlManager::getInstance()->init();
+    }
+    // The node's box in the screen's space.
+    static Rect boxOf(Node* node) {
+        const Size size = node->getContentSize();
+        const Vec2 low = node->convertToWorldSpace(Vec2::ZERO);
+        const Vec2 high = node->convertToWorldSpace(Vec2(size.width, size.height));
+        return Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+    }
+    static bool overlap(const Rect& a, const Rect& b) {
+        const float width = std::min(a.getMaxX(), b.getMaxX()) - std::max(a.getMinX(), b.getMinX());
+        const float height = std::min(a.getMaxY(), b.getMaxY()) - std::max(a.getMinY(), b.getMinY());
+        return width > 0.01f && height > 0.01f;
+    }
+};
+
+TEST_P(ChooseLayerTopRowTest, TheTopRightButtonsCoverNothingAtBothWidths) {
+    const float width = GetParam() ? 960 : 1136;
+    ASSERT_EQ(Director::getInstance()->getVisibleSize().width, width);
+    utils()->setIntegerForKey("k17", 114);
+    for (int level = 101; level <= 114; ++level) {
+        utils()->setIntegerForKey(("s" + std::to_string(level)).c_str(), 3);
+    }
+    ChooseLayer* screen = enterChoice(-1);
+    const std::pair<int, const char*> row[] = {{ChooseLayer::TAG_LOTTERY, "lottery"},
+                                               {ChooseLayer::TAG_LEVEL_REWARD, "level reward"},
+                                               {ChooseLayer::TAG_FREE_GEMS, "free gems"}};
+    std::vector<std::pair<Rect, std::string>> others;
+    others.emplace_back(boxOf(fwtest::findChild<PigCoinWidget>(screen)->getChildByTag(CurrencyWidget::FRAME_TAG)),
+                        "pig coins");
+    for (int level = 101; level <= 107; ++level) {
+        Node* image = screen->getLevelLayer()->getManager()->getLevelNode()->getItem(level)->getNormalImage();
+        others.emplace_back(boxOf(image), "level " + std::to_string(level));
+        for (Node* child : image->getChildren()) {
+            if (child->getContentSize().width == 84) {
+                others.emplace_back(boxOf(child), "stars of " + std::to_string(level));
+            }
+        }
+    }
+    for (const auto& [tag, name] : row) {
+        Node* button = screen->getChildByTag(tag);
+        ASSERT_NE(button, nullptr) << name;
+        // At rest: the free-gems button wobbles about its centre now and then.
+        const Size size = button->getContentSize();
+        const Rect box(button->getPosition() - Vec2(size.width / 2, size.height / 2), size);
+        // On the screen (the free-gems picture's frame may leave its empty margin past the edge).
+        EXPECT_GE(box.getMinX(), 0) << name;
+        EXPECT_LE(box.getMidX() + 37, width) << name;
+        EXPECT_LE(box.getMaxY(), 640) << name;
+        for (const auto& [other, otherName] : others) {
+            EXPECT_FALSE(overlap(box, other)) << name << " over " << otherName;
+        }
+        others.emplace_back(box, name);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWidths, ChooseLayerTopRowTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Tablet" : "Phone"; });
 
 } // namespace

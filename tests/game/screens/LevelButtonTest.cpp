@@ -137,7 +137,9 @@ TEST_F(LevelButtonTest, TheNextButtonOfAWinWalksTheMarkerOnAndOpensTheNextStartD
     EXPECT_TRUE(showsFrame(next, "choose_item_nomal.png"));
     EXPECT_EQ(utils()->getNewLevelMark(), 108);
     Sprite* marker = won->getMarker(won->getNormalImage());
-    expectNear(marker->getPosition(), next->getPosition() - won->getPosition() + Vec2(37.5f, 121.5f));
+    expectNear(marker->getPosition(), next->getPosition() - won->getPosition() +
+                                          ChooseLayerMenuItem::markerPlace(next->getNormalImage()->getContentSize(),
+                                                                           marker->getContentSize()));
     EXPECT_FLOAT_EQ(marker->getScale(), 1);
     int z = 0;
     EXPECT_NE(fwtest::findChild<StartDialog>(screen, &z), nullptr);
@@ -180,13 +182,108 @@ TEST_F(LevelButtonTest, TheAfterWinChainHopsRowsAndPagesChapters) {
         ASSERT_NE(marker, nullptr) << c.current;
         if (to != nullptr) {
             // Where the player sees it: over the next level's button, whichever button carries it.
-            const Vec2 expected = from->getNormalImage()->convertToWorldSpace(to->getPosition() - from->getPosition() +
-                                                                              Vec2(37.5f, 121.5f));
+            const Vec2 expected = from->getNormalImage()->convertToWorldSpace(
+                to->getPosition() - from->getPosition() +
+                ChooseLayerMenuItem::markerPlace(to->getNormalImage()->getContentSize(), marker->getContentSize()));
             expectNear(marker->getParent()->convertToWorldSpace(marker->getPosition()), expected);
         }
         // Not faded out with the chapter it came from.
         EXPECT_EQ(marker->getDisplayedOpacity(), 255) << c.current;
     }
 }
+
+// The hero marker with the art's sizes, on a phone and on a tablet.
+class LevelButtonMarkerTest : public LevelButtonTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        LevelButtonTest::SetUp();
+        if (GetParam()) {
+            useTabletScreen();
+            runEmptyScene();
+        }
+        for (int kind = 0; kind <= 3; ++kind) {
+            standInFrame(ChooseLayerMenuItem::openFrameName(kind), 100, 100);
+            standInFrame(ChooseLayerMenuItem::lockedFrameName(kind), 100, 100);
+        }
+        standInFrames({"choose_star1.png", "choose_star2.png", "choose_star3.png"}, 84, 30);
+        standInFrame("choose_icon.png", 60, 72);
+    }
+    static Rect worldRect(Node* node) {
+        const Size size = node->getContentSize();
+        const Vec2 low = node->convertToWorldSpace(Vec2::ZERO);
+        const Vec2 high = node->convertToWorldSpace(Vec2(size.width, size.height));
+        return Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+    }
+    static bool overlap(const Rect& a, const Rect& b) {
+        const float width = std::min(a.getMaxX(), b.getMaxX()) - std::max(a.getMinX(), b.getMinX());
+        const float height = std::min(a.getMaxY(), b.getMaxY()) - std::max(a.getMinY(), b.getMinY());
+        return width > 0.01f && height > 0.01f;
+    }
+    static bool isStars(Node* node) {
+        auto* sprite = dynamic_cast<Sprite*>(node);
+        for (const char* name : {"choose_star1.png", "choose_star2.png", "choose_star3.png"}) {
+            if (sprite != nullptr &&
+                sprite->getSpriteFrame() == SpriteFrameCache::getInstance()->getSpriteFrameByName(name)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // The marker on the chapter page, through a whole bob (a second), meets no level's stars and
+    // reaches into no other level's button.
+    void expectMarkerClear(ChooseLayer* screen, int markedLevel) {
+        Sprite* marker = nullptr;
+        for (int level = 101; level <= 114 && marker == nullptr; ++level) {
+            marker = item(screen, level)->getMarker(item(screen, level)->getNormalImage());
+        }
+        ASSERT_NE(marker, nullptr) << markedLevel;
+        for (int frame = 0; frame < 60; frame += 5) {
+            runFrames(5);
+            const Rect place = worldRect(marker);
+            int starsSeen = 0;
+            for (int level = 101; level <= 114; ++level) {
+                Node* image = item(screen, level)->getNormalImage();
+                if (level != markedLevel) {
+                    EXPECT_FALSE(overlap(place, worldRect(image)))
+                        << "marker on " << markedLevel << ", button " << level << ", frame " << frame;
+                }
+                for (Node* child : image->getChildren()) {
+                    if (isStars(child)) {
+                        ++starsSeen;
+                        EXPECT_FALSE(overlap(place, worldRect(child)))
+                            << "marker on " << markedLevel << ", stars of " << level << ", frame " << frame;
+                    }
+                }
+            }
+            ASSERT_GE(starsSeen, 12) << markedLevel;
+            // Beside its own button, where the player looks for it.
+            EXPECT_TRUE(overlap(place, worldRect(item(screen, markedLevel)->getNormalImage()))) << markedLevel;
+        }
+    }
+};
+
+TEST_P(LevelButtonMarkerTest, TheHeroMarkerCoversNoLevelsStarsWhereverItStands) {
+    const int width = GetParam() ? 960 : 1136;
+    ASSERT_EQ(Director::getInstance()->getVisibleSize().width, width);
+    utils()->setIntegerForKey("k17", 114);
+    utils()->setIntegerForKey("k41", 115);
+    for (int level = 101; level <= 114; ++level) {
+        utils()->setIntegerForKey(("s" + std::to_string(level)).c_str(), 1 + level % 3);
+    }
+    // Entered with the marker on a level: the row's first, inner and last levels of both rows.
+    for (int current : {101, 104, 107, 108, 111, 114}) {
+        utils()->setCurLevel(current);
+        ChooseLayer* screen = enterChoice(-1);
+        expectMarkerClear(screen, current);
+    }
+    // Walked on by a win, from 104 to 105.
+    utils()->setCurLevel(105);
+    ChooseLayer* screen = enterChoice(0);
+    runFor(3);
+    expectMarkerClear(screen, 105);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWidths, LevelButtonMarkerTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Tablet" : "Phone"; });
 
 } // namespace

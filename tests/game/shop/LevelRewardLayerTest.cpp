@@ -2,10 +2,16 @@
 // still open.
 #include "ShopFixture.h"
 
+#include "ChooseLayer.h"
 #include "ConfigData.h"
+#include "GameLevelLayer.h"
+#include "LayerManager.h"
 #include "LevelRewardLayer.h"
 #include "ZyButton.h"
 #include "Zy_Utils.h"
+
+#include <cmath>
+#include <functional>
 
 USING_NS_CC;
 
@@ -143,6 +149,88 @@ TEST_F(LevelRewardLayerTest, AnOpenGoalLeadsToItsChapterButNoFurtherThanUnlocked
             EXPECT_EQ(Zy_Utils::getInstance()->getCurLevel(), 105);
             break;
         }
+    }
+}
+
+// The list opens on a whole row (with its group's title when it opens a group) inside the view,
+// below the header: at the first goal to claim, else at the goals of the chapter the level choice
+// shows (on its first chapter the list stood 1 % down, the first row cut at the top).
+TEST_F(LevelRewardLayerTest, TheListOpensOnAWholeRowBelowItsHeader) {
+    ASSERT_EQ(rows.size(), 30u);
+    struct Case {
+        const char* what;
+        std::function<void()> progress;
+        int row;
+        bool claim;
+        int page; // the level choice's chapter page behind the dialog; 0 none
+    };
+    const Case cases[] = {
+        {"nothing to claim", [] {}, 0, false, 0},
+        {"the level choice's first chapter", [] {}, 0, false, 1},
+        {"the level choice's third chapter", [] {}, 12, false, 3},
+        {"a group's first goal", [this] { giveStars(2, 18); }, 6, true, 0},
+        {"an inner goal",
+         [this] {
+             giveStars(2, 24);
+             for (int claimed : {6, 7, 8}) {
+                 save(("k43_" + std::to_string(claimed)).c_str(), 0);
+             }
+         },
+         9, true, 0},
+        {"the last goal", [] { Zy_Utils::getInstance()->setLevelStars(514, 1); }, 29, true, 0},
+    };
+    for (const Case& c : cases) {
+        for (int level = 101; level <= 614; ++level) {
+            save(("s" + std::to_string(level)).c_str(), 0);
+        }
+        for (int row = 0; row < 30; ++row) {
+            save(("k43_" + std::to_string(row)).c_str(), -1);
+        }
+        c.progress();
+        LevelRewardLayer* dialog = nullptr;
+        if (c.page > 0) {
+            save("k13", 1); // back from a battle: no entry zoom, no tutorial
+            save("k17", c.page * 100 + 1);
+            Zy_Utils::getInstance()->setCurLevel(c.page * 100 + 1);
+            ASSERT_EQ(LayerManager::getInstance()->changeLayer(LayerManager::SCREEN_CHOOSE, -1), 1);
+            runFor(1.0f);
+            auto* choice = dynamic_cast<ChooseLayer*>(LayerManager::getInstance()->getCurrentLayer());
+            ASSERT_NE(choice, nullptr);
+            ASSERT_EQ(choice->getLevelLayer()->getCurrentPage(), c.page);
+            dialog = LevelRewardLayer::create();
+            choice->addChild(dialog, ChooseLayer::DIALOG_Z, ChooseLayer::TAG_DIALOG);
+            runFor(0.7f);
+        } else {
+            dialog = openRewards();
+        }
+        runFor(1.0f); // the list's 1.5-s scroll ends
+        ui::ScrollView* view = dialog->getScrollView();
+        const Vec2 low = view->convertToWorldSpace(Vec2::ZERO);
+        const Rect shown(low, view->getContentSize());
+        ZyButton* button =
+            buttonWithTag(dialog, (c.claim ? LevelRewardLayer::CLAIM_TAG : LevelRewardLayer::GO_TAG) + c.row);
+        ASSERT_NE(button, nullptr) << c.what;
+        const float rowY = button->getPositionY();
+        int parts = 0;
+        for (Node* child : view->getInnerContainer()->getChildren()) {
+            const float dy = child->getPositionY() - rowY;
+            // The row's pictures and texts, and a group's title above its first row.
+            const bool ofRow = std::abs(dy) < 1 || (c.row % 6 == 0 && c.row > 0 && std::abs(dy - 75) < 1);
+            if (!ofRow) {
+                continue;
+            }
+            ++parts;
+            const Size size = child->getContentSize();
+            const Vec2 from = child->convertToWorldSpace(Vec2::ZERO);
+            const Vec2 to = child->convertToWorldSpace(Vec2(size.width, size.height));
+            EXPECT_GE(from.y, shown.getMinY() - 0.5f) << c.what;
+            EXPECT_LE(to.y, shown.getMaxY() + 0.5f) << c.what << ": cut at the top by " << to.y - shown.getMaxY();
+        }
+        EXPECT_GE(parts, 4) << c.what;
+        // The header names the group in view.
+        EXPECT_EQ(dialog->getGroupTitle()->getString(), ".  " + rows[static_cast<std::size_t>(c.row)].title + "  .")
+            << c.what;
+        dialog->removeFromParent();
     }
 }
 
