@@ -341,15 +341,15 @@ TEST_F(GuideTest, TheHeroThatLevel102TeachesWaitsBesideTheRoad) {
 }
 
 // Level 103 brings the first drop: the battle shows a plane crossing the screen (the drop warning),
-// then the monsters come down on the road. Its opening line about the drop names the plane the
-// player sees, not balloons.
+// then the monsters come down on the road. Its lines about the drop name the plane the player
+// sees, not balloons.
 TEST_F(GuideTest, Level103sLinesAboutTheDropNameThePlane) {
     const auto script = assetgen::readGuideScript(std::string(TDGAME_SOURCE_DIR) + "/assets/guide.txt");
     const assetgen::LevelSources sources = assetgen::readLevelSources(std::string(TDGAME_SOURCE_DIR) + "/assets/levels");
     const auto& objects = level(sources, 103).objects;
     EXPECT_TRUE(std::any_of(objects.begin(), objects.end(), [](const auto& o) { return o.name == "dropMonster"; }))
         << "level 103 drops monsters";
-    for (const int id : {401}) {
+    for (const int id : {401, 603}) {
         SCOPED_TRACE("step " + std::to_string(id));
         const auto found = std::find_if(script.begin(), script.end(), [id](const auto& s) { return s.id == id; });
         ASSERT_NE(found, script.end());
