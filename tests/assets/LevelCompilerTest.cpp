@@ -117,7 +117,8 @@ TEST(LevelCompilerTest, BarrierNeedsACellATapSelectsAndASpotForATowerBesideIt) {
         {"  barrier 2 1 1\n  barrier 0 0 0\n  barrier 0 0 1\n", "barrier at 1,1 has no spot beside it"},
         {"  barrier 2 1 1\n  barrier 0 0 0\n  tower 0 1 1\n", ""},
         // Its only free neighbour is a corner, where no tap builds; a preset tower may stand there.
-        {"  barrier 0 0 5\n  barrier 1 0 4\n  barrier 0 1 5\n  barrier 0 1 6\n", "barrier at 0,5 has no spot beside it"},
+        {"  barrier 0 0 5\n  barrier 1 0 4\n  barrier 0 1 5\n  barrier 0 1 6\n",
+         "barrier at 0,5 has no spot beside it"},
         {"  barrier 0 0 5\n  barrier 1 0 4\n  barrier 0 1 5\n  barrier 0 1 6\n  tower 0 6 1\n", ""},
     };
     for (const auto& c : cases) {

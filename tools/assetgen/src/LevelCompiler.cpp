@@ -105,8 +105,8 @@ void checkRoutes(const CompiledLevel& level) {
 void checkBarrierCanBeTargeted(const LevelDef& def, const RoadLayout& layout,
                                const std::map<std::pair<int, int>, char>& used, const BarrierPlacement& barrier) {
     const std::vector<Cell> cells = barrierCells(barrier.kind, barrier.bottomLeft);
-    const std::string where = "barrier at " + std::to_string(barrier.bottomLeft.x) + "," +
-                              std::to_string(barrier.bottomLeft.y);
+    const std::string where =
+        "barrier at " + std::to_string(barrier.bottomLeft.x) + "," + std::to_string(barrier.bottomLeft.y);
     if (std::all_of(cells.begin(), cells.end(), mapRefusesTap))
         throw std::runtime_error("level " + std::to_string(def.id) + ": " + where +
                                  " stands only on cells where the map refuses every tap, so it can never be "
