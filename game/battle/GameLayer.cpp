@@ -24,6 +24,7 @@
 #include "SimpleAudioEngine.h"
 #include "ui/CocosGUI.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -233,7 +234,12 @@ void GameLayer::buildScene() {
         const Size size = background->getContentSize();
         background->setPosition(Vec2(winWidth() / 2, 320));
         if (size.width > 0 && size.height > 0) {
-            background->setScale(winWidth() / size.width, 640.0f / size.height);
+            // As high as the screen. Its middle lies under the map at every width: a screen narrower
+            // than the picture cuts its sides rather than squeezing them under the map's outer
+            // columns (the decoration beside the map would stand in tower cells), a wider one
+            // stretches them outwards.
+            const float heightScale = 640.0f / size.height;
+            background->setScale(std::max(winWidth(), size.width * heightScale) / size.width, heightScale);
         }
         addChild(background, 1, BACKGROUND_TAG);
     }

@@ -37,31 +37,45 @@ struct Picture {
     bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
 };
 
-// The frame as the generator paints it, with some arguments changed ("" removes one).
-Picture paintFrame(const std::string& name, const assetgen::Args& changes = {}) {
+// A picture of the size as the painter paints it, with some arguments changed ("" removes one).
+Picture paintPicture(int width, int height, const std::string& painter, assetgen::Args args,
+                     const assetgen::Args& changes) {
     Picture picture;
-    const assetgen::FrameSpec* frame = assetgen::findFrame(manifest(), name);
-    EXPECT_NE(frame, nullptr) << name << " is not in the manifest";
-    if (frame == nullptr)
-        return picture;
-    assetgen::Args args = frame->args;
     for (const auto& [key, value] : changes) {
         if (value.empty())
             args.erase(key);
         else
             args[key] = value;
     }
-    assetgen::Canvas canvas(frame->width, frame->height);
-    assetgen::paint(frame->painter, canvas, args);
+    assetgen::Canvas canvas(width, height);
+    assetgen::paint(painter, canvas, args);
     cairo_surface_flush(canvas.surface());
     const unsigned char* data = cairo_image_surface_get_data(canvas.surface());
     const int stride = cairo_image_surface_get_stride(canvas.surface());
-    picture.width = frame->width;
-    picture.height = frame->height;
+    picture.width = width;
+    picture.height = height;
     for (int y = 0; y < picture.height; ++y)
         for (int x = 0; x < picture.width; ++x)
             picture.pixels.push_back(*reinterpret_cast<const uint32_t*>(data + y * stride + x * 4));
     return picture;
+}
+
+// The frame as the generator paints it, with some arguments changed ("" removes one).
+Picture paintFrame(const std::string& name, const assetgen::Args& changes = {}) {
+    const assetgen::FrameSpec* frame = assetgen::findFrame(manifest(), name);
+    EXPECT_NE(frame, nullptr) << name << " is not in the manifest";
+    if (frame == nullptr)
+        return Picture();
+    return paintPicture(frame->width, frame->height, frame->painter, frame->args, changes);
+}
+
+// The loose picture of the package member as the generator paints it, with some arguments changed.
+Picture paintImage(const std::string& member, const assetgen::Args& changes = {}) {
+    for (const assetgen::ImageSpec& image : manifest().images)
+        if (image.member == member)
+            return paintPicture(image.width, image.height, image.painter, image.args, changes);
+    ADD_FAILURE() << member << " is not in the manifest";
+    return Picture();
 }
 
 // Where a part of a picture is drawn: the pixels that change when that part is left out.
@@ -195,5 +209,28 @@ TEST_F(ArtLayoutTest, TheHeroScreensLineForAHeroNotOwnedStartsAfterItsMedallion)
         line.replace(line.find("%s"), 2, text("tower_name_" + std::to_string(hero)));
         const float lineLeft = 470 - labelSize(line, 23).width / 2;
         EXPECT_GE(lineLeft, medallionRight) << "\"" << line << "\" starts under the medallion";
+    }
+}
+
+// The battle shows the middle of its ground picture under the 13 x 7 grid (910 x 490 points, centred
+// at (W / 2, 320)) at every screen width; the bushes and rocks framing the grid stay wholly beside
+// and above and below it, so that none stands in a cell of the map.
+TEST_F(ArtLayoutTest, TheBattleGroundsDecorationStaysOffTheGrid) {
+    for (int theme = 1; theme <= 6; ++theme) {
+        const std::string member = "images/themes/theme" + std::to_string(theme) + "/theme_bg.png";
+        SCOPED_TRACE(member);
+        const Picture whole = paintImage(member), ground = paintImage(member, {{"frame", "0"}});
+        ASSERT_EQ(whole.pixels.size(), ground.pixels.size());
+        ASSERT_EQ(whole.height, 640);
+        const int left = (whole.width - 910) / 2, top = 640 - 75 - 490;
+        int decoration = 0, onGrid = 0;
+        for (int y = 0; y < whole.height; ++y)
+            for (int x = 0; x < whole.width; ++x)
+                if (whole.at(x, y) != ground.at(x, y)) {
+                    ++decoration;
+                    onGrid += x >= left && x < left + 910 && y >= top && y < top + 490 ? 1 : 0;
+                }
+        EXPECT_GT(decoration, 1000) << "the frame is drawn";
+        EXPECT_EQ(onGrid, 0);
     }
 }

@@ -11,11 +11,13 @@
 #include <tinyxml2.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <map>
 #include <set>
 #include <stdexcept>
+#include <string>
 
 using assettest::Bundle;
 
@@ -336,6 +338,26 @@ TEST_F(GuideTest, TheHeroThatLevel102TeachesWaitsBesideTheRoad) {
         EXPECT_TRUE(besideRoad) << "the hero reaches the road from its spot";
     }
     EXPECT_EQ(heroes, 1);
+}
+
+// Level 103 brings the first drop: the battle shows a plane crossing the screen (the drop warning),
+// then the monsters come down on the road. Its lines about the drop name the plane the player
+// sees, not balloons.
+TEST_F(GuideTest, Level103sLinesAboutTheDropNameThePlane) {
+    const auto script = assetgen::readGuideScript(std::string(TDGAME_SOURCE_DIR) + "/assets/guide.txt");
+    const assetgen::LevelSources sources = assetgen::readLevelSources(std::string(TDGAME_SOURCE_DIR) + "/assets/levels");
+    const auto& objects = level(sources, 103).objects;
+    EXPECT_TRUE(std::any_of(objects.begin(), objects.end(), [](const auto& o) { return o.name == "dropMonster"; }))
+        << "level 103 drops monsters";
+    for (const int id : {401, 603}) {
+        SCOPED_TRACE("step " + std::to_string(id));
+        const auto found = std::find_if(script.begin(), script.end(), [id](const auto& s) { return s.id == id; });
+        ASSERT_NE(found, script.end());
+        std::string words = found->text;
+        std::transform(words.begin(), words.end(), words.begin(), [](unsigned char c) { return std::tolower(c); });
+        EXPECT_NE(words.find("plane"), std::string::npos) << found->text;
+        EXPECT_EQ(words.find("balloon"), std::string::npos) << found->text;
+    }
 }
 
 // A narrator's line that ends its chain leaves by itself after three seconds: it lets every touch

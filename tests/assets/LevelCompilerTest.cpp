@@ -1,6 +1,7 @@
 // The level compiler's refusals of levels that cannot play: a boss that the waves never wake, a drop
-// group that sets a monster down on a crossing, a sleeping boss over a preset tower or off the map; and
-// the wait before the first wave.
+// group that sets a monster down on a crossing, a sleeping boss over a preset tower or off the map, a
+// barrier that the player can never tap or that no tower can stand beside; and the wait before the
+// first wave.
 #include "LevelCompiler.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +95,40 @@ TEST(LevelCompilerTest, DropGroupMayNotSetAMonsterDownOnACrossing) {
     // On the second route, from (3, 1) over the crossing below it.
     EXPECT_NE(compileError(sourcesWith(levelBlock("  drop 3 1 1001 2 2 3000\n"))).find("crossing at 3,2"),
               std::string::npos);
+}
+
+TEST(LevelCompilerTest, BarrierNeedsACellATapSelectsAndASpotForATowerBesideIt) {
+    const struct {
+        const char* barriers;
+        const char* refusal;
+    } cases[] = {
+        // The bottom corners refuse every tap: a barrier standing only there can never be targeted.
+        {"  barrier 0 12 6\n", "barrier at 12,6 stands only on cells where the map refuses every tap"},
+        {"  barrier 0 0 6\n", "barrier at 0,6 stands only on cells where the map refuses every tap"},
+        {"  barrier 3 12 6\n", "barrier at 12,6 stands only on cells where the map refuses every tap"},
+        {"  barrier 5 0 6\n", "barrier at 0,6 stands only on cells where the map refuses every tap"},
+        // Beside a corner, or reaching into one with a cell that takes taps.
+        {"  barrier 0 11 6\n", ""},
+        {"  barrier 0 1 6\n", ""},
+        {"  barrier 0 12 4\n", ""},
+        {"  barrier 1 11 6\n", ""},
+        {"  barrier 4 0 6\n", ""},
+        // Walled in by the road and other barriers: no tower can stand within reach.
+        {"  barrier 2 1 1\n  barrier 0 0 0\n  barrier 0 0 1\n", "barrier at 1,1 has no spot beside it"},
+        {"  barrier 2 1 1\n  barrier 0 0 0\n  tower 0 1 1\n", ""},
+        // Its only free neighbour is a corner, where no tap builds; a preset tower may stand there.
+        {"  barrier 0 0 5\n  barrier 1 0 4\n  barrier 0 1 5\n  barrier 0 1 6\n",
+         "barrier at 0,5 has no spot beside it"},
+        {"  barrier 0 0 5\n  barrier 1 0 4\n  barrier 0 1 5\n  barrier 0 1 6\n  tower 0 6 1\n", ""},
+    };
+    for (const auto& c : cases) {
+        const std::string error = compileError(sourcesWith(levelBlock(c.barriers)));
+        if (*c.refusal == 0) {
+            EXPECT_EQ(error, "") << c.barriers;
+        } else {
+            EXPECT_NE(error.find(c.refusal), std::string::npos) << c.barriers << ": " << error;
+        }
+    }
 }
 
 TEST(LevelCompilerTest, FirstWaveWaitsAsLongAsTheRecipeSays) {

@@ -310,18 +310,45 @@ TEST_F(MapsTest, EveryMapIsAValidLevelOfItsMode) {
         // Barriers: trigger GIDs at the bottom-left cell, covering free ground only.
         if (layers.count("Tile")) {
             std::set<std::pair<int, int>> covered;
+            std::vector<std::vector<std::pair<int, int>>> barriers;
             for (int y = 0; y < 7; ++y)
                 for (int x = 0; x < 13; ++x) {
                     auto kind = kBarrierKind.find(layers["Tile"][y * 13 + x]);
                     if (kind == kBarrierKind.end())
                         continue;
                     barrierKinds.insert(kind->second);
-                    for (auto cell : coveredCells(kind->second, x, y)) {
+                    barriers.push_back(coveredCells(kind->second, x, y));
+                    for (auto cell : barriers.back()) {
                         ASSERT_TRUE(cell.first < 13 && cell.second >= 0) << "barrier leaves the grid";
                         EXPECT_FALSE(isRoad(cell.first, cell.second)) << "barrier on the road";
                         EXPECT_TRUE(covered.insert(cell).second) << "barriers overlap";
                     }
                 }
+            // The player sets the towers on a barrier by tapping it: one of its cells must take a tap, and
+            // a tower must be able to stand right beside it, on a spot a tap builds on or a preset tower.
+            auto refusesTap = [](std::pair<int, int> c) { return c.second == 6 && (c.first == 0 || c.first == 12); };
+            auto underBoss = [&](int x, int y) {
+                return boss && x >= bossx && x <= bossx + 2 && y >= bossy - 1 && y <= bossy;
+            };
+            auto towerCanStand = [&](int x, int y) {
+                if (x < 0 || x >= 13 || y < 0 || y >= 7 || isRoad(x, y) || covered.count({x, y}) || underBoss(x, y))
+                    return false;
+                return !refusesTap({x, y}) || std::any_of(objects.begin(), objects.end(), [&](const MapObject& o) {
+                    return o.name == "tower" && o.column == x && o.row == y;
+                });
+            };
+            for (const auto& cells : barriers) {
+                const std::string where =
+                    std::to_string(cells.front().first) + "," + std::to_string(cells.front().second);
+                EXPECT_FALSE(std::all_of(cells.begin(), cells.end(), refusesTap))
+                    << "the barrier at " << where << " stands only where the map refuses every tap";
+                bool reached = false;
+                for (auto [cx, cy] : cells)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        for (int dy = -1; dy <= 1; ++dy)
+                            reached = reached || towerCanStand(cx + dx, cy + dy);
+                EXPECT_TRUE(reached) << "no tower can stand beside the barrier at " << where;
+            }
         }
 
         // Routes as the battle map builds them; monsters must reach the end from every start.

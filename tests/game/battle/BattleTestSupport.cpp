@@ -150,6 +150,7 @@ bool BattleSceneTest::enter(int level, std::optional<LevelWaves> waves, bool tut
     options.level = level;
     options.waves = std::move(waves);
     options.tutorialDone = tutorialDone;
+    options.tablet = tablet;
     runner.reset();
     runner = std::make_unique<BattleRunner>(options);
     if (!runner->enter()) {

@@ -114,6 +114,8 @@ protected:
     static int audioIndex(CocosDenshion::AudioCall::Kind kind, const std::string& name);
     bool resultScreenShown() const;
 
+    // Set before enter: the battle on a tablet's screen (960 x 640) instead of a phone's.
+    bool tablet = false;
     std::unique_ptr<BattleRunner> runner;
     GameLayer* layer = nullptr;
     MapLayer* map = nullptr;

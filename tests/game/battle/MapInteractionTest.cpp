@@ -76,6 +76,38 @@ TEST_F(MapInteractionTest, TheBottomCornersRefuseEvenAFreeSpotAndOtherSpotsOpenT
     }
 }
 
+// The ground picture's decoration stands beside the map, in the picture's columns left and right of
+// its middle 910: at either screen width those columns lie beside the map, never under its outer
+// columns of tower spots, and a tap on them opens nothing.
+TEST_F(MapInteractionTest, TheGroundBesideTheMapStaysBesideItAtBothWidthsAndATapThereOpensNothing) {
+    for (const bool onTablet : {false, true}) {
+        SCOPED_TRACE(onTablet ? "tablet" : "phone");
+        tablet = onTablet;
+        ASSERT_TRUE(start(103));
+        const float screenWidth = Director::getInstance()->getVisibleSize().width;
+        ASSERT_FLOAT_EQ(screenWidth, onTablet ? 960.0f : 1136.0f);
+        auto* ground = dynamic_cast<Sprite*>(layer->getChildByTag(GameLayer::BACKGROUND_TAG));
+        ASSERT_NE(ground, nullptr);
+        const float pictureWidth = ground->getContentSize().width;
+        ASSERT_GT(pictureWidth, MapLayer::MAP_WIDTH);
+        const float mapLeft = map->convertToWorldSpace(Vec2::ZERO).x;
+        const float mapRight = map->convertToWorldSpace(Vec2(MapLayer::MAP_WIDTH, 0)).x;
+        EXPECT_FLOAT_EQ(mapLeft, (screenWidth - MapLayer::MAP_WIDTH) / 2);
+        const float middleLeft = (pictureWidth - MapLayer::MAP_WIDTH) / 2;
+        EXPECT_LE(ground->convertToWorldSpace(Vec2(middleLeft, 0)).x, mapLeft + 0.01f);
+        EXPECT_GE(ground->convertToWorldSpace(Vec2(middleLeft + MapLayer::MAP_WIDTH, 0)).x, mapRight - 0.01f);
+        EXPECT_FLOAT_EQ(ground->getScaleY(), 640.0f / ground->getContentSize().height) << "as high as the screen";
+
+        // Beside the outer columns, on the ground's decoration: a refusal, no build ring.
+        for (const float x : {mapLeft - 12, mapRight + 12}) {
+            const int before = forbiddenMarks(map);
+            runner->getHarness()->tap(Vec2(x, map->convertToWorldSpace(MapLayer::cellCentre(0, 2)).y));
+            EXPECT_EQ(map->getChildByTag(RING_TAG), nullptr) << x;
+            EXPECT_EQ(forbiddenMarks(map), before + 1) << x;
+        }
+    }
+}
+
 TEST_F(MapInteractionTest, AHeroChosenOnTheBarIsPlacedOnTheTappedSpotAndItsButtonBecomesItsEnergyBar) {
     ASSERT_TRUE(start(101));
     Zy_Utils* utils = Zy_Utils::getInstance();

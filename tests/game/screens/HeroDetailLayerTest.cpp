@@ -9,6 +9,7 @@
 #include "GuideBase.h"
 #include "GuideLayer.h"
 #include "HeroDetailLayer.h"
+#include "HeroPropertySprite.h"
 #include "LotteryTipLayer.h"
 #include "QuickPigCoinShopLayer.h"
 #include "Toast.h"
@@ -21,6 +22,9 @@
 #include "cocostudio/CocoStudio.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
 
 USING_NS_CC;
 
@@ -128,6 +132,41 @@ TEST_F(HeroDetailLayerTest, AnUpgradeSpendsPigCoinsRaisesTheLevelAndShowsTheNewA
         EXPECT_EQ(statsOf("buy")[0].amount, 1);
         EXPECT_EQ(textOf(screen, "attackLabel"), std::to_string(static_cast<int>(base * (1 + bonus[0]))));
         EXPECT_EQ(textOf(screen, "pig_coin_label"), "/" + std::to_string(costs[1]));
+    }
+}
+
+// The three bars of every hero of the table fill to its attack over 300, its speed (20 per attack
+// a second) over 50 and its range (a tenth of its points) over 30, full at most; a hero that
+// attacks more often (a shorter interval) has the fuller speed bar.
+TEST_F(HeroDetailLayerTest, EveryHerosBarsShowItsFiguresAndTheQuickerHeroTheFullerSpeedBar) {
+    HeroDetailLayer* screen = open();
+    removeTutorial(screen);
+    std::map<int, float> speedBarByInterval;
+    for (const TowerInfo& hero : ConfigData::getInstance()->getTowersByKind(1)) {
+        SCOPED_TRACE("hero " + std::to_string(hero.id));
+        ASSERT_FALSE(hero.interval.empty());
+        utils->setTowerLevel(hero.id, 0);
+        screen->showHero(hero.id, false);
+        runFor(0.9f); // the bars grow
+        std::vector<float> fills;
+        for (Node* child : screen->getHeroPanel()->getChildren()) {
+            if (auto* bar = dynamic_cast<HeroPropertySprite*>(child)) {
+                ASSERT_NE(bar->getChildByTag(HeroPropertySprite::BAR_TAG), nullptr);
+                fills.push_back(bar->getChildByTag(HeroPropertySprite::BAR_TAG)->getScaleX());
+            }
+        }
+        ASSERT_EQ(fills.size(), 3u);
+        const HeroDetailLayer::Figures figures = HeroDetailLayer::figuresOf(hero.id, false, 0);
+        EXPECT_NEAR(fills[0], std::min(1.0f, figures.attack / 300.0f), 1e-4f);
+        EXPECT_NEAR(fills[1], std::min(1.0f, figures.speed / 50.0f), 1e-4f);
+        EXPECT_NEAR(fills[2], std::min(1.0f, figures.range / 30.0f), 1e-4f);
+        speedBarByInterval[hero.interval.front()] = fills[1];
+    }
+    ASSERT_GE(speedBarByInterval.size(), 2u) << "the heroes attack at different rates";
+    float previous = 2;
+    for (const auto& [interval, fill] : speedBarByInterval) {
+        EXPECT_LT(fill, previous) << "interval " << interval;
+        previous = fill;
     }
 }
 

@@ -99,6 +99,36 @@ void checkRoutes(const CompiledLevel& level) {
     }
 }
 
+// A barrier falls only to towers the player sets on it by tapping it, so a tap must select one of its
+// cells, and a tower must be able to stand right beside it (a free spot a tap builds on, or a preset
+// tower): from a neighbouring cell every tower's reach covers it.
+void checkBarrierCanBeTargeted(const LevelDef& def, const RoadLayout& layout,
+                               const std::map<std::pair<int, int>, char>& used, const BarrierPlacement& barrier) {
+    const std::vector<Cell> cells = barrierCells(barrier.kind, barrier.bottomLeft);
+    const std::string where =
+        "barrier at " + std::to_string(barrier.bottomLeft.x) + "," + std::to_string(barrier.bottomLeft.y);
+    if (std::all_of(cells.begin(), cells.end(), mapRefusesTap))
+        throw std::runtime_error("level " + std::to_string(def.id) + ": " + where +
+                                 " stands only on cells where the map refuses every tap, so it can never be "
+                                 "targeted");
+    auto presetTowerOn = [&](Cell c) {
+        return std::any_of(def.objects.begin(), def.objects.end(),
+                           [&](const MapObject& o) { return o.name == "tower" && o.cell == c; });
+    };
+    for (Cell c : cells)
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy) {
+                const Cell n{c.x + dx, c.y + dy};
+                if (n.x < 0 || n.x >= kMapColumns || n.y < 0 || n.y >= kMapRows || layout.isRoad(n.x, n.y) ||
+                    used.count({n.x, n.y}))
+                    continue;
+                if (!mapRefusesTap(n) || presetTowerOn(n))
+                    return;
+            }
+    throw std::runtime_error("level " + std::to_string(def.id) + ": " + where +
+                             " has no spot beside it where a tower can stand, so no tower reaches it");
+}
+
 std::string listOf(const std::vector<std::string>& parts) { return join(parts, "|"); }
 
 WaveRow rowOf(int wave, int route, const std::vector<Group>& groups, double scale, double delay) {
@@ -349,6 +379,8 @@ void LevelCompiler::check(const CompiledLevel& level) const {
                 fail("box on the road needs a plain road cell at " + cellName(c));
         }
     }
+    for (const BarrierPlacement& barrier : def.barriers)
+        checkBarrierCanBeTargeted(def, layout, used, barrier);
     if (def.boss) {
         // The spawner advances the boss at every new wave but the last, by wave / TargetWaves, and it
         // wakes at 1: TargetWaves must be below the wave count, or only the player's hits wake it.

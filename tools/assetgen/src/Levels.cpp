@@ -407,6 +407,8 @@ std::vector<Cell> barrierCells(int kind, Cell bl) {
     }
 }
 
+bool mapRefusesTap(Cell c) { return c.y == kMapRows - 1 && (c.x == 0 || c.x == kMapColumns - 1); }
+
 void parseLevelSource(const std::string& text, const std::string& fileName, LevelSources& into) {
     LevelParser(fileName, into).parse(text);
 }

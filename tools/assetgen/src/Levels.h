@@ -121,4 +121,8 @@ void analyseLayout(RoadLayout& layout);
 // The cells a barrier of the kind covers, bottom-left first.
 std::vector<Cell> barrierCells(int kind, Cell bottomLeft);
 
+// The battle map answers a tap on either bottom corner cell with the forbidden mark and selects
+// nothing there: what stands only on those cells can never be chosen as the towers' target.
+bool mapRefusesTap(Cell c);
+
 } // namespace assetgen

@@ -261,8 +261,9 @@ void priceTag(Canvas& c, const Args&) {
     c.roundRect(2, 2, W(c) - 4, H(c) - 4, H(c) * 0.45, Rgb::hex(0x3a2616), gold, 2, 0.9);
 }
 
+// Light, so that the toast's black text reads on it; the game stretches it between its corners.
 void toastBox(Canvas& c, const Args&) {
-    c.roundRect(2, 2, W(c) - 4, H(c) - 4, 16, Rgb::hex(0x1d1d1d), Rgb::hex(0xffd36a), 3, 0.85);
+    c.roundRect(2, 2, W(c) - 4, H(c) - 4, 16, Rgb::hex(0xfff3d0), Rgb::hex(0xd99a2b), 3, 0.95);
 }
 
 // Nine-patch: content inside a transparent 1-pixel border that carries black stretch guides.

@@ -252,22 +252,33 @@ void themeBackground(Canvas& c, const Args& a) {
         default: c.line(x, y, x + 6, y, t.groundDark.darker(0.2), 1.5); break;
         }
     }
-    // The 13 x 7 battle grid sits centred at (W/2, 320); its pads are the map's own (this picture is
-    // stretched to the screen's width, the grid is not).
-    const double left = (w - 910) / 2, top = 640 - 75 - 490;
-    // A frame of darker ground and decoration outside the grid.
+    // The 13 x 7 battle grid sits centred at (W/2, 320), where the battle shows this picture's middle
+    // at every screen width (a narrower screen cuts the sides, a wider one stretches them outwards).
+    // The frame's decoration stays wholly off the grid, so that it never stands in a cell; "frame=0"
+    // leaves it out.
+    if (argNumber(a, "frame", 1) == 0)
+        return;
+    const double left = (w - 910) / 2, right = left + 910, top = 640 - 75 - 490, bottom = top + 490;
+    // A bush of size r reaches 1.1 r to each side, 0.95 r up and 0.75 r down (a rock less), plus its
+    // outline; this much more stays free between a bush and the grid.
+    constexpr double gap = 4, outline = 1.5;
     for (int i = 0; i < 30; ++i) {
-        double x = rnd.range(0, w);
-        double y = rnd.uniform() < 0.5 ? rnd.range(0, top - 8) : rnd.range(top + 498, h);
+        const double r = rnd.range(8, 16);
+        const double x = rnd.range(0, w);
+        const double y = rnd.uniform() < 0.5 ? rnd.range(0, top - gap - outline - 0.75 * r)
+                                             : rnd.range(bottom + gap + outline + 0.95 * r, h);
         if (n == 3 || n == 6)
-            rock(c, x, y, rnd.range(8, 16), t.groundDark.darker(0.1));
+            rock(c, x, y, r, t.groundDark.darker(0.1));
         else
-            bush(c, x, y, rnd.range(8, 16), t.accent.darker(0.25));
+            bush(c, x, y, r, t.accent.darker(0.25));
     }
-    for (double x : {left - 60.0, left + 910 + 8.0})
-        for (int i = 0; i < 6; ++i)
-            bush(c, x + 26 + rnd.range(-10, 10), top + 40 + i * 80, rnd.range(14, 22),
+    for (const int side : {-1, 1})
+        for (int i = 0; i < 6; ++i) {
+            const double r = rnd.range(14, 22);
+            const double away = 1.1 * r + outline + gap + rnd.range(4, 14);
+            bush(c, side < 0 ? left - away : right + away, top + 40 + i * 80, r,
                  n == 4 ? Rgb::hex(0x5a3a2a) : t.accent.darker(0.3));
+        }
 }
 
 } // namespace
