@@ -484,18 +484,6 @@ protected:
         bundleFile("MMChnl.xml", "<response><lottery>1</lottery></response>");
         kelno::MMChnlManager::getInstance()->init();
     }
-    // The node's box in the screen's space.
-    static Rect boxOf(Node* node) {
-        const Size size = node->getContentSize();
-        const Vec2 low = node->convertToWorldSpace(Vec2::ZERO);
-        const Vec2 high = node->convertToWorldSpace(Vec2(size.width, size.height));
-        return Rect(low.x, low.y, high.x - low.x, high.y - low.y);
-    }
-    static bool overlap(const Rect& a, const Rect& b) {
-        const float width = std::min(a.getMaxX(), b.getMaxX()) - std::max(a.getMinX(), b.getMinX());
-        const float height = std::min(a.getMaxY(), b.getMaxY()) - std::max(a.getMinY(), b.getMinY());
-        return width > 0.01f && height > 0.01f;
-    }
 };
 
 TEST_P(ChooseLayerTopRowTest, TheTopRightButtonsCoverNothingAtBothWidths) {
@@ -510,14 +498,14 @@ TEST_P(ChooseLayerTopRowTest, TheTopRightButtonsCoverNothingAtBothWidths) {
                                                {ChooseLayer::TAG_LEVEL_REWARD, "level reward"},
                                                {ChooseLayer::TAG_FREE_GEMS, "free gems"}};
     std::vector<std::pair<Rect, std::string>> others;
-    others.emplace_back(boxOf(fwtest::findChild<PigCoinWidget>(screen)->getChildByTag(CurrencyWidget::FRAME_TAG)),
+    others.emplace_back(worldRect(fwtest::findChild<PigCoinWidget>(screen)->getChildByTag(CurrencyWidget::FRAME_TAG)),
                         "pig coins");
     for (int level = 101; level <= 107; ++level) {
         Node* image = screen->getLevelLayer()->getManager()->getLevelNode()->getItem(level)->getNormalImage();
-        others.emplace_back(boxOf(image), "level " + std::to_string(level));
+        others.emplace_back(worldRect(image), "level " + std::to_string(level));
         for (Node* child : image->getChildren()) {
             if (child->getContentSize().width == 84) {
-                others.emplace_back(boxOf(child), "stars of " + std::to_string(level));
+                others.emplace_back(worldRect(child), "stars of " + std::to_string(level));
             }
         }
     }

@@ -208,17 +208,6 @@ protected:
         standInFrames({"choose_star1.png", "choose_star2.png", "choose_star3.png"}, 84, 30);
         standInFrame("choose_icon.png", 60, 72);
     }
-    static Rect worldRect(Node* node) {
-        const Size size = node->getContentSize();
-        const Vec2 low = node->convertToWorldSpace(Vec2::ZERO);
-        const Vec2 high = node->convertToWorldSpace(Vec2(size.width, size.height));
-        return Rect(low.x, low.y, high.x - low.x, high.y - low.y);
-    }
-    static bool overlap(const Rect& a, const Rect& b) {
-        const float width = std::min(a.getMaxX(), b.getMaxX()) - std::max(a.getMinX(), b.getMinX());
-        const float height = std::min(a.getMaxY(), b.getMaxY()) - std::max(a.getMinY(), b.getMinY());
-        return width > 0.01f && height > 0.01f;
-    }
     static bool isStars(Node* node) {
         auto* sprite = dynamic_cast<Sprite*>(node);
         for (const char* name : {"choose_star1.png", "choose_star2.png", "choose_star3.png"}) {

@@ -5,6 +5,7 @@
 
 #include "SimpleAudioEngine.h"
 
+#include <algorithm>
 #include <sstream>
 
 USING_NS_CC;
@@ -82,6 +83,19 @@ std::vector<std::string> ScreenTest::effectsPlayed() const {
         paths.push_back(call.path);
     }
     return paths;
+}
+
+cocos2d::Rect ScreenTest::worldRect(cocos2d::Node* node) {
+    const cocos2d::Size size = node->getContentSize();
+    const cocos2d::Vec2 low = node->convertToWorldSpace(cocos2d::Vec2::ZERO);
+    const cocos2d::Vec2 high = node->convertToWorldSpace(cocos2d::Vec2(size.width, size.height));
+    return cocos2d::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+}
+
+bool ScreenTest::overlap(const cocos2d::Rect& a, const cocos2d::Rect& b) {
+    const float width = std::min(a.getMaxX(), b.getMaxX()) - std::max(a.getMinX(), b.getMinX());
+    const float height = std::min(a.getMaxY(), b.getMaxY()) - std::max(a.getMinY(), b.getMinY());
+    return width > 0.01f && height > 0.01f;
 }
 
 } // namespace screentest

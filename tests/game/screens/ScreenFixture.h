@@ -41,6 +41,10 @@ protected:
     void enterScreen(int id, int arg);
 
     cocos2d::Texture2D* standInTexture();
+
+    // The node's box in the screen's space, and whether two boxes share more than an edge.
+    static cocos2d::Rect worldRect(cocos2d::Node* node);
+    static bool overlap(const cocos2d::Rect& a, const cocos2d::Rect& b);
     std::vector<std::string> effectsPlayed() const;
 
 private:
