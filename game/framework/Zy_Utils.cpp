@@ -81,9 +81,7 @@ Zy_Utils::Zy_Utils()
 
     setCurLevel(getIntegerForKey("k17", 101));
     loadTextTable();
-    // Balances below zero are no state the game reaches; read as 0 so that a grant stays a grant.
-    m_coins = std::max(getIntegerForKey("k1", 50), 0);
-    m_pigCoins = std::max(getIntegerForKey("k42", 50), 0);
+    readBalances();
     m_pendingReward = std::max(getIntegerForKey(savekey::OWED_LEVEL_REWARD, 0), 0);
     setMusicOn(m_musicOn);
 
@@ -213,9 +211,14 @@ bool Zy_Utils::SaveBatch::closeOrUndo() {
     return false;
 }
 
-void Zy_Utils::reloadBalances() {
+void Zy_Utils::readBalances() {
+    // Balances below zero are no state the game reaches; read as 0 so that a grant stays a grant.
     m_coins = std::max(getIntegerForKey("k1", 50), 0);
     m_pigCoins = std::max(getIntegerForKey("k42", 50), 0);
+}
+
+void Zy_Utils::reloadBalances() {
+    readBalances();
     for (int message : {MSG_COINS, MSG_PIG_COINS, MSG_KING, MSG_POWER}) {
         MessageCenter::getInstance()->postMessage(message);
     }

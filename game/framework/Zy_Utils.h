@@ -6,6 +6,8 @@
 
 #include "cocos2d.h"
 
+#include "kelno/pay/PayParams.h"
+
 #include <atomic>
 #include <functional>
 #include <map>
@@ -14,12 +16,6 @@
 #include <vector>
 
 class Zy_SoundUtil;
-
-namespace kelno {
-namespace pay {
-class PayParams;
-}
-} // namespace kelno
 
 class Zy_Utils {
 public:
@@ -236,7 +232,7 @@ private:
     };
     // A paid purchase whose grant could not be written.
     struct OwedGrant {
-        std::shared_ptr<kelno::pay::PayParams> params;
+        kelno::pay::PayParams params;
         int tag;
         int payType;
     };
@@ -261,7 +257,9 @@ private:
     // A grant that could not be written: owed, retried, and the player told.
     void oweGrant(const kelno::pay::PayParams& params, int tag, int payType);
     void retryOwedGrants();
-    // The cached balances read again from the save data, and every currency's message posted.
+    // The cached coin and pig-coin balances read from the save data.
+    void readBalances();
+    // The cached balances read again, and every currency's message posted.
     void reloadBalances();
     void showToast(const char* textKey);
 

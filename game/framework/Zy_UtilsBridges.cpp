@@ -255,10 +255,10 @@ bool Zy_Utils::keepPurchase(const kelno::pay::PayParams& params, PayOrder& order
 void Zy_Utils::oweGrant(const kelno::pay::PayParams& params, int tag, int payType) {
     const std::string& transaction = params.getOrderId();
     const bool known = std::any_of(m_owedGrants.begin(), m_owedGrants.end(), [&transaction](const OwedGrant& owed) {
-        return !transaction.empty() && owed.params->getOrderId() == transaction;
+        return !transaction.empty() && owed.params.getOrderId() == transaction;
     });
     if (!known) {
-        m_owedGrants.push_back({std::make_shared<kelno::pay::PayParams>(params), tag, payType});
+        m_owedGrants.push_back({params, tag, payType});
     }
     kelno::logTag("Zy_Utils",
                   "the grant of transaction %s (pay id %d) cannot be saved; it is taken back and owed: the game "
@@ -282,16 +282,15 @@ void Zy_Utils::retryOwedGrants() {
     std::vector<OwedGrant> owed;
     owed.swap(m_owedGrants);
     for (std::size_t i = 0; i < owed.size(); ++i) {
-        const kelno::pay::PayParams& params = *owed[i].params;
+        const kelno::pay::PayParams& params = owed[i].params;
         if (isPurchaseGranted(params.getOrderId())) {
             // The store delivered it again meanwhile and that grant was kept.
             kelno::pay::PayManager::finishTransaction(params);
             continue;
         }
-        SaveBatch batch;
-        rememberGrantedPurchase(params.getOrderId());
-        PurchaseGoods::grant(params.getPayId(), owed[i].tag, owed[i].payType);
-        if (!batch.closeOrUndo()) {
+        // The goods themselves, not the order's dialog: the player may have left it long ago.
+        PayOrder order{0, params.getPayId(), owed[i].tag, nullptr};
+        if (!keepPurchase(params, order, owed[i].payType)) {
             // Still no save: this one and the rest wait for the next try.
             m_owedGrants.insert(m_owedGrants.end(), owed.begin() + static_cast<std::ptrdiff_t>(i), owed.end());
             return;
@@ -306,7 +305,7 @@ void Zy_Utils::retryOwedGrants() {
 std::vector<std::string> Zy_Utils::getOwedPurchases() const {
     std::vector<std::string> ids;
     for (const OwedGrant& owed : m_owedGrants) {
-        ids.push_back(owed.params->getOrderId());
+        ids.push_back(owed.params.getOrderId());
     }
     return ids;
 }
@@ -317,16 +316,14 @@ void Zy_Utils::showToast(const char* textKey) {
     const std::string text = getText(textKey);
     static int s_waiting = 0;
     const std::string key = "toast-" + std::to_string(++s_waiting);
-    auto shown = std::make_shared<bool>(false);
-    auto tryShow = [text, shown]() {
+    auto tryShow = [text]() {
         Scene* scene = Director::getInstance()->getRunningScene();
-        if (*shown || scene == nullptr || scene->getChildByTag(LayerManager::SCREEN_TAG) == nullptr) {
-            return *shown;
+        if (scene == nullptr || scene->getChildByTag(LayerManager::SCREEN_TAG) == nullptr) {
+            return false;
         }
         if (tower::Toast* toast = tower::Toast::create(text, 1.5f, 3, Vec2::ZERO)) {
             scene->addChild(toast, tower::Toast::Z_ORDER);
         }
-        *shown = true;
         return true;
     };
     if (tryShow()) {

@@ -1,5 +1,7 @@
 #include "KelnoServer.h"
 
+#include "kelno/core/TextUtils.h"
+
 #include <cstdio>
 
 using testsupport::RecordedRequest;
@@ -109,8 +111,7 @@ std::string headerOf(const RecordedRequest& request, const char* name) {
 
 std::string pageTitle(const std::string& key, const std::string& acceptLanguage) {
     // The first language named is the one preferred (WebKit writes them in order).
-    const std::string first = acceptLanguage.substr(0, acceptLanguage.find_first_of(",;"));
-    const bool chinese = first.size() >= 2 && (first.compare(0, 2, "zh") == 0 || first.compare(0, 2, "ZH") == 0);
+    const bool chinese = kelno::asciiLower(acceptLanguage).rfind("zh", 0) == 0;
     if (key == "notice") {
         return chinese ? "公告" : "Notice";
     }

@@ -6,9 +6,8 @@
 #include "kelno/ad/adapters/VideoAdapters.h"
 #include "kelno/ad/networks/SimulatedAdNetwork.h"
 #include "kelno/channel/MMChnlManager.h"
+#include "kelno/core/TextUtils.h"
 
-#include <algorithm>
-#include <cctype>
 #include <mutex>
 
 namespace kelno {
@@ -18,11 +17,6 @@ namespace {
 
 std::mutex s_instanceMutex;
 std::unique_ptr<ADManagerImplApple> s_instance;
-
-std::string lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
 
 // The channel configuration's "api": the address of the maker's own ad pages.
 std::string apiAddress() {
@@ -40,8 +34,8 @@ struct Dispatch {
 };
 
 Dispatch dispatchOf(const ADSourceItem* item) {
-    return Dispatch{lower(item->getPlacement()->type), lower(item->getSource()->agent), item->getPlacement()->code,
-                    item->getSource()->appid, item->getId()};
+    return Dispatch{asciiLower(item->getPlacement()->type), asciiLower(item->getSource()->agent),
+                    item->getPlacement()->code, item->getSource()->appid, item->getId()};
 }
 
 } // namespace
@@ -75,7 +69,7 @@ void ADManagerImplApple::init() {
 }
 
 void ADManagerImplApple::loadAdSource(const std::shared_ptr<ADSource>& source) {
-    if (lower(source->agent) == "baidu") {
+    if (asciiLower(source->agent) == "baidu") {
         AdBridge::getInstance()->baiduLoadConfig(source->appid, -1);
     }
 }
@@ -167,7 +161,7 @@ void ADManagerImplApple::openSourceItem(ADSourceItem* item, int, int width, int 
 }
 
 void ADManagerImplApple::closeSourceItem(ADSourceItem* item) {
-    const std::string agent = lower(item->getSource()->agent);
+    const std::string agent = asciiLower(item->getSource()->agent);
     AdBridge* bridge = AdBridge::getInstance();
     if (agent == "baidu") {
         bridge->baiduHiddenBanner();

@@ -9,6 +9,8 @@ namespace kelno {
 
 // The text without the blanks (space, tab, line ends, form feed, vertical tab) at either end.
 std::string trimBlanks(const std::string& text);
+// The text with its ASCII letters in lower case (names and addresses compared without regard to case).
+std::string asciiLower(std::string text);
 
 // RFC 4648 Base64 with "=" padding and no line breaks.
 std::string base64Encode(const std::string& bytes);

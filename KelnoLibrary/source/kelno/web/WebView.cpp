@@ -1,9 +1,8 @@
 #include "kelno/web/WebView.h"
 
 #include "kelno/core/Log.h"
+#include "kelno/core/TextUtils.h"
 
-#include <algorithm>
-#include <cctype>
 #include <utility>
 
 USING_NS_CC;
@@ -88,15 +87,9 @@ bool isWebAddress(const std::string& url) {
 }
 
 std::string originOf(const std::string& url) {
-    std::string scheme;
-    for (const char* known : {"http", "https"}) {
-        const std::string prefix = std::string(known) + "://";
-        if (url.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), url.begin(), [](char a, char b) {
-                return a == std::tolower(static_cast<unsigned char>(b));
-            })) {
-            scheme = known;
-        }
-    }
+    const std::string lowered = asciiLower(url.substr(0, 8));
+    const std::string scheme =
+        lowered.rfind("https://", 0) == 0 ? "https" : (lowered.rfind("http://", 0) == 0 ? "http" : "");
     if (scheme.empty()) {
         return std::string();
     }
@@ -125,9 +118,7 @@ std::string originOf(const std::string& url) {
     if (host.empty()) {
         return std::string();
     }
-    std::transform(host.begin(), host.end(), host.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return scheme + "://" + host + ":" + port;
+    return scheme + "://" + asciiLower(host) + ":" + port;
 }
 
 bool loadWebAddress(WebView& view, const std::string& url) {

@@ -4,13 +4,12 @@
 #include "kelno/ad/adapters/VBAdUtils.h"
 #include "kelno/core/Log.h"
 #include "kelno/core/ServiceClock.h"
+#include "kelno/core/TextUtils.h"
 #include "kelno/core/SysConfig.h"
 #include "kelno/core/TextUtils.h"
 
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
-#include <cctype>
 #include <cstdio>
 
 USING_NS_CC;
@@ -19,13 +18,6 @@ namespace kelno {
 namespace ad {
 
 namespace {
-
-// Agents and types are compared without regard to case, as the ad manager's dispatch does.
-std::string lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 std::string sixDecimals(double value) {
     char buffer[64];
@@ -198,8 +190,9 @@ void VBBannerSingleton::closedByPage() {
     if (ADManagerImpl* manager = ADManagerImpl::current()) {
         for (const std::shared_ptr<ADCache>& entry : manager->getOpenList()) {
             const ADSourceItem& item = *entry->item;
-            if (lower(item.getSource()->agent) == "lorp" && lower(item.getPlacement()->type) == "banner" &&
-                item.getStatus() == ADSourceItem::STATUS_SHOWN) {
+            // Agents and types are compared without regard to case, as the ad manager's dispatch does.
+            if (asciiLower(item.getSource()->agent) == "lorp" &&
+                asciiLower(item.getPlacement()->type) == "banner" && item.getStatus() == ADSourceItem::STATUS_SHOWN) {
                 // Taken before the close changes the list.
                 const std::string position = entry->position->name;
                 manager->closeAd(position);
