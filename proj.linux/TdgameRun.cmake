@@ -68,6 +68,25 @@ function(report_value var key default)
   endif()
 endfunction()
 
+# expect_logged(TEXT) fails unless the output of the last run (`output`) says TEXT.
+function(expect_logged text)
+  string(FIND "${output}" "${text}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the log does not say \"${text}\":\n${output}")
+  endif()
+endfunction()
+
+# case_fields(CASE NAME...) sets each NAME to its field of CASE, the fields separated by "|".
+function(case_fields case)
+  string(REPLACE "|" ";" fields "${case}")
+  set(index 0)
+  foreach(name ${ARGN})
+    list(GET fields ${index} value)
+    set(${name} "${value}" PARENT_SCOPE)
+    math(EXPR index "${index} + 1")
+  endforeach()
+endfunction()
+
 # record_changes(CHANGE...) sets before_KEY, for each CHANGE "KEY:DEFAULT:DELTA" (DEFAULT being the
 # value of a key never saved), to KEY's value in the report of the last run.
 function(record_changes)
