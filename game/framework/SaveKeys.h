@@ -17,7 +17,8 @@ std::string format(const char* pattern, int id);
 // newest last, at most GRANTED_PURCHASES_KEPT): a transaction the store delivers again (the game
 // stopped before it told the store it was finished, or an older copy of the store's file was put
 // back) is then finished without a second grant. The bound keeps the save small (an id is about 30
-// bytes) and is far beyond the purchases of a player's life, whose transactions are all remembered.
+// bytes, 16 KB for the whole list) and is far more than a player buys, so that in practice every
+// granted transaction is remembered.
 constexpr const char* GRANTED_PURCHASES = "k47";
 constexpr int GRANTED_PURCHASES_KEPT = 512;
 
