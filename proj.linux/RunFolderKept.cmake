@@ -112,11 +112,28 @@ if(CASE STREQUAL "holder-removed" OR CASE STREQUAL "holder-renamed")
   expect_gems(${gems} "${packs} packs paid for")
   file(REMOVE "${first_log}" "${walk}")
 elseif(CASE STREQUAL "unwritable")
-  # As the super-user the game runs as nobody; anyone else runs it as themselves.
+  # As the super-user the game runs as nobody; anyone else runs it as themselves. Where nobody cannot
+  # reach the game or its resources (a build below a private folder), it runs a copy of them in a
+  # temporary folder.
   set(as_player "")
+  set(game "${TDGAME}")
+  set(resources "${BUNDLE}")
+  set(copies "")
   execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
   if(uid EQUAL 0)
     set(as_player setpriv --reuid=65534 --regid=65534 --clear-groups)
+    execute_process(COMMAND ${as_player} sh -c "test -r \"$0/001.zpk\" && test -x \"$1\"" "${BUNDLE}" "${TDGAME}"
+                    RESULT_VARIABLE reachable)
+    if(NOT reachable EQUAL 0)
+      execute_process(COMMAND mktemp -d OUTPUT_VARIABLE copies OUTPUT_STRIP_TRAILING_WHITESPACE)
+      file(COPY "${TDGAME}" DESTINATION "${copies}")
+      file(COPY "${BUNDLE}/" DESTINATION "${copies}/bundle")
+      file(CHMOD_RECURSE "${copies}" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+           GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+      get_filename_component(name "${TDGAME}" NAME)
+      set(game "${copies}/${name}")
+      set(resources "${copies}/bundle")
+    endif()
   endif()
   # Each case: the folder the game is given, and the folder whose permissions keep it from writing.
   set(cases "${WORK}|${WORK}" "${WORK}/saves|${WORK}")
@@ -125,7 +142,7 @@ elseif(CASE STREQUAL "unwritable")
     write_save(k1=77 k17=105)
     folder_digest(before "${WORK}")
     file(CHMOD "${closed}" PERMISSIONS OWNER_READ OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-    execute_process(COMMAND ${as_player} "${TDGAME}" --headless --frames 30 --report --bundle "${BUNDLE}"
+    execute_process(COMMAND ${as_player} "${game}" --headless --frames 30 --report --bundle "${resources}"
                             --writable "${folder}"
                     RESULT_VARIABLE result OUTPUT_VARIABLE printed ERROR_VARIABLE said TIMEOUT 100)
     file(CHMOD "${closed}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
@@ -150,6 +167,9 @@ elseif(CASE STREQUAL "unwritable")
     run_tdgame_again(--headless --frames 30 --report)
     expect_report(k1=77 k17=105)
   endforeach()
+  if(copies)
+    file(REMOVE_RECURSE "${copies}")
+  endif()
 else()
   message(FATAL_ERROR "no case ${CASE}")
 endif()
