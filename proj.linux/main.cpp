@@ -42,6 +42,34 @@ std::string executableFolder(const char* argv0) {
     return self.parent_path().string();
 }
 
+// The message of a start on a folder the game cannot write: every save of the run would be lost, so
+// the game does not run there, and the player is told how to give it another folder.
+void showUnwritable(const HostOptions& options, const std::string& reason) {
+    StartProblem::show("your progress cannot be saved: the folder " + options.writable + " cannot be written (" +
+                           reason +
+                           "). Start the game with --writable and a folder you can write, for example "
+                           "--writable ~/tdgame-saves",
+                       !options.headless);
+}
+
+// Makes the writable folder when it is not there yet.
+bool makeWritableFolder(const HostOptions& options) {
+    std::error_code made;
+    std::filesystem::create_directories(options.writable, made);
+    if (!made) {
+        return true;
+    }
+    if (made == std::errc::permission_denied || made == std::errc::operation_not_permitted ||
+        made == std::errc::read_only_file_system) {
+        showUnwritable(options, made.message());
+    } else {
+        StartProblem::show("the writable folder " + options.writable + " cannot be made (" + made.message() +
+                               "). Start the game with --writable and a folder you can write",
+                           !options.headless);
+    }
+    return false;
+}
+
 // Takes the writable folder for this process. Nothing else of the folder is read or written before
 // it: a second game on the folder ends here, having changed nothing.
 bool takeWritableFolder(const HostOptions& options) {
@@ -57,6 +85,9 @@ bool takeWritableFolder(const HostOptions& options) {
                                "); only one game runs on a player's folder at a time. Close the other game, "
                                "or start this one with another --writable folder.",
                            !options.headless);
+        return false;
+    case kelno::FolderLock::Result::Unwritable:
+        showUnwritable(options, problem);
         return false;
     case kelno::FolderLock::Result::Failed:
         StartProblem::show("the writable folder " + options.writable + " cannot be locked for this game: " + problem,
@@ -102,14 +133,7 @@ int main(int argc, char** argv) {
     if (!resourcesAreSound(options)) {
         return 1;
     }
-    std::error_code made;
-    std::filesystem::create_directories(options.writable, made);
-    if (made) {
-        std::fprintf(stderr, "tdgame: cannot create the writable folder %s: %s\n", options.writable.c_str(),
-                     made.message().c_str());
-        return 1;
-    }
-    if (!takeWritableFolder(options)) {
+    if (!makeWritableFolder(options) || !takeWritableFolder(options)) {
         return 1;
     }
     kelno::EngineFileUtils::installFor(options.bundle, options.writable);

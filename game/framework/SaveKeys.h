@@ -15,9 +15,12 @@ std::string format(const char* pattern, int id);
 
 // The store transactions whose purchase has been granted (text: their ids separated by ",", the
 // newest last, at most GRANTED_PURCHASES_KEPT): a transaction the store delivers again (the game
-// stopped before it told the store it was finished) is then finished without a second grant.
+// stopped before it told the store it was finished, or an older copy of the store's file was put
+// back) is then finished without a second grant. The bound keeps the save small (an id is about 30
+// bytes, 16 KB for the whole list) and is far more than a player buys, so that in practice every
+// granted transaction is remembered.
 constexpr const char* GRANTED_PURCHASES = "k47";
-constexpr int GRANTED_PURCHASES_KEPT = 32;
+constexpr int GRANTED_PURCHASES_KEPT = 512;
 
 // The level reward won and not yet paid out (the pending reward; 0 none) and its currency (1 pig
 // coins, else gems): saved with the win's stars, paid by the level choice's after-win chain or, when

@@ -344,7 +344,8 @@ bool Zy_Utils::isPurchaseGranted(const std::string& transactionId) {
 }
 
 void Zy_Utils::rememberGrantedPurchase(const std::string& transactionId) {
-    // Only a transaction not yet finished can come again: the newest few are enough.
+    // Any transaction granted may come again, also long after it was finished: a copy of the store's
+    // file taken then and put back delivers it anew.
     addToSavedList(savekey::GRANTED_PURCHASES, transactionId, savekey::GRANTED_PURCHASES_KEPT);
 }
 

@@ -91,7 +91,7 @@ TEST_F(EngineFiles, ContentsStatuses) {
 TEST_F(EngineFiles, AudioPlaysPackagedSoundsFromTheirCopyAndOthersFromTheBundle) {
     bundleFile("sound/mp3/click.mp3", "click");
     const std::string win = kelno::resolveEngineAudioPath("sound/mp3/battle/Win.mp3");
-    EXPECT_EQ(win, documents.path() + "/sound_mp3_battle_Win.mp3");
+    EXPECT_EQ(win, documents.path() + "/" + ZpFileCache::COPIES_FOLDER + "/sound_mp3_battle_Win.mp3");
     EXPECT_EQ(readFile(win), noise(2000));
     EXPECT_EQ(kelno::resolveEngineAudioPath("sound/mp3/battle/Win.mp3"), win);
     EXPECT_EQ(kelno::resolveEngineAudioPath("sound/mp3/click.mp3"), bundle.path() + "/sound/mp3/click.mp3");
@@ -125,7 +125,7 @@ TEST_F(EngineFiles, TheAudioEnginePlaysPackagedSoundsFromOneCopyPerRun) {
     kelno::installAudioPathResolver();
     SimpleAudioEngine* audio = SimpleAudioEngine::getInstance();
     audio->clearCallRecord();
-    const std::string copy = documents.path() + "/sound_mp3_battle_Win.mp3";
+    const std::string copy = documents.path() + "/" + ZpFileCache::COPIES_FOLDER + "/sound_mp3_battle_Win.mp3";
 
     audio->playEffect("sound/mp3/battle/Win.mp3");
     ASSERT_TRUE(fileExists(copy));

@@ -1,5 +1,6 @@
-// The lock of a player's folder: one holder at a time, released with its holder however it ends,
-// never inherited by a program the holder starts, and a refused taker changes nothing.
+// The lock of a player's folder: one holder at a time, whatever becomes of the files in the folder,
+// released with its holder however it ends, never inherited by a program the holder starts, and a
+// refused taker changes nothing; a folder that cannot be written is not taken.
 #include "TestSupport.h"
 
 #include "kelno/core/FolderLock.h"
@@ -8,14 +9,22 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 using kelno::FolderLock;
+using testsupport::fileExists;
+using testsupport::readFile;
 using testsupport::TempDir;
+using testsupport::writeFile;
 
 namespace {
 
@@ -125,9 +134,158 @@ TEST(FolderLock, AProgramTheHolderStartsDoesNotKeepTheLock) {
     EXPECT_EQ(afterRelease, FolderLock::Result::Taken);
 }
 
-TEST(FolderLock, AFolderThatCannotHoldTheLockFileFails) {
+TEST(FolderLock, AFolderThatIsNotThereFails) {
     TempDir folder;
     std::string problem;
     EXPECT_EQ(tryTake(folder.file("missing/deeper"), &problem), FolderLock::Result::Failed);
-    EXPECT_NE(problem.find(FolderLock::FILE_NAME), std::string::npos) << problem;
+    EXPECT_NE(problem.find(folder.file("missing/deeper")), std::string::npos) << problem;
+}
+
+// The lock is the folder's own: the holder file removed, renamed or replaced while the holder runs
+// (by a player tidying the folder, a backup tool) leaves the folder locked.
+TEST(FolderLock, TheFolderStaysLockedWhateverBecomesOfTheHolderFile) {
+    const std::vector<std::string> fates = {"removed", "renamed", "replaced by a folder"};
+    for (const std::string& fate : fates) {
+        TempDir folder;
+        FolderLock first;
+        std::string problem;
+        ASSERT_EQ(first.take(folder.path(), problem), FolderLock::Result::Taken) << fate;
+        const std::string holderFile = FolderLock::pathIn(folder.path());
+        if (fate == "renamed") {
+            std::filesystem::rename(holderFile, folder.file("renamed"));
+        } else {
+            std::filesystem::remove(holderFile);
+            if (fate == "replaced by a folder") {
+                std::filesystem::create_directory(holderFile);
+            }
+        }
+        EXPECT_EQ(tryTake(folder.path(), &problem), FolderLock::Result::InUse) << fate << ": " << problem;
+        EXPECT_EQ(fate == "replaced by a folder", std::filesystem::is_directory(holderFile)) << fate;
+        EXPECT_EQ(fate == "renamed", fileExists(folder.file("renamed"))) << fate;
+    }
+}
+
+// An earlier version of the game locked the holder file alone: while one runs on the folder, the
+// folder is in use; the file it left behind (its process gone) keeps nobody out.
+TEST(FolderLock, TheFileOfAnEarlierVersionsLock) {
+    TempDir folder;
+    const std::string holderFile = FolderLock::pathIn(folder.path());
+    writeFile(holderFile, "4242\n");
+    const int earlier = ::open(holderFile.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(earlier, 0);
+    ASSERT_EQ(::flock(earlier, LOCK_EX | LOCK_NB), 0);
+    std::string problem;
+    EXPECT_EQ(tryTake(folder.path(), &problem), FolderLock::Result::InUse);
+    EXPECT_NE(problem.find("process 4242"), std::string::npos) << problem;
+    EXPECT_EQ(readFile(holderFile), "4242\n");
+    ::close(earlier);
+
+    FolderLock lock;
+    EXPECT_EQ(lock.take(folder.path(), problem), FolderLock::Result::Taken);
+    EXPECT_EQ(readFile(holderFile), std::to_string(::getpid()) + "\n");
+}
+
+// A holder file that is a folder or a link is neither followed nor written through: the start is
+// refused and the link's target keeps its content.
+TEST(FolderLock, AHolderFileThatIsNoPlainFileIsRefused) {
+    for (const bool link : {false, true}) {
+        TempDir folder;
+        const std::string holderFile = FolderLock::pathIn(folder.path());
+        writeFile(folder.file("UserDefault.xml"), "save");
+        if (link) {
+            std::filesystem::create_symlink("UserDefault.xml", holderFile);
+        } else {
+            std::filesystem::create_directory(holderFile);
+        }
+        std::string problem;
+        EXPECT_EQ(tryTake(folder.path(), &problem), FolderLock::Result::Failed) << link;
+        EXPECT_NE(problem.find(holderFile), std::string::npos) << problem;
+        EXPECT_EQ(readFile(folder.file("UserDefault.xml")), "save");
+        // Refused, it holds nothing: a start after the file is put right takes the folder.
+        std::filesystem::remove(holderFile);
+        EXPECT_EQ(tryTake(folder.path()), FolderLock::Result::Taken) << link;
+    }
+}
+
+// Starts racing for one folder within the same moment: exactly one takes it.
+TEST(FolderLock, OfStartsRacingForAFolderOneTakesIt) {
+    TempDir folder;
+    const int racers = 8;
+    // go: closed by the parent to start the race; answers: each racer's result; done: closed by the
+    // parent once every racer has answered, so that the winner holds the lock until then.
+    int go[2];
+    int answers[2];
+    int done[2];
+    ASSERT_EQ(::pipe(go), 0);
+    ASSERT_EQ(::pipe(answers), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    std::vector<pid_t> children;
+    for (int i = 0; i < racers; ++i) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(go[1]);
+            ::close(answers[0]);
+            ::close(done[1]);
+            char byte = 0;
+            if (::read(go[0], &byte, 1) != 0) {
+                ::_exit(1);
+            }
+            FolderLock lock;
+            std::string problem;
+            const FolderLock::Result result = lock.take(folder.path(), problem);
+            const char answer = result == FolderLock::Result::Taken   ? 't'
+                                : result == FolderLock::Result::InUse ? 'u'
+                                                                      : 'f';
+            if (::write(answers[1], &answer, 1) != 1 || ::read(done[0], &byte, 1) != 0) {
+                ::_exit(1);
+            }
+            ::_exit(0);
+        }
+        ASSERT_GT(child, 0);
+        children.push_back(child);
+    }
+    ::close(go[0]);
+    ::close(answers[1]);
+    ::close(done[0]);
+    // Closing the write end wakes every racer at once.
+    ::close(go[1]);
+    std::string told;
+    char answer = 0;
+    while (told.size() < static_cast<std::size_t>(racers) && ::read(answers[0], &answer, 1) == 1) {
+        told += answer;
+    }
+    ::close(answers[0]);
+    ::close(done[1]);
+    for (const pid_t child : children) {
+        ::waitpid(child, nullptr, 0);
+    }
+    EXPECT_EQ(std::count(told.begin(), told.end(), 't'), 1) << told;
+    EXPECT_EQ(std::count(told.begin(), told.end(), 'u'), racers - 1) << told;
+}
+
+// A folder the player cannot write would lose every save of the run: it is not taken, and nothing is
+// written in it.
+TEST(FolderLock, AFolderThatCannotBeWrittenIsNotTaken) {
+    TempDir parent;
+    const std::string folder = parent.file("saves");
+    std::filesystem::create_directory(folder);
+    ::chmod(parent.path().c_str(), 0755);
+    ::chmod(folder.c_str(), 0555);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Permissions do not hold for the super-user: the check takes another user's identity.
+    EXPECT_EXIT(
+        {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+                std::exit(2);
+            }
+            FolderLock lock;
+            std::string problem;
+            const bool refused = lock.take(folder, problem) == FolderLock::Result::Unwritable && !lock.isHeld();
+            const bool named = problem.find("Permission denied") != std::string::npos;
+            std::exit(refused && named ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_FALSE(fileExists(FolderLock::pathIn(folder)));
+    ::chmod(folder.c_str(), 0755);
+    EXPECT_EQ(tryTake(folder), FolderLock::Result::Taken);
 }

@@ -18,11 +18,16 @@ protected:
         ServicesFixture::SetUp();
         bundlePackage("001.zpk", {{"sound/mp3/battle/Win.mp3", noise(9000), true},
                                   {"click.wav", "click", false},
+                                  {"UserDefault.xml", "packaged", false},
                                   {"empty.mp3", "", false},
                                   {"Config/Tower.csv", text(5000), true}});
         cache()->addPackage("001.zpk");
     }
     ZpFileCache* cache() { return ZpFileCache::getInstance(); }
+    // Where the copy of a member flattened to this name is written.
+    std::string copyOf(const std::string& flatName) const {
+        return documents.path() + "/" + ZpFileCache::COPIES_FOLDER + "/" + flatName;
+    }
 };
 
 } // namespace
@@ -75,7 +80,7 @@ TEST_F(PackageCache, MissingOrCorruptPackagesAreNotMounted) {
 
 TEST_F(PackageCache, ExtractedCopyIsWrittenOncePerRunUnderAFlatName) {
     const std::string path = cache()->extractFile("sound/mp3/battle/Win.mp3");
-    EXPECT_EQ(path, documents.path() + "/sound_mp3_battle_Win.mp3");
+    EXPECT_EQ(path, copyOf("sound_mp3_battle_Win.mp3"));
     EXPECT_EQ(readFile(path), noise(9000));
     // The second use hands out the same path without writing again.
     std::filesystem::remove(path);
@@ -83,11 +88,22 @@ TEST_F(PackageCache, ExtractedCopyIsWrittenOncePerRunUnderAFlatName) {
     EXPECT_FALSE(fileExists(path));
 
     const std::string click = cache()->extractFile("click.wav");
-    EXPECT_EQ(click, documents.path() + "/click.wav");
+    EXPECT_EQ(click, copyOf("click.wav"));
     EXPECT_EQ(readFile(click), "click");
-    // The copies go when the cache goes.
+    // The copies go when the cache goes, and so does their folder.
     ZpFileCache::destroyInstance();
     EXPECT_FALSE(fileExists(click));
+    EXPECT_FALSE(std::filesystem::exists(documents.file(ZpFileCache::COPIES_FOLDER)));
+}
+
+// A member named like a file of the player's is copied into the copies' own folder, never over it.
+TEST_F(PackageCache, ACopyNeverTakesTheNameOfThePlayersFile) {
+    writeFile(documents.file("UserDefault.xml"), "save");
+    const std::string path = cache()->extractFile("UserDefault.xml");
+    EXPECT_EQ(path, copyOf("UserDefault.xml"));
+    EXPECT_EQ(readFile(path), "packaged");
+    ZpFileCache::destroyInstance();
+    EXPECT_EQ(readFile(documents.file("UserDefault.xml")), "save");
 }
 
 // A run that does not end (a crash, a kill) leaves its copies behind; the next start removes them,
@@ -99,27 +115,75 @@ TEST_F(PackageCache, CopiesLeftByARunThatDidNotEndAreRemovedAtTheNextStart) {
     writeFile(documents.file("other.mp3"), "not a copy");
     // The folder as the run left it, before its end would have removed the copies.
     TempDir crashed;
-    for (const auto& entry : std::filesystem::directory_iterator(documents.path())) {
-        std::filesystem::copy(entry.path(), std::filesystem::path(crashed.path()) / entry.path().filename());
-    }
-    // Lines that are no plain name of the folder itself are not followed.
-    writeFile(crashed.file(ZpFileCache::COPIES_LIST),
-              readFile(crashed.file(ZpFileCache::COPIES_LIST)) + "sub/inner.mp3\n..\n\n");
-    std::filesystem::create_directory(crashed.file("sub"));
-    writeFile(crashed.file("sub/inner.mp3"), "inner");
+    std::filesystem::copy(documents.path(), crashed.path(), std::filesystem::copy_options::recursive);
     ZpFileCache::destroyInstance();
 
     kelno::FileUtils::getInstance()->setWritablePath(crashed.path() + "/");
     EXPECT_EQ(ZpFileCache::removeLeftoverCopies(), 2);
-    EXPECT_FALSE(fileExists(crashed.file("sound_mp3_battle_Win.mp3")));
-    EXPECT_FALSE(fileExists(crashed.file("click.wav")));
+    EXPECT_FALSE(std::filesystem::exists(crashed.file(ZpFileCache::COPIES_FOLDER)));
     EXPECT_FALSE(fileExists(crashed.file(ZpFileCache::COPIES_LIST)));
     EXPECT_EQ(readFile(crashed.file("UserDefault.xml")), "save");
     EXPECT_EQ(readFile(crashed.file("other.mp3")), "not a copy");
-    EXPECT_EQ(readFile(crashed.file("sub/inner.mp3")), "inner");
     // A clean end leaves nothing to remove.
     EXPECT_EQ(ZpFileCache::removeLeftoverCopies(), 0);
     EXPECT_FALSE(fileExists(documents.file(ZpFileCache::COPIES_LIST)));
+}
+
+// The list of copies removes sound copies only: the copies folder's files and the copies an earlier
+// version wrote beside the save ("sound_..."). A line naming anything else (the save, the store's
+// purchases, the folder's lock, a path elsewhere) is logged and its file left as it is; so is a line
+// naming a copy through a copies folder that is a link.
+TEST_F(PackageCache, TheListOfCopiesRemovesNothingButSoundCopies) {
+    struct Case {
+        const char* line;
+        const char* file; // the file the line would reach, made before the start
+        bool removed;
+    };
+    const Case cases[] = {
+        {"sound-copies/sound_mp3_battle_Win.mp3", "sound-copies/sound_mp3_battle_Win.mp3", true},
+        {"sound_mp3_battle_Lose.mp3", "sound_mp3_battle_Lose.mp3", true},
+        {"UserDefault.xml", "UserDefault.xml", false},
+        {"SandboxStore.txt", "SandboxStore.txt", false},
+        {".folder-lock", ".folder-lock", false},
+        {"KelnoPrefs.xml", "KelnoPrefs.xml", false},
+        {"click.wav", "click.wav", false},
+        {"sub/sound_inner.mp3", "sub/sound_inner.mp3", false},
+        {"sound-copies/../SandboxStore.txt", "SandboxStore.txt", false},
+        {"sound-copies/sub/inner.mp3", "sound-copies/sub/inner.mp3", false},
+        {"..", "", false},
+        {"sound-copies", "", false},
+    };
+    std::filesystem::create_directories(documents.file("sound-copies/sub"));
+    std::filesystem::create_directories(documents.file("sub"));
+    std::string list;
+    for (const Case& c : cases) {
+        list += std::string(c.line) + "\n";
+        if (*c.file != '\0' && !fileExists(documents.file(c.file))) {
+            writeFile(documents.file(c.file), c.file);
+        }
+    }
+    writeFile(documents.file(ZpFileCache::COPIES_LIST), list);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(ZpFileCache::removeLeftoverCopies(), 2);
+    const std::string log = testing::internal::GetCapturedStdout();
+    for (const Case& c : cases) {
+        if (*c.file != '\0') {
+            EXPECT_EQ(fileExists(documents.file(c.file)), !c.removed) << c.line;
+        }
+        EXPECT_EQ(log.find(std::string(" names ") + c.line + ", which is no sound copy") == std::string::npos,
+                  c.removed)
+            << c.line << "\n"
+            << log;
+    }
+    EXPECT_FALSE(fileExists(documents.file(ZpFileCache::COPIES_LIST)));
+}
+
+TEST_F(PackageCache, ACopiesFolderThatIsALinkIsNotFollowed) {
+    writeFile(documents.file("UserDefault.xml"), "save");
+    std::filesystem::create_directory_symlink(".", documents.file(ZpFileCache::COPIES_FOLDER));
+    writeFile(documents.file(ZpFileCache::COPIES_LIST), "sound-copies/UserDefault.xml\n");
+    EXPECT_EQ(ZpFileCache::removeLeftoverCopies(), 0);
+    EXPECT_EQ(readFile(documents.file("UserDefault.xml")), "save");
 }
 
 TEST_F(PackageCache, CopyThatCannotBeWrittenGivesNoPath) {
@@ -129,6 +193,6 @@ TEST_F(PackageCache, CopyThatCannotBeWrittenGivesNoPath) {
 
 TEST_F(PackageCache, AudioPathIsTheCopyOrElseTheEnginesFullPath) {
     auto enginePath = [](const std::string& path) { return "/engine/" + path; };
-    EXPECT_EQ(kelno::resolveAudioPath("click.wav", enginePath), documents.path() + "/click.wav");
+    EXPECT_EQ(kelno::resolveAudioPath("click.wav", enginePath), copyOf("click.wav"));
     EXPECT_EQ(kelno::resolveAudioPath("sound/other.mp3", enginePath), "/engine/sound/other.mp3");
 }

@@ -12,6 +12,7 @@
 #include "PurchaseGoods.h"
 #include "QuickPigCoinShopLayer.h"
 #include "QuickShopLayer.h"
+#include "SaveKeys.h"
 #include "ShopLayer.h"
 #include "TimeLimitGiftLayer.h"
 #include "Toast.h"
@@ -542,14 +543,31 @@ TEST_F(PurchaseTest, APurchaseTheBalanceCannotTakeIsRefusedBeforeItIsPaid) {
 }
 
 TEST_F(PurchaseTest, TheNewestGrantedTransactionsAreRemembered) {
-    for (int transaction = 1; transaction <= 40; ++transaction) {
-        answer(0, 30, "0:0", std::to_string(transaction));
+    const int kept = savekey::GRANTED_PURCHASES_KEPT;
+    for (int transaction = 1; transaction <= kept + 8; ++transaction) {
+        utils()->addToSavedList(savekey::GRANTED_PURCHASES, std::to_string(transaction), kept);
     }
     std::string expected;
-    for (int transaction = 9; transaction <= 40; ++transaction) {
+    for (int transaction = 9; transaction <= kept + 8; ++transaction) {
         expected += (expected.empty() ? "" : ",") + std::to_string(transaction);
     }
     EXPECT_EQ(utils()->getStringForKey("k47", ""), expected);
+}
+
+// A copy of the store's file taken while a purchase was unfinished, put back after many purchases
+// more, delivers that purchase again: it is finished without a second grant, whether its id is an
+// earlier version's number or a time and a random part.
+TEST_F(PurchaseTest, ATransactionDeliveredAgainLongAfterItsGrantIsNotGrantedAgain) {
+    for (const std::string first : {"7", "1765636652123-9f3a2c1b4e5d6a7f"}) {
+        answer(0, 30, "0:0", first);
+        for (int later = 1; later <= 100; ++later) {
+            answer(0, 30, "0:0", first + "-" + std::to_string(later));
+        }
+        const int coins = utils()->getCoins();
+        answer(0, 30, "0:0", first);
+        EXPECT_EQ(utils()->getCoins(), coins) << first;
+        EXPECT_EQ(fwtest::savedOnDisk(*writable, "k1"), std::to_string(coins)) << first;
+    }
 }
 
 // A purchase whose amount does not read from the game's tables (the game configuration missing or

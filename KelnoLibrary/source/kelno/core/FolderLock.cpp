@@ -11,10 +11,16 @@ namespace kelno {
 
 namespace {
 
-// The holder's process id as its lock file holds it ("" when it holds none that reads).
-std::string holderOf(int fd) {
+// The holder's process id as the holder file in the folder holds it ("" when it holds none that
+// reads). The file is only read: a start that finds the folder in use changes nothing in it.
+std::string holderIn(int folderFd) {
+    const int fd = ::openat(folderFd, FolderLock::FILE_NAME, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) {
+        return std::string();
+    }
     char text[24] = {};
     const ssize_t read = ::pread(fd, text, sizeof text - 1, 0);
+    ::close(fd);
     if (read <= 0) {
         return std::string();
     }
@@ -34,6 +40,16 @@ int lockWithoutWaiting(int fd) {
     return result;
 }
 
+// The reasons a folder cannot be written to: its permissions, a read-only or immutable file system.
+bool deniesWriting(int error) {
+    return error == EACCES || error == EPERM || error == EROFS;
+}
+
+std::string inUseBy(int folderFd) {
+    const std::string holder = holderIn(folderFd);
+    return holder.empty() ? "another process holds it" : "process " + holder + " holds it";
+}
+
 } // namespace
 
 FolderLock::~FolderLock() {
@@ -51,28 +67,62 @@ FolderLock::Result FolderLock::take(const std::string& folder, std::string& prob
     if (isHeld()) {
         return Result::Taken;
     }
-    const std::string path = pathIn(folder);
     // Close-on-exec: a program the game starts (the browser for a link) must not inherit the lock and
     // keep the folder locked after the game has ended.
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0) {
-        problem = "cannot open " + path + ": " + std::strerror(errno);
-        return Result::Failed;
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0) {
+        const int error = errno;
+        problem = "cannot open the folder " + folder + ": " + std::strerror(error);
+        return deniesWriting(error) ? Result::Unwritable : Result::Failed;
     }
-    if (lockWithoutWaiting(fd) != 0) {
+    if (lockWithoutWaiting(folderFd) != 0) {
         const int error = errno;
         if (error == EWOULDBLOCK) {
-            const std::string holder = holderOf(fd);
-            problem = holder.empty() ? "another process holds " + path : "process " + holder + " holds " + path;
-            ::close(fd);
+            problem = inUseBy(folderFd);
+            ::close(folderFd);
             return Result::InUse;
         }
+        ::close(folderFd);
+        problem = "cannot lock " + folder + ": " + std::strerror(error);
+        return Result::Failed;
+    }
+    // A folder the game cannot write would lose every save of the run: checked before the game runs.
+    // The effective ids decide, as for the writes themselves.
+    if (::faccessat(folderFd, ".", W_OK, AT_EACCESS) != 0) {
+        const int error = errno;
+        ::close(folderFd);
+        problem = std::strerror(error);
+        return deniesWriting(error) ? Result::Unwritable : Result::Failed;
+    }
+    m_folderFd = folderFd;
+    const Result holder = takeHolderFile(folder, problem);
+    if (holder != Result::Taken) {
+        release();
+    }
+    return holder;
+}
+
+FolderLock::Result FolderLock::takeHolderFile(const std::string& folder, std::string& problem) {
+    const std::string path = pathIn(folder);
+    // Never through a link: the process id is written into this file and no other.
+    const int fd = ::openat(m_folderFd, FILE_NAME, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    if (fd < 0) {
+        const int error = errno;
+        problem = "cannot open " + path + ": " + std::strerror(error);
+        return deniesWriting(error) ? Result::Unwritable : Result::Failed;
+    }
+    if (lockWithoutWaiting(fd) != 0) {
+        // Only a game of an earlier version, which locked this file alone, holds it now.
+        const int error = errno;
         ::close(fd);
+        if (error == EWOULDBLOCK) {
+            problem = inUseBy(m_folderFd);
+            return Result::InUse;
+        }
         problem = "cannot lock " + path + ": " + std::strerror(error);
         return Result::Failed;
     }
-    m_fd = fd;
-    // Only the holder writes the file: a start that finds the folder in use changes nothing in it.
+    m_holderFd = fd;
     const std::string pid = std::to_string(::getpid()) + "\n";
     if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, pid.data(), pid.size(), 0) != static_cast<ssize_t>(pid.size())) {
         // The lock holds all the same; only the message of a second start loses the holder's id.
@@ -82,9 +132,13 @@ FolderLock::Result FolderLock::take(const std::string& folder, std::string& prob
 }
 
 void FolderLock::release() {
-    if (m_fd >= 0) {
-        ::close(m_fd);
-        m_fd = -1;
+    if (m_holderFd >= 0) {
+        ::close(m_holderFd);
+        m_holderFd = -1;
+    }
+    if (m_folderFd >= 0) {
+        ::close(m_folderFd);
+        m_folderFd = -1;
     }
 }
 

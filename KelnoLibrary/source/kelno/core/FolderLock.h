@@ -1,9 +1,15 @@
-// One process on one player's folder: an exclusive lock on a file of the writable folder, held for
-// the life of the process. Every save writer rewrites whole files (through one fixed temporary name),
-// so two processes on one folder would each overwrite what the other kept. The lock is the system's
-// (flock): it goes with the process however the process ends (an exit, a crash, SIGKILL), so a folder
-// is never left locked by a game that is gone. The lock file itself stays in the folder; it holds the
-// process id of its last holder, for the message of a start that finds the folder in use.
+// One process on one player's folder: an exclusive lock on the folder itself, held for the life of
+// the process. Every save writer rewrites whole files (through one fixed temporary name), so two
+// processes on one folder would each overwrite what the other kept. The lock is the system's (flock)
+// on the folder, not on a file in it: a file can be removed or renamed while a game runs, and a second
+// start would then lock a new file of that name and run beside it. It goes with the process however
+// the process ends (an exit, a crash, SIGKILL), so a folder is never left locked by a game that is
+// gone.
+//
+// The file FILE_NAME in the folder holds the process id of the last holder, for the message of a
+// start that finds the folder in use. Earlier versions of the game locked that file instead of the
+// folder: it is locked too, so that a game of an earlier version still running on the folder keeps
+// this one out (and the other way round).
 #pragma once
 
 #include <string>
@@ -13,9 +19,10 @@ namespace kelno {
 class FolderLock {
 public:
     enum class Result {
-        Taken, // this object holds the folder now
-        InUse, // another open of the lock file (another process) holds it; nothing was changed
-        Failed // the lock file cannot be opened or locked (see the problem text)
+        Taken,      // this object holds the folder now
+        InUse,      // another process (or another lock object) holds it; nothing was changed
+        Unwritable, // the folder cannot be written (see the problem text); nothing was changed
+        Failed      // the folder cannot be opened or locked (see the problem text)
     };
 
     FolderLock() = default;
@@ -25,18 +32,21 @@ public:
     FolderLock& operator=(const FolderLock&) = delete;
 
     // Takes the lock of the folder without waiting. On InUse the problem text names the holder's
-    // process id when the lock file holds one, on Failed the system's reason.
+    // process id when the holder file holds one; on Unwritable and Failed it gives the system's reason.
     Result take(const std::string& folder, std::string& problem);
-    bool isHeld() const { return m_fd >= 0; }
+    bool isHeld() const { return m_folderFd >= 0; }
     void release();
 
-    // The lock file's path in a folder.
+    // The holder file's path in a folder.
     static std::string pathIn(const std::string& folder);
 
     static constexpr const char* FILE_NAME = ".folder-lock";
 
 private:
-    int m_fd = -1;
+    Result takeHolderFile(const std::string& folder, std::string& problem);
+
+    int m_folderFd = -1;
+    int m_holderFd = -1;
 };
 
 } // namespace kelno

@@ -3,8 +3,11 @@
 #include "kelno/core/FileUtils.h"
 #include "kelno/core/Log.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <mutex>
 
@@ -17,10 +20,34 @@ std::string copiesListPath() {
     return kelno::FileUtils::getInstance()->getWritablePath() + ZpFileCache::COPIES_LIST;
 }
 
-// Only a plain file name of the writable folder itself is ever removed from the list's lines.
+std::string copiesFolderPath() {
+    return kelno::FileUtils::getInstance()->getWritablePath() + ZpFileCache::COPIES_FOLDER;
+}
+
+// A plain file name: no folder of its own, and not one of the names that stand for folders.
 bool isPlainName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-           name != ZpFileCache::COPIES_LIST;
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
+// Earlier versions wrote each copy beside the save under its member name flattened: every sound of
+// the game lies under "sound/", so each of their copies begins with this.
+constexpr const char* EARLIER_COPY_PREFIX = "sound_";
+
+// The copies folder is a folder of its own (or gone already), not a link that could lead back to the
+// player's files.
+bool copiesFolderIsItsOwn() {
+    struct stat status {};
+    return ::lstat(copiesFolderPath().c_str(), &status) != 0 || S_ISDIR(status.st_mode);
+}
+
+// Whether a line of the copies list names a sound copy of the game, the only files it removes: a
+// file of the copies folder, or an earlier version's copy in the writable folder itself.
+bool namesSoundCopy(const std::string& line) {
+    const std::string folder = std::string(ZpFileCache::COPIES_FOLDER) + "/";
+    if (line.compare(0, folder.size(), folder) == 0) {
+        return isPlainName(line.substr(folder.size())) && copiesFolderIsItsOwn();
+    }
+    return isPlainName(line) && line.compare(0, std::strlen(EARLIER_COPY_PREFIX), EARLIER_COPY_PREFIX) == 0;
 }
 
 } // namespace
@@ -47,6 +74,8 @@ ZpFileCache::~ZpFileCache() {
     }
     if (!m_extracted.empty()) {
         std::remove(copiesListPath().c_str());
+        // Only when empty: nothing but copies is ever removed.
+        std::remove(copiesFolderPath().c_str());
     }
 }
 
@@ -60,12 +89,21 @@ int ZpFileCache::removeLeftoverCopies() {
     int removed = 0;
     std::string name;
     while (std::getline(list, name)) {
-        if (isPlainName(name) && std::remove((folder + name).c_str()) == 0) {
+        if (name.empty()) {
+            continue;
+        }
+        if (!namesSoundCopy(name)) {
+            kelno::logTag("FileLog", "%s names %s, which is no sound copy of the game; it is left as it is",
+                          listPath.c_str(), name.c_str());
+            continue;
+        }
+        if (std::remove((folder + name).c_str()) == 0) {
             ++removed;
         }
     }
     list.close();
     std::remove(listPath.c_str());
+    std::remove(copiesFolderPath().c_str());
     if (removed > 0) {
         kelno::logTag("FileLog", "removed %d sound copies left in %s by a run that did not end", removed,
                       folder.c_str());
@@ -152,12 +190,15 @@ std::string ZpFileCache::extractFile(const std::string& name) {
     }
     std::string flatName = name;
     std::replace(flatName.begin(), flatName.end(), '/', '_');
-    const std::string path = kelno::FileUtils::getInstance()->getWritablePath() + flatName;
+    const std::string listed = std::string(COPIES_FOLDER) + "/" + flatName;
+    const std::string path = kelno::FileUtils::getInstance()->getWritablePath() + listed;
     // Named before it exists: a run that ends before the copy is removed leaves a name to find it by.
     {
         std::ofstream list(copiesListPath(), std::ios::app);
-        list << flatName << '\n';
+        list << listed << '\n';
     }
+    // Already there, or made now; a folder that cannot be made leaves the copy unwritten below.
+    ::mkdir(copiesFolderPath().c_str(), 0755);
     std::FILE* file = std::fopen(path.c_str(), "w+b");
     if (file == nullptr) {
         return {};

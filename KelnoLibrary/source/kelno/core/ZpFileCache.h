@@ -36,17 +36,23 @@ public:
     // capacity (nothing is read then).
     std::uint32_t getData(const std::string& name, unsigned char* buffer, std::size_t capacity) const;
 
-    // Path of a copy of the member in the writable folder ("/" in the name becomes "_"), written
-    // once per run; "" when the member is missing or empty or the copy cannot be written. Each copy
-    // is named in the list COPIES_LIST beside it before it is written, so that the copies of a run
-    // that did not end (a crash, a kill) can be found again.
+    // Path of a copy of the member in the folder COPIES_FOLDER of the writable folder ("/" in the
+    // name becomes "_"), written once per run; "" when the member is missing or empty or the copy
+    // cannot be written. The copies have a folder of their own, so that no member name can stand for
+    // a file of the player's (the save, the store's purchases). Each copy is named in the list
+    // COPIES_LIST beside that folder before it is written, so that the copies of a run that did not
+    // end (a crash, a kill) can be found again.
     std::string extractFile(const std::string& name);
 
     // Removes the copies that a run which did not end left in the writable folder (those named in
-    // its list), and the list; answers how many were removed. The start-up calls it once.
+    // its list), and the list; answers how many were removed. Only sound copies are removed: a line
+    // that names a file of COPIES_FOLDER, or a copy of an earlier version (which wrote the game's
+    // sounds, all under "sound/", beside the save as "sound_..."); any other line is logged and the
+    // file it names left alone. The start-up calls it once.
     static int removeLeftoverCopies();
 
     static constexpr const char* COPIES_LIST = ".extracted-copies";
+    static constexpr const char* COPIES_FOLDER = "sound-copies";
 
 private:
     ZpFileCache() = default;
