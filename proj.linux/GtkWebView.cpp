@@ -400,7 +400,7 @@ private:
             // The server redirected the address the game asked for (an http address moved to https,
             // say). No page has been shown in the view yet, so nothing but that address's server
             // can have sent it there: the view keeps to the site where the redirects end.
-            kelno::logTag("WebView", "the address asked for moved to another site, the view keeps to it: %s",
+            kelno::logTag("WebView", "the address asked for was redirected to another site, the view's own: %s",
                           url.c_str());
             m_origin = site;
         }
