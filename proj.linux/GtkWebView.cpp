@@ -187,6 +187,8 @@ public:
         restackViews();
     }
 
+    void followOtherSites() override { m_keepsToSite = false; }
+
     void removeFromSuperview() override {
         m_delegate = nullptr;
         m_removed = true;
@@ -322,6 +324,7 @@ private:
         }
         if (event == WEBKIT_LOAD_COMMITTED) {
             // Another document is shown: the bridge of the last one answers no more.
+            self->m_shown = true;
             self->m_bridge.reset();
             self->m_token.clear();
             self->reportStart();
@@ -359,11 +362,11 @@ private:
         }
     }
 
-    // The view keeps to the site the game asked for. Frames inside a page load what they like; a
-    // page of another site in the view itself is refused when its answer comes (only then does
-    // WebKit say that it is the view's own page and not a frame's), and it goes to the delegate
-    // when the player tapped for it. A new window is never opened: a tapped one goes to the
-    // delegate too.
+    // The view keeps to its site unless it follows other sites. Frames inside a page load what they
+    // like; a page of another site in the view itself is refused when its answer comes (only then
+    // does WebKit say that it is the view's own page and not a frame's, and where the server's
+    // redirects end), and it goes to the delegate when the player tapped for it. A new window is
+    // never opened: a tapped one goes to the delegate too.
     static gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                    gpointer data) {
         auto* self = static_cast<GtkWebView*>(data);
@@ -380,7 +383,7 @@ private:
             self->handOver(url, tapped, "a new window");
             return TRUE;
         }
-        if (tapped && kelno::web::originOf(url) != self->m_origin) {
+        if (tapped && self->m_keepsToSite && kelno::web::originOf(url) != self->m_origin) {
             self->m_tapped = url;
         }
         return FALSE;
@@ -389,8 +392,19 @@ private:
     gboolean decideResponse(WebKitResponsePolicyDecision* decision) {
         const char* target = webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(decision));
         const std::string url = target != nullptr ? target : "";
-        if (!webkit_response_policy_decision_is_main_frame_main_resource(decision) ||
-            (!m_origin.empty() && kelno::web::originOf(url) == m_origin)) {
+        if (!webkit_response_policy_decision_is_main_frame_main_resource(decision)) {
+            return FALSE;
+        }
+        const std::string site = kelno::web::originOf(url);
+        if (!m_shown && !site.empty() && site != m_origin) {
+            // The server redirected the address the game asked for (an http address moved to https,
+            // say). No page has been shown in the view yet, so nothing but that address's server
+            // can have sent it there: the view keeps to the site where the redirects end.
+            kelno::logTag("WebView", "the address asked for was redirected to another site, the view's own: %s",
+                          url.c_str());
+            m_origin = site;
+        }
+        if (!m_keepsToSite || (!m_origin.empty() && site == m_origin)) {
             return FALSE;
         }
         webkit_policy_decision_ignore(WEBKIT_POLICY_DECISION(decision));
@@ -441,13 +455,17 @@ private:
     bool m_removed = false;
     // A page was asked for (the view is not shown before).
     bool m_asked = false;
+    // A page has been shown in the view (its site is settled from then on).
+    bool m_shown = false;
+    // Pages of other sites are refused; a view without a bridge may follow them instead.
+    bool m_keepsToSite = true;
     bool m_covering = false;
     bool m_loading = false;
     // A load has started and the delegate has not heard of it yet.
     bool m_startPending = false;
     // The load under way was refused here (a page of another site).
     bool m_refused = false;
-    // The site of the address the game asked for.
+    // The view's site: that of the address the game asked for, or of where its redirects ended.
     std::string m_origin;
     // The address of another site the player last tapped for.
     std::string m_tapped;

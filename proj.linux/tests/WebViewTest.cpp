@@ -1,7 +1,8 @@
 // The web views of the desktop game, for real: WebKitGTK pages from a local server with the page
 // bridge `bd_ops_bt` both ways (getParams, the page's calls, the game's calls of "resume" and
-// "showPage"), the maker's interstitial and banner ads, an ad that tries to leave its site, the
-// local server's pages in the frames the game gives them, and a notice page with its failure alert.
+// "showPage"), the maker's interstitial and banner ads, an ad that tries to leave its site and one
+// whose address redirects, the local server's pages in the frames the game gives them, and notice
+// pages: their failure alert, and their redirects and links to other sites followed.
 // Runs under an X server (xvfb-run); the player's taps are real X input.
 #include "GtkWebView.h"
 #include "HttpTestServer.h"
@@ -441,6 +442,12 @@ std::string fill(std::string text, const std::string& other, const std::string& 
     return text;
 }
 
+// The last request the server had for the path carries the query.
+bool heard(const testsupport::HttpTestServer& where, const std::string& path, const std::string& query) {
+    const auto asked = where.requests(path);
+    return !asked.empty() && asked.back().target == path + query;
+}
+
 // An ad keeps to the site the game loaded it from: no page of another site is shown in its view or
 // gets its bridge, whether the ad sends itself there, a frame of another site sends the whole view
 // there, or the player taps a link. What the player tapped for, and a new window, goes to the
@@ -544,7 +551,7 @@ TEST_F(WebViewTest, AnAdKeepsToItsOwnSite) {
         auto* banner = kelno::ad::VBBannerSingleton::shared();
         banner->createBanner(url(path + query), "app", "code", "3", 400, 200, 0, 0);
         const auto seen = [&](testsupport::HttpTestServer& where, const std::string& what) {
-            return !where.requests(what).empty() && where.requests(what).back().target == what + query;
+            return heard(where, what, query);
         };
         ASSERT_TRUE(runUntil([&]() { return seen(server, "/ready"); }));
         if (c.tap) {
@@ -575,6 +582,143 @@ TEST_F(WebViewTest, AnAdKeepsToItsOwnSite) {
         EXPECT_FALSE(seen(other, "/arrived"));
         EXPECT_EQ(opened, links);
         EXPECT_FLOAT_EQ(banner->getWebView()->getAlpha(), 1);
+    }
+}
+
+// A page of another site that a notice page goes to: it tells its server it was shown.
+const char* const ELSEWHERE_PAGE = R"(<html><head><title>elsewhere</title></head><body>elsewhere<script>
+new Image().src = "/shown" + location.search;
+</script></body></html>)";
+
+// A notice or activity page has no bridge and is followed wherever it goes: when the channel's
+// address is redirected to another site (an http address moved to https, say), when the player taps
+// a link to another site and when the page sends itself there, the other site's page is shown in
+// the view and nothing goes to the system's browser.
+TEST_F(WebViewTest, ANoticeOrActivityPageIsFollowedToOtherSites) {
+    testsupport::HttpTestServer other;
+    other.route("/elsewhere.html", [](const RecordedRequest&) {
+        return Reply{200, ELSEWHERE_PAGE, {{"Content-Type", "text/html"}}};
+    });
+    enum class Opened { NOTICE, ACTIVITY, PUSHED };
+    struct Case {
+        const char* name;
+        Opened opened;    // the notice and activity pages from a channel address this site redirects
+        std::string body; // of the pushed page of this site ("%1": the other site's page)
+        bool tap;         // the player taps the middle of the pushed page once it is shown
+    };
+    const Case cases[] = {
+        {"the notice address redirects", Opened::NOTICE, "", false},
+        {"the activity address redirects", Opened::ACTIVITY, "", false},
+        {"a tapped link", Opened::PUSHED, std::string("<a ") + WHOLE + " href=\"%1\">go</a>", true},
+        {"the page sends itself there", Opened::PUSHED,
+         "<p>notice</p><script>setTimeout(function () { location.href = \"%1\"; }, 100);</script>", false},
+    };
+    for (std::size_t n = 0; n < std::size(cases); ++n) {
+        const Case& c = cases[n];
+        SCOPED_TRACE(c.name);
+        const std::string query = "?case=" + std::to_string(n);
+        const std::string otherPage = other.base() + "/elsewhere.html" + query;
+        opened.clear();
+        if (c.opened == Opened::PUSHED) {
+            const std::string path = "/notice" + std::to_string(n) + ".html";
+            const std::string page = "<html><body style=\"margin: 0\">" + fill(c.body, otherPage, "", "") +
+                                     "<script>new Image().src = \"/ready\" + location.search;</script></body></html>";
+            server.route(path, [page](const RecordedRequest&) {
+                return Reply{200, page, {{"Content-Type", "text/html"}}};
+            });
+            kelno::web::UIWebViewController::push("【公告】", url(path + query));
+        } else {
+            const char* tag = c.opened == Opened::NOTICE ? "headline" : "activity";
+            kelno::MMChnlManager::destroyInstance();
+            std::ofstream(bundle / "MMChnl.xml")
+                << "<response><Debug>1</Debug><" << tag << ">" << url("/redirect/302?to=" + otherPage) << "</" << tag
+                << "></response>";
+            kelno::MMChnlManager::getInstance()->init();
+            ASSERT_EQ(c.opened == Opened::NOTICE ? kelno::openNoticePage() : kelno::openActivityPage(), 1);
+        }
+        kelno::web::UIWebViewController* page = kelno::web::UIWebViewController::getPages().back().get();
+        const kelno::web::WebView* view = page->getWebView();
+        if (c.tap) {
+            ASSERT_TRUE(runUntil([&]() { return heard(server, "/ready", query) && !view->isLoading(); }));
+            harness->step();
+            tap(200, 200);
+        }
+        // Settled: the other site was asked for its page and the view loads nothing.
+        ASSERT_TRUE(runUntil([&]() { return heard(other, "/elsewhere.html", query) && !view->isLoading(); }));
+        EXPECT_TRUE(heard(other, "/shown", query));
+        WebKitWebView* shown = pageView(otherPage);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(evaluate(shown, "document.title"), "elsewhere");
+        EXPECT_FALSE(page->isIndicatorAnimating());
+        EXPECT_TRUE(kelno::view::ViewHost::findViews("alert").empty());
+        EXPECT_EQ(opened, std::vector<std::string>{});
+        kelno::web::UIWebViewController::popToRoot();
+        harness->step();
+    }
+}
+
+// An ad whose address the server redirects (an http address moved to https, say) before any page of
+// it is shown keeps to the site where the redirects end: its page there is shown with its bridge,
+// and from there a page of any other site, the one the game asked first included, is neither shown
+// nor given the bridge.
+TEST_F(WebViewTest, AnAdWhoseAddressRedirectsKeepsToWhereItEnds) {
+    testsupport::HttpTestServer end;
+    testsupport::HttpTestServer third;
+    for (testsupport::HttpTestServer* site : {&server, &third}) {
+        site->route("/other.html", [](const RecordedRequest&) {
+            return Reply{200, OTHER_PAGE, {{"Content-Type", "text/html"}}};
+        });
+    }
+    struct Case {
+        const char* name;
+        // Up to the ad's page on the end site: %1 the end site, %2 a third site, %3 the site asked first.
+        std::string address;
+        std::string leaveTo; // the site the ad sends itself to once shown, or "" to stay
+    };
+    const Case cases[] = {
+        {"the address redirects to another site", "%3/redirect/302?to=%1", ""},
+        {"the address redirects through a third site", "%3/redirect/302?to=%2/redirect/301?to=%1", ""},
+        {"the ad sends itself back to the site asked first", "%3/redirect/302?to=%1", "%3"},
+        {"the ad sends itself to a third site", "%3/redirect/302?to=%1", "%2"},
+    };
+    for (std::size_t n = 0; n < std::size(cases); ++n) {
+        const Case& c = cases[n];
+        SCOPED_TRACE(c.name);
+        const std::string query = "?case=" + std::to_string(n);
+        const std::string path = "/ad" + std::to_string(n) + ".html";
+        const auto sites = [&](const std::string& text) { return fill(text, end.base(), third.base(), server.base()); };
+        // Its download link names what its bridge's params say it is.
+        std::string onShow = "var p = JSON.parse(bd_ops_bt.getParams());"
+                             "bd_ops_bt.openUrl(JSON.stringify({download_url: \"http://127.0.0.1/dl?\" + p.apitype + "
+                             "\"&\" + location.search.substring(1)}));";
+        if (!c.leaveTo.empty()) {
+            onShow += "setTimeout(function () { location.href = \"" + sites(c.leaveTo) + "/other.html" + query +
+                      "\"; }, 100);";
+        }
+        char* body = g_strdup_printf(SITE_PAGE, "<p>ad</p>", onShow.c_str());
+        const std::string page = body;
+        g_free(body);
+        end.route(path, [page](const RecordedRequest&) { return Reply{200, page, {{"Content-Type", "text/html"}}}; });
+        opened.clear();
+        kelno::ad::VBBannerSingleton::reset();
+        auto* banner = kelno::ad::VBBannerSingleton::shared();
+        banner->createBanner(sites(c.address) + path + query, "app", "code", "3", 400, 200, 0, 0);
+        // Settled: the end site was asked for the ad and the view loads nothing. The banner is made
+        // opaque when its page has loaded.
+        ASSERT_TRUE(runUntil([&]() { return heard(end, path, query) && !banner->getWebView()->isLoading(); }));
+        ASSERT_FLOAT_EQ(banner->getWebView()->getAlpha(), 1);
+        ASSERT_TRUE(runUntil([&]() { return heard(end, "/ready", query); }));
+        if (!c.leaveTo.empty()) {
+            const testsupport::HttpTestServer& left = c.leaveTo == "%3" ? server : third;
+            ASSERT_TRUE(
+                runUntil([&]() { return heard(left, "/other.html", query) && !banner->getWebView()->isLoading(); }));
+        }
+        // The ad's own page answers the game; no page of another site was shown.
+        banner->getWebView()->callPageFunction("probe");
+        const auto arrived = [&]() { return heard(server, "/arrived", query) || heard(third, "/arrived", query); };
+        ASSERT_TRUE(runUntil([&]() { return heard(end, "/alive", query) || arrived(); }));
+        EXPECT_FALSE(arrived());
+        EXPECT_EQ(opened, std::vector<std::string>{"http://127.0.0.1/dl?banner&case=" + std::to_string(n)});
     }
 }
 

@@ -40,6 +40,7 @@ public:
     void callPageFunction(const std::string& name) override { called.push_back(name); }
     std::string getUserAgent() override { return "Scripted/1.0"; }
     void coverOtherViews() override { covering = true; }
+    void followOtherSites() override { followsOtherSites = true; }
     bool isLoading() const override { return false; }
 
     void finish() {
@@ -56,6 +57,7 @@ public:
     std::shared_ptr<kelno::web::PageBridge> bridge;
     bool removed = false;
     bool covering = false;
+    bool followsOtherSites = false;
 
 private:
     std::vector<ScriptedWebView*>& m_registry;
@@ -127,8 +129,9 @@ TEST_F(WebPagesTest, ThePageIsLaidOutOverTheWholeScreen) {
     ASSERT_EQ(views.size(), 1u);
     EXPECT_EQ(views[0]->loaded, std::vector<std::string>{"http://notice.example/n"});
     EXPECT_EQ(views[0]->getFrame(), cocos2d::Rect(0, 65, 568, 245));
-    // It covers the other web views (an ad banner).
+    // It covers the other web views (an ad banner), and without a bridge it goes wherever its links go.
     EXPECT_TRUE(views[0]->covering);
+    EXPECT_TRUE(views[0]->followsOtherSites);
     EXPECT_EQ(page->getChrome()->getFrame(), cocos2d::Rect(0, 0, 568, 320));
     EXPECT_EQ(page->getChrome()->getTexts().back(), "【公告】");
     // The close button runs from x 498 to 598, past the right edge.
@@ -280,6 +283,8 @@ TEST_F(WebPagesTest, ALoadedAdPageGetsItsBridgeAndIsStarted) {
     interstitial->showInterstial("http://ads.example/p", "app", "pcode", "11");
     ScriptedWebView* view = views.back();
     EXPECT_EQ(view->getFrame(), cocos2d::Rect(0, 0, 568, 320));
+    // A page with a bridge keeps to its site.
+    EXPECT_FALSE(view->followsOtherSites);
     view->finish();
     // Transparent until the page says it is ready; "resume", then "showPage".
     EXPECT_FLOAT_EQ(view->getAlpha(), 0);

@@ -120,6 +120,8 @@ void UIWebViewController::viewDidLoad() {
         m_webView = createWebView();
         m_webView->setFrame(Rect(0, 65, width, height - 75));
         m_webView->setDelegate(this);
+        // The page has no bridge: it is followed wherever its server and its links send it.
+        m_webView->followOtherSites();
         // The page covers the game, and with it the ads' web views (a banner), whenever they were made.
         m_webView->coverOtherViews();
     }

@@ -36,7 +36,8 @@ public:
     void webViewDidStartLoad(WebView* view) override;
     void webViewDidFinishLoad(WebView* view) override;
     void didFailLoadWithError(WebView* view, const std::string& error) override;
-    // A tapped link to another site or a new window: the system's browser, one every few seconds.
+    // A tapped new window (a link with a target, window.open): the system's browser, one every few
+    // seconds.
     void webViewOpensLink(WebView* view, const std::string& url) override;
 
     const std::string& getTitle() const { return m_title; }

@@ -45,6 +45,7 @@ public:
             },
             &target, 0, 0, 0, false, "kelno.web." + std::to_string(++counter));
     }
+    void followOtherSites() override {}
     void removeFromSuperview() override { m_delegate = nullptr; }
     void setPageBridge(std::shared_ptr<PageBridge>) override {}
     void callPageFunction(const std::string&) override {}

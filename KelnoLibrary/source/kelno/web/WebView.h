@@ -21,9 +21,9 @@ public:
     virtual void webViewDidStartLoad(WebView* view) = 0;
     virtual void webViewDidFinishLoad(WebView* view) = 0;
     virtual void didFailLoadWithError(WebView* view, const std::string& error) = 0;
-    // The player tapped a link to another site, or a page asked for a new window (window.open, a link
-    // with a target): the view shows neither; the delegate may hand the address to the system's
-    // browser.
+    // The player tapped a link to another site in a view that keeps to its site, or a page asked for
+    // a new window (window.open, a link with a target): the view shows neither; the delegate may hand
+    // the address to the system's browser.
     virtual void webViewOpensLink(WebView* view, const std::string& url) = 0;
 
 protected:
@@ -53,14 +53,20 @@ public:
     virtual void setAlpha(float alpha) = 0;
     virtual float getAlpha() const = 0;
     virtual void setDelegate(WebViewDelegate* delegate) = 0;
-    // Loads the address. The view keeps to the site (scheme, host and port) of that address: a page
-    // of that site may go to another of its pages in the view; a page of another site is never shown
-    // in it (a tapped link to one, and a new window, go to the delegate's webViewOpensLink).
+    // Loads the address. The view keeps to one site (scheme, host and port): that of the address,
+    // or, when its server redirects it (an http address moved to https, say) before any page is
+    // shown in the view, that of the page where the redirects end. A page of that site may go to
+    // another of its pages in the view; a page of another site is never shown in it (a tapped link to
+    // one, and a new window, go to the delegate's webViewOpensLink).
     virtual void loadRequest(const std::string& url) = 0;
+    // For a view whose pages never get a bridge (a notice or activity page): redirects, links and a
+    // page's own moves to other sites are followed in the view as those within its site are. New
+    // windows still go to the delegate. Called before loadRequest.
+    virtual void followOtherSites() = 0;
     // Takes the view off the screen for good.
     virtual void removeFromSuperview() = 0;
     // Publishes the bridge as the loaded page's global `bd_ops_bt`; a page has none until then, and
-    // a page of another site than the one loadRequest asked for gets none.
+    // a page of another site than the view's (see loadRequest) gets none.
     virtual void setPageBridge(std::shared_ptr<PageBridge> bridge) = 0;
     // Calls a global function of the page without arguments; its result is not awaited.
     virtual void callPageFunction(const std::string& name) = 0;
