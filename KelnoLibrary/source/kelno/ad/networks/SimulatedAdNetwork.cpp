@@ -164,6 +164,8 @@ void BannerView::show() {
         m_view->release();
     }
     m_view = view::OverlayView::create("banner", m_network->getAgent(), m_frame, Color4B(240, 190, 60, 235), false);
+    // The strip is a picture with nothing to tap: a button of the game under it still takes its taps.
+    m_view->setPassesTouches(true);
     m_view->retain();
     const Vec2 scale = view::ViewHost::designScale();
     m_view->addText(m_network->getAgent() + " banner ad " + FONT_COLOUR_NOTE, 18 / scale.y,
