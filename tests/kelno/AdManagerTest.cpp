@@ -14,8 +14,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <functional>
 #include <deque>
+#include <functional>
 
 using kelno::ad::ADSourceItem;
 
@@ -280,8 +280,7 @@ TEST_F(AdManagerTest, AWaitingBannerOpensInTheFrameItsScreenAskedFor) {
         manager->ready("gdt", "banner");
         ASSERT_NE(opened("banner"), nullptr);
         const std::string expected = "open " + std::to_string(opened("banner")->getId()) + " " + c.frame;
-        EXPECT_NE(std::find(manager->calls.begin(), manager->calls.end(), expected), manager->calls.end())
-            << expected;
+        EXPECT_NE(std::find(manager->calls.begin(), manager->calls.end(), expected), manager->calls.end()) << expected;
         manager->closeAd("banner");
     }
 }
