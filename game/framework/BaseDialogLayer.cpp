@@ -5,6 +5,7 @@
 #include "QuickSpeedScaleTo.h"
 
 #include "ChooseLayer.h"
+#include "ScreenHelpers.h"
 
 USING_NS_CC;
 
@@ -19,11 +20,6 @@ constexpr float BELOW_SCREEN_Y = -556;
 
 float windowWidth() {
     return Director::getInstance()->getWinSize().width;
-}
-
-bool levelChoiceIsCurrent() {
-    LayerManager* manager = LayerManager::getInstance();
-    return manager->getLayerType() == LayerManager::SCREEN_CHOOSE && manager->getCurrentLayer() != nullptr;
 }
 
 } // namespace
@@ -53,8 +49,8 @@ void BaseDialogLayer::setCallFuncAfterClose(std::function<void()> callback) {
 
 void BaseDialogLayer::onEnter() {
     Layer::onEnter();
-    if (levelChoiceIsCurrent()) {
-        ChooseLayer::hideBanner();
+    ChooseLayer::panelEntered(this);
+    if (screens::levelChoiceIsCurrent()) {
         // Wherever the dialog stands (on the screen or on the running scene), the screen's hand hint
         // would point at a level behind it.
         ChooseLayer::removeHandHint(LayerManager::getInstance()->getCurrentLayer());
@@ -63,9 +59,7 @@ void BaseDialogLayer::onEnter() {
 
 void BaseDialogLayer::onExit() {
     Layer::onExit();
-    if (levelChoiceIsCurrent()) {
-        ChooseLayer::showBanner();
-    }
+    ChooseLayer::panelLeft(this);
 }
 
 void BaseDialogLayer::emptyHook() {}

@@ -165,6 +165,7 @@ std::string countdownText(int remaining) {
 } // namespace
 
 bool ChooseLayer::s_firstEntry = true;
+std::set<const cocos2d::Node*> ChooseLayer::s_panels;
 
 ChooseLayer* ChooseLayer::create(int arg) {
     return createAutoreleased<ChooseLayer>(arg);
@@ -730,6 +731,20 @@ void ChooseLayer::showBanner() {
 
 void ChooseLayer::hideBanner() {
     kelno::ad::ADManager::closeAd(BANNER);
+}
+
+void ChooseLayer::panelEntered(const Node* panel) {
+    s_panels.insert(panel);
+    if (screens::levelChoiceIsCurrent()) {
+        hideBanner();
+    }
+}
+
+void ChooseLayer::panelLeft(const Node* panel) {
+    s_panels.erase(panel);
+    if (screens::levelChoiceIsCurrent() && s_panels.empty()) {
+        showBanner();
+    }
 }
 
 void ChooseLayer::refreshLevelRewardMark(Node* levelChoice) {

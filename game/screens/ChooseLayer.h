@@ -9,6 +9,7 @@
 
 #include "BaseLayer.h"
 
+#include <set>
 #include <string>
 
 class GameLevelLayer;
@@ -84,6 +85,12 @@ public:
     // The banner ad of the level choice; dialogs over the screen hide it while they are open.
     static void showBanner();
     static void hideBanner();
+    // A panel that keeps the banner hidden while it is open over the level choice (a dialog, the hero
+    // or the research screen) enters or leaves, over whichever screen. The banner comes back only
+    // when the last panel open has left: a dialog that closes over another one (a quick shop over the
+    // hero screen) must not put the banner over the panel still open, where it would take its taps.
+    static void panelEntered(const cocos2d::Node* panel);
+    static void panelLeft(const cocos2d::Node* panel);
     // The level-reward dialog's claim: drops the red point of the screen's level-reward button when
     // nothing is left to claim.
     static void refreshLevelRewardMark(cocos2d::Node* levelChoice);
@@ -133,8 +140,12 @@ private:
 
     // The first level choice of a run opens the notice page; later ones the level-choice ad.
     static bool s_firstEntry;
+    static std::set<const cocos2d::Node*> s_panels;
 
 public:
     // Back to the state at process start (tests).
-    static void resetFirstEntry() { s_firstEntry = true; }
+    static void resetFirstEntry() {
+        s_firstEntry = true;
+        s_panels.clear();
+    }
 };

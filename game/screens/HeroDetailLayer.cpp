@@ -1,6 +1,7 @@
 #include "HeroDetailLayer.h"
 
 #include "BaseFort.h"
+#include "ChooseLayer.h"
 #include "ConfigData.h"
 #include "GemWidget.h"
 #include "GuideLayer.h"
@@ -565,14 +566,14 @@ void HeroDetailLayer::onEnter() {
     BaseLayer::onEnter();
     m_leaving = false;
     addTouchListener(this, 0, true);
-    screens::showLevelChoiceBanner(false);
+    ChooseLayer::panelEntered(this);
 }
 
 void HeroDetailLayer::onExit() {
     m_leaving = true;
     BaseLayer::onExit();
     removeTouchListener(this);
-    screens::showLevelChoiceBanner(true);
+    ChooseLayer::panelLeft(this);
 }
 
 bool HeroDetailLayer::onTouchBegan(Touch*, Event*) {

@@ -284,16 +284,9 @@ void setRedPoint(Node* button, bool shown, const Vec2& position) {
     }
 }
 
-void showLevelChoiceBanner(bool shown) {
+bool levelChoiceIsCurrent() {
     LayerManager* manager = LayerManager::getInstance();
-    if (manager->getLayerType() != LayerManager::SCREEN_CHOOSE || manager->getCurrentLayer() == nullptr) {
-        return;
-    }
-    if (shown) {
-        ChooseLayer::showBanner();
-    } else {
-        ChooseLayer::hideBanner();
-    }
+    return manager->getLayerType() == LayerManager::SCREEN_CHOOSE && manager->getCurrentLayer() != nullptr;
 }
 
 } // namespace screens

@@ -87,9 +87,9 @@ void unloadTextures(std::initializer_list<const char*> files);
 constexpr int RED_POINT_TAG = 22;
 void setRedPoint(cocos2d::Node* button, bool shown, const cocos2d::Vec2& position = cocos2d::Vec2(10, 70));
 
-// While the level choice is the current screen, panels over it hide its banner ad when they enter
-// and show it again when they leave.
-void showLevelChoiceBanner(bool shown);
+// Whether the level choice is the current screen and its layer exists (panels over it hide its
+// banner ad while they are open).
+bool levelChoiceIsCurrent();
 
 // Whether a dialog's node sits on the parent under the tag.
 bool hasChild(cocos2d::Node* parent, int tag);

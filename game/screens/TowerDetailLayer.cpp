@@ -1,6 +1,7 @@
 #include "TowerDetailLayer.h"
 
 #include "BaseFort.h"
+#include "ChooseLayer.h"
 #include "ConfigData.h"
 #include "GemWidget.h"
 #include "GuideLayer.h"
@@ -501,13 +502,13 @@ void TowerDetailLayer::onEnter() {
     BaseLayer::onEnter();
     addTouchListener(this, 0, true);
     utils()->playVoice("sound/mp3/tower/institute.mp3", false, 100, 1);
-    screens::showLevelChoiceBanner(false);
+    ChooseLayer::panelEntered(this);
 }
 
 void TowerDetailLayer::onExit() {
     BaseLayer::onExit();
     removeTouchListener(this);
-    screens::showLevelChoiceBanner(true);
+    ChooseLayer::panelLeft(this);
 }
 
 bool TowerDetailLayer::onTouchBegan(Touch*, Event*) {

@@ -12,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
+#include <functional>
 
 using kelno::ad::ADSourceItem;
 
@@ -29,8 +31,9 @@ public:
     void loadSourceItem(ADSourceItem* item) override {
         calls.push_back("load " + item->getSource()->agent + " " + item->getPlacement()->type);
     }
-    void openSourceItem(ADSourceItem* item, int, int width, int, int, int) override {
-        calls.push_back("open " + std::to_string(item->getId()) + " w" + std::to_string(width));
+    void openSourceItem(ADSourceItem* item, int, int width, int height, int x, int y) override {
+        calls.push_back("open " + std::to_string(item->getId()) + " w" + std::to_string(width) + " h" +
+                        std::to_string(height) + " x" + std::to_string(x) + " y" + std::to_string(y));
     }
     void closeSourceItem(ADSourceItem* item) override {
         calls.push_back("close " + std::to_string(item->getId()));
@@ -237,6 +240,49 @@ TEST_F(AdManagerTest, ABannerWithoutAReadyItemWaitsForTheNextChangeOfItsType) {
     EXPECT_EQ(manager->getPendingPositions().size(), 1u);
     manager->closeAd("menu_banner");
     EXPECT_TRUE(manager->getPendingPositions().empty());
+}
+
+// A banner that waits for a ready item opens, once one is ready, in the frame its screen asked for
+// (the last request while it waited), not at the network's default place over the screen's buttons;
+// a close forgets the frame with the wait.
+TEST_F(AdManagerTest, AWaitingBannerOpensInTheFrameItsScreenAskedFor) {
+    struct Case {
+        const char* name;
+        std::function<void()> requests;
+        const char* frame;
+    };
+    const Case cases[] = {
+        {"one request", [this]() { manager->openAd("banner", 454, 96, 238, -1); }, "w454 h96 x238 y-1"},
+        {"the last of two",
+         [this]() {
+             manager->openAd("banner", 454, 96, 238, -1);
+             manager->openAd("banner", 288, 64, 218, 564);
+         },
+         "w288 h64 x218 y564"},
+        {"closed, then asked for without a frame",
+         [this]() {
+             manager->openAd("banner", 454, 96, 238, -1);
+             manager->closeAd("banner");
+             manager->openAd("banner");
+         },
+         "w-1 h-1 x-1 y-1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Every banner item ready is used up: the requests find none.
+        while (manager->isAdReady("banner")) {
+            manager->openAd("banner");
+            manager->closeAd("banner");
+        }
+        c.requests();
+        ASSERT_EQ(manager->getPendingPositions().size(), 1u);
+        manager->calls.clear();
+        manager->ready("gdt", "banner");
+        ASSERT_NE(opened("banner"), nullptr);
+        const std::string expected = "open " + std::to_string(opened("banner")->getId()) + " " + c.frame;
+        EXPECT_NE(std::find(manager->calls.begin(), manager->calls.end(), expected), manager->calls.end()) << expected;
+        manager->closeAd("banner");
+    }
 }
 
 TEST_F(AdManagerTest, AVideoWithNothingReadyFailsAtOnceAndOnlyTheLastCallbackHears) {

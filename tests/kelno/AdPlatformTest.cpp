@@ -349,7 +349,7 @@ TEST_F(AdPlatformTest, EachDisplayNetworkMapsItsEventsOntoItemStatuses) {
     }
 }
 
-// A banner view stands on the screen from its create on, but draws its strip (and takes touches)
+// A banner view stands on the screen from its create on, but draws its strip
 // only once its network has delivered an ad: a network that fills nothing shows no banner.
 TEST_F(AdPlatformTest, ABannerStripIsDrawnOnlyOnceItsNetworkFillsIt) {
     start(configOf(source("gdt", placement("banner", "gb")), position("banner", "banner", "gdt")));

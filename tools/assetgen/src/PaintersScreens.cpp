@@ -517,17 +517,34 @@ void starRow(Canvas& c, const Args& a) {
     }
 }
 
-// A switch of the settings: a rounded track (the screen writes its word on it), the knob left (off)
-// or right (on).
+// A switch of the settings: a rounded track sunk into the board (the screen writes its word on it),
+// and the knob, the only part that takes a tap: a big raised round button with grip lines that stands
+// out past the track's edges, so that a thumb goes to it and not to the track. "pressed=1" draws the
+// knob pushed in.
 void toggle(Canvas& c, const Args& a) {
     const bool on = arg(a, "on") == "1";
     const std::string part = arg(a, "part", "track");
     if (part == "track") {
-        const Rgb color = on ? green : Rgb::hex(0x8a8a8a);
-        c.roundRect(2, 2, W(c) - 4, H(c) - 4, H(c) / 2 - 2, color, color.darker(0.5), 3);
-        c.roundRect(8, 5, W(c) - 16, (H(c) - 10) * 0.4, H(c) * 0.2, color.lighter(0.35), color.lighter(0.35), 0, 0.7);
-    } else {
-        c.circle(W(c) / 2, H(c) / 2, std::min(W(c), H(c)) / 2 - 3, cream, ink, 2.5);
+        const Rgb color = on ? green.darker(0.15) : Rgb::hex(0x8a8a8a);
+        const double r = H(c) / 2 - 2;
+        c.roundRect(2, 2, W(c) - 4, H(c) - 4, r, color, color.darker(0.5), 3);
+        // The groove's inner shadow along its top edge.
+        c.roundRect(6, 5, W(c) - 12, H(c) * 0.3, H(c) * 0.15, shadow, shadow, 0, 0.22);
+        return;
+    }
+    const bool pressed = arg(a, "pressed") == "1";
+    const double cx = W(c) / 2, radius = std::min(W(c), H(c)) / 2 - 4;
+    const double cy = H(c) / 2 - 2 + (pressed ? 2 : 0);
+    if (!pressed) {
+        c.roundRect(cx - radius, cy + 4 - radius, 2 * radius, 2 * radius, radius, shadow, shadow, 0, 0.35);
+    }
+    // White with a blue ring: not a coin of the game's currencies, and plain on both faces.
+    const Rgb ring = Rgb::hex(0x3d8fe0), face = pressed ? Rgb::hex(0xd8dde4) : Rgb::hex(0xffffff);
+    c.circle(cx, cy, radius, ring, ink, 3);
+    c.circle(cx, cy, radius * 0.74, face, ring.darker(0.4), 2);
+    for (int i = -1; i <= 1; ++i) {
+        const double x = cx + i * radius * 0.22;
+        c.line(x, cy - radius * 0.3, x, cy + radius * 0.3, ring.darker(0.3), radius * 0.1);
     }
 }
 

@@ -207,6 +207,7 @@ void ADManagerImpl::openAd(const std::string& name, int flag, AdResultCallback c
         return;
     }
     m_pendingPositions.push_back(position);
+    m_pendingFrames[name] = {width, height, x, y};
     // Neighbouring entries of one position merge into one.
     m_pendingPositions.erase(std::unique(m_pendingPositions.begin(), m_pendingPositions.end()),
                              m_pendingPositions.end());
@@ -227,6 +228,7 @@ void ADManagerImpl::closeAd(const std::string& name) {
     if (pending != m_pendingPositions.end()) {
         m_pendingPositions.erase(pending);
     }
+    m_pendingFrames.erase(name);
     for (auto entry = m_openList.begin(); entry != m_openList.end(); ++entry) {
         const std::shared_ptr<ADSourceItem> item = (*entry)->item;
         const int status = item->getStatus();
@@ -251,7 +253,13 @@ void ADManagerImpl::onAdSourceItemStatusChanged(ADSourceItem* item) {
         const std::string name = (*pending)->name;
         m_pendingPositions.erase(pending);
         logTag("ADLog", "new Ready, Open PrePositon");
-        openAd(name);
+        std::array<int, 4> frame = {-1, -1, -1, -1};
+        auto asked = m_pendingFrames.find(name);
+        if (asked != m_pendingFrames.end()) {
+            frame = asked->second;
+            m_pendingFrames.erase(asked);
+        }
+        openAd(name, 0, nullptr, frame[0], frame[1], frame[2], frame[3]);
         return;
     }
 }

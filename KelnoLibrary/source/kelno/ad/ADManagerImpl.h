@@ -10,6 +10,7 @@
 #include "kelno/ad/ADSource.h"
 #include "kelno/ad/ADSourceItem.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -134,6 +135,10 @@ private:
     ADPositionList m_positions;
     std::vector<std::shared_ptr<ADCache>> m_openList;
     ADPositionList m_pendingPositions;
+    // The banner frame (width, height, x, y) last asked for by name while its position waits: the
+    // banner that opens once an item is ready stands where its screen asked, not at the network's
+    // default place (the full width of the bottom edge, over the screen's own buttons).
+    std::unordered_map<std::string, std::array<int, 4>> m_pendingFrames;
     int m_videoLimitNum;
     int m_videoOpensToday;
     std::once_flag m_initialLoading;

@@ -149,7 +149,7 @@ void OverlayView::onEnter() {
     m_listener = EventListenerTouchOneByOne::create();
     m_listener->setSwallowTouches(true);
     m_listener->onTouchBegan = [this](Touch* touch, Event*) {
-        if (!isVisible()) {
+        if (!isVisible() || (m_passesTouches && !m_modal)) {
             return false;
         }
         return m_modal || getBoundingBox().containsPoint(touch->getLocation());

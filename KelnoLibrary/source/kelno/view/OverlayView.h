@@ -26,6 +26,11 @@ public:
     const cocos2d::Rect& getFrame() const { return m_frame; }
     void setFrame(const cocos2d::Rect& frame);
     bool isModal() const { return m_modal; }
+    // A view that is only a picture (a simulated network's banner strip: nothing on it answers a
+    // tap) lets the touches inside it through to the game, so that a button the strip stands over
+    // still takes its taps. Views are touch targets unless told.
+    void setPassesTouches(bool passes) { m_passesTouches = passes; }
+    bool passesTouches() const { return m_passesTouches; }
 
     // A line of text at a point of the view (screen points from the view's top left, centred
     // there); returns the label so that it can be changed.
@@ -71,6 +76,7 @@ private:
     std::string m_owner;
     cocos2d::Rect m_frame;
     bool m_modal = false;
+    bool m_passesTouches = false;
     cocos2d::LayerColor* m_background = nullptr;
     std::vector<Button> m_buttons;
     std::vector<cocos2d::Label*> m_texts;

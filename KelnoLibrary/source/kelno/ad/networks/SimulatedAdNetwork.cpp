@@ -163,7 +163,10 @@ void BannerView::show() {
     if (m_view != nullptr) {
         m_view->release();
     }
-    m_view = view::OverlayView::create("banner", m_network->getAgent(), m_frame, Color4B(240, 190, 60, 235), false);
+    // See-through enough that a button of the game under the strip still shows; the strip is a picture
+    // with nothing to tap, so that button also takes its taps.
+    m_view = view::OverlayView::create("banner", m_network->getAgent(), m_frame, Color4B(240, 190, 60, 175), false);
+    m_view->setPassesTouches(true);
     m_view->retain();
     const Vec2 scale = view::ViewHost::designScale();
     m_view->addText(m_network->getAgent() + " banner ad " + FONT_COLOUR_NOTE, 18 / scale.y,

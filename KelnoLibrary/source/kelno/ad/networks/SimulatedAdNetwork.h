@@ -98,8 +98,9 @@ public:
     void setFrame(const cocos2d::Rect& frame);
     // Asks the network for an ad: received or failed after the delay.
     void load();
-    // Puts the view on the screen (again); nothing while it stands. It stays empty (nothing drawn,
-    // no touch taken) until a load has delivered an ad: a network that fills nothing shows nothing.
+    // Puts the view on the screen (again); nothing while it stands. It stays empty (nothing drawn)
+    // until a load has delivered an ad: a network that fills nothing shows nothing. It takes no
+    // touch: a tap on it reaches the game's button under it.
     void show();
     void hide();
     bool isShown() const;
