@@ -95,7 +95,8 @@ const DamageCase CASES[] = {
      "Config/LoginAward.csv differs from the digest recorded when it was packed"},
     {"a table replaced without its digest",
      [](const std::string& path) {
-         changeMembers(path, [](zp::IPackage& p) { addMember(p, "Config/LoginAward.csv", "day,type,amount\n1,1,99\n"); });
+         changeMembers(path,
+                       [](zp::IPackage& p) { addMember(p, "Config/LoginAward.csv", "day,type,amount\n1,1,99\n"); });
      },
      "Config/LoginAward.csv differs from the digest"},
     {"a table added after packing",
@@ -115,7 +116,8 @@ const DamageCase CASES[] = {
      "has no digest list SHA256SUMS"},
     {"a digest list that does not read",
      [](const std::string& path) {
-         changeMembers(path, [](zp::IPackage& p) { addMember(p, kelno::PackageDigests::MEMBER_NAME, "not digests\n"); });
+         changeMembers(path,
+                       [](zp::IPackage& p) { addMember(p, kelno::PackageDigests::MEMBER_NAME, "not digests\n"); });
      },
      "its digest list does not read: SHA256SUMS line 1"},
     // Only the tables are compared at the start (the pictures and sounds grant nothing, and reading

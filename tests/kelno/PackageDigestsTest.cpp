@@ -51,12 +51,12 @@ TEST(PackageDigests, ALineThatIsNotADigestAndANameDoesNotRead) {
         const char* line;
     } cases[] = {
         {"not a digest\n", "line 1"},
-        {DIGEST_A + "  a\n" + std::string(63, 'a') + "  b\n", "line 2"},  // one digit short
-        {DIGEST_A + "  a\n" + std::string(64, 'A') + "  b\n", "line 2"},  // upper case
-        {DIGEST_A + "  a\n" + std::string(64, 'g') + "  b\n", "line 2"},  // not hex
+        {DIGEST_A + "  a\n" + std::string(63, 'a') + "  b\n", "line 2"}, // one digit short
+        {DIGEST_A + "  a\n" + std::string(64, 'A') + "  b\n", "line 2"}, // upper case
+        {DIGEST_A + "  a\n" + std::string(64, 'g') + "  b\n", "line 2"}, // not hex
         {DIGEST_A + "\n", "line 1"},                                     // no name
         {DIGEST_A + " a\n", "line 1"},                                   // one blank
-        {DIGEST_A + "  a\n\n" + DIGEST_B + "  b\n", "line 2"},            // a blank line
+        {DIGEST_A + "  a\n\n" + DIGEST_B + "  b\n", "line 2"},           // a blank line
     };
     for (const auto& c : cases) {
         PackageDigests digests;

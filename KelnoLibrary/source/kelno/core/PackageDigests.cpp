@@ -65,9 +65,8 @@ bool PackageDigests::parse(const std::string& text, std::string& problem) {
         start = end + 1;
         ++lineNumber;
         // "<digest>  <name>", or "<digest> *<name>" as sha256sum writes files it read as binary.
-        const bool separated =
-            line.size() > DIGEST_DIGITS + 2 && line[DIGEST_DIGITS] == ' ' &&
-            (line[DIGEST_DIGITS + 1] == ' ' || line[DIGEST_DIGITS + 1] == '*');
+        const bool separated = line.size() > DIGEST_DIGITS + 2 && line[DIGEST_DIGITS] == ' ' &&
+                               (line[DIGEST_DIGITS + 1] == ' ' || line[DIGEST_DIGITS + 1] == '*');
         if (!separated || !isLowerHex(line.substr(0, DIGEST_DIGITS))) {
             problem = std::string(MEMBER_NAME) + " line " + std::to_string(lineNumber) +
                       " is not a SHA-256 digest and a member name";
