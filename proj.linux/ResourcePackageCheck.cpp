@@ -50,17 +50,15 @@ std::string tableProblem(zp::IPackage& package, const kelno::PackageDigests& dig
         }
         const std::string recorded = digests.find(name);
         if (recorded.empty()) {
-            return std::string("its member ") + name + " is not in its digest list " +
-                   kelno::PackageDigests::MEMBER_NAME + " (the package was changed after it was packed)";
+            return "its member " + name + " is not in its digest list; the package was changed after it was packed";
         }
         if (digest != recorded) {
-            return "its member " + name +
-                   " differs from the digest recorded when it was packed (the package is damaged or was changed)";
+            return "its member " + name + " does not match its digest list; the package is damaged or was changed";
         }
     }
     for (const std::string& name : digests.names()) {
         if (isTable(name) && !package.hasFile(name.c_str())) {
-            return "its member " + name + ", recorded in its digest list, is missing";
+            return "its member " + name + ", named in its digest list, is missing";
         }
     }
     return std::string();
@@ -91,7 +89,7 @@ std::string ResourcePackageCheck::problemWith(const std::string& path) {
     switch (digests.load(*package, listProblem)) {
     case kelno::PackageDigests::Load::Absent:
         return cannotOpen + "it has no digest list " + kelno::PackageDigests::MEMBER_NAME +
-               " (it was not packed by this game's build)";
+               "; it was not packed by this game's build";
     case kelno::PackageDigests::Load::Unreadable:
         return cannotOpen + "its digest list does not read: " + listProblem;
     case kelno::PackageDigests::Load::Read:

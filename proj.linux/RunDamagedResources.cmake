@@ -18,7 +18,7 @@ file(WRITE "${garbage}" "${control} not a table,at all\n${control},garbage\nmore
 set(refusals
     "missing|is not found"
     "cut|cannot be opened"
-    "changed|cannot be opened: its member Config/GameConfig_ios.csv differs from the digest recorded when it was packed")
+    "changed|cannot be opened: its member Config/GameConfig_ios.csv does not match its digest list")
 foreach(refusal ${refusals})
   case_fields("${refusal}" how said)
   damaged_package_copy("${damaged}" ${how})

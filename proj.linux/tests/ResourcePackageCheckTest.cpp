@@ -92,13 +92,13 @@ const DamageCase CASES[] = {
      "Config/Tower.csv does not read whole"},
     {"a number changed in a table that still reads whole",
      [](const std::string& path) { changeInPlace(path, "1,1,10\n", "1,1,90\n"); },
-     "Config/LoginAward.csv differs from the digest recorded when it was packed"},
+     "Config/LoginAward.csv does not match its digest list"},
     {"a table replaced without its digest",
      [](const std::string& path) {
          changeMembers(path,
                        [](zp::IPackage& p) { addMember(p, "Config/LoginAward.csv", "day,type,amount\n1,1,99\n"); });
      },
-     "Config/LoginAward.csv differs from the digest"},
+     "Config/LoginAward.csv does not match its digest list"},
     {"a table added after packing",
      [](const std::string& path) {
          changeMembers(path, [](zp::IPackage& p) { addMember(p, "config/Lottery.csv", "id,p\n1,1\n"); });
@@ -108,7 +108,7 @@ const DamageCase CASES[] = {
      [](const std::string& path) {
          changeMembers(path, [](zp::IPackage& p) { ASSERT_TRUE(p.removeFile("Config/LoginAward.csv")); });
      },
-     "Config/LoginAward.csv, recorded in its digest list, is missing"},
+     "Config/LoginAward.csv, named in its digest list, is missing"},
     {"no digest list",
      [](const std::string& path) {
          changeMembers(path, [](zp::IPackage& p) { ASSERT_TRUE(p.removeFile(kelno::PackageDigests::MEMBER_NAME)); });
