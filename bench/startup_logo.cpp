@@ -1,13 +1,15 @@
-// Start-up time to the first frame of the logo screen, headless: from a fresh process (paths set, the
-// engine's file access routed through the resource package) through the application's launch to the
-// end of the first frame, in which the logo scene enters; the logo's armature preload runs on later
-// ticks and does not hold that frame. Each run is a fresh child process on a fresh writable folder;
-// the figures of every run and their median are printed against the 300 ms target.
+// Start-up time to the first frame of the logo screen, headless: from a fresh process (the resource
+// package checked as tdgame checks it, paths set, the engine's file access routed through the
+// package) through the application's launch to the end of the first frame, in which the logo scene
+// enters; the logo's armature preload runs on later ticks and does not hold that frame. Each run is a
+// fresh child process on a fresh writable folder; the figures of every run (and the package check's
+// share) and their median are printed against the 300 ms target.
 //
 // Needs the bundle: build the "bundle" target first; it is looked for beside the build's bench folder
 // (<build>/bundle), or where STARTUP_BENCH_BUNDLE points. STARTUP_BENCH_RUNS sets the number of runs.
 #include "BenchBundle.h"
 #include "AppDelegate.h"
+#include "ResourcePackageCheck.h"
 #include "LayerManager.h"
 #include "LogoLayer.h"
 
@@ -32,10 +34,22 @@ namespace {
 
 constexpr double TARGET_MS = 300;
 
-// One start-up in this (child) process: milliseconds to the end of the logo's first frame, or a
-// negative number when the logo did not come.
-double startOnce(const std::string& bundle, const std::string& writable) {
+struct Figures {
+    double total; // ms to the end of the logo's first frame; negative when it did not come
+    double check; // ms of the resource package's check at its start
+};
+
+double msSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// One start-up in this (child) process.
+Figures startOnce(const std::string& bundle, const std::string& writable) {
     const auto start = std::chrono::steady_clock::now();
+    if (!ResourcePackageCheck::problemWith(bundle + "/001.zpk").empty()) {
+        return {-1, 0};
+    }
+    const double check = msSince(start);
     kelno::EngineFileUtils::installFor(bundle, writable);
     kelno::installAudioPathResolver();
 
@@ -43,19 +57,16 @@ double startOnce(const std::string& bundle, const std::string& writable) {
     cocos2d::Director* director = cocos2d::Director::getInstance();
     director->setOpenGLView(cocos2d::GLViewHeadless::create("startup", cocos2d::Size(1136, 640)));
     if (!application.applicationDidFinishLaunching()) {
-        return -1;
+        return {-1, check};
     }
     director->mainLoop(1.0f / 60);
-    const auto end = std::chrono::steady_clock::now();
+    const double total = msSince(start);
     cocos2d::Scene* scene = director->getRunningScene();
     const bool logoShown = scene != nullptr && dynamic_cast<LogoLayer*>(scene->getChildByTag(LayerManager::SCREEN_TAG));
-    if (!logoShown) {
-        return -1;
-    }
-    return std::chrono::duration<double, std::milli>(end - start).count();
+    return {logoShown ? total : -1, check};
 }
 
-double runChild(const std::string& bundle, int index) {
+Figures runChild(const std::string& bundle, int index) {
     const std::string writable =
         (std::filesystem::temp_directory_path() / ("startup-bench-" + std::to_string(getpid()) + "-" +
                                                    std::to_string(index)))
@@ -64,7 +75,7 @@ double runChild(const std::string& bundle, int index) {
     std::filesystem::create_directories(writable);
     int channel[2];
     if (pipe(channel) != 0) {
-        return -1;
+        return {-1, 0};
     }
     // What this process has printed must not be printed again by the child.
     std::fflush(stdout);
@@ -75,18 +86,18 @@ double runChild(const std::string& bundle, int index) {
         if (std::freopen("/dev/null", "w", stdout) == nullptr) {
             _exit(3);
         }
-        const double ms = startOnce(bundle, writable);
-        const ssize_t written = write(channel[1], &ms, sizeof ms);
-        _exit(written == sizeof ms ? 0 : 2);
+        const Figures figures = startOnce(bundle, writable);
+        const ssize_t written = write(channel[1], &figures, sizeof figures);
+        _exit(written == sizeof figures ? 0 : 2);
     }
     close(channel[1]);
-    double ms = -1;
-    const ssize_t got = read(channel[0], &ms, sizeof ms);
+    Figures figures{-1, 0};
+    const ssize_t got = read(channel[0], &figures, sizeof figures);
     close(channel[0]);
     int status = 0;
     waitpid(child, &status, 0);
     std::filesystem::remove_all(writable);
-    return got == sizeof ms ? ms : -1;
+    return got == sizeof figures ? figures : Figures{-1, 0};
 }
 
 } // namespace
@@ -100,19 +111,22 @@ int main() {
     const char* runsText = std::getenv("STARTUP_BENCH_RUNS");
     const int runs = std::max(1, runsText != nullptr ? std::atoi(runsText) : 7);
     std::vector<double> figures;
+    std::vector<double> checks;
     std::printf("first frame of the logo screen, headless, fresh process and writable folder:\n");
     for (int i = 0; i < runs; ++i) {
-        const double ms = runChild(bundle, i);
-        if (ms < 0) {
+        const Figures run = runChild(bundle, i);
+        if (run.total < 0) {
             std::printf("  run %d: the logo screen did not come\n", i + 1);
             return 1;
         }
-        figures.push_back(ms);
-        std::printf("  run %d: %.1f ms\n", i + 1, ms);
+        figures.push_back(run.total);
+        checks.push_back(run.check);
+        std::printf("  run %d: %.1f ms (package check %.2f ms)\n", i + 1, run.total, run.check);
     }
     std::sort(figures.begin(), figures.end());
+    std::sort(checks.begin(), checks.end());
     const double median = figures[figures.size() / 2];
-    std::printf("median %.1f ms, slowest %.1f ms (target %.0f ms): %s\n", median, figures.back(), TARGET_MS,
-                median <= TARGET_MS ? "within" : "OVER");
+    std::printf("median %.1f ms, slowest %.1f ms (target %.0f ms): %s; the package check's median %.2f ms\n", median,
+                figures.back(), TARGET_MS, median <= TARGET_MS ? "within" : "OVER", checks[checks.size() / 2]);
     return 0;
 }

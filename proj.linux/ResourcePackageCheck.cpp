@@ -1,10 +1,12 @@
 #include "ResourcePackageCheck.h"
 
+#include "kelno/core/PackageDigests.h"
+#include "kelno/core/TextUtils.h"
 #include "kelno/core/zpack/zpack.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
-#include <vector>
 
 namespace {
 
@@ -27,36 +29,36 @@ private:
     std::string m_first;
 };
 
-// True when the member reads whole.
-bool readsWhole(zp::IPackage& package, const char* name, zp::u32 size) {
-    zp::ReadFilePtr file = zp::openReadFile(package, name);
-    if (!file || file->size() != size) {
-        return false;
-    }
-    std::vector<zp::u8> buffer(64 * 1024);
-    zp::u32 total = 0;
-    while (total < size) {
-        const zp::u32 read = file->read(buffer.data(), static_cast<zp::u32>(buffer.size()));
-        if (read == 0) {
-            return false;
-        }
-        total += read;
-    }
-    return total == size;
+// Spelt as the package finds names: the case of A to Z and "\\" against "/" do not matter.
+bool isTable(const std::string& name) {
+    std::string folded = kelno::asciiLower(name.substr(0, std::string(ResourcePackageCheck::TABLES_FOLDER).size()));
+    std::replace(folded.begin(), folded.end(), '\\', '/');
+    return folded == kelno::asciiLower(ResourcePackageCheck::TABLES_FOLDER);
 }
 
-// The first table under the tables folder that does not read whole; "" when all do.
-std::string unreadableTable(zp::IPackage& package) {
-    const std::string folder = ResourcePackageCheck::TABLES_FOLDER;
-    char name[zp::MAX_FILENAME_LEN + 1];
-    for (zp::u32 i = 0; i < package.getFileCount(); ++i) {
-        zp::u32 size = 0;
-        zp::u32 flags = 0;
-        if (!package.getFileInfo(i, name, sizeof name, &size, nullptr, &flags) || (flags & zp::FILE_DELETE) != 0) {
+// The first table under the tables folder that does not read whole, is not recorded in the
+// package's digest list, differs from what the list records, or is recorded and missing; "" when
+// every table is the one packed.
+std::string tableProblem(zp::IPackage& package, const kelno::PackageDigests& digests) {
+    for (const std::string& name : kelno::PackageDigests::liveMembers(package)) {
+        if (!isTable(name)) {
             continue;
         }
-        if (std::string(name).compare(0, folder.size(), folder) == 0 && !readsWhole(package, name, size)) {
-            return name;
+        std::string digest;
+        if (!kelno::PackageDigests::digestOf(package, name, digest)) {
+            return "its member " + name + " does not read whole (the package is damaged)";
+        }
+        const std::string recorded = digests.find(name);
+        if (recorded.empty()) {
+            return "its member " + name + " is not in its digest list; the package was changed after it was packed";
+        }
+        if (digest != recorded) {
+            return "its member " + name + " does not match its digest list; the package is damaged or was changed";
+        }
+    }
+    for (const std::string& name : digests.names()) {
+        if (isTable(name) && !package.hasFile(name.c_str())) {
+            return "its member " + name + ", named in its digest list, is missing";
         }
     }
     return std::string();
@@ -79,9 +81,20 @@ std::string ResourcePackageCheck::problemWith(const std::string& path) {
     if (zp::checkLayout(*package) > 0) {
         return cannotOpen + reports.first();
     }
-    const std::string table = unreadableTable(*package);
-    if (!table.empty()) {
-        return cannotOpen + "its member " + table + " does not read whole (the package is damaged)";
+    // The tables every grant reads must be the ones the build packed: one changed after packing can
+    // read whole and still grant the wrong amount. A package without a digest list was not packed by
+    // this game's build, so its tables cannot be told from changed ones: it is refused as well.
+    kelno::PackageDigests digests;
+    std::string listProblem;
+    switch (digests.load(*package, listProblem)) {
+    case kelno::PackageDigests::Load::Absent:
+        return cannotOpen + "it has no digest list " + kelno::PackageDigests::MEMBER_NAME +
+               "; it was not packed by this game's build";
+    case kelno::PackageDigests::Load::Unreadable:
+        return cannotOpen + "its digest list does not read: " + listProblem;
+    case kelno::PackageDigests::Load::Read:
+        break;
     }
-    return std::string();
+    const std::string problem = tableProblem(*package, digests);
+    return problem.empty() ? problem : cannotOpen + problem;
 }

@@ -2,7 +2,10 @@
 // package that is missing, does not open, has members reaching past its end or over its tables, or
 // whose tables under "Config/" do not read whole would start a game whose every table reads as
 // empty, and such a game grants nothing for what the player is owed (a purchase paid before the
-// last stop) and yet marks it as given. The start ends instead, naming the file.
+// last stop) and yet marks it as given. A table that reads whole but is not the one the build packed
+// (a number changed by a damaged disk or by hand) would grant the wrong amount and finish the
+// purchase: the tables are compared with the package's digest list (kelno::PackageDigests), and a
+// package without one is refused too. The start ends instead, naming the file.
 #pragma once
 
 #include <string>

@@ -1,5 +1,6 @@
-# Starts tdgame on resource sets with a damaged part. A package that is missing or cut in half ends
-# the start at once, with a non-zero exit code and a message that names the package, before anything
+# Starts tdgame on resource sets with a damaged part. A package that is missing, cut in half, or
+# whose game configuration was changed in place (still whole) ends the start at once, with a
+# non-zero exit code and a message that names the package (and the changed table), before anything
 # of the player's folder is read or written. A package whose level table or level 101's wave file is
 # replaced by bytes that are no table opens: the run ends cleanly on the screen it was sent to (level
 # 101 without waves is not entered, and nothing is saved for it), and its log names the file that did
@@ -12,14 +13,21 @@ set(garbage "${WORK}-garbage.csv")
 string(ASCII 1 2 127 control)
 file(WRITE "${garbage}" "${control} not a table,at all\n${control},garbage\nmore,garbage\n")
 
-# The package missing or cut in half, on a player's folder with progress in it.
-foreach(how missing cut)
+# The package missing, cut in half or changed, on a player's folder with progress in it; what the
+# message says of it.
+set(refusals
+    "missing|is not found"
+    "cut|cannot be opened"
+    "changed|cannot be opened: its member Config/GameConfig_ios.csv does not match its digest list")
+foreach(refusal ${refusals})
+  case_fields("${refusal}" how said)
   damaged_package_copy("${damaged}" ${how})
   write_save(k1=77 k17=105 s101=3)
   run_tdgame_refused("${damaged}" --headless --frames 300 --report)
   string(FIND "${errors}" "the resource package ${damaged}/001.zpk" named)
-  if(named EQUAL -1 OR NOT errors MATCHES "(is not found|cannot be opened)")
-    message(FATAL_ERROR "the message does not name the package that is ${how}: ${errors}")
+  string(FIND "${errors}" "${said}" explained)
+  if(named EQUAL -1 OR explained EQUAL -1)
+    message(FATAL_ERROR "the message does not name the package that is ${how} or say \"${said}\": ${errors}")
   endif()
   if(output MATCHES "screen=")
     message(FATAL_ERROR "a game ran on the package that is ${how}")

@@ -6,8 +6,9 @@
 # ...", DEFAULT being the value of a key never saved) differ by CHANGE from a run of the same walk
 # stopped at frame STOP (before the road begins): what was paid or earned before the kill is kept,
 # and kept once. ARGS are tdgame's further options, separated by blanks ("--ads fill=0"). With DAMAGED
-# ("missing" or "cut") a start on a copy of the resource set whose package is so damaged comes first:
-# it must end at once and leave the saved data as the stop left it, for the starts after it.
+# (comma-separated damages of damaged_package_copy: "missing", "cut", "changed") a start on a copy of
+# the resource set whose package is so damaged comes first, one for each: it must end at once and
+# leave the saved data as the stop left it, for the starts after it.
 include("${CMAKE_CURRENT_LIST_DIR}/TdgameRun.cmake")
 string(REPLACE "," ";" parts "${PARTS}")
 string(REPLACE "," ";" changes "${CHANGES}")
@@ -23,11 +24,12 @@ if(KILL STREQUAL "none")
 else()
   run_tdgame_killed(${KILL} --headless --frames ${FRAMES} ${options} --input "${walk}")
 endif()
-if(DEFINED DAMAGED)
-  damaged_package_copy("${WORK}-damaged" ${DAMAGED})
+string(REPLACE "," ";" damages "${DAMAGED}")
+foreach(damage ${damages})
+  damaged_package_copy("${WORK}-damaged" ${damage})
   run_tdgame_refused("${WORK}-damaged" --headless --frames ${RESTART} ${options} --report)
   file(REMOVE_RECURSE "${WORK}-damaged")
-endif()
+endforeach()
 foreach(start first second)
   run_tdgame_again(--headless --frames ${RESTART} ${options} --report)
   expect_changes("after the ${start} start since the stop (${KILL}), " ${changes})

@@ -8,9 +8,11 @@
 #   unwritable - the store's file, the game's save, or both cannot be written: a payment the store
 #                cannot record is not taken (the purchase fails, nothing is delivered later); goods the
 #                game cannot save are not shown, and are granted once at the next start that can save.
-#   tables     - a purchase paid (the process killed the moment the store took it), then a start whose
-#                package has a game configuration that does not read: nothing is granted or finished,
-#                and the next start on the good package grants the 60 gems, once.
+#   tables     - a purchase paid (the process killed the moment the store took it), then starts whose
+#                package has a game configuration that does not read, or one whose pack amount is
+#                beyond an int (99999999999, which once wrapped round to 1,215,752,191 gems): nothing
+#                is granted or finished, and the next start on the good package grants the 60 gems,
+#                once.
 # A file's durable write fails, also for the super-user, while a folder stands where its temporary
 # copy is written (FILE.tmp).
 include("${CMAKE_CURRENT_LIST_DIR}/TdgameRun.cmake")
@@ -126,25 +128,35 @@ elseif(CASE STREQUAL "unwritable")
   file(REMOVE_RECURSE "${base}")
 elseif(CASE STREQUAL "tables")
   set(damaged "${WORK}-bundle")
-  file(REMOVE_RECURSE "${damaged}")
-  file(COPY "${BUNDLE}/" DESTINATION "${damaged}")
-  set(garbage "${WORK}-garbage.csv")
+  # The game configuration replaced by bytes that are no table, or with the pack's amount beyond an int.
   string(ASCII 1 2 127 control)
-  file(WRITE "${garbage}" "${control} not a table,at all\n${control},garbage\n")
-  execute_process(COMMAND "${ZPACK}" add "${damaged}/001.zpk" Config/GameConfig_ios.csv "${garbage}"
-                  RESULT_VARIABLE added)
-  if(NOT added EQUAL 0)
-    message(FATAL_ERROR "zpack could not replace the game configuration")
+  file(WRITE "${WORK}-garbage.csv" "${control} not a table,at all\n${control},garbage\n")
+  execute_process(COMMAND "${ZPACK}" cat "${BUNDLE}/001.zpk" Config/GameConfig_ios.csv OUTPUT_VARIABLE config
+                  RESULT_VARIABLE read)
+  string(REPLACE "20|40|60|120" "20|40|99999999999|120" beyond "${config}")
+  if(NOT read EQUAL 0 OR beyond STREQUAL config)
+    message(FATAL_ERROR "the game configuration's pack amounts 20|40|60|120 are not found: ${config}")
   endif()
+  file(WRITE "${WORK}-beyond.csv" "${beyond}")
   run_tdgame(${options} --frames ${STOP} --input "${walk}" --report)
   # On the folder the walk left (run_tdgame_killed would start a fresh one).
   tdgame_run_in_work(killed --kill-at store-bought ${options} --frames ${SHOP_FRAMES} --screen 3 --input "${SHOP}")
   set(good "${BUNDLE}")
-  set(BUNDLE "${damaged}")
-  run_tdgame_again(${options} --frames 30 --report)
-  expect_gems(50 "the start on a package whose game configuration does not read")
-  expect_logged("whose amount does not read from the game's tables")
-  expect_store_holds_purchase(TRUE)
+  foreach(table garbage beyond)
+    set(BUNDLE "${good}")
+    file(REMOVE_RECURSE "${damaged}")
+    file(COPY "${BUNDLE}/" DESTINATION "${damaged}")
+    execute_process(COMMAND "${ZPACK}" add "${damaged}/001.zpk" Config/GameConfig_ios.csv "${WORK}-${table}.csv"
+                    RESULT_VARIABLE added)
+    if(NOT added EQUAL 0)
+      message(FATAL_ERROR "zpack could not replace the game configuration")
+    endif()
+    set(BUNDLE "${damaged}")
+    run_tdgame_again(${options} --frames 30 --report)
+    expect_gems(50 "the start on a package whose game configuration is ${table}")
+    expect_logged("whose amount does not read from the game's tables")
+    expect_store_holds_purchase(TRUE)
+  endforeach()
   set(BUNDLE "${good}")
   foreach(start first second)
     run_tdgame_again(${options} --frames 30 --report)
@@ -152,7 +164,7 @@ elseif(CASE STREQUAL "tables")
   endforeach()
   expect_store_holds_purchase(FALSE)
   file(REMOVE_RECURSE "${damaged}")
-  file(REMOVE "${garbage}")
+  file(REMOVE "${WORK}-garbage.csv" "${WORK}-beyond.csv")
 else()
   message(FATAL_ERROR "no case ${CASE}")
 endif()

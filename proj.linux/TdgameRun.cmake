@@ -220,7 +220,8 @@ endfunction()
 
 # damaged_package_copy(DIR HOW) writes into DIR a copy of the resource set ${BUNDLE} whose package is
 # damaged: HOW "missing" leaves it out, "cut" keeps its first half only (a copy or a download that
-# stopped half way).
+# stopped half way), "changed" changes the shop's 60-gem pack to 20 gems in place in the game
+# configuration's stored bytes, which still read whole (a table edited by hand or a flipped bit).
 function(damaged_package_copy dir how)
   file(REMOVE_RECURSE "${dir}")
   file(MAKE_DIRECTORY "${dir}")
@@ -237,6 +238,25 @@ function(damaged_package_copy dir how)
     execute_process(COMMAND head -c ${half} "${BUNDLE}/001.zpk" OUTPUT_FILE "${dir}/001.zpk" RESULT_VARIABLE cut)
     if(NOT cut EQUAL 0)
       message(FATAL_ERROR "the package could not be cut")
+    endif()
+  elseif(how STREQUAL "changed")
+    # The shop's gem amounts (column 7 of Config/GameConfig_ios.csv), stored raw in the package.
+    set(amounts "20|40|60|120")
+    set(changed "20|40|20|120")
+    file(COPY "${BUNDLE}/001.zpk" DESTINATION "${dir}")
+    execute_process(COMMAND grep -obaF "${amounts}" "${dir}/001.zpk" OUTPUT_VARIABLE found RESULT_VARIABLE searched)
+    string(REGEX MATCHALL "[0-9]+:" offsets "${found}")
+    list(LENGTH offsets count)
+    if(NOT searched EQUAL 0 OR NOT count EQUAL 1)
+      message(FATAL_ERROR "the gem amounts ${amounts} are not stored once in the package: ${found}")
+    endif()
+    string(REPLACE ":" "" offset "${offsets}")
+    file(WRITE "${dir}-changed.txt" "${changed}")
+    execute_process(COMMAND dd "if=${dir}-changed.txt" "of=${dir}/001.zpk" bs=1 seek=${offset} conv=notrunc status=none
+                    RESULT_VARIABLE written)
+    file(REMOVE "${dir}-changed.txt")
+    if(NOT written EQUAL 0)
+      message(FATAL_ERROR "the gem amounts could not be changed")
     endif()
   elseif(NOT how STREQUAL "missing")
     message(FATAL_ERROR "no such damage: ${how}")

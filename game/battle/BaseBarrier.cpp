@@ -81,7 +81,7 @@ void BaseBarrier::onDestroyed() {
     setAlive(false);
     Zy_Utils* utils = Zy_Utils::getInstance();
     if (_goldReward > 0) {
-        utils->setBattleGold(utils->getBattleGold() + _goldReward);
+        utils->addBattleGold(_goldReward);
     }
     if (_diamondReward > 0) {
         dropPickup(KEY_TOOL_DIAMOND, _diamondReward);

@@ -371,7 +371,7 @@ void BaseMonster::onDestory(bool byKill) {
     }
     if (byKill) {
         Zy_Utils* utils = Zy_Utils::getInstance();
-        utils->setBattleGold(utils->getBattleGold() + _info.gold);
+        utils->addBattleGold(_info.gold);
         showGoldCoins();
     }
 }

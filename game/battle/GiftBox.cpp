@@ -227,7 +227,7 @@ void GiftBox::payGold() {
         manager->getMap()->showGoldDrop(gold, getPosition());
     }
     Zy_Utils* utils = Zy_Utils::getInstance();
-    utils->setBattleGold(utils->getBattleGold() + gold);
+    utils->addBattleGold(gold);
     showGoldCoins();
     utils->playEffect("sound/mp3/battle/Gold.mp3", 1, false, 10, 3);
 }

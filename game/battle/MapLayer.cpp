@@ -534,7 +534,7 @@ BaseFort* MapLayer::buildTower(const Vec2& cellPosition, int type, int pay, int 
         const TowerInfo info = tower->getTowerInfo();
         const int price = info.cost.empty() ? 0 : info.cost.front();
         Zy_Utils* utils = Zy_Utils::getInstance();
-        utils->setBattleGold(utils->getBattleGold() - price);
+        utils->spendBattleGold(price);
     }
     if (TiledDate* cell = _grid.getTile(x, y)) {
         cell->setKind(TILE_KIND_TOWER);

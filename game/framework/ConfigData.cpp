@@ -24,7 +24,8 @@ const char* const LEVEL_REWARD_FILE = "Config/LevelReward.csv";
 const char* const CONFIG_FOLDER = "Config/";
 
 // A row read for a table: cells past the row's end read as empty text, so a short row (which the
-// shipped tables never have) reads as zeros and empty lists instead of failing.
+// shipped tables never have) reads as zeros and empty lists instead of failing. A number beyond the
+// range of its type reads as 0; the row keeps the first such cell for the table's log line.
 class Row {
 public:
     explicit Row(const CsvRow& cells) : m_cells(cells) {}
@@ -33,16 +34,41 @@ public:
         static const std::string empty;
         return column < m_cells.size() ? m_cells[column] : empty;
     }
-    int integer(std::size_t column) const { return cellToInt(text(column)); }
-    float real(std::size_t column) const { return cellToFloat(text(column)); }
-    std::vector<int> ints(std::size_t column) const { return parseIntList(text(column)); }
-    std::vector<float> floats(std::size_t column) const { return parseFloatList(text(column)); }
+    int integer(std::size_t column) const { return noted(column, cellToInt(text(column), found())); }
+    float real(std::size_t column) const { return noted(column, cellToFloat(text(column), found())); }
+    std::vector<int> ints(std::size_t column) const { return noted(column, parseIntList(text(column), found())); }
+    std::vector<float> floats(std::size_t column) const { return noted(column, parseFloatList(text(column), found())); }
+    std::vector<int> counts(std::size_t column) const { return noted(column, parseCountList(text(column), found())); }
+    // The cell's number times factor, truncated to a whole number: 0 when that is beyond an int.
+    int truncated(std::size_t column, float factor) const;
     bool hasCell(std::size_t column) const { return column < m_cells.size() && !m_cells[column].empty(); }
     // Whether each of the columns holds a whole number (a cell that does not would read as 0).
     bool holdsWholeNumbers(std::initializer_list<std::size_t> columns) const;
+    // The first number beyond its range, as "\"text\" in column N"; empty when there is none.
+    std::string outOfRange() const {
+        return m_outOfRange.empty() ? std::string()
+                                    : "\"" + m_outOfRange + "\" in column " + std::to_string(m_outOfRangeColumn);
+    }
 
 private:
+    // Where a conversion puts a number beyond its range.
+    std::string* found() const {
+        m_pending.clear();
+        return &m_pending;
+    }
+    template <typename Value>
+    Value noted(std::size_t column, Value value) const {
+        if (m_outOfRange.empty() && !m_pending.empty()) {
+            m_outOfRange = m_pending;
+            m_outOfRangeColumn = column;
+        }
+        return value;
+    }
+
     const CsvRow& m_cells;
+    mutable std::string m_pending;
+    mutable std::string m_outOfRange;
+    mutable std::size_t m_outOfRangeColumn = 0;
 };
 
 // What the first cell of a data row holds: the record's number (ids, days, wave numbers), or text
@@ -57,6 +83,19 @@ bool isWholeNumber(const std::string& text) {
     }
     return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(digits), text.end(),
                        [](char c) { return c >= '0' && c <= '9'; });
+}
+
+int Row::truncated(std::size_t column, float factor) const {
+    const float value = real(column) * factor;
+    // The float nearest INT_MAX is 2^31 itself, which no int holds.
+    if (value >= -2147483648.0f && value < 2147483648.0f) {
+        return static_cast<int>(value);
+    }
+    if (m_outOfRange.empty()) {
+        m_outOfRange = text(column);
+        m_outOfRangeColumn = column;
+    }
+    return 0;
 }
 
 bool Row::holdsWholeNumbers(std::initializer_list<std::size_t> columns) const {
@@ -132,6 +171,32 @@ std::vector<CsvRow> readTable(const std::string& path, std::size_t requiredColum
     return rows;
 }
 
+// The rows of one table read that hold a number beyond the range of its type (which reads as 0),
+// named in one log line with the first of them.
+class RangeReport {
+public:
+    explicit RangeReport(const std::string& path) : m_path(path) {}
+    void check(const Row& row, const CsvRow& cells) {
+        const std::string found = row.outOfRange();
+        if (!found.empty() && m_rows++ == 0) {
+            m_first = found + " of the row \"" + rowExcerpt(cells) + "\"";
+        }
+    }
+    void log() const {
+        if (m_rows > 0) {
+            kelno::logTag("ConfigData",
+                          "%s: %zu rows hold a number beyond the range the game reads; each such number reads as "
+                          "0 (the first is %s)",
+                          m_path.c_str(), m_rows, m_first.c_str());
+        }
+    }
+
+private:
+    std::string m_path;
+    std::size_t m_rows = 0;
+    std::string m_first;
+};
+
 std::string formatText(const char* format, int number, const std::string& text) {
     char buffer[1024];
     std::snprintf(buffer, sizeof buffer, format, number, text.c_str());
@@ -187,7 +252,7 @@ LevelInfo readLevel(const Row& row) {
 WaveInfo readWave(const Row& row) {
     WaveInfo info;
     info.wave = row.integer(0);
-    info.monsters = parseCountList(row.text(1));
+    info.monsters = row.counts(1);
     info.value2 = row.integer(2);
     info.bloodScales = row.floats(3);
     info.intervals = row.hasCell(4) ? row.floats(4) : std::vector<float>{0.5f};
@@ -220,7 +285,7 @@ TowerInfo readTower(const Row& row) {
     info.effect1 = row.floats(9);
     info.effect2 = row.floats(10);
     info.list11 = row.floats(11);
-    info.time = static_cast<int>(row.real(14) * 1000);
+    info.time = row.truncated(14, 1000);
     info.value15 = row.integer(15);
     info.value16 = row.integer(16);
     info.value17 = row.real(17);
@@ -233,7 +298,7 @@ TowerInfo readTower(const Row& row) {
 BarrierInfo readBarrier(const Row& row) {
     BarrierInfo info;
     info.id = row.integer(0);
-    info.life = static_cast<int>(row.real(2));
+    info.life = row.truncated(2, 1);
     info.name = row.text(1);
     info.value3 = row.integer(3);
     info.value4 = row.integer(4);
@@ -332,9 +397,13 @@ bool loadIfEmpty(Container& rows, const char* path, std::size_t requiredColumns,
     if (!rows.empty()) {
         return false;
     }
+    RangeReport range(path);
     for (const CsvRow& cells : readTable(path, requiredColumns, first, reported)) {
-        addRow(rows, read(Row(cells)));
+        const Row row(cells);
+        addRow(rows, read(row));
+        range.check(row, cells);
     }
+    range.log();
     return true;
 }
 
@@ -421,11 +490,15 @@ LevelWaves ConfigData::loadLevelWaves(const std::string& fileName) {
         path = CONFIG_FOLDER + path;
     }
     LevelWaves waves;
+    RangeReport range(path);
     for (const CsvRow& cells : readTable(path, 4, FirstCell::Number, m_reportedFiles)) {
-        WaveInfo wave = readWave(Row(cells));
+        const Row row(cells);
+        WaveInfo wave = readWave(row);
+        range.check(row, cells);
         std::map<int, WaveInfo>& routeWaves = wave.route == 1 ? waves.route1Waves : waves.otherWaves;
         routeWaves.emplace(wave.wave, wave); // the first row of a wave number wins
     }
+    range.log();
     return waves;
 }
 

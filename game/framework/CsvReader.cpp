@@ -3,6 +3,10 @@
 #include "kelno/core/Log.h"
 #include "platform/FileUtils.h"
 
+#include <cerrno>
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
@@ -27,6 +31,41 @@ std::vector<std::string> splitListCell(const std::string& text) {
         pieces.push_back(piece);
     }
     return pieces;
+}
+
+// The number as atoi reads it; false for one beyond an int's range (strtoll reads the same prefix
+// as atoi, and tells a number beyond its own range by ERANGE).
+bool readInt(const std::string& text, int& value) {
+    errno = 0;
+    const long long parsed = std::strtoll(text.c_str(), nullptr, 10);
+    if (errno == ERANGE || parsed > INT_MAX || parsed < INT_MIN) {
+        value = 0;
+        return false;
+    }
+    value = static_cast<int>(parsed);
+    return true;
+}
+
+// The number as atof reads it; false for one no float holds (beyond its range, an infinity, not a
+// number). A number too small to tell from 0 reads as the float nearest it.
+bool readFloat(const std::string& text, float& value) {
+    const double parsed = std::strtod(text.c_str(), nullptr);
+    if (!std::isfinite(parsed) || std::fabs(parsed) > static_cast<double>(FLT_MAX)) {
+        value = 0;
+        return false;
+    }
+    value = static_cast<float>(parsed);
+    return true;
+}
+
+// Hands a number that did not read to the caller, or names it in the log when no caller asked.
+void reportOutOfRange(const std::string& text, std::string* outOfRange) {
+    if (outOfRange == nullptr) {
+        kelno::logTag("CsvReader", "the number \"%s\" is beyond the range of the tables' numbers; it reads as 0",
+                      text.c_str());
+    } else if (outOfRange->empty()) {
+        *outOfRange = text;
+    }
 }
 
 } // namespace
@@ -105,36 +144,44 @@ std::size_t parsePlainField(const std::string& line, std::size_t start, std::str
     return end;
 }
 
-int cellToInt(const std::string& text) {
-    return std::atoi(text.c_str());
+int cellToInt(const std::string& text, std::string* outOfRange) {
+    int value = 0;
+    if (!readInt(text, value)) {
+        reportOutOfRange(text, outOfRange);
+    }
+    return value;
 }
 
-float cellToFloat(const std::string& text) {
-    return static_cast<float>(std::atof(text.c_str()));
+float cellToFloat(const std::string& text, std::string* outOfRange) {
+    float value = 0;
+    if (!readFloat(text, value)) {
+        reportOutOfRange(text, outOfRange);
+    }
+    return value;
 }
 
-std::vector<int> parseIntList(const std::string& text) {
+std::vector<int> parseIntList(const std::string& text, std::string* outOfRange) {
     std::vector<int> values;
     for (const std::string& piece : splitListCell(text)) {
-        values.push_back(cellToInt(piece));
+        values.push_back(cellToInt(piece, outOfRange));
     }
     return values;
 }
 
-std::vector<float> parseFloatList(const std::string& text) {
+std::vector<float> parseFloatList(const std::string& text, std::string* outOfRange) {
     std::vector<float> values;
     for (const std::string& piece : splitListCell(text)) {
-        values.push_back(cellToFloat(piece));
+        values.push_back(cellToFloat(piece, outOfRange));
     }
     return values;
 }
 
-std::vector<int> parseCountList(const std::string& text) {
+std::vector<int> parseCountList(const std::string& text, std::string* outOfRange) {
     std::vector<int> values;
     for (const std::string& piece : splitListCell(text)) {
         const std::size_t underscore = piece.find('_');
-        const int id = cellToInt(piece.substr(0, underscore));
-        int count = underscore == std::string::npos ? id : cellToInt(piece.substr(underscore + 1));
+        const int id = cellToInt(piece.substr(0, underscore), outOfRange);
+        int count = underscore == std::string::npos ? id : cellToInt(piece.substr(underscore + 1), outOfRange);
         if (count > MAX_COUNT_PER_PIECE) {
             kelno::logTag("CsvReader", "count list piece \"%s\" asks for %d entries; %d kept", piece.c_str(), count,
                           MAX_COUNT_PER_PIECE);
@@ -155,6 +202,5 @@ bool intToString(int value, std::string& text) {
 }
 
 bool stringToInt(const std::string& text, int& value) {
-    value = std::atoi(text.c_str());
-    return true;
+    return readInt(text, value);
 }

@@ -21,15 +21,21 @@ CsvRow parseCsvLine(const std::string& line);
 std::size_t parseQuotedField(const std::string& line, std::size_t quote, std::string& out);
 std::size_t parsePlainField(const std::string& line, std::size_t start, std::string& out);
 
+// Numbers are read as the C library's atoi and atof read them (leading blanks, a sign, what follows
+// up to the first character that is not part of the number; a cell without one is 0), except that a
+// number beyond the range of its type is never wrapped or narrowed into it: it reads as 0. A
+// conversion given outOfRange puts the first such cell or list piece there (when it is still empty)
+// for its caller to name; one not given it logs the cell itself.
+int cellToInt(const std::string& text, std::string* outOfRange = nullptr);
+float cellToFloat(const std::string& text, std::string* outOfRange = nullptr);
+
 // Cells of the form a|b|c; an empty cell is an empty list, an empty piece reads as 0.
-std::vector<int> parseIntList(const std::string& text);
-std::vector<float> parseFloatList(const std::string& text);
+std::vector<int> parseIntList(const std::string& text, std::string* outOfRange = nullptr);
+std::vector<float> parseFloatList(const std::string& text, std::string* outOfRange = nullptr);
 // Cells of the form id_count|id_count: each id repeated count times.
-std::vector<int> parseCountList(const std::string& text);
+std::vector<int> parseCountList(const std::string& text, std::string* outOfRange = nullptr);
 
-int cellToInt(const std::string& text);
-float cellToFloat(const std::string& text);
-
-// Always true; the conversions never report a failure.
+// Always true.
 bool intToString(int value, std::string& text);
+// False (and 0) only for a number beyond an int's range.
 bool stringToInt(const std::string& text, int& value);

@@ -44,6 +44,11 @@ int saturatingAdd(int value, int amount) {
     return static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, sum)));
 }
 
+int saturatingSubtract(int value, int amount) {
+    const long long difference = static_cast<long long>(value) - amount;
+    return static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, difference)));
+}
+
 // The size of a spend; the most negative int has no positive counterpart and counts as the maximum.
 int spendSize(int amount) {
     return amount == INT_MIN ? INT_MAX : -amount;
@@ -386,6 +391,14 @@ int Zy_Utils::getPower() {
 
 int Zy_Utils::isPowerUnlimited() {
     return getIntegerForKey("k20", 0);
+}
+
+void Zy_Utils::addBattleGold(int amount) {
+    setBattleGold(saturatingAdd(getBattleGold(), amount));
+}
+
+void Zy_Utils::spendBattleGold(int price) {
+    setBattleGold(saturatingSubtract(getBattleGold(), price));
 }
 
 int Zy_Utils::addPower(int amount) {

@@ -143,6 +143,10 @@ public:
     // Battle state.
     void setBattleGold(int gold);
     int getBattleGold();
+    // The gold of a kill, a sale or an offer added, and a price paid, through setBattleGold: the
+    // count stops at the ends of int instead of wrapping round, whatever a table gives.
+    void addBattleGold(int amount);
+    void spendBattleGold(int price);
     void setUnlockPause(int flag);
     bool isUnlockPause();
     void setDialogPause(int flag);

@@ -141,7 +141,7 @@ void BeforeGameLayer::grant(int offer, const Vec2& place) {
     Zy_Utils* utils = Zy_Utils::getInstance();
     switch (offer) {
     case TAG_GOLD: {
-        utils->setBattleGold(utils->getBattleGold() + amount(3));
+        utils->addBattleGold(amount(3));
         Node* hud = getParent() != nullptr ? getParent()->getChildByTag(HUD_TAG) : nullptr;
         if (auto* gold = dynamic_cast<Label*>(hud != nullptr ? hud->getChildByTag(GOLD_LABEL_TAG) : nullptr)) {
             gold->setString("/" + std::to_string(utils->getBattleGold()));

@@ -4,6 +4,7 @@
 #include "ConfigData.h"
 #include "GameLevelLayer.h"
 #include "LayerManager.h"
+#include "SaveKeys.h"
 #include "ScreenHelpers.h"
 #include "ShopKit.h"
 #include "SpriteHelpers.h"
@@ -41,7 +42,16 @@ std::string flagKey(int row) {
     return shopkit::format("k43_%d", row);
 }
 
+// Chapters 1 to 6 have levels. Another chapter (a row that names none the game has) has no level
+// to ask about: its level ids are never formed, chapter × 100 being beyond an int for a large one.
+bool isChapter(int chapter) {
+    return chapter >= savekey::FIRST_CHAPTER && chapter <= savekey::LAST_CHAPTER;
+}
+
 int chapterStars(int chapter) {
+    if (!isChapter(chapter)) {
+        return 0;
+    }
     Zy_Utils* utils = Zy_Utils::getInstance();
     int stars = 0;
     for (int n = 1; n <= LEVELS_PER_CHAPTER; ++n) {
@@ -51,13 +61,13 @@ int chapterStars(int chapter) {
 }
 
 bool bossBeaten(int chapter) {
-    return Zy_Utils::getInstance()->getLevelStars(chapter * 100 + LEVELS_PER_CHAPTER) > 0;
+    return isChapter(chapter) && Zy_Utils::getInstance()->getLevelStars(chapter * 100 + LEVELS_PER_CHAPTER) > 0;
 }
 
 // Whether the row can be paid: a row whose cells did not read (or name no chapter, or no amount)
 // grants nothing and is never marked claimed; it shows without a button until the table is mended.
 bool isGrantable(const LevelRewardInfo& row) {
-    return row.readable && row.chapter >= 1 && row.chapter <= 6 && row.amount > 0;
+    return row.readable && isChapter(row.chapter) && row.amount > 0;
 }
 
 bool isReached(const LevelRewardInfo& row, int stars) {
@@ -129,6 +139,9 @@ bool LevelRewardLayer::hasRewardToClaim() {
 }
 
 int LevelRewardLayer::getFirstLevelToImprove(int chapter) {
+    if (!isChapter(chapter)) {
+        return savekey::FIRST_CHAPTER * 100 + 1;
+    }
     for (int n = 1; n <= LEVELS_PER_CHAPTER; ++n) {
         if (Zy_Utils::getInstance()->getLevelStars(chapter * 100 + n) < 3) {
             return chapter * 100 + n;
@@ -395,8 +408,13 @@ void LevelRewardLayer::goToChapter(int row) {
     if (row < 0 || row >= static_cast<int>(m_rows.size())) {
         return;
     }
-    runScaleSmallAction(true);
     const LevelRewardInfo& info = m_rows[static_cast<std::size_t>(row)];
+    // A row that does not read leads nowhere (it shows no button; this is a forged press).
+    if (!isGrantable(info)) {
+        logUngrantable(row, info);
+        return;
+    }
+    runScaleSmallAction(true);
     Zy_Utils* utils = Zy_Utils::getInstance();
     const int highest = utils->getMaxLevel();
     const int wanted = info.goalKind == 1 ? getFirstLevelToImprove(info.chapter) : info.chapter * 100 + LEVELS_PER_CHAPTER;

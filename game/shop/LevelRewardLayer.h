@@ -23,7 +23,8 @@ public:
     static LevelRewardLayer* create();
     // Whether some goal is reached and not yet claimed (the level choice's red mark).
     static bool hasRewardToClaim();
-    // The first level of the chapter with fewer than 3 stars; its first level when all have 3.
+    // The first level of the chapter with fewer than 3 stars; its first level when all have 3. A chapter
+    // the game does not have (a damaged table row) answers level 101.
     static int getFirstLevelToImprove(int chapter);
 
     LevelRewardLayer();

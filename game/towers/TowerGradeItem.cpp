@@ -196,12 +196,12 @@ void TowerGradeItem::onItemClicked(Node* button) {
         utils->playEffect("sound/mp3/battle/TowerUpdata.mp3", 1, false, 10, 3);
         _tower->upgrade();
         if (!_tutorial) {
-            utils->setBattleGold(utils->getBattleGold() - tag);
+            utils->spendBattleGold(tag);
         }
     } else if (tag > SALE_TAG_BASE) {
         utils->playEffect("sound/mp3/battle/TowerSell.mp3", 1, false, 10, 3);
         _tower->sell();
-        utils->setBattleGold(utils->getBattleGold() + tag - SALE_TAG_BASE);
+        utils->addBattleGold(tag - SALE_TAG_BASE);
     } else {
         return;
     }

@@ -1,5 +1,7 @@
 #include "Commands.h"
 
+#include "kelno/core/PackageDigests.h"
+#include "kelno/core/Sha256.h"
 #include "kelno/core/zpack/zpack.h"
 
 #include <sys/stat.h>
@@ -257,6 +259,60 @@ bool writeWholeFile(const std::string& path, const std::string& content) {
     return std::fclose(out) == 0 && written && pending.commit();
 }
 
+using kelno::PackageDigests;
+
+// The digest list of every member, written into a package just packed.
+bool recordDigests(zp::IPackage& package, const std::string& packagePath, std::string& problem) {
+    PackageDigests digests;
+    std::string why;
+    if (!digests.recordAll(package, why)) {
+        problem = packagePath + ": " + why;
+        return false;
+    }
+    if (!digests.store(package)) {
+        problem = packagePath + ": could not write its digest list";
+        return false;
+    }
+    return true;
+}
+
+// Brings the digest list up to date after one member was added, replaced or removed: that
+// member's line is set from what the package now holds, or erased. A package without a list gets
+// one of every member, so that every package zpack writes carries one.
+bool updateDigests(zp::IPackage& package, const std::string& packagePath, const std::string& name,
+                   std::string& problem) {
+    PackageDigests digests;
+    std::string why;
+    switch (digests.load(package, why)) {
+    case PackageDigests::Load::Unreadable:
+        problem = packagePath + ": its digest list does not read (" + why + "); pack the package again";
+        return false;
+    case PackageDigests::Load::Absent:
+        return recordDigests(package, packagePath, problem);
+    case PackageDigests::Load::Read:
+        break;
+    }
+    if (package.hasFile(name.c_str())) {
+        std::string digest;
+        if (!PackageDigests::digestOf(package, name, digest)) {
+            problem = packagePath + ": member " + name + " does not read whole";
+            return false;
+        }
+        digests.set(name, digest);
+    } else {
+        digests.erase(name);
+    }
+    if (!digests.store(package)) {
+        problem = packagePath + ": could not write its digest list";
+        return false;
+    }
+    return true;
+}
+
+std::string listIsTheToolsOwn(const std::string& name) {
+    return name + " is the package's digest list, which zpack writes itself";
+}
+
 } // namespace
 
 void takeLibraryReports() {
@@ -275,8 +331,12 @@ int createPackage(const std::string& package, const Options& options) {
 }
 
 int addMember(const std::string& package, const std::string& name, const std::string& file, const Options& options) {
-    return changeCopy(package,
-                      [&](zp::IPackage& p, std::string& problem) { return addOne(p, name, file, options, problem); });
+    if (PackageDigests::isListName(name)) {
+        return fail(package + ": " + listIsTheToolsOwn(name));
+    }
+    return changeCopy(package, [&](zp::IPackage& p, std::string& problem) {
+        return addOne(p, name, file, options, problem) && updateDigests(p, package, name, problem);
+    });
 }
 
 int packFolder(const std::string& folder, const std::string& package, const Options& options) {
@@ -295,10 +355,12 @@ int packFolder(const std::string& folder, const std::string& package, const Opti
             continue;
         }
         const fs::path canonical = fs::weakly_canonical(it->path(), error);
-        if (canonical == outputs[0] || canonical == outputs[1]) {
+        const std::string name = it->path().lexically_relative(folder).generic_string();
+        // The folder's own digest list (an extracted package's) is replaced by one made afresh.
+        if (canonical == outputs[0] || canonical == outputs[1] || PackageDigests::isListName(name)) {
             continue;
         }
-        files[it->path().lexically_relative(folder).generic_string()] = it->path().string();
+        files[name] = it->path().string();
     }
     if (error) {
         return fail(folder + ": " + error.message());
@@ -324,6 +386,10 @@ int packFolder(const std::string& folder, const std::string& package, const Opti
             if (!addOne(*zpk, name, path, options, problem)) {
                 return fail(problem);
             }
+        }
+        std::string problem;
+        if (!recordDigests(*zpk, package, problem)) {
+            return fail(problem);
         }
         zpk->flush();
         if (zpk->isDirty()) {
@@ -410,7 +476,8 @@ int removeMember(const std::string& package, const std::string& name) {
             problem = package + ": no member " + name;
             return false;
         }
-        return true;
+        // Removing the list itself leaves a package without one.
+        return PackageDigests::isListName(name) || updateDigests(p, package, name, problem);
     });
 }
 
@@ -433,17 +500,40 @@ int verifyPackage(const std::string& package) {
     }
     // Members out of offset order or overlapping read fine, but a writer would overwrite them.
     int status = zp::checkLayout(*zpk) > 0 ? fail(package + ": the member layout is damaged") : 0;
+    PackageDigests digests;
+    std::string why;
+    const PackageDigests::Load list = digests.load(*zpk, why);
+    if (list == PackageDigests::Load::Unreadable) {
+        status = fail(package + ": its digest list does not read: " + why);
+    }
     std::size_t good = 0;
     for (const LiveMember& member : members(*zpk, false)) {
         std::string content;
-        if (readWhole(*zpk, member.name, content)) {
-            ++good;
-        } else {
+        if (!readWhole(*zpk, member.name, content)) {
             status = fail(package + ": member " + member.name + " is corrupt: its stored data does not inflate");
+            continue;
+        }
+        ++good;
+        if (list != PackageDigests::Load::Read || PackageDigests::isListName(member.name)) {
+            continue;
+        }
+        const std::string recorded = digests.find(member.name);
+        if (recorded.empty()) {
+            status = fail(package + ": member " + member.name + " is not in the digest list");
+        } else if (recorded != kelno::Sha256::hexOf(content)) {
+            status = fail(package + ": member " + member.name + " differs from its digest in the digest list");
+        }
+    }
+    if (list == PackageDigests::Load::Read) {
+        for (const std::string& name : digests.names()) {
+            if (!zpk->hasFile(name.c_str())) {
+                status = fail(package + ": member " + name + " of the digest list is missing");
+            }
         }
     }
     if (status == 0) {
-        std::printf("%s: %zu members read\n", package.c_str(), good);
+        std::printf("%s: %zu members read, %s\n", package.c_str(), good,
+                    list == PackageDigests::Load::Read ? "each as its digest list records" : "no digest list");
     }
     return status;
 }

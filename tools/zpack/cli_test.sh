@@ -34,11 +34,12 @@ rm res/self.zpk
 
 # list: name, originSize, storedSize, flags, availableSize
 "$zpack" list a.zpk > list.txt
-check "list has four members" test "$(wc -l < list.txt)" -eq 4
+check "list has the four files and the digest list" test "$(wc -l < list.txt)" -eq 5
 check "list line of a small raw member" grep -qxP 'Config/Tower.csv\t12\t12\t0x0\t12' list.txt
 check "list line of a compressed member" grep -qP '^text.txt\t400000\t\d+\t0x2\t\d+$' list.txt
-# Members with data lie in name order; an empty member takes no room and fits in front.
-check "members in name order" test "$(cut -f1 list.txt | tr '\n' ' ')" = "zero.bin Config/Tower.csv sound/mp3/Win.mp3 text.txt "
+# Members with data lie in name order, the digest list written last; an empty member takes no room
+# and fits in front.
+check "members in name order" test "$(cut -f1 list.txt | tr '\n' ' ')" = "zero.bin Config/Tower.csv sound/mp3/Win.mp3 text.txt SHA256SUMS "
 
 # cat
 check "cat gives the content" cmp -s <("$zpack" cat a.zpk config/tower.CSV) res/Config/Tower.csv
@@ -48,7 +49,10 @@ check "cat of an absent member says so" bash -c "'$zpack' cat a.zpk nothing 2>&1
 
 # extract reproduces the folder (empty folders aside)
 check "extract" "$zpack" extract a.zpk out
-check "extracted files equal the originals" diff -r --exclude=empty res out
+check "extracted files equal the originals" diff -r --exclude=empty --exclude=SHA256SUMS res out
+check "the extracted digest list checks the extracted files" bash -c "cd out && sha256sum --quiet -c SHA256SUMS"
+check "an extracted package packs again byte for byte" "$zpack" pack out again.zpk --compress --chunk-size 4096
+check "the packed-again package is the same" cmp -s a.zpk again.zpk
 
 # verify
 check "verify a good package" status_is 0 "$zpack" verify a.zpk
@@ -78,6 +82,27 @@ check "defrag" "$zpack" defrag c.zpk
 check "defrag keeps the rest" cmp -s <("$zpack" cat c.zpk Tower.csv) res/Config/Tower.csv
 check "defrag shrinks" test "$(stat -c %s c.zpk)" -lt "$(stat -c %s before.zpk)"
 check "no temporary files left" test -z "$(ls | grep -e zpack-tmp -e '_$')"
+
+# the digest list: verify compares every member with it, add and rm keep it up to date
+check "verify a good package names its digest list" bash -c "'$zpack' verify a.zpk | grep -q 'each as its digest list records'"
+cp a.zpk changed.zpk
+at=$(grep -obaF 'id,name' changed.zpk | head -1 | cut -d: -f1)
+printf 'id,nbme' | dd of=changed.zpk bs=1 seek="$at" conv=notrunc status=none
+check "a member changed in place still reads" cmp -s <("$zpack" cat changed.zpk Config/Tower.csv) <(printf 'id,nbme\n1,a\n')
+check "verify refuses a member that differs from its digest" status_is 1 "$zpack" verify changed.zpk
+check "verify names it" bash -c "'$zpack' verify changed.zpk 2>&1 | grep -q 'member Config/Tower.csv differs from its digest'"
+"$zpack" add changed.zpk config/TOWER.csv res/Config/Tower.csv
+check "add records the new member's digest" status_is 0 "$zpack" verify changed.zpk
+check "one line a member however its name is spelt" test "$("$zpack" cat changed.zpk SHA256SUMS | grep -ci tower)" -eq 1
+"$zpack" rm changed.zpk text.txt
+check "rm drops its line" bash -c "! '$zpack' cat changed.zpk SHA256SUMS | grep -q text.txt"
+check "and the rest still verifies" status_is 0 "$zpack" verify changed.zpk
+check "the digest list is not added by hand" status_is 1 "$zpack" add changed.zpk SHA256SUMS res/text.txt
+"$zpack" rm changed.zpk SHA256SUMS
+check "a package without a digest list verifies and says so" bash -c "'$zpack' verify changed.zpk | grep -q 'no digest list'"
+"$zpack" add changed.zpk more.txt res/text.txt
+check "a change gives a package without one a digest list of every member" \
+    test "$("$zpack" cat changed.zpk SHA256SUMS | wc -l)" -eq 4
 
 # names that would leave the extraction folder are refused
 "$zpack" create evil.zpk

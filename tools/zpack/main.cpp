@@ -21,7 +21,9 @@ const char* const USAGE = "usage:\n"
                           "  zpack defrag PKG\n"
                           "  zpack verify PKG\n"
                           "chunk sizes are 4096 to 16777216 (default 65536); entry sizes are 48 to 16777216\n"
-                          "(default 48, 0 also means 48)\n";
+                          "(default 48, 0 also means 48)\n"
+                          "pack, add and rm keep the package's digest list, the member SHA256SUMS (the SHA-256\n"
+                          "of every other member); verify checks every member against it\n";
 
 int usage(const std::string& problem) {
     if (!problem.empty()) {

@@ -9,6 +9,7 @@
 #include "TiledDate.h"
 #include "Zy_Utils.h"
 
+#include <climits>
 #include <cmath>
 
 using cocos2d::Vec2;
@@ -45,6 +46,18 @@ TEST_F(MonsterTest, AHitReturnsTheDamageAndAFatalHitTheLifeLeft) {
     EXPECT_FALSE(blob->isAlive());
     EXPECT_EQ(utils->getBattleGold(), gold + 10) << "a kill pays the row's gold";
     EXPECT_EQ(blob->hurt(10), 0) << "a dead monster takes nothing";
+}
+
+// A kill's gold taken into a count near the top stops there instead of wrapping round to a debt, as
+// a Monster.csv gold of 2147483647 did at the first kill.
+TEST_F(MonsterTest, AKillsGoldNeverWrapsTheBattleGoldRound) {
+    BaseMonster* blob = addMonster(BLOB, 2, 1);
+    ASSERT_NE(blob, nullptr);
+    Zy_Utils* utils = Zy_Utils::getInstance();
+    utils->setBattleGold(INT_MAX - 5);
+    blob->hurt(500);
+    ASSERT_FALSE(blob->isAlive());
+    EXPECT_EQ(utils->getBattleGold(), INT_MAX);
 }
 
 TEST_F(MonsterTest, AKilledMonsterLeavesTheListAtTheNextStepAndTheMapTwoSecondsLater) {

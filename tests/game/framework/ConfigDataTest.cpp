@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 namespace {
@@ -200,6 +201,66 @@ TEST_F(ConfigDataTest, ATableThatDoesNotReadIsNamedInTheLogAndReadsAsEmpty) {
     EXPECT_TRUE(waves.otherWaves.empty());
     EXPECT_NE(waveLog.find("Config/wave9.csv: 2 of 2 data rows do not start with a number"), std::string::npos)
         << waveLog;
+}
+
+// A number beyond the range of its type reads as 0, never wrapped round (a gem pack of 99999999999
+// once granted 1,215,752,191 gems) nor truncated out of an int; the table's log line names the cell,
+// its column and its row. A number within the range reads whole, 2147483647 too.
+TEST_F(ConfigDataTest, NumbersBeyondTheirRangeReadAsZeroAndAreNamed) {
+    struct Case {
+        const char* file;
+        const char* content;
+        std::function<void(ConfigData&)> check;
+        const char* logged; // "" when nothing is out of range
+    };
+    const Case cases[] = {
+        {"Config/GameConfig_ios.csv", "h\n1,2,3,4,5,20,30,20|40|99999999999|120,8,9,10,11,0.5,13,14,15,16,17\n",
+         [](ConfigData& c) {
+             EXPECT_EQ(c.getGameConfig().list7, (std::vector<int>{20, 40, 0, 120}));
+         },
+         "\"99999999999\" in column 7 of the row \"1,2,3,4,5,20,30,20|40|99999999999|120"},
+        {"Config/Monster.csv", "h\n1001,Bat,bianfu,2,t,60,50,1,3000000000,3\n1002,Cat,mao,1,t,80,1,1,9,9999999999\n",
+         [](ConfigData& c) {
+             EXPECT_EQ(c.getMonsterInfo(1001).gold, 0);
+             EXPECT_EQ(c.getMonsterInfo(1001).energy, 3);
+             EXPECT_EQ(c.getMonsterInfo(1002).energy, 0);
+         },
+         "Config/Monster.csv: 2 rows hold a number beyond the range the game reads; each such number reads as 0 "
+         "(the first is \"3000000000\" in column 8 of the row \"1001,Bat,bianfu,2,t,60,50,1,3000000000"},
+        {"Config/Monster.csv", "h\n1001,Bat,bianfu,2,t,60,50,1,2147483647,3\n",
+         [](ConfigData& c) { EXPECT_EQ(c.getMonsterInfo(1001).gold, 2147483647); }, ""},
+        {"Config/Barrier.csv", "h\n0,bush,1e10,30,0,0\n1,log,1e39,60,2,0\n",
+         [](ConfigData& c) {
+             EXPECT_EQ(c.getBarrierInfo(0).life, 0);
+             EXPECT_EQ(c.getBarrierInfo(1).life, 0);
+         },
+         "\"1e10\" in column 2 of the row \"0,bush,1e10,30,0,0\""},
+        {"Config/Tower.csv",
+         "h\n1,Nail,N,d,100|120|180,10|18|30,800|700|600,3|3.5|4,80|176|320,0.5|0.6|0.7,1|1|1,1|2|3,2,7,3e6,100,200,"
+         "1.5,2.5\n",
+         [](ConfigData& c) {
+             EXPECT_EQ(c.getTowerInfo(1).time, 0);
+             EXPECT_EQ(c.getTowerInfo(1).value15, 100);
+         },
+         "\"3e6\" in column 14"},
+        {"Config/wave9.csv", "h\n1,1001_2|1002_99999999999,0,1\n",
+         [](ConfigData& c) {
+             EXPECT_EQ(c.loadLevelWaves("wave9.csv").route1Waves.at(1).monsters, (std::vector<int>{1001, 1001}));
+         },
+         "Config/wave9.csv: 1 rows hold a number beyond the range"},
+    };
+    for (const Case& c : cases) {
+        ConfigData::destroyInstance();
+        bundleFile(c.file, c.content);
+        testing::internal::CaptureStdout();
+        c.check(*config());
+        const std::string log = testing::internal::GetCapturedStdout();
+        if (*c.logged == '\0') {
+            EXPECT_EQ(log.find("beyond the range"), std::string::npos) << c.file << ":\n" << log;
+        } else {
+            EXPECT_NE(log.find(c.logged), std::string::npos) << c.file << ":\n" << log;
+        }
+    }
 }
 
 TEST_F(ConfigDataTest, WaveFilesByRouteWithDefaults) {

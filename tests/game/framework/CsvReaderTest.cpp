@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace {
 
 struct LineCase {
@@ -96,6 +98,69 @@ TEST(CsvCells, TextAndIntegerConversions) {
     EXPECT_EQ(text, "-5");
     EXPECT_EQ(cellToInt("  42"), 42);
     EXPECT_FLOAT_EQ(cellToFloat("2.5x"), 2.5f);
+}
+
+// A number beyond the range of its type is never wrapped or narrowed into it (atoi wrapped
+// 99999999999 round to 1,215,752,191): it reads as 0, and the cell is handed to the caller to name.
+// Numbers within the range read as atoi and atof read them.
+TEST(CsvCells, NumbersBeyondTheirRangeReadAsZeroAndAreHandedBack) {
+    const struct {
+        const char* cell;
+        int value;
+        bool fits;
+    } ints[] = {
+        {"2147483647", INT_MAX, true},
+        {"-2147483648", INT_MIN, true},
+        {"2147483648", 0, false},
+        {"-2147483649", 0, false},
+        {"99999999999", 0, false},
+        {"99999999999999999999999", 0, false},
+        {"3000000000x", 0, false},
+        {" 42abc", 42, true},
+        {"+7", 7, true},
+        {"abc", 0, true},
+        {"", 0, true},
+        {"000000000000000000012", 12, true},
+    };
+    for (const auto& c : ints) {
+        std::string found;
+        EXPECT_EQ(cellToInt(c.cell, &found), c.value) << c.cell;
+        EXPECT_EQ(found, c.fits ? "" : c.cell);
+        int value = -1;
+        EXPECT_EQ(stringToInt(c.cell, value), c.fits) << c.cell;
+        EXPECT_EQ(value, c.value) << c.cell;
+    }
+    const struct {
+        const char* cell;
+        float value;
+        bool fits;
+    } floats[] = {
+        {"3.4e38", 3.4e38f, true}, {"1e39", 0, false}, {"-1e39", 0, false}, {"1e400", 0, false},
+        {"inf", 0, false},         {"nan", 0, false},  {"1e-50", 0, true},  {"2.5x", 2.5f, true},
+    };
+    for (const auto& c : floats) {
+        std::string found;
+        EXPECT_FLOAT_EQ(cellToFloat(c.cell, &found), c.value) << c.cell;
+        EXPECT_EQ(found, c.fits ? "" : c.cell);
+    }
+    // In lists the piece reads as 0 and the first such piece is handed back.
+    std::string found;
+    EXPECT_EQ(parseIntList("20|40|99999999999|120", &found), (std::vector<int>{20, 40, 0, 120}));
+    EXPECT_EQ(found, "99999999999");
+    found.clear();
+    EXPECT_EQ(parseIntList("1|3000000000|4000000000", &found), (std::vector<int>{1, 0, 0}));
+    EXPECT_EQ(found, "3000000000");
+    found.clear();
+    EXPECT_EQ(parseFloatList("1|1e39", &found), (std::vector<float>{1, 0}));
+    EXPECT_EQ(found, "1e39");
+    found.clear();
+    EXPECT_EQ(parseCountList("5_1|7_99999999999", &found), std::vector<int>{5}) << "a count beyond an int adds none";
+    EXPECT_EQ(found, "99999999999");
+    // Asked without a place for it, the conversion names the cell in the log.
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(cellToInt("99999999999"), 0);
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("\"99999999999\" is beyond the range"), std::string::npos) << log;
 }
 
 class CsvFileTest : public fwtest::FrameworkTest {};

@@ -306,6 +306,37 @@ TEST_F(ZyUtilsTest, PauseFlagsPostTheirMessages) {
     EXPECT_EQ(utils()->getBattleGold(), 300);
 }
 
+// The battle's gold taken in and paid out stops at the ends of int instead of wrapping round,
+// whatever gold or price a table gives; each change posts the gold message.
+TEST_F(ZyUtilsTest, BattleGoldStopsAtTheEndsOfInt) {
+    const struct {
+        int gold;
+        bool spend;
+        int amount;
+        int after;
+    } cases[] = {
+        {100, false, 10, 110},
+        {100, true, 30, 70},
+        {INT_MAX - 5, false, 10, INT_MAX},
+        {400, false, INT_MAX, INT_MAX},
+        {INT_MIN + 5, true, 10, INT_MIN},
+        {0, true, INT_MIN, INT_MAX},
+        {INT_MIN, false, -1, INT_MIN},
+        {5, true, -10, 15},
+    };
+    for (const auto& c : cases) {
+        utils()->setBattleGold(c.gold);
+        MessageLog messages;
+        if (c.spend) {
+            utils()->spendBattleGold(c.amount);
+        } else {
+            utils()->addBattleGold(c.amount);
+        }
+        EXPECT_EQ(utils()->getBattleGold(), c.after) << c.gold << (c.spend ? " - " : " + ") << c.amount;
+        EXPECT_EQ(messages.ids, std::vector<int>{MSG_BATTLE_GOLD});
+    }
+}
+
 // Leaving the game ends the process at once: what the frame wrote so far is on disk first.
 TEST_F(ZyUtilsTest, QuittingWritesThePendingValuesFirst) {
     runEmptyScene();
@@ -585,7 +616,10 @@ TEST_F(PurchaseTest, GoodsWhoseAmountDoesNotReadAreNeitherGrantedNorFinished) {
         params.setOrderId("1765636652123-00000000000000aa");
         utils()->payCallBack(params);
     };
-    for (const char* table : {"", "h\n\x01 not a table\n"}) {
+    // No table, bytes that are no table, and a pack's amount beyond an int (atoi wrapped 99999999999
+    // round to 1,215,752,191 gems).
+    for (const char* table :
+         {"", "h\n\x01 not a table\n", "h\n1,2,3,4,5,20,30,30|40|99999999999|120,8,9,10,11,0.5,13,14,15,16,17\n"}) {
         if (*table != '\0') {
             bundleFile("Config/GameConfig_ios.csv", table);
         }
@@ -600,7 +634,7 @@ TEST_F(PurchaseTest, GoodsWhoseAmountDoesNotReadAreNeitherGrantedNorFinished) {
         EXPECT_NE(fwtest::findChild<tower::Toast>(scene), nullptr);
         EXPECT_TRUE(statsOf("event").empty());
     }
-    ASSERT_EQ(calls.size(), 2u);
+    ASSERT_EQ(calls.size(), 3u);
     EXPECT_EQ(calls[0], (std::vector<int>{1, 9999, 30}));
     bundleFile("Config/GameConfig_ios.csv", goodTable);
     ConfigData::destroyInstance();

@@ -11,6 +11,7 @@
 #include "Zy_Utils.h"
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 
 USING_NS_CC;
@@ -124,6 +125,42 @@ TEST_F(LevelRewardLayerTest, ARowThatDoesNotReadGrantsNothingAndStaysUnclaimed) 
     dialog->onButton(claim);
     EXPECT_EQ(coins(), gems + 15);
     EXPECT_EQ(saved("k43_0", -1), 0);
+}
+
+// A row naming a chapter the game does not have (30000000) asks about no level: chapter × 100 would
+// be beyond an int and wrap round to the ids of other saved values (here given stars, as a save
+// edited by hand could hold). Its group counts no stars for the rows after it, it shows no button,
+// and a forged press leads nowhere.
+TEST_F(LevelRewardLayerTest, ARowOfAChapterTheGameDoesNotHaveAsksAboutNoLevel) {
+    const int farChapter = 30000000;
+    for (int n = 1; n <= 14; ++n) {
+        const int wrapped =
+            static_cast<int>(static_cast<std::uint32_t>(farChapter) * 100u + static_cast<std::uint32_t>(n));
+        Zy_Utils::getInstance()->setLevelStars(wrapped, 3);
+    }
+    const std::string far = "Far goals," + std::to_string(farChapter);
+    const std::string table =
+        "title,chapter,type,amount,stars,condition\n" + far + ",1,15,6,1\n" + far + ",1,15,6,2\nFar goals,1,1,15,6,1\n";
+    useBuiltBundleWith({{"Config/LevelReward.csv", table}});
+    EXPECT_FALSE(LevelRewardLayer::hasRewardToClaim());
+    EXPECT_EQ(LevelRewardLayer::getFirstLevelToImprove(farChapter), 101);
+    save("k17", 105);
+    Zy_Utils::getInstance()->setCurLevel(103);
+    LevelRewardLayer* dialog = openRewards();
+    for (int row : {0, 1}) {
+        EXPECT_EQ(buttonWithTag(dialog, LevelRewardLayer::CLAIM_TAG + row), nullptr) << row;
+        EXPECT_EQ(buttonWithTag(dialog, LevelRewardLayer::GO_TAG + row), nullptr) << row;
+    }
+    EXPECT_EQ(buttonWithTag(dialog, LevelRewardLayer::CLAIM_TAG + 2), nullptr) << "the group counted stars";
+    EXPECT_NE(buttonWithTag(dialog, LevelRewardLayer::GO_TAG + 2), nullptr);
+    for (int row : {0, 1}) {
+        ZyButton* forged = ZyButton::create("images/close.png");
+        forged->setTag(LevelRewardLayer::GO_TAG + row);
+        dialog->onButton(forged);
+        EXPECT_EQ(Zy_Utils::getInstance()->getCurLevel(), 103) << row;
+    }
+    runFor(0.5f);
+    EXPECT_TRUE(isShown(dialog)) << "a forged press closed the dialog";
 }
 
 TEST_F(LevelRewardLayerTest, AnOpenGoalLeadsToItsChapterButNoFurtherThanUnlocked) {

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 USING_NS_CC;
 
 namespace {
@@ -87,6 +89,18 @@ TEST_F(TowerRingsTest, ATapOnAFreeSpotOpensTheRingAndItsButtonBuildsThereAtThePr
     ASSERT_NE(tower, nullptr);
     EXPECT_EQ(tower->getType(), 1);
     EXPECT_EQ(utils()->getBattleGold(), gold - tower->getTowerInfo().cost[0]);
+}
+
+// A sale's refund taken into a count near the top stops there instead of wrapping round to a debt.
+TEST_F(TowerRingsTest, ASalesRefundNeverWrapsTheBattleGoldRound) {
+    REQUIRE_BUNDLE();
+    ASSERT_TRUE(start(101, battletest::idleWaves(), {{2, 3, 2, 1}}));
+    BaseFort* tower = towerOn(3, 2);
+    ASSERT_NE(tower, nullptr);
+    ASSERT_GT(tower->getRefundOfLevel(), 1);
+    utils()->setBattleGold(INT_MAX - 1);
+    ASSERT_TRUE(TowerGradeItem::create(tower)->clickSale());
+    EXPECT_EQ(utils()->getBattleGold(), INT_MAX);
 }
 
 TEST_F(TowerRingsTest, UpgradesCostTheNextPriceAndASaleRefundsTheLevelsAmount) {
