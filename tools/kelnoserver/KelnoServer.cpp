@@ -143,12 +143,12 @@ void KelnoServer::routeServices(int audit) {
         const std::string code = codeOf(decoded);
         std::lock_guard<std::mutex> lock(m_mutex);
         std::string body;
-        if (code != "GEMS600" && code != "KEY5") {
+        if (code != "GEMS60" && code != "GEMS140") {
             body = "<result><state>0</state><msg>unknown code</msg></result>";
         } else if (!m_redeemed.insert(code).second) {
             body = "<result><state>2</state><msg>used</msg></result>";
         } else {
-            body = std::string("<result><state>1</state><price>") + (code == "GEMS600" ? "600" : "5") +
+            body = std::string("<result><state>1</state><price>") + (code == "GEMS60" ? "600" : "5") +
                    "</price><msg>ok</msg></result>";
         }
         return Reply{200, body, {{"Content-Type", "text/xml"}}};
