@@ -35,17 +35,6 @@ std::string codeOf(const std::string& request) {
     return request.substr(at);
 }
 
-std::string channelReply(const std::string& base, int audit) {
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<response><resultCode>0</resultCode><mm>1</mm><lorp>1</lorp>"
-           "<gift>1</gift><audit>" +
-           std::to_string(audit) + "</audit><headline>" + base + "/pages/notice.html</headline><bonus>" + base +
-           "/pages/bonus.html</bonus><activity>" + base +
-           "/pages/activity.html</activity>"
-           "<giftSequence>1,2,3,4,5,6,7</giftSequence><freeBtn>1</freeBtn><lottery>1</lottery><ad>1</ad>"
-           "<apiGet>" +
-           base + "/adconfig</apiGet><api>" + base + "/ads/page.html</api></response>";
-}
-
 std::string adConfigReply() {
     std::string positions;
     for (const char* name :
@@ -108,6 +97,20 @@ std::string headerOf(const RecordedRequest& request, const char* name) {
 }
 
 } // namespace
+
+std::string channelReply(const std::string& base, int audit) {
+    // The gift sequence, as the game's own channel file: no gift for the level choice's first offer
+    // (the starter pack there has nothing to claim), the king's pack for its later ones, and the
+    // gifts of their own positions elsewhere.
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<response><resultCode>0</resultCode><mm>1</mm><lorp>1</lorp>"
+           "<gift>1</gift><audit>" +
+           std::to_string(audit) + "</audit><headline>" + base + "/pages/notice.html</headline><bonus>" + base +
+           "/pages/bonus.html</bonus><activity>" + base +
+           "/pages/activity.html</activity>"
+           "<giftSequence>0,2,10,4,5,6,7</giftSequence><freeBtn>1</freeBtn><lottery>1</lottery><ad>1</ad>"
+           "<apiGet>" +
+           base + "/adconfig</apiGet><api>" + base + "/ads/page.html</api></response>";
+}
 
 std::string pageTitle(const std::string& key, const std::string& acceptLanguage) {
     // The first language named is the one preferred (WebKit writes them in order).
