@@ -12,6 +12,10 @@
 #include "ZyTextField.h"
 #include "Zy_Utils.h"
 
+#include "KelnoServer.h"
+
+#include "kelno/channel/ServerSettings.h"
+
 #include <chrono>
 #include <thread>
 
@@ -140,6 +144,47 @@ TEST_F(CDKeyLayerTest, SubmitGuardsTheAccessCodeAndTheWaitForTheServer) {
     advanceWallMillis(400);
     dialog->onSubmit(buttonWithTag(dialog, CDKeyLayer::CLOSE_TAG));
     EXPECT_FALSE(isShown(dialog));
+}
+
+// Codes put to the local server, one after the other: its two codes give what they are named after,
+// once; a code it answered before ("used"), a code it does not know, and any code while no server
+// answers end in the one toast that covers every failure, and grant nothing.
+TEST_F(CDKeyLayerTest, TheLocalServersCodesGiveWhatTheyAreNamedAfterOnce) {
+    kelnoserver::KelnoServer server(0, 1);
+    struct Case {
+        std::string code;
+        bool serverUp;
+        int gems;
+        std::string toast;
+    };
+    const std::vector<Case> cases = {
+        {"GEMS60", true, 60, filled("cdkey_succ", "60")},
+        {"GEMS140", true, 140, filled("cdkey_succ", "140")},
+        {"GEMS60", true, 0, text("cdkey_error")}, // used
+        {"GEMS600", true, 0, text("cdkey_error")},
+        {"GEMS140", false, 0, text("cdkey_error")},
+    };
+    CDKeyLayer* dialog = openRedeem();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code + (c.serverUp ? "" : " without a server"));
+        // A closed port of this machine stands for a server that does not answer.
+        ASSERT_TRUE(kelno::ServerSettings::setServer(c.serverUp ? server.hostAndPort() : "127.0.0.1:1"));
+        const int before = coins();
+        advanceWallMillis(400);
+        dialog->getCodeInput()->setText(c.code.c_str());
+        dialog->onSubmit(buttonWithTag(dialog, CDKeyLayer::SUBMIT_TAG));
+        ASSERT_NE(dialog->getChildByTag(CDKeyLayer::WAIT_TAG), nullptr);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (dialog->getChildByTag(CDKeyLayer::WAIT_TAG) != nullptr && std::chrono::steady_clock::now() < deadline) {
+            runFrames(1);
+            std::this_thread::yield();
+        }
+        ASSERT_EQ(dialog->getChildByTag(CDKeyLayer::WAIT_TAG), nullptr) << "no answer";
+        EXPECT_EQ(coins() - before, c.gems);
+        EXPECT_EQ(toasts(), std::vector<std::string>{c.toast});
+        runFor(3.0f); // the toast goes
+    }
+    kelno::ServerSettings::setServer("");
 }
 
 TEST_F(CDKeyLayerTest, ADialogClosedWhileTheServerAnswersDropsTheAnswer) {
