@@ -29,6 +29,7 @@
 #include "UnlockLevelLayer.h"
 
 #include "kelno/ad/ADManager.h"
+#include "kelno/core/Log.h"
 #include "kelno/stats/DataTJ.h"
 
 #include "SimpleAudioEngine.h"
@@ -58,6 +59,8 @@ constexpr int REFILL_LIMIT = PowerRefill::REFILL_LIMIT;
 constexpr int REFILL_SECONDS = PowerRefill::PERIOD_SECONDS;
 constexpr int GIFT_PERIOD_SECONDS = 1800;
 constexpr int LAST_LEVEL = 614;
+// Ahead of every other touch listener: the watch only notes that the player touched.
+constexpr int TOUCH_WATCH_PRIORITY = -1000000;
 // The lottery, level-reward and free-gems buttons (90 points wide) stand in one row at the top
 // right, at these distances from the right edge. The tablet's narrower screen leaves 280 points
 // right of the pig-coin counter: there the three stand 90 apart and the free-gems button keeps to
@@ -174,7 +177,7 @@ ChooseLayer* ChooseLayer::create(int arg) {
 ChooseLayer::ChooseLayer()
     : m_levelLayer(nullptr), m_touchReady(false), m_loadingLayer(nullptr), m_powerCountdown(nullptr),
       m_leftArrow(nullptr), m_rightArrow(nullptr), m_videoButton(nullptr), m_entryArg(0), m_hintCount(0),
-      m_hintInterval(FIRST_HINT_SECONDS) {}
+      m_hintInterval(FIRST_HINT_SECONDS), m_touchWatch(nullptr), m_playerTouched(false) {}
 
 ChooseLayer::~ChooseLayer() {
     unschedule(CC_SCHEDULE_SELECTOR(ChooseLayer::onPowerTick));
@@ -626,6 +629,10 @@ void ChooseLayer::onLotteryPointTick(float) {
 }
 
 void ChooseLayer::showGiftOffer() {
+    if (m_playerTouched || isDialogOpen()) {
+        kelno::logTag("Screens", "the level choice's gift offer stays away: the player is already busy");
+        return;
+    }
     Node* gift = nullptr;
     if (utils()->getPayPrice(10) != -1.0f && utils()->getIntegerForKey("k_n", 0) == 0) {
         utils()->setIntegerForKey("k_n", 1);
@@ -678,6 +685,14 @@ std::string ChooseLayer::getPowerCountdownText() const {
 void ChooseLayer::onEnter() {
     BaseLayer::onEnter();
     addTouchListener(this, 0, false);
+    if (m_touchWatch == nullptr) {
+        m_touchWatch = EventListenerTouchOneByOne::create();
+        m_touchWatch->onTouchBegan = [this](Touch*, Event*) {
+            m_playerTouched = true;
+            return false;
+        };
+        getEventDispatcher()->addEventListenerWithFixedPriority(m_touchWatch, TOUCH_WATCH_PRIORITY);
+    }
     CocosDenshion::SimpleAudioEngine* audio = CocosDenshion::SimpleAudioEngine::getInstance();
     for (const char* effect : battleeffects::FILES) {
         audio->unloadEffect(effect);
@@ -690,6 +705,10 @@ void ChooseLayer::onEnter() {
 void ChooseLayer::onExit() {
     BaseLayer::onExit();
     removeTouchListener(this);
+    if (m_touchWatch != nullptr) {
+        getEventDispatcher()->removeEventListener(m_touchWatch);
+        m_touchWatch = nullptr;
+    }
     screens::unloadSheets({"images/buypower/buypower.plist", CHOOSE_SHEET, "images/herodetail/herodetail.plist",
                            "images/lotteryLayer/lotteryLayer.plist", "images/loginAwardLayer/loginAwardLayer.plist",
                            "images/lotteryLayer/buyKeyLayer.plist", "images/lotteryLayer/exchangeLayer.plist",

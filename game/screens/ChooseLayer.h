@@ -110,6 +110,10 @@ public:
     // running scene (the start dialog the level rewards lead to, the currency counters' shops, the
     // shops a short spend opens).
     bool isDialogOpen() const;
+    // Whether the player has touched the screen since it was entered (anywhere, whatever took the
+    // touch): the offer that would open by itself then stays away, so that it neither covers what
+    // the player opened nor takes a tap meant for a level.
+    bool hasPlayerTouched() const { return m_playerTouched; }
 
 private:
     using BaseLayer::init;
@@ -137,6 +141,9 @@ private:
     int m_entryArg;
     int m_hintCount;
     int m_hintInterval;
+    // Sees every touch before anything takes it, and takes none.
+    cocos2d::EventListenerTouchOneByOne* m_touchWatch;
+    bool m_playerTouched;
 
     // The first level choice of a run opens the notice page; later ones the level-choice ad.
     static bool s_firstEntry;

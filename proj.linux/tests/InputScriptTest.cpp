@@ -109,14 +109,14 @@ TEST(InputScript, TypedTextReachesTheAttachedTextField) {
     TextFieldTTF* field = TextFieldTTF::textFieldWithPlaceHolder("code", "", 20);
     scene->addChild(field);
     InputScript script;
-    script.parse("6 type GEMS600\n");
+    script.parse("6 type GEMS60\n");
     script.attach();
     harness.runFrames(2);
     ASSERT_TRUE(field->attachWithIME());
     EXPECT_EQ(field->getString(), "");
     harness.runFrames(4);
     script.detach();
-    EXPECT_EQ(field->getString(), "GEMS600");
+    EXPECT_EQ(field->getString(), "GEMS60");
     field->detachWithIME();
 }
 

@@ -1,8 +1,10 @@
 // The CSV tables of the built package obey the rules of the game's CSV reader and of the readers of
-// each table: column counts, ids that other tables name, and the value ranges the code relies on.
+// each table: column counts, ids that other tables name, and the value ranges the code relies on; the
+// store's products of currency are named by what the tables make them give.
 #include "Bundle.h"
 
 #include <gtest/gtest.h>
+#include <tinyxml2.h>
 
 #include <algorithm>
 
@@ -11,6 +13,9 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <string>
+#include <tuple>
+#include <vector>
 
 using assettest::Bundle;
 using assettest::parseCsv;
@@ -411,5 +416,49 @@ TEST_F(TablesTest, ResearchAndMetaTablesHoldTheRowsTheScreensLookUp) {
         const size_t first = 1 + (r - 1) / 6 * 6;
         EXPECT_EQ(rewards[r][0], rewards[first][0]) << "reward " << r << " is shown under another title";
         EXPECT_EQ(rewards[r][1], rewards[first][1]) << "reward " << r << " is counted in another chapter";
+    }
+}
+
+// The store shows each product by the name the fee file gives it: a product of gems, pig coins, king
+// items or power is named by the amount its purchase gives (as the shops grant it: the shop's packs
+// from the game configuration, the quick shops by their price), so that none is named in another way.
+TEST_F(TablesTest, TheStoresCurrencyProductsAreNamedByWhatTheyGive) {
+    tinyxml2::XMLDocument fees;
+    const std::string text = Bundle::instance().readBeside("feedata_apple.xml");
+    ASSERT_EQ(fees.Parse(text.c_str(), text.size()), tinyxml2::XML_SUCCESS);
+    std::map<int, std::pair<int, std::string>> products; // pay id: price (fen), name
+    for (auto* fee = fees.FirstChildElement("data")->FirstChildElement("feeinfo"); fee;
+         fee = fee->NextSiblingElement("feeinfo")) {
+        auto field = [fee](const char* name) {
+            const tinyxml2::XMLElement* element = fee->FirstChildElement(name);
+            return std::string(element != nullptr && element->GetText() != nullptr ? element->GetText() : "");
+        };
+        products[std::atoi(field("ID").c_str())] = {std::atoi(field("price").c_str()), field("desc")};
+    }
+    const Table config = table("Config/GameConfig_ios.csv");
+    ASSERT_EQ(config.size(), 2u);
+    const std::vector<double> gemPacks = numberList(config[1][7]);
+    const std::vector<double> pigPacks = numberList(config[1][16]);
+    ASSERT_GE(gemPacks.size(), 4u);
+    ASSERT_GE(pigPacks.size(), 3u);
+    const bool quickAt15 = products[11].first == 1500;
+    const bool quickPigAt15 = products[32].first == 1500;
+    const std::vector<std::tuple<int, int, std::string>> expected = {
+        {1, 5, "power"},
+        {2, 10, "king items"},
+        {33, 5, "king items"},
+        {34, 3, "king items"},
+        {4, static_cast<int>(gemPacks[2]), "gems"},
+        {5, static_cast<int>(gemPacks[3]), "gems"},
+        {6, 300, "gems"},
+        {11, quickAt15 ? 180 : 400, "gems"},
+        {29, 30000, "pig coins"},
+        {30, static_cast<int>(pigPacks[1]), "pig coins"},
+        {31, static_cast<int>(pigPacks[2]), "pig coins"},
+        {32, quickPigAt15 ? 18000 : 40000, "pig coins"},
+    };
+    for (const auto& [payId, amount, unit] : expected) {
+        ASSERT_TRUE(products.count(payId)) << "pay id " << payId;
+        EXPECT_EQ(products[payId].second, std::to_string(amount) + " " + unit) << "pay id " << payId;
     }
 }

@@ -139,6 +139,30 @@ TEST_F(SpriteFrameCacheTest, RemovingASheetKeepsTheNamesAnotherLoadedSheetDefine
     EXPECT_EQ(frame("solid_red.png")->getRect().size, Size(32, 32));
 }
 
+// A screen leaving also drops sheets that only its dialogs load, loaded or not: a sheet that is not
+// loaded takes none of the frames a loaded sheet provides under the same names, and still takes
+// frames of its names that were added on their own.
+TEST_F(SpriteFrameCacheTest, RemovingASheetThatIsNotLoadedKeepsTheFramesLoadedSheetsProvide) {
+    cache()->addSpriteFramesWithFile("sheet_format2.plist");
+    cache()->removeSpriteFramesFromFile("sub/other.plist"); // defines solid_red.png too; never added
+    ASSERT_NE(frame("solid_red.png"), nullptr);
+    EXPECT_EQ(frame("solid_red.png")->getRect().size, Size(32, 32));
+    EXPECT_TRUE(cache()->isSpriteFramesWithFileLoaded("sheet_format2.plist"));
+
+    cache()->addSpriteFramesWithFile("sub/other.plist");
+    cache()->removeSpriteFramesFromFile("sub/other.plist");
+    cache()->removeSpriteFramesFromFile("sub/other.plist"); // a second time, forgotten since
+    ASSERT_NE(frame("solid_red.png"), nullptr);
+    cache()->removeSpriteFramesFromFileContent(readFixture("sub/other.plist"));
+    EXPECT_NE(frame("solid_red.png"), nullptr);
+
+    cache()->removeSpriteFramesFromFile("sheet_format2.plist");
+    Texture2D* texture = textures()->addImage("sheet.png");
+    cache()->addSpriteFrame(SpriteFrame::createWithTexture(texture, Rect(0, 0, 4, 4)), "solid_red.png");
+    cache()->removeSpriteFramesFromFile("sub/other.plist");
+    EXPECT_EQ(frame("solid_red.png"), nullptr) << "a frame added on its own goes by name";
+}
+
 TEST_F(SpriteFrameCacheTest, UnusedFramesGoButHeldOnesStay) {
     cache()->addSpriteFramesWithFile("sheet_format2.plist");
     Sprite* sprite = Sprite::createWithSpriteFrameName("solid_red.png");

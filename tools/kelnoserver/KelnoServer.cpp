@@ -35,17 +35,6 @@ std::string codeOf(const std::string& request) {
     return request.substr(at);
 }
 
-std::string channelReply(const std::string& base, int audit) {
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<response><resultCode>0</resultCode><mm>1</mm><lorp>1</lorp>"
-           "<gift>1</gift><audit>" +
-           std::to_string(audit) + "</audit><headline>" + base + "/pages/notice.html</headline><bonus>" + base +
-           "/pages/bonus.html</bonus><activity>" + base +
-           "/pages/activity.html</activity>"
-           "<giftSequence>1,2,3,4,5,6,7</giftSequence><freeBtn>1</freeBtn><lottery>1</lottery><ad>1</ad>"
-           "<apiGet>" +
-           base + "/adconfig</apiGet><api>" + base + "/ads/page.html</api></response>";
-}
-
 std::string adConfigReply() {
     std::string positions;
     for (const char* name :
@@ -109,6 +98,20 @@ std::string headerOf(const RecordedRequest& request, const char* name) {
 
 } // namespace
 
+std::string channelReply(const std::string& base, int audit) {
+    // The gift sequence, as the game's own channel file: no gift for the level choice's first offer
+    // (the starter pack there has nothing to claim), the king's pack for its later ones, and the
+    // gifts of their own positions elsewhere.
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<response><resultCode>0</resultCode><mm>1</mm><lorp>1</lorp>"
+           "<gift>1</gift><audit>" +
+           std::to_string(audit) + "</audit><headline>" + base + "/pages/notice.html</headline><bonus>" + base +
+           "/pages/bonus.html</bonus><activity>" + base +
+           "/pages/activity.html</activity>"
+           "<giftSequence>0,2,10,4,5,6,7</giftSequence><freeBtn>1</freeBtn><lottery>1</lottery><ad>1</ad>"
+           "<apiGet>" +
+           base + "/adconfig</apiGet><api>" + base + "/ads/page.html</api></response>";
+}
+
 std::string pageTitle(const std::string& key, const std::string& acceptLanguage) {
     // The first language named is the one preferred (WebKit writes them in order).
     const bool chinese = kelno::asciiLower(acceptLanguage).rfind("zh", 0) == 0;
@@ -143,12 +146,12 @@ void KelnoServer::routeServices(int audit) {
         const std::string code = codeOf(decoded);
         std::lock_guard<std::mutex> lock(m_mutex);
         std::string body;
-        if (code != "GEMS600" && code != "KEY5") {
+        if (code != "GEMS60" && code != "GEMS140") {
             body = "<result><state>0</state><msg>unknown code</msg></result>";
         } else if (!m_redeemed.insert(code).second) {
             body = "<result><state>2</state><msg>used</msg></result>";
         } else {
-            body = std::string("<result><state>1</state><price>") + (code == "GEMS600" ? "600" : "5") +
+            body = std::string("<result><state>1</state><price>") + (code == "GEMS60" ? "600" : "5") +
                    "</price><msg>ok</msg></result>";
         }
         return Reply{200, body, {{"Content-Type", "text/xml"}}};

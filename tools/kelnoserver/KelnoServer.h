@@ -32,6 +32,10 @@ private:
     std::set<std::string> m_redeemed;
 };
 
+// The channel configuration it answers: every switch on but the audit switch (audit), the pages' and
+// the ad configuration's addresses on the server at base, and the gift sequence of the pop-ups.
+std::string channelReply(const std::string& base, int audit);
+
 // A page's title in the language the request prefers (its Accept-Language): Chinese for "zh",
 // English for anything else. key is "notice" or "activity".
 std::string pageTitle(const std::string& key, const std::string& acceptLanguage);

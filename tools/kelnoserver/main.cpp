@@ -7,8 +7,8 @@
 //   POST /adconfig                    an ad configuration whose banner and interstitials are the
 //                                     HTML ads of this server (taken at the game's next start)
 //   GET  /AlonePostServlet?value=...  the score upload: 200
-//   GET  /dhvm?value=...              redeem codes: GEMS600 gives 600, KEY5 gives 5 keys' price 5;
-//                                     a code given once is "used" the next time
+//   GET  /dhvm?value=...              redeem codes: GEMS60 (price 600, 60 gems) and GEMS140 (price 5,
+//                                     140 gems); a code given once is "used" the next time
 //   GET  /pages/notice.html, /pages/activity.html   the pages, titled in the language the request
 //                                     prefers (Chinese or English)
 //   GET  /ads/page.html               the HTML banner's and interstitial's page

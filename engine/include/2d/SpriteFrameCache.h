@@ -44,8 +44,12 @@ public:
     /** Drops frames that nobody but the cache holds. */
     void removeUnusedSpriteFrames();
     void removeSpriteFrameByName(const std::string& name);
-    /** Drops the frames the sheet provided and forgets that it was added. */
+    /**
+     * Drops the frames the sheet provided and forgets that it was added. A sheet that is not loaded
+     * drops its names' frames that no loaded sheet provided (those added one by one or from content).
+     */
     void removeSpriteFramesFromFile(const std::string& plist);
+    /** Drops the content's names' frames that no loaded sheet provided. */
     void removeSpriteFramesFromFileContent(const std::string& plistContent);
     void removeSpriteFramesFromTexture(Texture2D* texture);
 

@@ -322,13 +322,11 @@ void SpriteFrameCache::removeSpriteFramesFromDictionary(const ValueMap& dictiona
     if (!frames)
         return;
     for (const auto& entry : *frames) {
-        _spriteFrames.erase(entry.first);
-        for (auto it = _spriteFramesAliases.begin(); it != _spriteFramesAliases.end();) {
-            if (it->second == entry.first)
-                it = _spriteFramesAliases.erase(it);
-            else
-                ++it;
-        }
+        // A frame that a loaded sheet provided is that sheet's: a screen that drops a sheet it never
+        // loaded (or one already dropped) must not take it from the screens still showing it.
+        if (_frameSheets.count(entry.first))
+            continue;
+        eraseFrame(entry.first);
     }
 }
 

@@ -22,13 +22,19 @@
 #include "ZyButton.h"
 #include "Zy_Utils.h"
 
+#include "KelnoServer.h"
+
 #include "kelno/channel/MMChnlManager.h"
+#include "kelno/core/Prefs.h"
 #include "kelno/pay/PayManager.h"
 #include "kelno/pay/PayManagerImplApple.h"
 
 #include "cocostudio/CocoStudio.h"
 
 #include <algorithm>
+#include <fstream>
+#include <functional>
+#include <sstream>
 
 USING_NS_CC;
 
@@ -64,6 +70,35 @@ protected:
         bundleFile("feedata_apple.xml", fees + "</data>");
         kelno::pay::PayManagerImplApple::destroyInstance();
         kelno::pay::PayManager::init();
+    }
+    static std::string sourceFile(const std::string& relative) {
+        std::ifstream in(std::string(TDGAME_SOURCE_DIR) + "/" + relative, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    // The channel record of the text, read as the game reads its own file at start; the pay manager
+    // started with the fee file in place, long after the first start (the minutes without gifts over).
+    void startWithChannel(const std::string& channel) {
+        bundleGameConfig(); // the packs' items
+        bundleFile("MMChnl.xml", channel);
+        kelno::MMChnlManager::destroyInstance();
+        kelno::MMChnlManager::getInstance()->init();
+        kelno::Prefs::getInstance()->setInt64("GiftCtrlStartTimeMills", 1000);
+        kelno::pay::PayManagerImplApple::destroyInstance();
+        kelno::pay::PayManager::init();
+        // The tutorial is behind the player; the day's videos as the new-day reset leaves them.
+        utils()->setIntegerForKey("k5", 1);
+        for (const auto& [key, count] :
+             {std::make_pair("k364", 2), std::make_pair("k365", 2), std::make_pair("k370", 25)}) {
+            utils()->setIntegerForKey(key, count);
+        }
+    }
+    // Whether a gift pack holds a claim the player can still make today.
+    bool hasClaimLeft(const TimeLimitGiftLayer* gift) {
+        const int kind = gift->getKind();
+        const char* counter = kind == 0 || kind == 5 ? "k364" : kind == 2 || kind == 7 ? "k365" : nullptr;
+        return counter != nullptr && utils()->getVideoCount(counter) >= 1;
     }
 };
 
@@ -312,6 +347,79 @@ TEST_F(ChooseLayerTest, TheFreeGemsButtonNeedsTodaysVideosAndAReadyAd) {
     Node* button = screen->getChildByTag(ChooseLayer::TAG_FREE_GEMS);
     ASSERT_NE(button, nullptr);
     EXPECT_FALSE(button->isVisible()); // no ad network is ready here
+}
+
+// The channel records the game comes with (its own file and the local server's reply), with the
+// shipped fee file: once the first minutes without gifts are over, what the level choice opens by
+// itself on the entries from the main menu is a pack with a claim left, never one whose free button
+// is used up (the starter pack, the pig-coin pack).
+TEST_F(ChooseLayerTest, TheShippedChannelsOpenNoPackWithNothingToClaimByItself) {
+    bundleFile("feedata_apple.xml", sourceFile("assets/bundle/feedata_apple.xml"));
+    const std::pair<const char*, std::string> channels[] = {
+        {"the game's channel file", sourceFile("assets/bundle/MMChnl.xml")},
+        {"the local server's reply", kelnoserver::channelReply("http://127.0.0.1:8080", 0)}};
+    for (const auto& [name, channel] : channels) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(channel.find("<giftSequence>"), std::string::npos);
+        startWithChannel(channel);
+        utils()->setIntegerForKey("k_n", 0);
+        int offers = 0;
+        for (int entry = 0; entry < 3; ++entry) {
+            utils()->setIntegerForKey("k13", 0); // from the main menu: the entry zoom, then the offer
+            ChooseLayer* screen = enterChoice(-1, 4.0f);
+            ASSERT_NE(screen, nullptr);
+            if (const TimeLimitGiftLayer* gift = fwtest::findChild<TimeLimitGiftLayer>(screen)) {
+                ++offers;
+                EXPECT_TRUE(hasClaimLeft(gift)) << "entry " << entry << " opened kind " << gift->getKind();
+            }
+        }
+        EXPECT_GE(offers, 1) << "the offers still come";
+    }
+}
+
+// The offer that opens by itself stays away once the player is busy: a dialog open over the screen,
+// or a touch anywhere (whatever took it), since the screen was entered. Untouched, it opens.
+TEST_F(ChooseLayerTest, TheGiftOfferStaysAwayOnceThePlayerIsBusy) {
+    setPrices({12, 14});
+    startWithChannel("<response><giftSequence>0,2,10</giftSequence></response>");
+    utils()->setIntegerForKey("k_n", 1);
+    auto level = [](ChooseLayer* screen, int id) -> Node* {
+        return screen->getLevelLayer()->getManager()->getLevelNode()->getItem(id);
+    };
+    bool held = false;
+    struct Case {
+        const char* name;
+        std::function<void(ChooseLayer*)> act;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"untouched", [](ChooseLayer*) {}, true},
+        {"a level's start dialog open", [&](ChooseLayer* screen) { tapNode(level(screen, 101)); }, false},
+        {"a finger held on a level",
+         [&](ChooseLayer* screen) {
+             Node* button = level(screen, 101);
+             const Size size = button->getContentSize();
+             harness->touchBegan(button->convertToWorldSpace(Vec2(size.width / 2, size.height / 2)));
+             held = true;
+         },
+         false},
+        {"a tap on a locked level", [&](ChooseLayer* screen) { tapNode(level(screen, 105)); }, false},
+    };
+    for (const Case& c : cases) {
+        ChooseLayer* screen = enterChoice(-1, 1.0f); // back from a battle: no offer of its own
+        ASSERT_NE(screen, nullptr) << c.name;
+        ASSERT_EQ(fwtest::findChild<TimeLimitGiftLayer>(screen), nullptr) << c.name;
+        c.act(screen);
+        runFrames(1);
+        screen->showGiftOffer();
+        runFrames(1);
+        EXPECT_EQ(fwtest::findChild<TimeLimitGiftLayer>(screen) != nullptr, c.offered) << c.name;
+        if (held) {
+            harness->touchCancelled(Vec2::ZERO);
+            held = false;
+        }
+        runFrames(1);
+    }
 }
 
 // Every node of the scene in the order the renderer draws it: children below zero, the node, the

@@ -12,6 +12,10 @@
 #include "ZyTextField.h"
 #include "Zy_Utils.h"
 
+#include "KelnoServer.h"
+
+#include "kelno/channel/ServerSettings.h"
+
 #include <chrono>
 #include <thread>
 
@@ -142,6 +146,47 @@ TEST_F(CDKeyLayerTest, SubmitGuardsTheAccessCodeAndTheWaitForTheServer) {
     EXPECT_FALSE(isShown(dialog));
 }
 
+// Codes put to the local server, one after the other: its two codes give what they are named after,
+// once; a code it answered before ("used"), a code it does not know, and any code while no server
+// answers end in the one toast that covers every failure, and grant nothing.
+TEST_F(CDKeyLayerTest, TheLocalServersCodesGiveWhatTheyAreNamedAfterOnce) {
+    kelnoserver::KelnoServer server(0, 1);
+    struct Case {
+        std::string code;
+        bool serverUp;
+        int gems;
+        std::string toast;
+    };
+    const std::vector<Case> cases = {
+        {"GEMS60", true, 60, filled("cdkey_succ", "60")},
+        {"GEMS140", true, 140, filled("cdkey_succ", "140")},
+        {"GEMS60", true, 0, text("cdkey_error")}, // used
+        {"GEMS600", true, 0, text("cdkey_error")},
+        {"GEMS140", false, 0, text("cdkey_error")},
+    };
+    CDKeyLayer* dialog = openRedeem();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code + (c.serverUp ? "" : " without a server"));
+        // A closed port of this machine stands for a server that does not answer.
+        ASSERT_TRUE(kelno::ServerSettings::setServer(c.serverUp ? server.hostAndPort() : "127.0.0.1:1"));
+        const int before = coins();
+        advanceWallMillis(400);
+        dialog->getCodeInput()->setText(c.code.c_str());
+        dialog->onSubmit(buttonWithTag(dialog, CDKeyLayer::SUBMIT_TAG));
+        ASSERT_NE(dialog->getChildByTag(CDKeyLayer::WAIT_TAG), nullptr);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (dialog->getChildByTag(CDKeyLayer::WAIT_TAG) != nullptr && std::chrono::steady_clock::now() < deadline) {
+            runFrames(1);
+            std::this_thread::yield();
+        }
+        ASSERT_EQ(dialog->getChildByTag(CDKeyLayer::WAIT_TAG), nullptr) << "no answer";
+        EXPECT_EQ(coins() - before, c.gems);
+        EXPECT_EQ(toasts(), std::vector<std::string>{c.toast});
+        runFor(3.0f); // the toast goes
+    }
+    kelno::ServerSettings::setServer("");
+}
+
 TEST_F(CDKeyLayerTest, ADialogClosedWhileTheServerAnswersDropsTheAnswer) {
     CDKeyLayer* dialog = openRedeem();
     dialog->getCodeInput()->setText("GIFT-2026");
@@ -163,7 +208,7 @@ TEST_F(CDKeyLayerTest, ADialogClosedWhileTheServerAnswersDropsTheAnswer) {
 // saved is removed without a second grant.
 TEST_F(CDKeyLayerTest, AReceiptLeftBehindIsGrantedAtTheNextStartOnce) {
     const std::string folder = FileUtils::getInstance()->getWritablePath();
-    const RedeemReceipt receipt("GEMS600", 600);
+    const RedeemReceipt receipt("GEMS60", 600);
     const std::string file = folder + RedeemReceipt::FILE_PREFIX + receipt.getId() + ".txt";
     ASSERT_TRUE(receipt.write(folder));
     ASSERT_TRUE(FileUtils::getInstance()->isFileExist(file));
@@ -183,9 +228,9 @@ TEST_F(CDKeyLayerTest, AReceiptLeftBehindIsGrantedAtTheNextStartOnce) {
 // A receipt file that is not a price and its code, or that is not named after its code, was not
 // written by the game: it is kept aside and grants nothing.
 TEST_F(CDKeyLayerTest, ReceiptsThatDoNotReadAreKeptAsideAndGrantNothing) {
-    const std::string name = RedeemReceipt::FILE_PREFIX + RedeemReceipt("KEY5", 5).getId() + ".txt";
+    const std::string name = RedeemReceipt::FILE_PREFIX + RedeemReceipt("GEMS140", 5).getId() + ".txt";
     const std::string named = FileUtils::getInstance()->getWritablePath() + name;
-    for (const std::string content : {"", "600", "x\nKEY5", "\nKEY5", "5\nOTHER"}) {
+    for (const std::string content : {"", "600", "x\nGEMS140", "\nGEMS140", "5\nOTHER"}) {
         writable->write(name, content);
         const int before = coins();
         CDKeyLayer::grantLeftBehind();
@@ -200,7 +245,7 @@ TEST_F(CDKeyLayerTest, ReceiptsThatDoNotReadAreKeptAsideAndGrantNothing) {
 // later start alike, and never used up (its code is not recorded as granted).
 TEST_F(CDKeyLayerTest, AReceiptWithAPriceBelowZeroIsKeptAsideNotUsedUp) {
     const std::string folder = FileUtils::getInstance()->getWritablePath();
-    const RedeemReceipt receipt("KEY5", -5);
+    const RedeemReceipt receipt("GEMS140", -5);
     const std::string file = folder + RedeemReceipt::FILE_PREFIX + receipt.getId() + ".txt";
     const int before = coins();
     // As the server's answer arrives: the worker has written the receipt, the dialog grants it.
@@ -209,23 +254,23 @@ TEST_F(CDKeyLayerTest, AReceiptWithAPriceBelowZeroIsKeptAsideNotUsedUp) {
     EXPECT_EQ(coins(), before);
     EXPECT_TRUE(toasted("cdkey_error"));
     EXPECT_FALSE(FileUtils::getInstance()->isFileExist(file));
-    EXPECT_EQ(FileUtils::getInstance()->getStringFromFile(file + ".bad"), "-5\nKEY5");
+    EXPECT_EQ(FileUtils::getInstance()->getStringFromFile(file + ".bad"), "-5\nGEMS140");
     EXPECT_FALSE(Zy_Utils::getInstance()->isInSavedList(savekey::GRANTED_REDEEM_CODES, receipt.getId()));
     // Left behind by a run that stopped: the next start keeps it aside too, beside the first copy.
     ASSERT_TRUE(receipt.write(folder));
     CDKeyLayer::grantLeftBehind();
     EXPECT_EQ(coins(), before);
     EXPECT_FALSE(FileUtils::getInstance()->isFileExist(file));
-    EXPECT_EQ(FileUtils::getInstance()->getStringFromFile(file + ".bad.2"), "-5\nKEY5");
+    EXPECT_EQ(FileUtils::getInstance()->getStringFromFile(file + ".bad.2"), "-5\nGEMS140");
     EXPECT_FALSE(Zy_Utils::getInstance()->isInSavedList(savekey::GRANTED_REDEEM_CODES, receipt.getId()));
 }
 
 // Receipts kept aside never replace one kept before, and a file far larger than a receipt is moved
 // aside unread.
 TEST_F(CDKeyLayerTest, ReceiptsKeptAsideNeverReplaceAnEarlierCopy) {
-    const std::string name = RedeemReceipt::FILE_PREFIX + RedeemReceipt("KEY5", 5).getId() + ".txt";
+    const std::string name = RedeemReceipt::FILE_PREFIX + RedeemReceipt("GEMS140", 5).getId() + ".txt";
     const std::string named = FileUtils::getInstance()->getWritablePath() + name;
-    const std::string contents[] = {"x\nKEY5", std::string(8 * 1024, '7') + "\nKEY5"};
+    const std::string contents[] = {"x\nGEMS140", std::string(8 * 1024, '7') + "\nGEMS140"};
     for (const std::string& content : contents) {
         writable->write(name, content);
         const int before = coins();
