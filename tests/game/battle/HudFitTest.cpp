@@ -13,84 +13,21 @@
 #include "TiledDate.h"
 #include "Zy_Utils.h"
 
+#include "framework/DrawnBox.h"
+
 #include "cocos2d.h"
 #include "cocostudio/CocoStudio.h"
 
 #include <algorithm>
-#include <map>
 #include <memory>
-#include <sstream>
 
 USING_NS_CC;
 
 namespace {
 
-// A pixel counts as drawn from this alpha up.
-constexpr int DRAWN_ALPHA = 40;
-
-// The decoded pictures behind the sprites' textures, by file.
-class Pictures {
-public:
-    ~Pictures() {
-        for (auto& entry : _images) {
-            entry.second->release();
-        }
-    }
-    Image* of(Texture2D* texture) {
-        const std::string& path = texture->getPath();
-        auto found = _images.find(path);
-        if (found != _images.end()) {
-            return found->second;
-        }
-        auto* image = new Image();
-        if (path.empty() || !image->initWithImageFile(path)) {
-            image->release();
-            image = nullptr;
-        }
-        _images[path] = image;
-        return image;
-    }
-
-private:
-    std::map<std::string, Image*> _images;
-};
-
-// The screen box of the drawn pixels of a sprite's frame; null-sized when nothing is drawn.
-Rect drawnBox(Sprite* sprite, Pictures& pictures) {
-    const Rect frame = sprite->getTextureRect();
-    Image* image = sprite->getTexture() != nullptr ? pictures.of(sprite->getTexture()) : nullptr;
-    Rect local(Vec2::ZERO, sprite->getContentSize());
-    if (image != nullptr && image->hasAlpha() && !sprite->isTextureRectRotated() &&
-        frame.size.equals(sprite->getContentSize())) {
-        int left = INT32_MAX, right = -1, top = INT32_MAX, bottom = -1;
-        const int x0 = static_cast<int>(frame.origin.x), y0 = static_cast<int>(frame.origin.y);
-        const int w = static_cast<int>(frame.size.width), h = static_cast<int>(frame.size.height);
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                const unsigned char* p =
-                    image->getData() + (static_cast<size_t>(y0 + y) * image->getWidth() + (x0 + x)) * 4;
-                if (p[3] >= DRAWN_ALPHA) {
-                    left = std::min(left, x);
-                    right = std::max(right, x);
-                    top = std::min(top, y);
-                    bottom = std::max(bottom, y);
-                }
-            }
-        }
-        if (right < 0) {
-            return Rect::ZERO;
-        }
-        if (sprite->isFlippedX()) {
-            std::swap(left, right);
-            left = w - 1 - left;
-            right = w - 1 - right;
-        }
-        // Image rows run down, node coordinates up.
-        local = Rect(static_cast<float>(left), static_cast<float>(h - 1 - bottom), static_cast<float>(right - left + 1),
-                     static_cast<float>(bottom - top + 1));
-    }
-    return RectApplyAffineTransform(local, sprite->getNodeToWorldAffineTransform());
-}
+using fwtest::describe;
+using fwtest::drawnBox;
+using fwtest::Pictures;
 
 struct Drawn {
     std::string name;
@@ -116,12 +53,6 @@ void collectDrawn(Node* node, const std::string& path, Pictures& pictures, std::
     for (Node* child : node->getChildren()) {
         collectDrawn(child, name, pictures, out);
     }
-}
-
-std::string describe(const Rect& r) {
-    std::ostringstream text;
-    text << "(" << r.getMinX() << ", " << r.getMinY() << ") to (" << r.getMaxX() << ", " << r.getMaxY() << ")";
-    return text.str();
 }
 
 std::unique_ptr<BattleRunner> startOn(int level, bool tablet) {
@@ -279,3 +210,4 @@ TEST(HudFitTest, TheHintHandsPointAtTheirButtonsAtBothWidths) {
         }
     }
 }
+
