@@ -234,3 +234,46 @@ TEST_F(ArtLayoutTest, TheBattleGroundsDecorationStaysOffTheGrid) {
         EXPECT_EQ(onGrid, 0);
     }
 }
+
+// A red point that a screen sets on a button's top corner stands on the badge drawn there, so that it
+// marks that button and does not hang in the gap beside it (on a tablet the level choice's lottery
+// button stands near the pig-coin counter's plus).
+TEST_F(ArtLayoutTest, ARedPointOnAButtonSitsOnItsBadge) {
+    struct Case {
+        const char* button;
+        float widthShare; // the point's x: this share of the button's width,
+        float plusX;      // and these points more
+        float y;          // its y from the button's bottom
+        const char* where;
+    };
+    const Case cases[] = {
+        {"choose_lottery.png", 0, 0, 70, "the level choice's lottery, a free spin open"},
+        {"choose_level_reward.png", 0.9f, 0, 70, "the level choice's rewards, one to claim"},
+        {"choose_but1.png", 0, 10, 70, "the level choice's heroes, an upgrade affordable"},
+        {"choose_but2.png", 0, 10, 70, "the level choice's research, a step affordable"},
+        {"main_login.png", 0.9f, 0, 70, "the main menu's daily award, not taken"},
+    };
+    // The share of the point that stands on the badge, so that it reads as the badge's own mark.
+    constexpr double LEAST_SHARE = 0.2;
+    const Picture point = paintFrame("redpoint.png");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        const Picture button = paintFrame(c.button);
+        const float centreX = c.widthShare * button.width + c.plusX, centreY = button.height - c.y;
+        const int left = static_cast<int>(centreX - point.width / 2.0f),
+                  top = static_cast<int>(centreY - point.height / 2.0f);
+        int drawn = 0, onBadge = 0;
+        for (int y = 0; y < point.height; ++y)
+            for (int x = 0; x < point.width; ++x)
+                if (visible(point.at(x, y))) {
+                    ++drawn;
+                    if (button.inside(left + x, top + y) && visible(button.at(left + x, top + y)))
+                        ++onBadge;
+                }
+        ASSERT_GT(drawn, 0);
+        EXPECT_GE(static_cast<double>(onBadge) / drawn, LEAST_SHARE)
+            << onBadge << " of the " << drawn << " points of the red point at (" << centreX << ", " << c.y << ") of "
+            << c.button << " stand on its badge";
+    }
+}
+

@@ -200,7 +200,8 @@ void gapCaption(Canvas& c, const Args& a) {
     fittedText(c, words(arg(a, "right")), x1 + 2, H(c) / 2, W(c) - x1 - 4, H(c) - 4, size, color, edge, 0);
 }
 
-// A symbol on a round or square badge; "text" adds a small word under it.
+// A symbol on a round or square badge; "text" adds a small word under it. "size" draws the badge as
+// in a square picture of that side (a narrower picture keeps the look of its neighbours).
 void badge(Canvas& c, const Args& a) {
     const Rgb base = colorArg(a, "color", 0x3d8fe0);
     if (a.count("r")) {
@@ -211,7 +212,7 @@ void badge(Canvas& c, const Args& a) {
             drawIcon(c, arg(a, "icon"), x, y, r * 1.5);
         return;
     }
-    const double s = std::min(W(c), H(c));
+    const double s = argNumber(a, "size", std::min(W(c), H(c)));
     const std::string shape = arg(a, "shape", "round");
     const bool withText = a.count("text") != 0;
     const double cy = withText ? H(c) * 0.42 : H(c) / 2;
