@@ -5,6 +5,7 @@
 // the engine's labels of the built text table, at the sizes and places the screens use.
 #include "Bundle.h"
 #include "Canvas.h"
+#include "GuideScript.h"
 #include "Manifest.h"
 #include "Painters.h"
 #include "kelno/core/EngineFileUtils.h"
@@ -60,9 +61,20 @@ Picture paintPicture(int width, int height, const std::string& painter, assetgen
     return picture;
 }
 
+// The manifest with the tutorial's text pictures, as the generator adds them.
+const assetgen::Manifest& manifestWithGuide() {
+    static const assetgen::Manifest m = [] {
+        assetgen::Manifest withGuide = manifest();
+        assetgen::addGuideResources(
+            assetgen::readGuideScript(std::string(TDGAME_SOURCE_DIR) + "/assets/guide.txt"), withGuide);
+        return withGuide;
+    }();
+    return m;
+}
+
 // The frame as the generator paints it, with some arguments changed ("" removes one).
 Picture paintFrame(const std::string& name, const assetgen::Args& changes = {}) {
-    const assetgen::FrameSpec* frame = assetgen::findFrame(manifest(), name);
+    const assetgen::FrameSpec* frame = assetgen::findFrame(manifestWithGuide(), name);
     EXPECT_NE(frame, nullptr) << name << " is not in the manifest";
     if (frame == nullptr)
         return Picture();
@@ -275,5 +287,26 @@ TEST_F(ArtLayoutTest, ARedPointOnAButtonSitsOnItsBadge) {
             << onBadge << " of the " << drawn << " points of the red point at (" << centreX << ", " << c.y << ") of "
             << c.button << " stand on its badge";
     }
+}
+
+// A narrator's line of the tutorial starts on its bar at x 85, beside the bar's "i" at x 75: the words
+// begin clear of the "i".
+TEST_F(ArtLayoutTest, ANarratorsLineStartsClearOfItsBarsSign) {
+    // Room between the sign and the first letter, so that the two do not read as one.
+    constexpr int CLEARANCE = 6;
+    const Picture sign = paintFrame("guide_frame_0_point.png");
+    const int signRight = 75 - sign.width / 2 + visibleColumns(sign).second;
+    int lines = 0;
+    for (const assetgen::GuideStep& step :
+         assetgen::readGuideScript(std::string(TDGAME_SOURCE_DIR) + "/assets/guide.txt")) {
+        if (assetgen::textBoxOf(step) != assetgen::TextBox::NarratorBar)
+            continue;
+        SCOPED_TRACE("step " + std::to_string(step.id));
+        const Picture words = paintFrame(step.message + ".png");
+        ASSERT_GT(words.width, 0);
+        EXPECT_GE(85 + visibleColumns(words).first, signRight + CLEARANCE) << "\"" << step.text << "\"";
+        ++lines;
+    }
+    EXPECT_GT(lines, 0) << "the tutorial has no narrator's line";
 }
 
