@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -310,3 +311,62 @@ TEST_F(ArtLayoutTest, ANarratorsLineStartsClearOfItsBarsSign) {
     EXPECT_GT(lines, 0) << "the tutorial has no narrator's line";
 }
 
+namespace {
+
+// The relative luminance of a colour (0 black to 1 white), its channels 0 to 255.
+double luminance(double red, double green, double blue) {
+    auto linear = [](double channel) {
+        const double c = channel / 255;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(red) + 0.7152 * linear(green) + 0.0722 * linear(blue);
+}
+
+} // namespace
+
+// A price that a screen writes in a fixed colour on a button reads against the button under it: the
+// contrast between the colour and the button's mean colour there is at least that of large print.
+TEST_F(ArtLayoutTest, APriceWrittenOnAButtonReadsAgainstIt) {
+    // The least contrast ratio at which large print reads.
+    constexpr double LEAST_CONTRAST = 3;
+    struct Case {
+        const char* frame;
+        float numberX;      // the number's centre from the button's left
+        float aboveMiddle;  // and above its middle
+        float numberSize;   // its font size
+        const char* longest; // the widest number it writes
+        int red, green, blue;
+    };
+    const Case cases[] = {
+        // The revive for gems of the escort failure and the gift-box level's paid start.
+        {"protege_restart_diamond_btn.png", 83, 5, 37, "99", 28, 120, 9},
+        {"common_gem_unlockbtn.png", 85, 0, 26, "999", 28, 120, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame);
+        const Picture button = paintFrame(c.frame);
+        const cocos2d::Size number = labelSize(c.longest, c.numberSize);
+        ASSERT_GT(number.width, 0);
+        const float middle = button.height / 2.0f - c.aboveMiddle;
+        double red = 0, green = 0, blue = 0;
+        int pixels = 0;
+        for (int y = static_cast<int>(middle - number.height / 2); y < static_cast<int>(middle + number.height / 2); ++y)
+            for (int x = static_cast<int>(c.numberX - number.width / 2); x < static_cast<int>(c.numberX + number.width / 2);
+                 ++x) {
+                if (!button.inside(x, y) || !visible(button.at(x, y)))
+                    continue;
+                // Premultiplied: each channel over the alpha.
+                const uint32_t p = button.at(x, y);
+                const double alpha = (p >> 24) / 255.0;
+                red += ((p >> 16) & 0xff) / alpha;
+                green += ((p >> 8) & 0xff) / alpha;
+                blue += (p & 0xff) / alpha;
+                ++pixels;
+            }
+        ASSERT_GT(pixels, 0) << "nothing of the button under the number";
+        const double under = luminance(red / pixels, green / pixels, blue / pixels);
+        const double ink = luminance(c.red, c.green, c.blue);
+        const double contrast = (std::max(under, ink) + 0.05) / (std::min(under, ink) + 0.05);
+        EXPECT_GE(contrast, LEAST_CONTRAST) << "the number's colour on the button's under it";
+    }
+}
