@@ -409,10 +409,14 @@ void GameLayer::createModeCounters() {
         break;
     }
     case 3: {
-        addFrame(bar, "gamelayer_hole_coin.png", Vec2(265, h / 2 + 5));
+        const Vec2 coinHole(265, h / 2 + 5);
+        addFrame(bar, "gamelayer_hole_coin.png", coinHole);
         addFrame(bar, "normal_coin.png", Vec2(238, h / 2 + 5));
         if (LabelAtlas* coins = characterMap(formatInt("%d", _coinsPicked), "fonts/font_gold.png", 15, 32, '/')) {
-            coins->setPosition(Vec2(275, h / 2));
+            // Written rightwards from its place, its middle level with the hole's (as the gem beside it).
+            const Vec2 place(275, h / 2);
+            coins->setAnchorPoint(Vec2(0, 0.5f - (coinHole.y - place.y) / coins->getContentSize().height));
+            coins->setPosition(place);
             bar->addChild(coins, 0, COINS_PICKED_TAG);
         }
         addFrame(bar, "gamelayer_hole_key.png", Vec2(334, h / 2 + 3));
@@ -430,6 +434,9 @@ void GameLayer::createModeCounters() {
         for (int i = 0; i < 3; ++i) {
             if (LabelAtlas* digit =
                     characterMap(formatInt("%d", digits[i]), "fonts/reward_time_font.png", 18, 25, '0')) {
+                // Each digit centred on its place: the three stand on the plate's middle, between the clock
+                // and the seconds sign.
+                digit->setAnchorPoint(Vec2(0.5f, 0.5f));
                 digit->setPosition(Vec2(w / 2 - 30 + 30 * static_cast<float>(i), h / 2 + 7));
                 bar->addChild(digit, 0, CLOCK_DIGIT_TAG + i);
             }

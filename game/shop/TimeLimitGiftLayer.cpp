@@ -42,6 +42,9 @@ constexpr float PAUSE_MENU_ITEM_SCALE = 0.6f;
 // The least room between two items' label rows.
 constexpr float ITEM_GAP = 12;
 const Vec2 BACKGROUND_POSITION(44, -24);
+// The title ribbon straddles the board's top edge, so that its lower edge stays above the line under
+// it (at y 358 of the board).
+constexpr float TITLE_BELOW_TOP = 10;
 
 const TimeLimitGiftLayer::Pack PACKS[] = {
     {0, "timelimit_king.png", nullptr, 9, 14, 5, "k364", "king_gift"},
@@ -160,7 +163,7 @@ bool TimeLimitGiftLayer::init(int kind) {
     const Size size = background->getContentSize();
 
     Sprite* title = frameSprite(shopkit::format("timelimit_title%d.png", pauseMenu ? 2 : 1));
-    title->setPosition(Vec2(size.width / 2, size.height - 20));
+    title->setPosition(Vec2(size.width / 2, size.height - TITLE_BELOW_TOP));
     background->addChild(title, 4);
     Sprite* banner = imageSprite("images/wz_gkspdlb.png");
     banner->setPosition(Vec2(size.width / 2, 358));

@@ -5,6 +5,7 @@
 // the engine's labels of the built text table, at the sizes and places the screens use.
 #include "Bundle.h"
 #include "Canvas.h"
+#include "GuideScript.h"
 #include "Manifest.h"
 #include "Painters.h"
 #include "kelno/core/EngineFileUtils.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -60,9 +62,20 @@ Picture paintPicture(int width, int height, const std::string& painter, assetgen
     return picture;
 }
 
+// The manifest with the tutorial's text pictures, as the generator adds them.
+const assetgen::Manifest& manifestWithGuide() {
+    static const assetgen::Manifest m = [] {
+        assetgen::Manifest withGuide = manifest();
+        assetgen::addGuideResources(
+            assetgen::readGuideScript(std::string(TDGAME_SOURCE_DIR) + "/assets/guide.txt"), withGuide);
+        return withGuide;
+    }();
+    return m;
+}
+
 // The frame as the generator paints it, with some arguments changed ("" removes one).
 Picture paintFrame(const std::string& name, const assetgen::Args& changes = {}) {
-    const assetgen::FrameSpec* frame = assetgen::findFrame(manifest(), name);
+    const assetgen::FrameSpec* frame = assetgen::findFrame(manifestWithGuide(), name);
     EXPECT_NE(frame, nullptr) << name << " is not in the manifest";
     if (frame == nullptr)
         return Picture();
@@ -232,5 +245,128 @@ TEST_F(ArtLayoutTest, TheBattleGroundsDecorationStaysOffTheGrid) {
                 }
         EXPECT_GT(decoration, 1000) << "the frame is drawn";
         EXPECT_EQ(onGrid, 0);
+    }
+}
+
+// A red point that a screen sets on a button's top corner stands on the badge drawn there, so that it
+// marks that button and does not hang in the gap beside it (on a tablet the level choice's lottery
+// button stands near the pig-coin counter's plus).
+TEST_F(ArtLayoutTest, ARedPointOnAButtonSitsOnItsBadge) {
+    struct Case {
+        const char* button;
+        float widthShare; // the point's x: this share of the button's width,
+        float plusX;      // and these points more
+        float y;          // its y from the button's bottom
+        const char* where;
+    };
+    const Case cases[] = {
+        {"choose_lottery.png", 0, 0, 70, "the level choice's lottery, a free spin open"},
+        {"choose_level_reward.png", 0.9f, 0, 70, "the level choice's rewards, one to claim"},
+        {"choose_but1.png", 0, 10, 70, "the level choice's heroes, an upgrade affordable"},
+        {"choose_but2.png", 0, 10, 70, "the level choice's research, a step affordable"},
+        {"main_login.png", 0.9f, 0, 70, "the main menu's daily award, not taken"},
+    };
+    // The share of the point that stands on the badge, so that it reads as the badge's own mark.
+    constexpr double LEAST_SHARE = 0.2;
+    const Picture point = paintFrame("redpoint.png");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        const Picture button = paintFrame(c.button);
+        const float centreX = c.widthShare * button.width + c.plusX, centreY = button.height - c.y;
+        const int left = static_cast<int>(centreX - point.width / 2.0f),
+                  top = static_cast<int>(centreY - point.height / 2.0f);
+        int drawn = 0, onBadge = 0;
+        for (int y = 0; y < point.height; ++y)
+            for (int x = 0; x < point.width; ++x)
+                if (visible(point.at(x, y))) {
+                    ++drawn;
+                    if (button.inside(left + x, top + y) && visible(button.at(left + x, top + y)))
+                        ++onBadge;
+                }
+        ASSERT_GT(drawn, 0);
+        EXPECT_GE(static_cast<double>(onBadge) / drawn, LEAST_SHARE)
+            << onBadge << " of the " << drawn << " points of the red point at (" << centreX << ", " << c.y << ") of "
+            << c.button << " stand on its badge";
+    }
+}
+
+// A narrator's line of the tutorial starts on its bar at x 85, beside the bar's "i" at x 75: the words
+// begin clear of the "i".
+TEST_F(ArtLayoutTest, ANarratorsLineStartsClearOfItsBarsSign) {
+    // Room between the sign and the first letter, so that the two do not read as one.
+    constexpr int CLEARANCE = 6;
+    const Picture sign = paintFrame("guide_frame_0_point.png");
+    const int signRight = 75 - sign.width / 2 + visibleColumns(sign).second;
+    int lines = 0;
+    for (const assetgen::GuideStep& step :
+         assetgen::readGuideScript(std::string(TDGAME_SOURCE_DIR) + "/assets/guide.txt")) {
+        if (assetgen::textBoxOf(step) != assetgen::TextBox::NarratorBar)
+            continue;
+        SCOPED_TRACE("step " + std::to_string(step.id));
+        const Picture words = paintFrame(step.message + ".png");
+        ASSERT_GT(words.width, 0);
+        EXPECT_GE(85 + visibleColumns(words).first, signRight + CLEARANCE) << "\"" << step.text << "\"";
+        ++lines;
+    }
+    EXPECT_GT(lines, 0) << "the tutorial has no narrator's line";
+}
+
+namespace {
+
+// The relative luminance of a colour (0 black to 1 white), its channels 0 to 255.
+double luminance(double red, double green, double blue) {
+    auto linear = [](double channel) {
+        const double c = channel / 255;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(red) + 0.7152 * linear(green) + 0.0722 * linear(blue);
+}
+
+} // namespace
+
+// A price that a screen writes in a fixed colour on a button reads against the button under it: the
+// contrast between the colour and the button's mean colour there is at least that of large print.
+TEST_F(ArtLayoutTest, APriceWrittenOnAButtonReadsAgainstIt) {
+    // The least contrast ratio at which large print reads.
+    constexpr double LEAST_CONTRAST = 3;
+    struct Case {
+        const char* frame;
+        float numberX;      // the number's centre from the button's left
+        float aboveMiddle;  // and above its middle
+        float numberSize;   // its font size
+        const char* longest; // the widest number it writes
+        int red, green, blue;
+    };
+    const Case cases[] = {
+        // The revive for gems of the escort failure and the gift-box level's paid start.
+        {"protege_restart_diamond_btn.png", 83, 5, 37, "99", 28, 120, 9},
+        {"common_gem_unlockbtn.png", 85, 0, 26, "999", 28, 120, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame);
+        const Picture button = paintFrame(c.frame);
+        const cocos2d::Size number = labelSize(c.longest, c.numberSize);
+        ASSERT_GT(number.width, 0);
+        const float middle = button.height / 2.0f - c.aboveMiddle;
+        double red = 0, green = 0, blue = 0;
+        int pixels = 0;
+        for (int y = static_cast<int>(middle - number.height / 2); y < static_cast<int>(middle + number.height / 2); ++y)
+            for (int x = static_cast<int>(c.numberX - number.width / 2); x < static_cast<int>(c.numberX + number.width / 2);
+                 ++x) {
+                if (!button.inside(x, y) || !visible(button.at(x, y)))
+                    continue;
+                // Premultiplied: each channel over the alpha.
+                const uint32_t p = button.at(x, y);
+                const double alpha = (p >> 24) / 255.0;
+                red += ((p >> 16) & 0xff) / alpha;
+                green += ((p >> 8) & 0xff) / alpha;
+                blue += (p & 0xff) / alpha;
+                ++pixels;
+            }
+        ASSERT_GT(pixels, 0) << "nothing of the button under the number";
+        const double under = luminance(red / pixels, green / pixels, blue / pixels);
+        const double ink = luminance(c.red, c.green, c.blue);
+        const double contrast = (std::max(under, ink) + 0.05) / (std::min(under, ink) + 0.05);
+        EXPECT_GE(contrast, LEAST_CONTRAST) << "the number's colour on the button's under it";
     }
 }

@@ -2,7 +2,7 @@
 // drawn part of every picture of the title and foot bars lies on the screen (the hero buttons and
 // the king's plate stand under the screen's bottom edge, the title bar's children above its
 // middle), and the title bar leaves the walking princess and the monsters on the map's top row in
-// sight.
+// sight, and a toast over the battle rests below the title bar.
 #include "BattleTestSupport.h"
 
 #include "BaseMonster.h"
@@ -11,86 +11,24 @@
 #include "MapLayer.h"
 #include "Protege.h"
 #include "TiledDate.h"
+#include "Toast.h"
 #include "Zy_Utils.h"
+
+#include "framework/DrawnBox.h"
 
 #include "cocos2d.h"
 #include "cocostudio/CocoStudio.h"
 
 #include <algorithm>
-#include <map>
 #include <memory>
-#include <sstream>
 
 USING_NS_CC;
 
 namespace {
 
-// A pixel counts as drawn from this alpha up.
-constexpr int DRAWN_ALPHA = 40;
-
-// The decoded pictures behind the sprites' textures, by file.
-class Pictures {
-public:
-    ~Pictures() {
-        for (auto& entry : _images) {
-            entry.second->release();
-        }
-    }
-    Image* of(Texture2D* texture) {
-        const std::string& path = texture->getPath();
-        auto found = _images.find(path);
-        if (found != _images.end()) {
-            return found->second;
-        }
-        auto* image = new Image();
-        if (path.empty() || !image->initWithImageFile(path)) {
-            image->release();
-            image = nullptr;
-        }
-        _images[path] = image;
-        return image;
-    }
-
-private:
-    std::map<std::string, Image*> _images;
-};
-
-// The screen box of the drawn pixels of a sprite's frame; null-sized when nothing is drawn.
-Rect drawnBox(Sprite* sprite, Pictures& pictures) {
-    const Rect frame = sprite->getTextureRect();
-    Image* image = sprite->getTexture() != nullptr ? pictures.of(sprite->getTexture()) : nullptr;
-    Rect local(Vec2::ZERO, sprite->getContentSize());
-    if (image != nullptr && image->hasAlpha() && !sprite->isTextureRectRotated() &&
-        frame.size.equals(sprite->getContentSize())) {
-        int left = INT32_MAX, right = -1, top = INT32_MAX, bottom = -1;
-        const int x0 = static_cast<int>(frame.origin.x), y0 = static_cast<int>(frame.origin.y);
-        const int w = static_cast<int>(frame.size.width), h = static_cast<int>(frame.size.height);
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                const unsigned char* p =
-                    image->getData() + (static_cast<size_t>(y0 + y) * image->getWidth() + (x0 + x)) * 4;
-                if (p[3] >= DRAWN_ALPHA) {
-                    left = std::min(left, x);
-                    right = std::max(right, x);
-                    top = std::min(top, y);
-                    bottom = std::max(bottom, y);
-                }
-            }
-        }
-        if (right < 0) {
-            return Rect::ZERO;
-        }
-        if (sprite->isFlippedX()) {
-            std::swap(left, right);
-            left = w - 1 - left;
-            right = w - 1 - right;
-        }
-        // Image rows run down, node coordinates up.
-        local = Rect(static_cast<float>(left), static_cast<float>(h - 1 - bottom), static_cast<float>(right - left + 1),
-                     static_cast<float>(bottom - top + 1));
-    }
-    return RectApplyAffineTransform(local, sprite->getNodeToWorldAffineTransform());
-}
+using fwtest::describe;
+using fwtest::drawnBox;
+using fwtest::Pictures;
 
 struct Drawn {
     std::string name;
@@ -116,12 +54,6 @@ void collectDrawn(Node* node, const std::string& path, Pictures& pictures, std::
     for (Node* child : node->getChildren()) {
         collectDrawn(child, name, pictures, out);
     }
-}
-
-std::string describe(const Rect& r) {
-    std::ostringstream text;
-    text << "(" << r.getMinX() << ", " << r.getMinY() << ") to (" << r.getMaxX() << ", " << r.getMaxY() << ")";
-    return text.str();
 }
 
 std::unique_ptr<BattleRunner> startOn(int level, bool tablet) {
@@ -277,5 +209,154 @@ TEST(HudFitTest, TheHintHandsPointAtTheirButtonsAtBothWidths) {
             EXPECT_TRUE(box.containsPoint(fingertip))
                 << "the hand at (" << fingertip.x << ", " << fingertip.y << "), the button " << describe(box);
         }
+    }
+}
+
+namespace {
+
+// The child of the bar that shows the sprite frame, or null.
+Sprite* childShowing(Node* bar, const std::string& frameName) {
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
+    if (frame == nullptr) {
+        return nullptr;
+    }
+    for (Node* child : bar->getChildren()) {
+        auto* sprite = dynamic_cast<Sprite*>(child);
+        if (sprite != nullptr && sprite->getTexture() == frame->getTexture() &&
+            sprite->getTextureRect().equals(frame->getRect())) {
+            return sprite;
+        }
+    }
+    return nullptr;
+}
+
+bool inside(const Rect& inner, const Rect& outer) {
+    return inner.getMinX() >= outer.getMinX() - 0.01f && inner.getMaxX() <= outer.getMaxX() + 0.01f &&
+           inner.getMinY() >= outer.getMinY() - 0.01f && inner.getMaxY() <= outer.getMaxY() + 0.01f;
+}
+
+bool overlapping(const Rect& a, const Rect& b) {
+    return std::min(a.getMaxX(), b.getMaxX()) - std::max(a.getMinX(), b.getMinX()) > 0.01f &&
+           std::min(a.getMaxY(), b.getMaxY()) - std::max(a.getMinY(), b.getMinY()) > 0.01f;
+}
+
+} // namespace
+
+// The time level's title bar: the gems and keys picked up, each symbol and count in its hole, and
+// the clock, three digits and seconds sign on their plate. With two-digit counts (a level's gift
+// boxes drop fewer than a hundred pickups) nothing covers anything else, and every count and digit
+// stands level with the middle of its hole or plate, at both widths.
+TEST(HudFitTest, TheTimeLevelsCountersStandApartInTheirHolesAtBothWidths) {
+    REQUIRE_BUNDLE();
+    // A count or digit this far above or below its hole's middle no longer reads as standing in it.
+    constexpr float LEVEL_TOLERANCE = 3;
+    for (const bool tablet : {false, true}) {
+        SCOPED_TRACE(tablet ? "tablet" : "phone");
+        auto runner = startOn(107, tablet);
+        ASSERT_NE(runner, nullptr);
+        GameLayer* layer = runner->getLayer();
+        layer->addPickedCoins(99);
+        layer->addPickedKeys(99);
+        Node* bar = layer->getChildByTag(GameLayer::TITLE_BAR_TAG);
+        ASSERT_NE(bar, nullptr);
+        Pictures pictures;
+        auto sprite = [&](const char* frame) {
+            Sprite* found = childShowing(bar, frame);
+            EXPECT_NE(found, nullptr) << frame;
+            return found != nullptr ? drawnBox(found, pictures) : Rect::ZERO;
+        };
+        auto tagged = [&](int tag) {
+            Node* node = bar->getChildByTag(tag);
+            EXPECT_NE(node, nullptr) << tag;
+            if (auto* picture = dynamic_cast<Sprite*>(node)) {
+                return drawnBox(picture, pictures);
+            }
+            return node != nullptr ? fwtest::screenBox(node) : Rect::ZERO;
+        };
+        struct Part {
+            std::string name;
+            Rect box;
+            Rect holder;
+            std::string holderName;
+            bool counted; // a count or digit: level with its holder's middle
+        };
+        const Rect goldHole = sprite("gamelayer_hole_gold.png"), gemHole = sprite("gamelayer_hole_coin.png"),
+                   keyHole = sprite("gamelayer_hole_key.png"), plate = sprite("game_reward_t1.png");
+        const std::vector<Part> parts = {
+            // The gem stands on its hole's left rim, beside the gold hole's end.
+            {"gem", sprite("normal_coin.png"), Rect::ZERO, "", false},
+            {"gem count", tagged(GameLayer::COINS_PICKED_TAG), gemHole, "gem hole", true},
+            {"key", sprite("normal_key.png"), keyHole, "key hole", false},
+            {"key count", tagged(GameLayer::KEYS_PICKED_TAG), keyHole, "key hole", true},
+            {"hundreds", tagged(GameLayer::CLOCK_DIGIT_TAG), plate, "plate", true},
+            {"tens", tagged(GameLayer::CLOCK_DIGIT_TAG + 1), plate, "plate", true},
+            {"units", tagged(GameLayer::CLOCK_DIGIT_TAG + 2), plate, "plate", true},
+            {"seconds sign", sprite("game_reward_second.png"), plate, "plate", false},
+            // The clock stands on the plate's left end.
+            {"clock", tagged(GameLayer::CLOCK_TAG), Rect::ZERO, "", false},
+        };
+        // The holes and the plate side by side, the clock off the key hole.
+        const std::vector<std::pair<const char*, Rect>> holes = {
+            {"gold hole", goldHole}, {"gem hole", gemHole}, {"key hole", keyHole}, {"plate", plate}};
+        for (size_t i = 0; i < holes.size(); ++i) {
+            for (size_t j = i + 1; j < holes.size(); ++j) {
+                EXPECT_FALSE(overlapping(holes[i].second, holes[j].second))
+                    << holes[i].first << " " << describe(holes[i].second) << " and " << holes[j].first << " "
+                    << describe(holes[j].second);
+            }
+        }
+        EXPECT_FALSE(overlapping(parts.back().box, keyHole)) << "the clock over the key hole " << describe(keyHole);
+        for (size_t i = 0; i < parts.size(); ++i) {
+            const Part& p = parts[i];
+            ASSERT_GT(p.box.size.width, 0.0f) << p.name;
+            if (!p.holderName.empty()) {
+                EXPECT_TRUE(inside(p.box, p.holder))
+                    << p.name << " " << describe(p.box) << " out of its " << p.holderName << " " << describe(p.holder);
+            }
+            if (p.counted) {
+                EXPECT_NEAR(p.box.getMidY(), p.holder.getMidY(), LEVEL_TOLERANCE)
+                    << p.name << " " << describe(p.box) << " in its " << p.holderName << " " << describe(p.holder);
+            }
+            for (size_t j = i + 1; j < parts.size(); ++j) {
+                EXPECT_FALSE(overlapping(p.box, parts[j].box))
+                    << p.name << " " << describe(p.box) << " and " << parts[j].name << " " << describe(parts[j].box);
+            }
+        }
+    }
+}
+
+// The toast that praises an unhurt princess comes from under the title bar and rests below it, wholly
+// in sight, at both widths, until it leaves again.
+TEST(HudFitTest, TheUnhurtPrincessToastRestsClearOfTheTitleBarAtBothWidths) {
+    REQUIRE_BUNDLE();
+    for (const bool tablet : {false, true}) {
+        SCOPED_TRACE(tablet ? "tablet" : "phone");
+        auto runner = startOn(102, tablet);
+        ASSERT_NE(runner, nullptr);
+        GameLayer* layer = runner->getLayer();
+        Pictures pictures;
+        std::vector<Drawn> bar;
+        collectDrawn(layer->getChildByTag(GameLayer::TITLE_BAR_TAG), "title", pictures, bar);
+        ASSERT_FALSE(bar.empty());
+        float barBottom = bar.front().box.getMinY();
+        for (const Drawn& d : bar) {
+            barBottom = std::min(barBottom, d.box.getMinY());
+        }
+        layer->showTip(TIP_PROTEGE_UNHURT, Vec2::ZERO);
+        tower::Toast* toast = nullptr;
+        for (Node* child : layer->getChildren()) {
+            toast = toast != nullptr ? toast : dynamic_cast<tower::Toast*>(child);
+        }
+        ASSERT_NE(toast, nullptr);
+        toast->retain();
+        // It slides in for 0.3 s and stays 1.5 s.
+        for (int frame = 0; frame < 25; ++frame) {
+            runner->frame();
+        }
+        ASSERT_FALSE(toast->getChildren().empty()) << "the toast shows nothing";
+        const Rect box = fwtest::screenBox(toast->getChildren().front());
+        EXPECT_LE(box.getMaxY(), barBottom) << "the toast " << describe(box) << ", the bar's bottom at " << barBottom;
+        EXPECT_GE(box.getMinY(), 0.0f) << describe(box);
+        toast->release();
     }
 }

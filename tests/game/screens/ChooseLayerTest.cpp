@@ -584,7 +584,8 @@ protected:
             useTabletScreen();
             runEmptyScene();
         }
-        standInFrames({"choose_lottery.png", "choose_level_reward.png", "choose_video_btn.png"}, 90, 90);
+        standInFrame("choose_lottery.png", 74, 90);
+        standInFrames({"choose_level_reward.png", "choose_video_btn.png"}, 90, 90);
         standInFrame("hole_pig.png", 210, 46);
         standInFrame("choose_item_nomal.png", 100, 100);
         standInFrame("choose_item_no_play.png", 100, 100);

@@ -1,16 +1,20 @@
 // The hero screen on the built resource set: the hero tutorial's keys and steps, research upgrades
 // for pig coins (free during the tutorial), the partner look with its unlock button, the found-at
 // label, unlocks by the tutorial and by a rewarded video, and the red marks of affordable upgrades.
+#include "framework/DrawnBox.h"
 #include "framework/FrameworkFixture.h"
 #include "guide/GuideTestSupport.h"
 
 #include "BaseFort.h"
 #include "ConfigData.h"
+#include "CurrencyWidget.h"
+#include "GemWidget.h"
 #include "GuideBase.h"
 #include "GuideLayer.h"
 #include "HeroDetailLayer.h"
 #include "HeroPropertySprite.h"
 #include "LotteryTipLayer.h"
+#include "PigCoinWidget.h"
 #include "QuickPigCoinShopLayer.h"
 #include "Toast.h"
 #include "ZyButton.h"
@@ -374,5 +378,54 @@ TEST_F(HeroDetailLayerTest, RedMarksShowWhereAnOwnedHeroCanBeUpgraded) {
     utils->addPigCoins(-1, 0); // spent elsewhere: message 10
     EXPECT_EQ(bar->getChildByTag(11)->getChildByTag(HeroDetailLayer::RED_POINT_TAG), nullptr);
 }
+
+// The close button at the top right and the pig-coin and gem counters on the title ribbon, on a phone
+// (1136 points wide) and on a tablet (960), where the ribbon and the counters come nearer the close
+// button: between the gem counter's add button and the close button a finger finds room to tap
+// either, and the two counters stand apart.
+class HeroDetailLayerWidthTest : public HeroDetailLayerTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        HeroDetailLayerTest::SetUp();
+        if (!IsSkipped() && GetParam()) {
+            useTabletScreen();
+            scene = runEmptyScene();
+        }
+    }
+};
+
+TEST_P(HeroDetailLayerWidthTest, TheCloseButtonStandsClearOfTheCounters) {
+    // Room a fingertip needs between two things it taps.
+    constexpr float TAP_ROOM = 16;
+    ASSERT_EQ(Director::getInstance()->getVisibleSize().width, GetParam() ? 960 : 1136);
+    HeroDetailLayer* screen = open();
+    removeTutorial(screen);
+    Node* close = screen->getChildByTag(HeroDetailLayer::CLOSE_TAG);
+    ASSERT_NE(close, nullptr);
+    auto counter = [](CurrencyWidget* widget) {
+        EXPECT_NE(widget, nullptr);
+        Node* frame = widget != nullptr ? widget->getChildByTag(CurrencyWidget::FRAME_TAG) : nullptr;
+        EXPECT_NE(frame, nullptr);
+        return frame != nullptr ? fwtest::screenBox(frame) : Rect::ZERO;
+    };
+    // The counters ride on the title ribbon.
+    Node* ribbon = nullptr;
+    for (Node* child : screen->getChildren()) {
+        if (fwtest::findChild<GemWidget>(child) != nullptr) {
+            ribbon = child;
+        }
+    }
+    ASSERT_NE(ribbon, nullptr) << "no gem counter on the screen's pictures";
+    const Rect pigCoins = counter(fwtest::findChild<PigCoinWidget>(ribbon));
+    const Rect gems = counter(fwtest::findChild<GemWidget>(ribbon));
+    const Rect closeBox = fwtest::screenBox(close);
+    EXPECT_GE(closeBox.getMinX() - gems.getMaxX(), TAP_ROOM)
+        << "the gem counter " << fwtest::describe(gems) << ", the close button " << fwtest::describe(closeBox);
+    EXPECT_GE(gems.getMinX() - pigCoins.getMaxX(), 0.0f)
+        << "the pig coins " << fwtest::describe(pigCoins) << ", the gems " << fwtest::describe(gems);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWidths, HeroDetailLayerWidthTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Tablet" : "Phone"; });
 
 } // namespace

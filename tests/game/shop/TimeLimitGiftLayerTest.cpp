@@ -12,6 +12,8 @@
 
 #include "SimpleAudioEngine.h"
 
+#include "framework/DrawnBox.h"
+
 USING_NS_CC;
 
 namespace {
@@ -298,6 +300,39 @@ TEST_F(TimeLimitGiftLayerTest, ThePauseMenusSecondButtonOpensTheUpgradeMenuOrRes
     later();
     tapNode(findByTag(dialog, TimeLimitGiftLayer::UPGRADE_TAG));
     EXPECT_EQ(LayerManager::getInstance()->getLayerType(), LayerManager::SCREEN_BATTLE);
+}
+
+// The pack's title ribbon and the line under it ("watch a video for a gift pack"), in the level
+// choice's layout and laid out as the battle's pause menu: the line keeps clear of the ribbon.
+TEST_F(TimeLimitGiftLayerTest, TheLineUnderTheTitleKeepsClearOfItsRibbon) {
+    // Points between the ribbon's lower edge and the line's letters.
+    constexpr float CLEARANCE = 4;
+    for (int kind : {0, 2, 5, 7}) {
+        SCOPED_TRACE("kind " + std::to_string(kind));
+        TimeLimitGiftLayer* dialog = TimeLimitGiftLayer::create(kind);
+        open(dialog);
+        SpriteFrame* ribbonFrame =
+            SpriteFrameCache::getInstance()->getSpriteFrameByName(kind < 5 ? "timelimit_title1.png" : "timelimit_title2.png");
+        ASSERT_NE(ribbonFrame, nullptr);
+        Sprite* ribbon = nullptr;
+        Sprite* line = nullptr;
+        for (Sprite* sprite : allOf<Sprite>(dialog)) {
+            const std::string& path = sprite->getTexture() != nullptr ? sprite->getTexture()->getPath() : "";
+            if (path.size() >= 14 && path.compare(path.size() - 14, 14, "wz_gkspdlb.png") == 0) {
+                line = sprite;
+            } else if (sprite->getTexture() == ribbonFrame->getTexture() &&
+                       sprite->getTextureRect().equals(ribbonFrame->getRect())) {
+                ribbon = sprite;
+            }
+        }
+        ASSERT_NE(ribbon, nullptr);
+        ASSERT_NE(line, nullptr);
+        fwtest::Pictures pictures;
+        const Rect ribbonBox = fwtest::drawnBox(ribbon, pictures), lineBox = fwtest::drawnBox(line, pictures);
+        EXPECT_GE(ribbonBox.getMinY() - lineBox.getMaxY(), CLEARANCE)
+            << "the ribbon " << fwtest::describe(ribbonBox) << ", the line " << fwtest::describe(lineBox);
+        dialog->removeFromParent();
+    }
 }
 
 } // namespace

@@ -23,19 +23,21 @@ struct Box {
     const char* edge;
     const char* align;
     int size;
+    int padX; // room kept clear at either end of the lines
 };
 
-// Sizes of the boxes the tutorial layer puts a message into.
+// Sizes of the boxes the tutorial layer puts a message into. The narrator's line starts on its bar at
+// x 85, 10 right of the middle of the bar's "i" (44 wide at x 75): its words begin clear of the "i".
 Box boxOf(TextBox box) {
     switch (box) {
-    case TextBox::HintFrame: return {330, 96, "#5a3412", "#fff3d6", "left", 24};
-    case TextBox::HintFrameAboveButton: return {330, 72, "#5a3412", "#fff3d6", "left", 22};
-    case TextBox::TipBar: return {400, 48, "#ffe066", "#2b1d14", "center", 24};
-    case TextBox::SpeechBar: return {360, 118, "#3a2616", "#fff3d6", "left", 26};
-    case TextBox::NarratorBar: return {700, 70, "#ffffff", "#2b1d14", "left", 28};
+    case TextBox::HintFrame: return {330, 96, "#5a3412", "#fff3d6", "left", 24, 6};
+    case TextBox::HintFrameAboveButton: return {330, 72, "#5a3412", "#fff3d6", "left", 22, 6};
+    case TextBox::TipBar: return {400, 48, "#ffe066", "#2b1d14", "center", 24, 6};
+    case TextBox::SpeechBar: return {360, 118, "#3a2616", "#fff3d6", "left", 26, 6};
+    case TextBox::NarratorBar: return {780, 70, "#ffffff", "#2b1d14", "left", 28, 28};
     case TextBox::None: break;
     }
-    return {0, 0, "", "", "", 0};
+    return {0, 0, "", "", "", 0, 0};
 }
 
 // espeak-ng voices for the five heroes: pitch and speed give each one its own voice.
@@ -179,7 +181,7 @@ void addGuideResources(const std::vector<GuideStep>& steps, Manifest& manifest) 
         std::string text = step.text;
         std::replace(text.begin(), text.end(), ' ', '_');
         frame.args = {{"text", text}, {"color", box.color}, {"edge", box.edge}, {"align", box.align},
-                      {"size", std::to_string(box.size)}};
+                      {"size", std::to_string(box.size)}, {"padx", std::to_string(box.padX)}};
         sheet(kind == TextBox::TipBar ? kTipSheet : kGuideSheet).frames.push_back(frame);
         if (kind == TextBox::SpeechBar) {
             const Voice voice = voiceOf(step.hero);

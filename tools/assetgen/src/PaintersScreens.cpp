@@ -137,8 +137,16 @@ void wordButton(Canvas& c, const Args& a) {
     }
 }
 
+// A round seal with a tick, of radius r at (x, y).
+void drawSeal(Canvas& c, double x, double y, double r) {
+    c.circle(x, y, r, Rgb::hex(0xeaffd8), Rgb::hex(0x2e8a1e), r * 0.14);
+    c.ring(x, y, r * 0.78, Rgb::hex(0x5cc33a), r * 0.06, 0.8);
+    drawScreenIcon(c, "tick", x, y + r * 0.05, r * 1.5);
+}
+
 // Words alone: a caption on nothing, a ribbon, a plate or a tag; "align=left" starts each line at
-// the left edge (text pictures of the tutorial).
+// the left edge (text pictures of the tutorial). "seal=1" adds a seal with a tick at the left end, a
+// mark that reads as a stamp and not as a button (the words then go where "textx" says).
 void caption(Canvas& c, const Args& a) {
     const std::string bg = arg(a, "bg", "none");
     const Rgb color = colorArg(a, "color", 0xffffff), edge = colorArg(a, "edge", 0x2b1d14);
@@ -158,6 +166,8 @@ void caption(Canvas& c, const Args& a) {
         const Rgb plate = colorArg(a, "band", 0x3d8fe0);
         c.roundRect(2, 2, W(c) - 4, H(c) - 4, 8, plate, plate.darker(0.5), 2.5);
     }
+    if (arg(a, "seal") == "1")
+        drawSeal(c, H(c) / 2, H(c) / 2, H(c) * 0.4);
     padX = argNumber(a, "padx", padX);
     const std::string text = words(arg(a, "text"));
     const double size = argNumber(a, "size", H(c) * 0.6);
@@ -200,7 +210,8 @@ void gapCaption(Canvas& c, const Args& a) {
     fittedText(c, words(arg(a, "right")), x1 + 2, H(c) / 2, W(c) - x1 - 4, H(c) - 4, size, color, edge, 0);
 }
 
-// A symbol on a round or square badge; "text" adds a small word under it.
+// A symbol on a round or square badge; "text" adds a small word under it. "size" draws the badge as
+// in a square picture of that side (a narrower picture keeps the look of its neighbours).
 void badge(Canvas& c, const Args& a) {
     const Rgb base = colorArg(a, "color", 0x3d8fe0);
     if (a.count("r")) {
@@ -211,7 +222,7 @@ void badge(Canvas& c, const Args& a) {
             drawIcon(c, arg(a, "icon"), x, y, r * 1.5);
         return;
     }
-    const double s = std::min(W(c), H(c));
+    const double s = argNumber(a, "size", std::min(W(c), H(c)));
     const std::string shape = arg(a, "shape", "round");
     const bool withText = a.count("text") != 0;
     const double cy = withText ? H(c) * 0.42 : H(c) / 2;
@@ -253,9 +264,7 @@ void numberBadge(Canvas& c, const Args& a) {
 // item and clear of the words under it).
 void seal(Canvas& c, const Args& a) {
     const double x = argNumber(a, "x", W(c) / 2), y = argNumber(a, "y", H(c) / 2), r = argNumber(a, "r", 22);
-    c.circle(x, y, r, Rgb::hex(0xeaffd8), Rgb::hex(0x2e8a1e), r * 0.14);
-    c.ring(x, y, r * 0.78, Rgb::hex(0x5cc33a), r * 0.06, 0.8);
-    drawScreenIcon(c, "tick", x, y + r * 0.05, r * 1.5);
+    drawSeal(c, x, y, r);
 }
 
 // A starburst with a word ("text"): the corner badge of a new thing.
