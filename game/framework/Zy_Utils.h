@@ -143,6 +143,9 @@ public:
     // Battle state.
     void setBattleGold(int gold);
     int getBattleGold();
+    // Takes a price from the battle gold; a price the gold cannot pay is refused (false) and nothing
+    // is taken, so the battle gold never goes below 0 through a spend.
+    bool spendBattleGold(int price);
     void setUnlockPause(int flag);
     bool isUnlockPause();
     void setDialogPause(int flag);

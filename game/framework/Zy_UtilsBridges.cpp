@@ -67,6 +67,14 @@ int Zy_Utils::getBattleGold() {
     return m_battleGold;
 }
 
+bool Zy_Utils::spendBattleGold(int price) {
+    if (price > m_battleGold) {
+        return false;
+    }
+    setBattleGold(m_battleGold - price);
+    return true;
+}
+
 void Zy_Utils::setUnlockPause(int flag) {
     m_unlockPause = flag != 0;
     MessageCenter::getInstance()->postMessage(flag == 1 ? MSG_UNLOCK_PAUSE_ON : MSG_UNLOCK_PAUSE_OFF);

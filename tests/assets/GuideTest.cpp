@@ -274,7 +274,7 @@ TEST_F(GuideTest, TouchPointsLieOnTheControlsTheyPointAt) {
         }
 
         // Level 104: the obstacle the towers are told to aim at.
-        const auto aim = touchPoints(*step(505), w);
+        const auto aim = touchPoints(*step(506), w);
         ASSERT_EQ(aim.size(), 1u);
         bool onBarrier = false;
         for (const auto& barrier : level(sources, 104).barriers)

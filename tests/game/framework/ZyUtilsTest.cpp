@@ -305,6 +305,24 @@ TEST_F(ZyUtilsTest, PauseFlagsPostTheirMessages) {
     EXPECT_EQ(utils()->getBattleGold(), 300);
 }
 
+// A battle spend takes its price when the gold pays it (to 0 exactly) and is refused otherwise,
+// taking and posting nothing.
+TEST_F(ZyUtilsTest, ABattleSpendTheGoldCannotPayIsRefused) {
+    struct Case {
+        int gold;
+        int price;
+        bool paid;
+    };
+    for (const Case& c : {Case{300, 120, true}, Case{120, 120, true}, Case{119, 120, false}, Case{0, 1, false}}) {
+        SCOPED_TRACE(testing::Message() << c.price << " from " << c.gold);
+        utils()->setBattleGold(c.gold);
+        MessageLog messages;
+        EXPECT_EQ(utils()->spendBattleGold(c.price), c.paid);
+        EXPECT_EQ(utils()->getBattleGold(), c.paid ? c.gold - c.price : c.gold);
+        EXPECT_EQ(messages.ids, c.paid ? std::vector<int>{MSG_BATTLE_GOLD} : std::vector<int>{});
+    }
+}
+
 // Leaving the game ends the process at once: what the frame wrote so far is on disk first.
 TEST_F(ZyUtilsTest, QuittingWritesThePendingValuesFirst) {
     runEmptyScene();
