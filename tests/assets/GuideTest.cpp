@@ -379,6 +379,17 @@ TEST_F(GuideTest, LinesThatLeaveByThemselvesLetTheTouchesThrough) {
     }
 }
 
+// The result screen's line after each of the first wins (also after the player has been to the hero
+// hall) holds nothing up: a narrator's line that leaves by itself, the screen's buttons answering
+// under it.
+TEST_F(GuideTest, TheResultScreensLineAfterAWinLeavesByItself) {
+    ASSERT_TRUE(step(311));
+    EXPECT_TRUE(step(311)->story);
+    EXPECT_EQ(step(311)->hero, 0);
+    EXPECT_EQ(step(311)->force, 0);
+    EXPECT_EQ(step(311)->next, 0);
+}
+
 TEST(GuideScriptTest, RefusesScriptsTheGameCouldNotRun) {
     const std::vector<std::pair<std::string, std::string>> bad = {
         {"story 1 next=1 :: Hello", "goes on to 2"},
