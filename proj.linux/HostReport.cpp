@@ -1,7 +1,11 @@
 #include "HostReport.h"
 
+#include "GameLayer.h"
+#include "GameManager.h"
 #include "LayerManager.h"
+#include "Protege.h"
 #include "SaveData.h"
+#include "Zy_Utils.h"
 
 #include "base/UserDefault.h"
 
@@ -34,8 +38,24 @@ void HostReport::watch() {
 void HostReport::takeFrame() {
     m_screen = LayerManager::getInstance()->getLayerType();
     Scene* scene = Director::getInstance()->getRunningScene();
-    m_layer = className(screenLayerOf(scene));
+    Node* screen = screenLayerOf(scene);
+    m_layer = className(screen);
     m_layers = gameLayersBelow(scene);
+    m_battle = battleLines(screen);
+}
+
+// From the scene's build until its end: walks and tests follow the battle's economy by these.
+std::string HostReport::battleLines(Node* screenLayer) {
+    auto* battle = dynamic_cast<GameLayer*>(screenLayer);
+    if (battle == nullptr || !battle->isBuilt() || battle->isBattleOver()) {
+        return "";
+    }
+    GameManager* manager = GameManager::getInstance();
+    const Protege* protege = manager->getProtege();
+    return "battle.gold=" + std::to_string(Zy_Utils::getInstance()->getBattleGold()) +
+           "\nbattle.lives=" + (protege != nullptr ? std::to_string(protege->getLife()) : std::string("none")) +
+           "\nbattle.wave=" + std::to_string(manager->getCurrentWave()) + "/" +
+           std::to_string(manager->getTotalWaves()) + "\n";
 }
 
 Node* HostReport::screenLayerOf(Scene* scene) {
@@ -98,7 +118,7 @@ std::string HostReport::printable(const std::string& value) {
 
 std::string HostReport::text() const {
     std::string report =
-        "screen=" + std::to_string(m_screen) + "\nlayer=" + m_layer + "\nlayers=" + m_layers + "\n";
+        "screen=" + std::to_string(m_screen) + "\nlayer=" + m_layer + "\nlayers=" + m_layers + "\n" + m_battle;
     UserDefault* store = UserDefault::getInstance();
     for (const std::string& key : store->getKeys()) {
         const std::string value = plainKeys().count(key) != 0

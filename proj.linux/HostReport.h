@@ -1,7 +1,9 @@
 // What `tdgame --report` prints at exit: the current screen id of the screen switcher, the class of
 // the running scene's screen layer, the game's layers open in the scene (the screen layer, its
-// dialogs, pop-ups, tutorial steps), and every saved value decoded, one "key=value" a line. The
-// screen and the layers are taken at the end of every frame, so the report holds the last frame's.
+// dialogs, pop-ups, tutorial steps), while a battle runs its gold, the escorted character's lives and
+// the wave ("battle.gold=N", "battle.lives=N", "battle.wave=W/T"), and every saved value decoded, one
+// "key=value" a line. The screen, the layers and the battle are taken at the end of every frame, so
+// the report holds the last frame's.
 #pragma once
 
 #include "cocos2d.h"
@@ -31,8 +33,11 @@ public:
 
 private:
     static void addGameLayers(const cocos2d::Node& node, std::string& names);
+    // The battle lines of a running battle, empty when the screen layer is none.
+    static std::string battleLines(cocos2d::Node* screenLayer);
 
     int m_screen = -1;
     std::string m_layer = "none";
     std::string m_layers = "none";
+    std::string m_battle;
 };

@@ -43,6 +43,9 @@ constexpr int HERO_BAR_TAG = 1;
 constexpr int HERO_GOLD_SIGN_TAG = 2;
 constexpr int BOSS_ICON_TAG = 401;
 constexpr int SLIDER_TAG = 101;
+// The gold label in the title bar and the width of one glyph of its font.
+constexpr float GOLD_LABEL_X = 150;
+constexpr float GOLD_GLYPH_WIDTH = 15;
 
 const char* const MONSTER_ARMATURES[] = {
     "bianfu", "mao",    "mianyang",   "monster", "niutou", "she",      "pangxie", "qipaoguai",     "woniu",     "emo",
@@ -332,11 +335,11 @@ void GameLayer::createTitleBar() {
 
     addFrame(bar, "gamelayer_hole_gold.png", Vec2(140, mid + 3));
     addFrame(bar, "gamelayer_gold.png", Vec2(85, mid));
-    if (LabelAtlas* gold = characterMap(formatInt("/%d", Zy_Utils::getInstance()->getBattleGold()),
-                                        "fonts/font_gold.png", 15, 31, '/')) {
+    if (LabelAtlas* gold = characterMap("/0", "fonts/font_gold.png", 15, 31, '/')) {
         gold->setAnchorPoint(Vec2(0, 0.5f));
-        gold->setPosition(Vec2(150, mid));
+        gold->setPosition(Vec2(GOLD_LABEL_X, mid));
         bar->addChild(gold, 0, GOLD_LABEL_TAG);
+        showGoldAmount(gold, Zy_Utils::getInstance()->getBattleGold());
     }
 
     auto addButton = [this, bar](const char* frame, const Vec2& point, int tag) {
@@ -688,7 +691,37 @@ void GameLayer::refreshGoldLabel() {
         label->runAction(Blink::create(0.8f, 4));
     }
     _goldThousandsShown = thousands;
-    label->setString(formatInt("/%d", gold));
+    showGoldAmount(label, gold);
+}
+
+// "/%d" in the gold font ("×" and the digits). The font has no minus: a gold below 0, which no spend
+// leaves, would still show its sign, a bar in the place of the "×".
+void GameLayer::showGoldAmount(LabelAtlas* label, int gold) {
+    Node* bar = label->getParent();
+    Node* minus = bar != nullptr ? bar->getChildByTag(GOLD_MINUS_TAG) : nullptr;
+    if (gold >= 0) {
+        label->setString(formatInt("/%d", gold));
+        label->setPositionX(GOLD_LABEL_X);
+        if (minus != nullptr) {
+            minus->setVisible(false);
+        }
+        return;
+    }
+    label->setString(std::to_string(-static_cast<long long>(gold)));
+    label->setPositionX(GOLD_LABEL_X + GOLD_GLYPH_WIDTH);
+    if (minus == nullptr && bar != nullptr) {
+        // The font's look: a yellow bar with a dark outline.
+        auto* outline = LayerColor::create(Color4B(92, 52, 16, 255), 12, 7);
+        auto* fill = LayerColor::create(Color4B(255, 212, 64, 255), 10, 5);
+        fill->setPosition(Vec2(1, 1));
+        outline->addChild(fill);
+        bar->addChild(outline, 0, GOLD_MINUS_TAG);
+        minus = outline;
+    }
+    if (minus != nullptr) {
+        minus->setPosition(Vec2(GOLD_LABEL_X + (GOLD_GLYPH_WIDTH - 12) / 2, label->getPositionY() - 3.5f));
+        minus->setVisible(true);
+    }
 }
 
 // King item -----------------------------------------------------------------------------------------

@@ -53,6 +53,8 @@ public:
     static constexpr int WAVE_ICON_TAG = 101;
     static constexpr int WAVE_TEXT_TAG = 102;
     static constexpr int WAVE_LABEL_TAG = 103;
+    // The minus sign of a battle gold below 0 (the gold font has none).
+    static constexpr int GOLD_MINUS_TAG = 104;
     static constexpr int SPEED_HOLE_TAG = 110;
     static constexpr int PAUSED_PICTURE_TAG = 223;
     static constexpr int CLOCK_TAG = 300;
@@ -132,8 +134,9 @@ public:
     bool showGuide(int step);
     // A lesson opens between the player's actions: a step asked for while the player is choosing on
     // the map (a ring open, a hero waiting for its spot), or before the tower it teaches about
-    // stands, waits and opens once that has changed, at the z order and tag given. True when the
-    // step opened or waits.
+    // stands, waits and opens once that has changed, at the z order and tag given. A step that would
+    // point at an obstacle already destroyed is left out for the step after it. True when a step
+    // opened or waits.
     bool openGuide(int step, int z, int tag);
     // Whether a step asked for now would wait.
     bool isGuideWaiting(int step);
@@ -141,6 +144,13 @@ public:
     void buildPresetTowers();
     void transformHero(int type);
     void deselectHeroButton();
+    // Whether a hero placed on a spot now costs nothing: the hero the first level's lesson gives
+    // (its button asks no price) however the lesson's steps stand at the tap, and any hero placed
+    // while a tutorial step is shown.
+    bool isHeroPlacementFree(int type);
+    // A hero the battle gold cannot pay stays off the map: its button is deselected and the low-gold
+    // tip shows at it.
+    void refuseHeroPlacement(int type);
     void onHeroUnlocked(int id);
     void playHeroSkill(int type);
     // True once the battle has ended (a win or a loss, not while the escort-failure dialog decides).
@@ -189,16 +199,22 @@ protected:
     void removeHintHands();
     void fadeTip(cocos2d::Node* tip, const cocos2d::Vec2& point);
     void refreshGoldLabel();
+    void showGoldAmount(cocos2d::LabelAtlas* label, int gold);
     void stopBattleTick();
     void setResultAndTell(int result);
     void showResultScreen(int grade, const std::string& text);
     void startTutorialOrPresetTowers();
     void openWaitingGuides(float dt);
+    bool openGuideNow(int step, int z, int tag);
+    // Whether the step points at a cell whose obstacle has been destroyed since the level began.
+    bool pointsAtAGoneObstacle(int step);
     GuideLayer* addGuide(int step, int z, int tag);
     void addKeyListener();
     cocos2d::Node* getTitleBar() const;
     cocos2d::Node* getFootBar() const;
     int heroButtonPrice(ZyButton* button) const;
+    // The hero the first level's lesson gives for free until the lesson is done.
+    bool isTutorialHero(int type) const;
     // The tutorial of level 101 lets no hero be placed before it shows how.
     bool heroPlacementLocked() const;
 

@@ -10,6 +10,7 @@
 #include "GameOverLayer.h"
 #include "GuideData.h"
 #include "GuideLayer.h"
+#include "GuideOperate.h"
 #include "LayerManager.h"
 #include "MapLayer.h"
 #include "Protege.h"
@@ -383,13 +384,42 @@ bool GameLayer::openGuide(int step, int z, int tag) {
         return false;
     }
     if (isGuideWaiting(step)) {
-        if (_waitingGuides.empty()) {
+        if (!isScheduled(CC_SCHEDULE_SELECTOR(GameLayer::openWaitingGuides))) {
             schedule(CC_SCHEDULE_SELECTOR(GameLayer::openWaitingGuides));
         }
         _waitingGuides.push_back({step, z, tag});
         return true;
     }
-    return addGuide(step, z, tag) != nullptr;
+    return openGuideNow(step, z, tag);
+}
+
+// A lesson that would point at an obstacle the player has already destroyed is left out: the lesson
+// goes on with the step after it, or ends there and lets the battle go on.
+bool GameLayer::openGuideNow(int step, int z, int tag) {
+    if (!pointsAtAGoneObstacle(step)) {
+        return addGuide(step, z, tag) != nullptr;
+    }
+    if (GuideData::getInstance()->getGuide(step)->getNextGuide() != 0) {
+        return openGuide(step + 1, z, tag);
+    }
+    if (_result == 0) {
+        Zy_Utils::getInstance()->setBattlePause(false);
+    }
+    return false;
+}
+
+bool GameLayer::pointsAtAGoneObstacle(int step) {
+    const GuideBase* guide = GuideData::getInstance()->getGuide(step);
+    if (_map == nullptr || guide == nullptr || guide->getGuideType() != GuideBase::TYPE_OPERATE) {
+        return false;
+    }
+    // The step's points stand in the battle layer's space, as the step layer lies on it.
+    for (const Vec2& point : static_cast<const GuideOperate*>(guide)->getOperatePos()) {
+        if (_map->isObstacleGoneAt(_map->convertToNodeSpace(convertToWorldSpace(point)))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // A tap meant for a ring or a spot must reach it, not a lesson that came up under the finger; and a
@@ -412,7 +442,7 @@ void GameLayer::openWaitingGuides(float dt) {
         if (isGuideWaiting(guide.step)) {
             _waitingGuides.push_back(guide);
         } else {
-            addGuide(guide.step, guide.z, guide.tag);
+            openGuideNow(guide.step, guide.z, guide.tag);
         }
     }
     if (_waitingGuides.empty()) {
@@ -444,9 +474,12 @@ void GameLayer::delayShowGuide() {
 
 // Hero buttons -------------------------------------------------------------------------------------------
 
+bool GameLayer::isTutorialHero(int type) const {
+    return type == FIRST_HERO && _levelInfo.id == 101 && saved("k6") < 10;
+}
+
 int GameLayer::heroButtonPrice(ZyButton* button) const {
-    const int type = button->getTag();
-    if (type == 11 && _levelInfo.id == 101 && saved("k6") < 10) {
+    if (isTutorialHero(button->getTag())) {
         return 0; // the tutorial's first hero is free
     }
     auto* price = dynamic_cast<__String*>(button->getUserObject());
@@ -538,6 +571,19 @@ void GameLayer::deselectHeroButton() {
     }
     if (_heroSelectionMark != nullptr) {
         _heroSelectionMark->setVisible(false);
+    }
+}
+
+bool GameLayer::isHeroPlacementFree(int type) {
+    // Decided by the hero the lesson gives, not only by a step being up at the tap: the lesson's
+    // last step may already have left (the step after it waits while the hero is being placed).
+    return isTutorialHero(type) || hasGuideLayer();
+}
+
+void GameLayer::refuseHeroPlacement(int type) {
+    deselectHeroButton();
+    if (ZyButton* button = getHudButton(type)) {
+        showTip(TIP_GOLD_LOW, button->getPosition() + Vec2(120, 80));
     }
 }
 

@@ -313,6 +313,7 @@ void MapLayer::placeBarrier(int x, int y, int gid) {
         barrier->addTileSprite(layer->getTileAt(Vec2(static_cast<float>(cx), static_cast<float>(cy))));
         cell->setKind(TILE_KIND_BARRIER);
         cell->setOccupant(barrier);
+        _obstacleCells.push_back(cell);
     }
     addChild(barrier, x + 5 + 13 * y);
     GameManager::getInstance()->addBarrier(barrier);
@@ -500,6 +501,10 @@ void MapLayer::createCellMarks() {
 }
 
 BaseFort* MapLayer::buildTower(const Vec2& cellPosition, int type, int pay, int preset) {
+    const int price = TowerCreateItem::buildPriceOf(type);
+    if (pay == 1 && Zy_Utils::getInstance()->getBattleGold() < price) {
+        return nullptr;
+    }
     BaseFort* tower = BaseFort::create(type, 1);
     if (tower == nullptr) {
         return nullptr;
@@ -531,10 +536,7 @@ BaseFort* MapLayer::buildTower(const Vec2& cellPosition, int type, int pay, int 
     }
     GameManager::getInstance()->addTower(tower);
     if (pay == 1) {
-        const TowerInfo info = tower->getTowerInfo();
-        const int price = info.cost.empty() ? 0 : info.cost.front();
-        Zy_Utils* utils = Zy_Utils::getInstance();
-        utils->spendBattleGold(price);
+        Zy_Utils::getInstance()->spendBattleGold(price);
     }
     if (TiledDate* cell = _grid.getTile(x, y)) {
         cell->setKind(TILE_KIND_TOWER);
@@ -664,8 +666,16 @@ bool MapLayer::onTouchBegan(Touch* touch, Event* event) {
         return false;
     }
     _selectedTile->hideSelectMark();
-    const int pay = (_scene != nullptr && _scene->hasGuideLayer()) ? 0 : 1;
-    buildTower(_selectedTile->getPosition(), _selectedHero, pay, 0);
+    const int pay = (_scene != nullptr && _scene->isHeroPlacementFree(_selectedHero)) ? 0 : 1;
+    if (buildTower(_selectedTile->getPosition(), _selectedHero, pay, 0) == nullptr) {
+        // Not placed (the gold cannot pay it): the hero stays in the bar, its button free again.
+        if (_scene != nullptr) {
+            _scene->refuseHeroPlacement(_selectedHero);
+        } else {
+            setSelectedHero(-1);
+        }
+        return false;
+    }
     if (_scene != nullptr) {
         _scene->addHeroButton(0);
     }
@@ -741,6 +751,18 @@ bool MapLayer::isPlayerChoosing() const {
         }
     }
     return false;
+}
+
+bool MapLayer::isObstacleGoneAt(const Vec2& point) const {
+    const int column = static_cast<int>(std::floor(point.x / 70.0f));
+    const int row = 7 - static_cast<int>(std::ceil(point.y / 70.0f));
+    TiledDate* cell = _grid.getTile(column, row);
+    if (cell == nullptr || std::find(_obstacleCells.begin(), _obstacleCells.end(), cell) == _obstacleCells.end()) {
+        return false;
+    }
+    // A destroyed obstacle may still occupy its cells until the battle's next step clears them.
+    auto* obstacle = dynamic_cast<BaseBarrier*>(cell->getOccupant());
+    return obstacle == nullptr || !obstacle->isAlive();
 }
 
 bool MapLayer::hasUpgradableTower() const {

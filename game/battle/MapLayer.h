@@ -62,7 +62,8 @@ public:
     static cocos2d::Vec2 cellCentre(int x, int y);
 
     // Builds a tower of the type on cell (x, y) (column, row from the top). pay 1 takes its level-1
-    // price from the battle gold; preset 1 skips the build animation. Returns the tower or null.
+    // price from the battle gold, and a price the gold cannot pay builds nothing; preset 1 skips the
+    // build animation. Returns the tower or null.
     BaseFort* buildTower(const cocos2d::Vec2& cell, int type, int pay, int preset);
     void addPresetTower(TiledObject* object, int preset);
     // Builds the preset towers that waited for the level start (heroes, towers on barrier cells).
@@ -82,6 +83,9 @@ public:
     bool isPlayerChoosing() const;
     // Whether a tower that opens the upgrade ring (not a hero) stands on the map.
     bool hasUpgradableTower() const;
+    // Whether the point (map coordinates) lies on a cell that an obstacle covered when the level
+    // began and that no standing obstacle covers now: the obstacle there has been destroyed.
+    bool isObstacleGoneAt(const cocos2d::Vec2& point) const;
     void showSpotMarks(int mode);
     void hideSpotMarks(int mode);
     int getSpotHighlightState() const { return _spotState; }
@@ -128,6 +132,8 @@ private:
     GameLayer* _scene;
     int _spotState;
     std::vector<TiledObject*> _pendingPresetTowers;
+    // The cells the obstacles covered when the level began (cells of the grid, which outlives them).
+    std::vector<TiledDate*> _obstacleCells;
     HitEffectPool _hitEffects;
     struct Removal {
         cocos2d::Node* node; // retained while it waits

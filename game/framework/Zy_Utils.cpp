@@ -397,8 +397,12 @@ void Zy_Utils::addBattleGold(int amount) {
     setBattleGold(saturatingAdd(getBattleGold(), amount));
 }
 
-void Zy_Utils::spendBattleGold(int price) {
+bool Zy_Utils::spendBattleGold(int price) {
+    if (price > getBattleGold()) {
+        return false;
+    }
     setBattleGold(saturatingSubtract(getBattleGold(), price));
+    return true;
 }
 
 int Zy_Utils::addPower(int amount) {

@@ -144,9 +144,10 @@ public:
     void setBattleGold(int gold);
     int getBattleGold();
     // The gold of a kill, a sale or an offer added, and a price paid, through setBattleGold: the
-    // count stops at the ends of int instead of wrapping round, whatever a table gives.
+    // count stops at the ends of int instead of wrapping round, whatever a table gives. A price the
+    // gold cannot pay is refused (false) and nothing is taken, so a spend never takes the gold below 0.
     void addBattleGold(int amount);
-    void spendBattleGold(int price);
+    bool spendBattleGold(int price);
     void setUnlockPause(int flag);
     bool isUnlockPause();
     void setDialogPause(int flag);

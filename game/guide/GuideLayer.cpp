@@ -10,6 +10,7 @@
 #include "StoryLine.h"
 #include "TwoPhaseCreate.h"
 #include "ZyButton.h"
+#include "ZySpriteButton.h"
 #include "Zy_Utils.h"
 
 #include <algorithm>
@@ -112,6 +113,28 @@ void writeProgress(const Progress (&table)[N], int step) {
             Zy_Utils::getInstance()->setIntegerForKey(entry.key, entry.value);
         }
     }
+}
+
+// Whether a button that answers touches lies under the touch anywhere below the node, leaving out
+// the branch `except` and what is hidden.
+bool hasButtonUnder(Node* node, const Node* except, Touch* touch) {
+    for (Node* child : node->getChildren()) {
+        if (child == except || !child->isVisible()) {
+            continue;
+        }
+        auto* button = dynamic_cast<ZySpriteButton*>(child);
+        if (button != nullptr && button->isTouchEnabled() && button->getTouchListener() != nullptr) {
+            const Vec2 point = button->convertToNodeSpace(touch->getLocation());
+            const Size& size = button->getContentSize();
+            if (point.x > 0 && point.x < size.width && point.y > 0 && point.y < size.height) {
+                return true;
+            }
+        }
+        if (hasButtonUnder(child, except, touch)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -405,8 +428,8 @@ void GuideLayer::writeProgressOnExit() {
     writeProgress(table, m_guide->getId());
 }
 
-// A forced step holds the screen; a step that does not still takes the taps on its own bar, so
-// that the tap that closes it ends there instead of reaching the screen below.
+// A forced step holds the screen; a step that does not still takes the taps on its own bar that fall
+// on no button, so that the tap that closes it ends there instead of reaching the map below.
 bool GuideLayer::takesTouches() const {
     return m_guide->getForceFlag() != 0 || getChildByTag(BAR_TAG) != nullptr;
 }
@@ -452,10 +475,16 @@ bool GuideLayer::isOnBar(Touch* touch) {
     return bar != nullptr && bar->getBoundingBox().containsPoint(convertToNodeSpace(touch->getLocation()));
 }
 
+bool GuideLayer::isOverAButton(Touch* touch) {
+    Node* scene = getScene();
+    return scene != nullptr && hasButtonUnder(scene, this, touch);
+}
+
 bool GuideLayer::onTouchBegan(Touch* touch, Event*) {
     if (m_guide->getForceFlag() == 0) {
-        // Every touch but one on the bar goes on to the screen below; that one closes the step.
-        return m_touchActive && isOnBar(touch);
+        // Every touch but one on the bar goes on to the screen below; that one closes the step. A
+        // button the bar stands over (a dialog's, the foot bar's) still takes its tap.
+        return m_touchActive && isOnBar(touch) && !isOverAButton(touch);
     }
     if (!m_touchActive || !isBarShowing() || m_pointState != 1) {
         return true;

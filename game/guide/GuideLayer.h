@@ -2,11 +2,12 @@
 // a pointing hand, a hint frame with a fixed picture composition, a tip bar, a hero's speech bar
 // with portrait and voice, or the narrator's bar. Creating a step pauses the battle; answering it
 // (a tap, its last touch point, its button) lets the battle go on. A step that does not hold the
-// screen lets every touch through but those on its own bar, which close it. A step whose record
-// names a next step opens step id + 1 itself, in the same parent with the same z order and tag (in
-// the battle through the battle, which opens a lesson only between the player's actions), so a
-// search by tag finds the tutorial through a whole chain. Some steps write the tutorial's progress
-// keys, and closing certain story lines has the battle build its preset towers.
+// screen lets every touch through but those on its own bar, which close it (a tap on a button under
+// the bar goes on to the button). A step whose record names a next step opens step id + 1 itself,
+// in the same parent with the same z order and tag (in the battle through the battle, which opens a
+// lesson only between the player's actions), so a search by tag finds the tutorial through a whole
+// chain. Some steps write the tutorial's progress keys, and closing certain story lines has the
+// battle build its preset towers.
 #pragma once
 
 #include "TouchListener.h"
@@ -89,8 +90,10 @@ private:
     void openNextStep();
     void leaveAfter(float seconds);
     bool isBarShowing();
-    // A step that does not hold the screen takes only the taps on its own bar, which close it.
+    // A step that does not hold the screen takes only the taps on its own bar, which close it, and
+    // not those on a button under the bar, which go on to the button.
     bool isOnBar(cocos2d::Touch* touch);
+    bool isOverAButton(cocos2d::Touch* touch);
     bool takesTouches() const;
     void showHand(bool shown);
 

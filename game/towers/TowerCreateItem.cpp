@@ -70,7 +70,7 @@ bool TowerCreateItem::init(MapLayer* map, int arg) {
     return true;
 }
 
-int TowerCreateItem::buildPriceOf(int type) const {
+int TowerCreateItem::buildPriceOf(int type) {
     const TowerInfo row = ConfigData::getInstance()->getTowerInfo(type);
     return row.cost.empty() ? 0 : row.cost.front();
 }

@@ -45,12 +45,13 @@ public:
     // tower on the map's selected spot (charged unless in the tutorial); false for a greyed button
     // or a type the ring does not offer.
     bool chooseTower(int type);
+    // A tower type's level-1 price (Tower.csv column 4 entry 0; 0 without a row).
+    static int buildPriceOf(int type);
 
 private:
     void checkDirty(float dt);
     // The choice of the button at the index: builds, or marks the touch as on a greyed button.
     void choose(size_t button);
-    int buildPriceOf(int type) const;
 
     bool _tutorial;
     LevelInfo _levelInfo;

@@ -193,11 +193,12 @@ void TowerGradeItem::onItemClicked(Node* button) {
     Zy_Utils* utils = Zy_Utils::getInstance();
     const int tag = button->getTag();
     if (tag >= 1 && tag <= SALE_TAG_BASE) {
+        // An upgrade the gold cannot pay (the gold fell since the ring looked) is not made.
+        if (!_tutorial && !utils->spendBattleGold(tag)) {
+            return;
+        }
         utils->playEffect("sound/mp3/battle/TowerUpdata.mp3", 1, false, 10, 3);
         _tower->upgrade();
-        if (!_tutorial) {
-            utils->spendBattleGold(tag);
-        }
     } else if (tag > SALE_TAG_BASE) {
         utils->playEffect("sound/mp3/battle/TowerSell.mp3", 1, false, 10, 3);
         _tower->sell();

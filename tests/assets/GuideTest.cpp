@@ -274,7 +274,7 @@ TEST_F(GuideTest, TouchPointsLieOnTheControlsTheyPointAt) {
         }
 
         // Level 104: the obstacle the towers are told to aim at.
-        const auto aim = touchPoints(*step(505), w);
+        const auto aim = touchPoints(*step(506), w);
         ASSERT_EQ(aim.size(), 1u);
         bool onBarrier = false;
         for (const auto& barrier : level(sources, 104).barriers)
@@ -377,6 +377,17 @@ TEST_F(GuideTest, LinesThatLeaveByThemselvesLetTheTouchesThrough) {
             EXPECT_TRUE(narrator) << "a speaker's line that takes no tap would never close";
         }
     }
+}
+
+// The result screen's line after each of the first wins (also after the player has been to the hero
+// hall) holds nothing up: a narrator's line that leaves by itself, the screen's buttons answering
+// under it.
+TEST_F(GuideTest, TheResultScreensLineAfterAWinLeavesByItself) {
+    ASSERT_TRUE(step(311));
+    EXPECT_TRUE(step(311)->story);
+    EXPECT_EQ(step(311)->hero, 0);
+    EXPECT_EQ(step(311)->force, 0);
+    EXPECT_EQ(step(311)->next, 0);
 }
 
 TEST(GuideScriptTest, RefusesScriptsTheGameCouldNotRun) {

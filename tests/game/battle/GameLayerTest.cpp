@@ -15,6 +15,7 @@
 #include "PauseLayer.h"
 #include "Protege.h"
 #include "ProtegeGameOverLayer.h"
+#include "TiledDate.h"
 #include "UnlockHeroTowerLayer.h"
 #include "ZyButton.h"
 #include "Zy_Utils.h"
@@ -500,6 +501,79 @@ TEST_F(GameLayerTest, AHeroPlacedDuringAGuideStepIsFree) {
         const std::vector<int> cost = ConfigData::getInstance()->getTowerInfo(11).cost;
         EXPECT_EQ(utils->getBattleGold(), 5000 - (guide || cost.empty() ? 0 : cost.front()));
     }
+}
+
+// The hero the first level's lesson gives is placed free with no step shown at the tap (the lesson's
+// last step leaves as the spot is tapped, its next one waiting for the placement); once the lesson
+// is done, and for any other hero, the placement costs the hero's price.
+TEST_F(GameLayerTest, TheLessonsHeroIsPlacedFreeWhetherOrNotItsStepIsStillShown) {
+    struct Case {
+        int hero;
+        int k6;
+        bool free;
+    };
+    for (const Case& c : {Case{11, 5, true}, Case{11, 9, true}, Case{11, 10, false}, Case{12, 5, false}}) {
+        SCOPED_TRACE(testing::Message() << "hero " << c.hero << ", k6 " << c.k6);
+        ASSERT_TRUE(start(101));
+        Zy_Utils* utils = Zy_Utils::getInstance();
+        utils->setIntegerForKey("k6", c.k6);
+        utils->setBattleGold(5000);
+        ASSERT_FALSE(layer->hasGuideLayer());
+        map->setSelectedHero(c.hero);
+        tapCell(5, 4);
+        ASSERT_NE(GameManager::getInstance()->findHeroTower(c.hero), nullptr);
+        const int price = ConfigData::getInstance()->getTowerInfo(c.hero).cost.front();
+        ASSERT_GT(price, 0);
+        EXPECT_EQ(utils->getBattleGold(), 5000 - (c.free ? 0 : price));
+    }
+}
+
+// A hero chosen while the gold paid for it, and placed once it no longer does, stays in the bar: the
+// gold is not taken below 0, its button can be pressed again and the low-gold tip shows.
+TEST_F(GameLayerTest, AHeroTheGoldCannotPayIsNotPlaced) {
+    ASSERT_TRUE(start(101));
+    Zy_Utils* utils = Zy_Utils::getInstance();
+    utils->setHeroUnlocked(11, 1);
+    const int price = ConfigData::getInstance()->getTowerInfo(11).cost.front();
+    utils->setBattleGold(price);
+    press(11);
+    ASSERT_EQ(map->getSelectedHero(), 11);
+    utils->setBattleGold(price - 1); // spent elsewhere meanwhile
+    tapCell(5, 4);
+    EXPECT_EQ(GameManager::getInstance()->findHeroTower(11), nullptr);
+    EXPECT_EQ(map->getTile(5, 4)->getKind(), TILE_KIND_FREE);
+    EXPECT_EQ(utils->getBattleGold(), price - 1);
+    EXPECT_EQ(map->getSelectedHero(), -1);
+    ZyButton* button = layer->getHudButton(11);
+    EXPECT_TRUE(button->isTouchEnabled());
+    EXPECT_EQ(button->getChildByTag(GameLayer::HERO_ON_MAP_TAG), nullptr) << "no energy bar for a hero not placed";
+    EXPECT_NE(layer->getChildByTag(200), nullptr) << "tip 1, too little gold";
+}
+
+// The gold font has no minus: a battle gold below 0 (which no spend leaves) shows a minus bar in the
+// place of the "x" and then its digits; back at 0 or more the label shows "/" and the gold again.
+TEST_F(GameLayerTest, AGoldBelowZeroShowsItsSign) {
+    ASSERT_TRUE(start(101));
+    Zy_Utils* utils = Zy_Utils::getInstance();
+    auto* label = dynamic_cast<LabelAtlas*>(title()->getChildByTag(GameLayer::GOLD_LABEL_TAG));
+    ASSERT_NE(label, nullptr);
+    const float x = label->getPositionX();
+    utils->setBattleGold(-91);
+    frames(1);
+    EXPECT_EQ(label->getString(), "91");
+    Node* minus = title()->getChildByTag(GameLayer::GOLD_MINUS_TAG);
+    ASSERT_NE(minus, nullptr);
+    EXPECT_TRUE(minus->isVisible());
+    const Rect sign = minus->getBoundingBox();
+    EXPECT_GE(sign.getMinX(), x);
+    EXPECT_LE(sign.getMaxX(), label->getBoundingBox().getMinX()) << "the sign stands before the digits";
+    EXPECT_NEAR(sign.getMidY(), label->getPositionY(), 1.0f);
+
+    utils->setBattleGold(120);
+    frames(1);
+    EXPECT_EQ(label->getString(), "/120");
+    EXPECT_FLOAT_EQ(label->getPositionX(), x);
+    EXPECT_FALSE(minus->isVisible());
 }
 
 // The time level's clock runs with the battle steps but not with the freeze of a hero ultimate: it

@@ -319,7 +319,6 @@ TEST_F(ZyUtilsTest, BattleGoldStopsAtTheEndsOfInt) {
         {100, true, 30, 70},
         {INT_MAX - 5, false, 10, INT_MAX},
         {400, false, INT_MAX, INT_MAX},
-        {INT_MIN + 5, true, 10, INT_MIN},
         {0, true, INT_MIN, INT_MAX},
         {INT_MIN, false, -1, INT_MIN},
         {5, true, -10, 15},
@@ -334,6 +333,24 @@ TEST_F(ZyUtilsTest, BattleGoldStopsAtTheEndsOfInt) {
         }
         EXPECT_EQ(utils()->getBattleGold(), c.after) << c.gold << (c.spend ? " - " : " + ") << c.amount;
         EXPECT_EQ(messages.ids, std::vector<int>{MSG_BATTLE_GOLD});
+    }
+}
+
+// A battle spend takes its price when the gold pays it (to 0 exactly) and is refused otherwise,
+// taking and posting nothing.
+TEST_F(ZyUtilsTest, ABattleSpendTheGoldCannotPayIsRefused) {
+    struct Case {
+        int gold;
+        int price;
+        bool paid;
+    };
+    for (const Case& c : {Case{300, 120, true}, Case{120, 120, true}, Case{119, 120, false}, Case{0, 1, false}}) {
+        SCOPED_TRACE(testing::Message() << c.price << " from " << c.gold);
+        utils()->setBattleGold(c.gold);
+        MessageLog messages;
+        EXPECT_EQ(utils()->spendBattleGold(c.price), c.paid);
+        EXPECT_EQ(utils()->getBattleGold(), c.paid ? c.gold - c.price : c.gold);
+        EXPECT_EQ(messages.ids, c.paid ? std::vector<int>{MSG_BATTLE_GOLD} : std::vector<int>{});
     }
 }
 

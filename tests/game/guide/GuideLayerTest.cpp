@@ -184,6 +184,50 @@ TEST_F(GuideLayerTest, ANarratorsLineThatDoesNotHoldTheScreenTakesOnlyTheTapsOnI
     EXPECT_TRUE(stepsShown().empty()) << "and closes the line";
 }
 
+// A narrator's line that does not hold the screen never takes the tap meant for a button it stands
+// over (a dialog's start button under the bar): the button answers and the line stays. A button that
+// does not answer touches (disabled, hidden) gives the bar its tap as anywhere else on it.
+TEST_F(GuideLayerTest, ATapOnAButtonUnderANarratorsLineReachesTheButton) {
+    struct Receiver : Ref {
+        void onClick(ZyButton*) { ++clicks; }
+        int clicks = 0;
+    };
+    struct Case {
+        const char* button;
+        bool touchEnabled;
+        bool visible;
+        bool reachesButton;
+    };
+    guidetest::addPlainFrame("guide_frame_0.png", 900, 150);
+    guidetest::addPlainFrame("test_button.png", 200, 60);
+    for (const Case& c : {Case{"answering", true, true, true}, Case{"touch off", false, true, false},
+                          Case{"hidden", true, false, false}}) {
+        SCOPED_TRACE(c.button);
+        screen->removeAllChildren();
+        probe->began = 0;
+        utils->setBattlePause(false);
+        Receiver receiver;
+        GuideLayer* guide = open(60);
+        ASSERT_NE(guide, nullptr);
+        runFor(0.3f); // risen into place
+        const Vec2 onBar = guide->convertToWorldSpace(guide->getChildByTag(GuideLayer::BAR_TAG)->getPosition());
+        ZyButton* button = ZyButton::createWithSpriteFrameName("test_button.png", nullptr);
+        ASSERT_NE(button, nullptr);
+        button->setCallback(&receiver, zybutton_selector(Receiver::onClick));
+        button->setPosition(onBar + Vec2(150, 0)); // under the bar, beside its middle
+        button->setTouchEnabled(c.touchEnabled);
+        button->setVisible(c.visible);
+        screen->addChild(button, 1); // below the line (z 5), as a dialog's button
+        runFrames(1);
+
+        harness->tap(button->getPosition());
+        runFor(0.1f);
+        EXPECT_EQ(receiver.clicks, c.reachesButton ? 1 : 0);
+        EXPECT_EQ(stepsShown().empty(), !c.reachesButton) << "the line closes only when its bar takes the tap";
+        EXPECT_EQ(probe->began, 0) << "nothing reaches the screen below the button";
+    }
+}
+
 TEST_F(GuideLayerTest, ASpeechBarTakesTapsOnceItShowsAndSpeaksThroughTheVoiceSwitch) {
     for (int voices : {1, 0}) {
         utils->setIntegerForKey("k4", voices);

@@ -6,6 +6,7 @@
 #include "framework/FrameworkFixture.h"
 #include "guide/GuideTestSupport.h"
 
+#include "BaseBarrier.h"
 #include "BaseFort.h"
 #include "BeforeGameLayer.h"
 #include "GameLayer.h"
@@ -58,6 +59,15 @@ protected:
         return done();
     }
 
+    // Enters the level's battle and runs until its scene is built (the dialogs before it open).
+    bool enterBattleScene(int level) {
+        utils->setCurLevel(level);
+        if (LayerManager::getInstance()->changeLayer(LayerManager::SCREEN_BATTLE, -1) != 1) {
+            return false;
+        }
+        battle = dynamic_cast<GameLayer*>(LayerManager::getInstance()->getCurrentLayer());
+        return battle != nullptr && runUntil([this]() { return battle->isBuilt(); }, 2);
+    }
     // Enters the level's battle and runs its countdown to the level start.
     bool enterBattle(int level) {
         utils->setCurLevel(level);
@@ -220,7 +230,7 @@ TEST_F(TutorialPlayTest, Level101TeachesBuildingATowerAndPlacingTheHero) {
     EXPECT_EQ(shownStep(), 202) << "the chain goes on in the same place";
     EXPECT_EQ(utils->getIntegerForKey("k6", 0), 2);
 
-    const int goldBefore = utils->getBattleGold();
+    int goldBefore = utils->getBattleGold();
     touchPoints(202);
     BaseFort* tower = towerOn(3, 2);
     ASSERT_NE(tower, nullptr) << "the two points are the spot and the build ring's first tower";
@@ -234,8 +244,12 @@ TEST_F(TutorialPlayTest, Level101TeachesBuildingATowerAndPlacingTheHero) {
     // The second wave, then the hero's turn.
     ASSERT_TRUE(runUntil([this]() { return shownStep() == 203; }, 90)) << "step 203 comes 9 s after wave 2";
     EXPECT_EQ(utils->getIntegerForKey("k6", 0), 5);
+    goldBefore = utils->getBattleGold();
     touchPoints(203);
     EXPECT_NE(GameManager::getInstance()->findHeroTower(11), nullptr) << "the hero button, then a free spot";
+    // The step has left when the spot's tap reaches the map (its next step waits for the placement):
+    // the hero the lesson gives is free all the same.
+    EXPECT_EQ(utils->getBattleGold(), goldBefore) << "the tutorial's hero is free";
     EXPECT_EQ(shownStep(), 204);
     // The narrator's line on the hero's energy takes no tap: one on the tutorial's tower opens its
     // ring below the line, and the line leaves by itself, letting the battle go on.
@@ -539,6 +553,77 @@ TEST_F(TutorialPlayTest, TheTapThatClosesANarratorsLineDoesNotReachTheMap) {
     EXPECT_FALSE(utils->isBattlePause());
     runFor(0.2f);
     EXPECT_EQ(shownStep(), 0) << "the tap closed the line";
+}
+
+// Level 105's first visit: the boosts' dialog with Vastokrag's line over it, then the narrator's line
+// on boosts, whose bar stands over the dialog's Start button. One tap on Start starts the countdown.
+TEST_F(TutorialPlayTest, Level105StartsWithOneTapUnderTheLessonsLine) {
+    for (const char* key : {"k6", "k7", "k8", "k9"}) {
+        utils->setIntegerForKey(key, 15);
+    }
+    ASSERT_TRUE(enterBattleScene(105));
+    auto* before = fwtest::findChild<BeforeGameLayer>(battle);
+    ASSERT_NE(before, nullptr);
+    ASSERT_EQ(shownStep(), 601);
+    answerStep(601);
+    ASSERT_EQ(shownStep(), 602);
+    runFor(0.3f); // the line has risen into place
+    Node* bar = guide()->getChildByTag(GuideLayer::BAR_TAG);
+    Node* start = guidetest::findTag(before, BeforeGameLayer::TAG_START);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(start, nullptr);
+    const Vec2 onStart =
+        start->convertToWorldSpace(Vec2(start->getContentSize().width * 0.7f, start->getContentSize().height / 2));
+    ASSERT_TRUE(bar->getBoundingBox().containsPoint(guide()->convertToNodeSpace(onStart)))
+        << "the line's bar stands over the Start button";
+
+    harness->tap(onStart);
+    runFor(0.5f);
+    EXPECT_FALSE(utils->isUnlockPause()) << "the dialog let the countdown begin";
+    EXPECT_EQ(fwtest::findChild<BeforeGameLayer>(battle), nullptr) << "the dialog closed";
+    EXPECT_TRUE(runUntil([this]() { return battle->isLevelStarted(); }, 6));
+}
+
+// Level 104's lesson on obstacles points at the log on (8, 5) while it stands (the tap there marks it
+// as the towers' target); a player whose towers destroyed it before the lesson came is not shown a
+// pointer at the empty spot it left (whose tap would open a build ring): the lesson goes on with what
+// destroyed obstacles drop.
+TEST_F(TutorialPlayTest, Level104sObstacleLessonPointsOnlyAtAStandingObstacle) {
+    for (const bool destroyed : {false, true}) {
+        SCOPED_TRACE(destroyed ? "the log destroyed before the lesson" : "the log standing");
+        GameManager::getInstance()->reset();
+        runEmptyScene();
+        for (const char* key : {"k6", "k7", "k8"}) {
+            utils->setIntegerForKey(key, 15);
+        }
+        utils->setIntegerForKey("k9", 0);
+        ASSERT_TRUE(enterBattle(104));
+        answerStep(501);
+        const Vec2 spot = freeSpot();
+        ASSERT_GE(spot.x, 0);
+        buildThroughTheRing(spot);
+        runFrames(2);
+        ASSERT_EQ(GameManager::getInstance()->getBarriers().size(), 1u);
+        BaseBarrier* log = GameManager::getInstance()->getBarriers().front();
+        if (destroyed) {
+            log->hurt(log->getLife());
+            ASSERT_FALSE(log->isAlive());
+        }
+        for (int step : {502, 503, 504, 505}) {
+            answerStep(step);
+        }
+        if (!destroyed) {
+            ASSERT_EQ(shownStep(), 506);
+            const Vec2 point = guide()->convertToWorldSpace(guide()->getPendingPoints().front());
+            EXPECT_LT(point.distance(spotCentre(8, 5)), GuideLayer::TOUCH_RADIUS) << "the pointer stands on the log";
+            touchPoints(506);
+            EXPECT_TRUE(log->isSelected()) << "the tap marked the log";
+        }
+        ASSERT_EQ(shownStep(), 507) << "what destroyed obstacles drop";
+        EXPECT_EQ(fwtest::findChild<TowerCreateItem>(battle->getMap()), nullptr) << "no build ring opened";
+        answerStep(507);
+        EXPECT_EQ(shownStep(), 508);
+    }
 }
 
 } // namespace

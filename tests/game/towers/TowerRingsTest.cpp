@@ -143,6 +143,23 @@ TEST_F(TowerRingsTest, UpgradesCostTheNextPriceAndASaleRefundsTheLevelsAmount) {
     EXPECT_EQ(runner->getMap()->getTile(3, 2)->getKind(), TILE_KIND_FREE);
 }
 
+// A ring that last looked at the gold when it paid the upgrade (the gold has fallen since): the click
+// upgrades nothing and takes nothing, so the battle gold never goes below 0.
+TEST_F(TowerRingsTest, AnUpgradeTheGoldNoLongerPaysIsNotMade) {
+    REQUIRE_BUNDLE();
+    ASSERT_TRUE(start(101, battletest::idleWaves(), {{2, 3, 2, 1}}));
+    BaseFort* tower = towerOn(3, 2);
+    ASSERT_NE(tower, nullptr);
+    const int price = tower->getTowerInfo().cost[1];
+    utils()->setBattleGold(price);
+    TowerGradeItem* ring = TowerGradeItem::create(tower);
+    ASSERT_EQ(ring->upgradeTag(), price);
+    utils()->setBattleGold(price - 1);
+    ring->clickUpgrade();
+    EXPECT_EQ(tower->getLevel(), 1);
+    EXPECT_EQ(utils()->getBattleGold(), price - 1);
+}
+
 // Each reusable kind is sold while its bullet is out: the bullet forgets the tower at once and
 // the battle steps on without calling it.
 TEST_F(TowerRingsTest, ASoldTowersReusableBulletsNeverCallItAgain) {
