@@ -1,6 +1,6 @@
 # Two games on one player's folder: while a first tdgame runs on ${WORK} (held still with SIGSTOP, so
 # that it writes nothing meanwhile), a second start on the same folder ends at once with a message
-# that names the first process and a non-zero exit code, and leaves every file of the folder as it
+# that names the first process and exit code 1, and leaves every file of the folder as it
 # was. Once the first process is killed with SIGKILL (as a crash or a power cut would end it), the
 # folder is free: a third start runs on it, on the player's progress as it was.
 include("${CMAKE_CURRENT_LIST_DIR}/TdgameRun.cmake")
@@ -49,8 +49,8 @@ execute_process(COMMAND "${TDGAME}" --headless --frames 120 --report --bundle "$
                 RESULT_VARIABLE result OUTPUT_VARIABLE printed ERROR_VARIABLE said TIMEOUT 100)
 message("second start: ${result}\n${printed}${said}")
 folder_digest(after "${WORK}")
-if(result EQUAL 0 OR NOT result MATCHES "^[0-9]+$")
-  fail("a second game ran on the folder in use (it ended with ${result})")
+if(NOT result EQUAL 1)
+  fail("a second game ran on the folder in use (it ended with ${result}, not 1)")
 endif()
 string(FIND "${said}" "the writable folder ${WORK} is in use by another tdgame (process ${first} holds" named)
 if(named EQUAL -1)

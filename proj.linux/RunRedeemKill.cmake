@@ -3,15 +3,20 @@
 # moment the server's answer has reached it (tdgame --kill-at redeem-answered): the server has used
 # the code up. Then starts the game twice more, without the server, on the saved data the killed
 # process left, and checks after each start that the gems are those of a fresh game plus GEMS: the
-# accepted code is granted, once.
+# accepted code is granted, once. The server, stopped with SIGTERM, ends with exit code 0.
 include("${CMAKE_CURRENT_LIST_DIR}/TdgameRun.cmake")
 
 run_tdgame(--headless --frames 200 --ads fill=0 --report)
 report_value(before k1 50)
 
 set(log "${WORK}-server.log")
-file(REMOVE "${log}")
-execute_process(COMMAND sh -c "\"$0\" --port 0 --audit 1 >\"$1\" 2>&1 & echo $!" "${KELNOSERVER}" "${log}"
+set(status "${WORK}-server.status")
+file(REMOVE "${log}" "${status}")
+# The server's parent, a shell in the background, prints the server's process id and writes its exit
+# status to ${status} once it ends.
+execute_process(COMMAND sh -c "(\"$0\" --port 0 --audit 1 >\"$1\" 2>&1 </dev/null & echo $!; exec >/dev/null 2>&1
+                               wait $!; code=$?; echo $code >\"$2.part\"; mv \"$2.part\" \"$2\") &"
+                               "${KELNOSERVER}" "${log}" "${status}"
                 OUTPUT_VARIABLE server OUTPUT_STRIP_TRAILING_WHITESPACE)
 set(port "")
 foreach(try RANGE 100)
@@ -39,6 +44,20 @@ execute_process(COMMAND kill "${server}")
 if(port STREQUAL "")
   message(FATAL_ERROR "kelnoserver did not start")
 endif()
+foreach(try RANGE 300)
+  if(EXISTS "${status}")
+    break()
+  endif()
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E sleep 0.1)
+endforeach()
+file(READ "${log}" served)
+if(NOT EXISTS "${status}")
+  message(FATAL_ERROR "kelnoserver did not end on SIGTERM:\n${served}")
+endif()
+file(STRINGS "${status}" server_exit)
+if(NOT server_exit STREQUAL "0")
+  message(FATAL_ERROR "kelnoserver ended with ${server_exit}, not 0:\n${served}")
+endif()
 message("${killed}")
 if(result EQUAL 0 OR NOT killed MATCHES "kill point redeem-answered reached")
   message(FATAL_ERROR "tdgame was not killed when the redeem answer came (it ended with ${result}): ${errors}")
@@ -53,4 +72,4 @@ foreach(start first second)
   endif()
 endforeach()
 file(REMOVE_RECURSE "${WORK}")
-file(REMOVE "${log}")
+file(REMOVE "${log}" "${status}")

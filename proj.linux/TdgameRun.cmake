@@ -199,16 +199,17 @@ function(folder_digest var dir)
 endfunction()
 
 # run_tdgame_refused(RESOURCES ARGS...) starts tdgame with the resource set RESOURCES on the writable
-# folder ${WORK} as it stands, and fails unless it ends at once with a non-zero exit code and leaves
-# the folder as it found it (no file written, none added). Sets `errors` (what it printed on standard
-# error) and `output` in the caller's scope.
+# folder ${WORK} as it stands, and fails unless it ends at once with exit code 1, a refused start's (a
+# crash or a sanitizer's report ends otherwise), and leaves the folder as it found it (no file
+# written, none added). Sets `errors` (what it printed on standard error) and `output` in the
+# caller's scope.
 function(run_tdgame_refused resources)
   folder_digest(before "${WORK}")
   execute_process(COMMAND "${TDGAME}" ${ARGN} --bundle "${resources}" --writable "${WORK}"
                   RESULT_VARIABLE result OUTPUT_VARIABLE printed ERROR_VARIABLE said TIMEOUT 100)
   message("${printed}${said}")
-  if(result EQUAL 0 OR NOT result MATCHES "^[0-9]+$")
-    message(FATAL_ERROR "tdgame was not refused (it ended with ${result})")
+  if(NOT result EQUAL 1)
+    message(FATAL_ERROR "tdgame was not refused (it ended with ${result}, not 1)")
   endif()
   folder_digest(after "${WORK}")
   if(NOT after STREQUAL before)

@@ -26,6 +26,7 @@
 #include "kelno/stats/DataTJ.h"
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 USING_NS_CC;
@@ -62,6 +63,15 @@ int& startScreen() {
 } // namespace
 
 AppDelegate::AppDelegate() = default;
+
+void AppDelegate::handWorkerResultsToTheDirector() {
+    Scheduler* scheduler = Director::getInstance()->getScheduler();
+    scheduler->retain();
+    // Released with the runner, on the main thread that replaces it.
+    std::shared_ptr<Scheduler> held(scheduler, [](Scheduler* done) { done->release(); });
+    kelno::setMainThreadRunner(
+        [held](std::function<void()> function) { held->performFunctionInCocosThread(function); });
+}
 
 void AppDelegate::setStartLevel(int level) {
     startLevel() = level;
@@ -138,9 +148,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // Before any screen or service reads the save.
     SaveRanges::holdAll();
 
-    kelno::setMainThreadRunner([](std::function<void()> function) {
-        Director::getInstance()->getScheduler()->performFunctionInCocosThread([function]() { function(); });
-    });
+    handWorkerResultsToTheDirector();
 
     kelno::MMChnlManager::getInstance()->addMMChnlChangedListener([](kelno::MMChnl*) {});
     kelno::pay::PayManager::setFeeInfoChangedListener([]() {});

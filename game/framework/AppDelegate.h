@@ -29,6 +29,12 @@ public:
     // the argument -1; 0: the logo). A start level goes first.
     static void setStartScreen(int screen);
 
+    // From here on the online services' workers hand their results to the running director's
+    // scheduler, which runs them in its next frame (the launch does this). The scheduler is held,
+    // not the director: a result handed over once the director has ended (the game stops before its
+    // services do) is dropped with it, and no worker ever makes a director of its own.
+    static void handWorkerResultsToTheDirector();
+
     // Seconds a play period must have been paused before the time-limited gift countdown restarts.
     static constexpr int GIFT_COUNTDOWN_SECONDS = 1800;
 

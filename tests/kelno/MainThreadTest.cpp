@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -74,4 +76,44 @@ TEST_F(MainThread, FromAWorkerTheFunctionWaitsForTheMainThread) {
     EXPECT_FALSE(ranBeforeReturn);
     EXPECT_EQ(queue.drain(), 1u);
     EXPECT_EQ(ranOn, mainThread);
+}
+
+// Workers hand work over while the main thread replaces the runner and then uninstalls it (as a
+// start-up and a teardown do): each function goes to one runner or runs at once, and a runner once
+// replaced is never called again. ThreadSanitizer also reports a runner read while it is replaced.
+TEST_F(MainThread, ARunnerReplacedWhileWorkersHandWorkOverIsNeverCalledAgain) {
+    std::atomic<bool> firstReplaced{false};
+    std::atomic<int> toFirst{0};
+    std::atomic<int> toFirstAfterItsReplacement{0};
+    std::atomic<int> toSecond{0};
+    std::atomic<int> ranAtOnce{0};
+    kelno::setMainThreadRunner([&](std::function<void()>) {
+        ++toFirst;
+        if (firstReplaced) {
+            ++toFirstAfterItsReplacement;
+        }
+    });
+    constexpr int WORKERS = 4;
+    constexpr int HANDED_EACH = 2000;
+    std::atomic<int> started{0};
+    std::vector<std::thread> workers;
+    for (int w = 0; w < WORKERS; ++w) {
+        workers.emplace_back([&] {
+            ++started;
+            for (int i = 0; i < HANDED_EACH; ++i) {
+                kelno::runOnMainThread([&] { ++ranAtOnce; });
+            }
+        });
+    }
+    while (started < WORKERS) {
+        std::this_thread::yield();
+    }
+    kelno::setMainThreadRunner([&](std::function<void()>) { ++toSecond; });
+    firstReplaced = true;
+    kelno::setMainThreadRunner(nullptr);
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+    EXPECT_EQ(toFirstAfterItsReplacement, 0);
+    EXPECT_EQ(toFirst + toSecond + ranAtOnce, WORKERS * HANDED_EACH);
 }

@@ -26,10 +26,12 @@ private:
     void routeServices(int audit);
     void routePages();
 
-    testsupport::HttpTestServer m_http;
     std::mutex m_mutex;
     // The redeem codes given once.
     std::set<std::string> m_redeemed;
+    // Declared last, so destroyed first: its session threads, which use the codes above, are joined
+    // before the codes and their mutex go.
+    testsupport::HttpTestServer m_http;
 };
 
 // The channel configuration it answers: every switch on but the audit switch (audit), the pages' and

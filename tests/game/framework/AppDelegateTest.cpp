@@ -253,4 +253,19 @@ TEST_F(AppDelegateTest, TheLaunchHandsWorkerResultsAndPurchasesToTheMainThread) 
     EXPECT_EQ(statsOf("event").back().id, "paycancle");
 }
 
+// The game ends its director before it stops its services: a worker's result handed over in between
+// is dropped, and the worker makes no director of its own.
+TEST_F(AppDelegateTest, AWorkerResultAfterTheDirectorHasEndedIsDropped) {
+    useBuiltBundle();
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    runFrames(1);
+    harness.reset();
+    ASSERT_FALSE(cocos2d::Director::isCreated());
+    std::atomic<bool> ran{false};
+    std::thread worker([&ran]() { kelno::runOnMainThread([&ran]() { ran = true; }); });
+    worker.join();
+    EXPECT_FALSE(cocos2d::Director::isCreated());
+    EXPECT_FALSE(ran);
+}
+
 } // namespace

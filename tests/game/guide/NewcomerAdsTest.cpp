@@ -4,6 +4,7 @@
 // player asks for always open.
 #include "guide/GuideTestSupport.h"
 
+#include "AppDelegate.h"
 #include "GameLayer.h"
 #include "GameManager.h"
 #include "GuideBase.h"
@@ -42,7 +43,9 @@ protected:
         // chance of 0 holds it back.
         kelno::ad::ADManagerImpl::setRandomSource([this]() { return draw; });
         runEmptyScene();
-        // The game's start: the ad manager reads the bundled configuration and its networks load.
+        // The game's start: worker results wait for a frame (the ad watchdog's passes among them),
+        // the ad manager reads the bundled configuration and its networks load.
+        AppDelegate::handWorkerResultsToTheDirector();
         kelno::ad::ADManager::init();
         ASSERT_FALSE(manager()->getPositions().empty()) << "the bundled ConfigAD.xml was not read";
         runFor(2.0f);

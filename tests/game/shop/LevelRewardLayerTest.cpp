@@ -217,6 +217,9 @@ TEST_F(LevelRewardLayerTest, TheListOpensOnAWholeRowBelowItsHeader) {
         {"the last goal", [] { Zy_Utils::getInstance()->setLevelStars(514, 1); }, 29, true, 0},
     };
     for (const Case& c : cases) {
+        // Each case on a scene of its own: a case before may have run the level choice in place of
+        // the fixture's scene.
+        runNewScene();
         for (int level = 101; level <= 614; ++level) {
             save(("s" + std::to_string(level)).c_str(), 0);
         }
@@ -240,6 +243,7 @@ TEST_F(LevelRewardLayerTest, TheListOpensOnAWholeRowBelowItsHeader) {
         } else {
             dialog = openRewards();
         }
+        ASSERT_TRUE(isShown(dialog)) << c.what;
         runFor(1.0f); // the list's 1.5-s scroll ends
         ui::ScrollView* view = dialog->getScrollView();
         const Vec2 low = view->convertToWorldSpace(Vec2::ZERO);

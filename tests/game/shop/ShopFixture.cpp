@@ -25,7 +25,7 @@ void ShopTest::SetUp() {
     useBuiltBundle();
     cocostudio::ArmatureDataManager::getInstance()->addArmatureFileInfo(
         "animation/UI_animation3/UI_animation3.ExportJson");
-    scene = runEmptyScene();
+    runNewScene();
 
     kelno::pay::PayManager::setPayResultListener(
         [](kelno::pay::PayParams params) { Zy_Utils::getInstance()->payCallBack(params); });
@@ -44,13 +44,22 @@ void ShopTest::SetUp() {
 void ShopTest::TearDown() {
     m_playing = nullptr;
     kelno::ad::ADManager::setScriptedNetwork({});
+    CC_SAFE_RELEASE_NULL(scene);
     FrameworkTest::TearDown();
 }
 
 void ShopTest::open(Node* dialog, int z) {
     ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(scene, Director::getInstance()->getRunningScene()) << "a screen the test ran ended the fixture's scene";
     scene->addChild(dialog, z);
     runFor(0.7f);
+}
+
+void ShopTest::runNewScene() {
+    Scene* fresh = runEmptyScene();
+    fresh->retain();
+    CC_SAFE_RELEASE(scene);
+    scene = fresh;
 }
 
 ZyButton* ShopTest::buttonWithTag(Node* root, int tag) {

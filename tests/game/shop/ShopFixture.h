@@ -23,8 +23,12 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Adds the dialog to the running scene and lets its opening animation end.
+    // Adds the dialog to the fixture's scene, which must be the running one, and lets its opening
+    // animation end.
     void open(cocos2d::Node* dialog, int z = 165);
+    // Runs a new empty scene in place of the running one (a screen the test ran, say) and makes it
+    // the fixture's scene.
+    void runNewScene();
     // The first game button with the tag below the node (layout widgets carry tags of their own).
     ZyButton* buttonWithTag(cocos2d::Node* root, int tag);
     template <typename T>
@@ -76,6 +80,8 @@ protected:
     int saved(const char* key, int defaultValue = 0);
     void save(const char* key, int value);
 
+    // Held until the test ends or runs a new one, so that a screen run in its place ends it without
+    // freeing it (open() refuses it then, and no other scene takes its address).
     cocos2d::Scene* scene = nullptr;
 
 private:

@@ -1,5 +1,6 @@
 #include "kelno/core/MainThread.h"
 
+#include <mutex>
 #include <thread>
 #include <utility>
 
@@ -7,24 +8,43 @@ namespace kelno {
 
 namespace {
 
-// Written once by the start-up on the main thread before any worker starts, then only read.
-std::thread::id s_mainThread;
-MainThreadRunner s_runner;
+// The runner and the thread it serves. The main thread sets them (a test's start-up and teardown
+// replace them) while workers may be handing work over, so both are read, and the runner called,
+// under the lock: a runner is never called half replaced nor after it was replaced. Never destroyed,
+// since a detached worker may still hand work over while the process exits.
+struct RunnerState {
+    std::mutex mutex;
+    std::thread::id mainThread;
+    MainThreadRunner runner;
+};
+
+RunnerState& state() {
+    static RunnerState* const instance = new RunnerState();
+    return *instance;
+}
 
 } // namespace
 
 void setMainThreadRunner(MainThreadRunner runner) {
-    s_mainThread = std::this_thread::get_id();
-    s_runner = std::move(runner);
+    MainThreadRunner replaced;
+    {
+        std::lock_guard<std::mutex> lock(state().mutex);
+        state().mainThread = std::this_thread::get_id();
+        replaced = std::exchange(state().runner, std::move(runner));
+    }
+    // The runner replaced lets go of what it holds here, on the calling thread, outside the lock.
 }
 
 void runOnMainThread(std::function<void()> function) {
     if (!function) {
         return;
     }
-    if (s_runner && std::this_thread::get_id() != s_mainThread) {
-        s_runner(std::move(function));
-        return;
+    {
+        std::lock_guard<std::mutex> lock(state().mutex);
+        if (state().runner && std::this_thread::get_id() != state().mainThread) {
+            state().runner(std::move(function));
+            return;
+        }
     }
     function();
 }

@@ -6,11 +6,13 @@
 namespace kelno {
 
 // Takes a function and arranges for it to run on the main thread (the start-up's runner queues it
-// with the engine scheduler for the next frame).
+// with the engine scheduler for the next frame). It is called with a lock held, so it only hands the
+// function over: it never waits for the main thread nor calls the functions below.
 using MainThreadRunner = std::function<void(std::function<void()>)>;
 
 // Records the calling thread as the main thread and keeps a copy of the runner, replacing any
-// earlier one. An empty runner uninstalls it.
+// earlier one. An empty runner uninstalls it. Once it returns, the runner replaced is never called
+// again, and it was let go of on the calling thread.
 void setMainThreadRunner(MainThreadRunner runner);
 
 // On the main thread, or while no runner is installed, runs the function at once; from any other
