@@ -7,15 +7,11 @@ include("${CMAKE_CURRENT_LIST_DIR}/TdgameRun.cmake")
 write_save(k1=77 k17=105)
 set(first_log "${WORK}-first.log")
 
-# The first game, headless and paced like a window (it runs until it is killed, or for 100 s at most).
-execute_process(COMMAND sh -c "timeout -s KILL 100 \"$0\" \"$@\" >\"${first_log}\" 2>&1 & echo $!"
-                        "${TDGAME}" --headless --bundle "${BUNDLE}" --writable "${WORK}"
-                OUTPUT_VARIABLE watcher OUTPUT_STRIP_TRAILING_WHITESPACE)
-set(first "")
+# The first game, headless and paced like a window (it runs until it is killed, or for 100 s at most),
+# once it holds the folder and has begun to write in it (its statistics of the first screen).
+start_holder("${first_log}" analytics.jsonl --headless)
 macro(end_first)
-  if(first)
-    execute_process(COMMAND kill -KILL ${first})
-  endif()
+  execute_process(COMMAND kill -KILL ${first})
   execute_process(COMMAND kill -KILL ${watcher} ERROR_QUIET)
 endmacro()
 macro(fail text)
@@ -23,25 +19,6 @@ macro(fail text)
   message(FATAL_ERROR "${text}")
 endmacro()
 
-# Its process id, and the moment it holds the folder and has begun to write in it (its statistics of
-# the first screen): at most 60 s on a busy machine.
-set(holder "")
-foreach(try RANGE 600)
-  if(NOT first)
-    execute_process(COMMAND pgrep -P ${watcher} OUTPUT_VARIABLE first OUTPUT_STRIP_TRAILING_WHITESPACE)
-  endif()
-  if(EXISTS "${WORK}/.folder-lock")
-    file(STRINGS "${WORK}/.folder-lock" holder LIMIT_COUNT 1)
-  endif()
-  if(first AND holder STREQUAL first AND EXISTS "${WORK}/analytics.jsonl")
-    break()
-  endif()
-  execute_process(COMMAND sleep 0.1)
-endforeach()
-if(NOT first OR NOT holder STREQUAL first OR NOT EXISTS "${WORK}/analytics.jsonl")
-  file(READ "${first_log}" said)
-  fail("the first game did not start on ${WORK}: ${said}")
-endif()
 execute_process(COMMAND kill -STOP ${first})
 
 folder_digest(before "${WORK}")
@@ -65,13 +42,7 @@ endif()
 
 # Killed, the first game leaves the folder free, with what it saved.
 end_first()
-foreach(try RANGE 600)
-  execute_process(COMMAND kill -0 ${first} RESULT_VARIABLE alive ERROR_QUIET)
-  if(NOT alive EQUAL 0)
-    break()
-  endif()
-  execute_process(COMMAND sleep 0.1)
-endforeach()
+wait_ended(${first})
 run_tdgame_again(--headless --frames 120 --report)
 expect_report(k1=77 k17=105)
 file(REMOVE_RECURSE "${WORK}")

@@ -20,14 +20,6 @@ string(REPLACE "," ";" parts "${PARTS}")
 set(store_file "${WORK}/SandboxStore.txt")
 set(options --headless --ads fill=0 --store bought)
 
-# expect_gems(N WHERE): the report of the last run holds N gems.
-function(expect_gems gems where)
-  report_value(value k1 50)
-  if(NOT value EQUAL gems)
-    message(FATAL_ERROR "${where}: the player has ${value} gems, not ${gems}:\n${output}")
-  endif()
-endfunction()
-
 # The store's file holds a purchase not yet finished (YES true) or none.
 function(expect_store_holds_purchase yes)
   set(held FALSE)

@@ -68,6 +68,14 @@ function(report_value var key default)
   endif()
 endfunction()
 
+# expect_gems(N WHERE): the report of the last run holds N gems (the save's k1, 50 when never saved).
+function(expect_gems gems where)
+  report_value(value k1 50)
+  if(NOT value EQUAL gems)
+    message(FATAL_ERROR "${where}: the player has ${value} gems, not ${gems}:\n${output}")
+  endif()
+endfunction()
+
 # expect_logged(TEXT) fails unless the output of the last run (`output`) says TEXT.
 function(expect_logged text)
   string(FIND "${output}" "${text}" at)
@@ -262,4 +270,52 @@ function(damaged_package_copy dir how)
   elseif(NOT how STREQUAL "missing")
     message(FATAL_ERROR "no such damage: ${how}")
   endif()
+endfunction()
+
+# start_holder(LOG AWAIT ARGS...) starts tdgame with ARGS on ${WORK} in the background (killed after
+# 100 s at most), what it prints in LOG, and waits until it holds the folder (its process id written in
+# .folder-lock) and, unless AWAIT is "", has written ${WORK}/AWAIT: at most 60 s on a busy machine.
+# Sets `first` (the game's process id) and `watcher` (the time limit's) in the caller's scope; fails,
+# both killed, when the game does not get there.
+function(start_holder log await)
+  execute_process(COMMAND sh -c "timeout -s KILL 100 \"$0\" \"$@\" >\"${log}\" 2>&1 & echo $!"
+                          "${TDGAME}" ${ARGN} --bundle "${BUNDLE}" --writable "${WORK}"
+                  OUTPUT_VARIABLE watcher OUTPUT_STRIP_TRAILING_WHITESPACE)
+  set(first "")
+  set(holder "")
+  set(ready FALSE)
+  foreach(try RANGE 600)
+    if(NOT first)
+      execute_process(COMMAND pgrep -P ${watcher} OUTPUT_VARIABLE first OUTPUT_STRIP_TRAILING_WHITESPACE)
+    endif()
+    if(EXISTS "${WORK}/.folder-lock")
+      file(STRINGS "${WORK}/.folder-lock" holder LIMIT_COUNT 1)
+    endif()
+    if(first AND holder STREQUAL first AND (await STREQUAL "" OR EXISTS "${WORK}/${await}"))
+      set(ready TRUE)
+      break()
+    endif()
+    execute_process(COMMAND sleep 0.1)
+  endforeach()
+  if(NOT ready)
+    if(first)
+      execute_process(COMMAND kill -KILL ${first} ERROR_QUIET)
+    endif()
+    execute_process(COMMAND kill -KILL ${watcher} ERROR_QUIET)
+    file(READ "${log}" said)
+    message(FATAL_ERROR "the first game did not start on ${WORK}: ${said}")
+  endif()
+  set(first "${first}" PARENT_SCOPE)
+  set(watcher "${watcher}" PARENT_SCOPE)
+endfunction()
+
+# wait_ended(PID) waits until the process PID has ended: at most 100 s.
+function(wait_ended pid)
+  foreach(try RANGE 1000)
+    execute_process(COMMAND kill -0 ${pid} RESULT_VARIABLE alive ERROR_QUIET)
+    if(NOT alive EQUAL 0)
+      return()
+    endif()
+    execute_process(COMMAND sleep 0.1)
+  endforeach()
 endfunction()

@@ -190,25 +190,6 @@ int changeCopy(const std::string& packagePath, Change change) {
     return 0;
 }
 
-// Every byte of a member through a reader; false when it cannot all be read.
-bool readWhole(zp::IPackage& package, const std::string& name, std::string& content) {
-    zp::ReadFilePtr file = zp::openReadFile(package, name.c_str());
-    if (!file) {
-        return false;
-    }
-    content.resize(file->size());
-    zp::u32 done = 0;
-    while (done < content.size()) {
-        const zp::u32 got =
-            file->read(reinterpret_cast<zp::u8*>(&content[done]), static_cast<zp::u32>(content.size() - done));
-        if (got == 0) {
-            return false;
-        }
-        done += got;
-    }
-    return true;
-}
-
 struct LiveMember {
     std::string name;
     zp::u32 flags;
@@ -456,7 +437,7 @@ int extractAll(const std::string& package, const std::string& folder) {
             continue;
         }
         std::string content;
-        if (!readWhole(*zpk, member.name, content)) {
+        if (!PackageDigests::readWhole(*zpk, member.name, content)) {
             status = fail(package + ": member " + member.name + " is corrupt: its stored data does not inflate");
             continue;
         }
@@ -509,7 +490,7 @@ int verifyPackage(const std::string& package) {
     std::size_t good = 0;
     for (const LiveMember& member : members(*zpk, false)) {
         std::string content;
-        if (!readWhole(*zpk, member.name, content)) {
+        if (!PackageDigests::readWhole(*zpk, member.name, content)) {
             status = fail(package + ": member " + member.name + " is corrupt: its stored data does not inflate");
             continue;
         }

@@ -18,8 +18,9 @@ bool isLowerHex(const std::string& text) {
            });
 }
 
-// Every byte of a member through a reader; false when it cannot all be read.
-bool readWhole(zp::IPackage& package, const std::string& name, std::string& content) {
+} // namespace
+
+bool PackageDigests::readWhole(zp::IPackage& package, const std::string& name, std::string& content) {
     zp::ReadFilePtr file = zp::openReadFile(package, name.c_str());
     if (!file) {
         return false;
@@ -36,8 +37,6 @@ bool readWhole(zp::IPackage& package, const std::string& name, std::string& cont
     }
     return true;
 }
-
-} // namespace
 
 PackageDigests::Load PackageDigests::load(zp::IPackage& package, std::string& problem) {
     m_lines.clear();

@@ -41,6 +41,8 @@ public:
 
     // The digest of a live member's content; false when it is absent or does not read whole.
     static bool digestOf(zp::IPackage& package, const std::string& name, std::string& digest);
+    // Every byte of a member through a reader; false when it cannot all be read.
+    static bool readWhole(zp::IPackage& package, const std::string& name, std::string& content);
     // Whether a name is the list's own (however it is spelt).
     static bool isListName(const std::string& name);
     // The names of the live members, in entry order.
