@@ -18,6 +18,15 @@
 
 namespace {
 
+// Lets go of every node the list holds, and empties it.
+template <typename T>
+void releaseAll(std::vector<T*>& list) {
+    for (T* item : list) {
+        item->release();
+    }
+    list.clear();
+}
+
 // Erases the first occurrence; true when one was found.
 template <typename T>
 bool eraseFirst(std::vector<T*>& list, T* item) {
@@ -68,12 +77,12 @@ void GameManager::reset() {
     _monsters.clear();
     _bullets.clear();
     _towers.clear();
-    _barriers.clear();
+    releaseAll(_barriers);
     _pathBoxes.clear();
     _giftBoxes.clear();
     _pendingBullets.clear();
     _pendingTowers.clear();
-    _pendingBarriers.clear();
+    releaseAll(_pendingBarriers);
     _pendingGiftBoxes.clear();
     _removedMonsters.clear();
     _removedBullets.clear();
@@ -219,6 +228,7 @@ void GameManager::applyBarrierChanges() {
             if (_map != nullptr) {
                 _map->onBarrierDestroyed(barrier);
             }
+            barrier->release();
             barrierRemoved = true;
         }
     }
@@ -322,6 +332,10 @@ void GameManager::removeTower(BaseFort* tower) {
 
 void GameManager::addBarrier(BaseBarrier* barrier) {
     if (barrier != nullptr) {
+        // Held until the lists let it go: a barrier destroyed while the battle is held still (a
+        // lesson) leaves the map after its puff, but its cells and the lists name it until the next
+        // step clears them.
+        barrier->retain();
         _pendingBarriers.push_back(barrier);
     }
 }

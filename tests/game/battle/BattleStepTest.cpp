@@ -270,6 +270,36 @@ TEST_F(BattleStepTest, BarriersComeFromTheTileLayerAndFreeTheirSpotsWhenDestroye
     }
 }
 
+// Destroyed while the battle is held still (a lesson), a barrier leaves the map after its puff, but
+// its cells and the battle's lists still name it until the next step: the battle keeps it whole
+// until then, and lets go of it once the step has freed its cells.
+TEST_F(BattleStepTest, ABarrierDestroyedWhileTheBattleIsHeldStaysWholeUntilTheStepLetsItGo) {
+    ASSERT_TRUE(start(114));
+    step();
+    ASSERT_FALSE(manager->getBarriers().empty());
+    BaseBarrier* barrier = manager->getBarriers().front();
+    std::vector<TiledDate*> mine;
+    for (TiledDate* cell : barrierCells(map)) {
+        if (cell->getOccupant() == static_cast<TouchListener*>(barrier)) {
+            mine.push_back(cell);
+        }
+    }
+    ASSERT_FALSE(mine.empty());
+    barrier->retain(); // the test's own hold, to read the count after the map has let go
+    Zy_Utils::getInstance()->setBattlePause(true);
+    barrier->hurt(static_cast<float>(barrier->getMaxLife()));
+    map->update(2.5f); // past the puff: the barrier leaves the map
+    step();
+    EXPECT_EQ(barrier->getParent(), nullptr);
+    EXPECT_EQ(mine.front()->getOccupant(), static_cast<TouchListener*>(barrier));
+    EXPECT_EQ(barrier->getReferenceCount(), 2u) << "the battle still holds what its cells name";
+    Zy_Utils::getInstance()->setBattlePause(false);
+    step(2);
+    EXPECT_EQ(mine.front()->getOccupant(), nullptr);
+    EXPECT_EQ(barrier->getReferenceCount(), 1u) << "let go once its cells are free";
+    barrier->release();
+}
+
 TEST_F(BattleStepTest, AWoodenBoxCracksAndBreaksOneLookPerHit) {
     ASSERT_TRUE(start(101));
     BarrierOnPath* box = BarrierOnPath::create(PATH_BOX_WOODEN, 1, 10);
