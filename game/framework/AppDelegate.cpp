@@ -91,10 +91,21 @@ void AppDelegate::openFirstScreen() {
         return;
     }
     const int screen = startScreen();
-    if (screen > 0 && screens->changeLayer(screen, -1) == 1) {
-        return;
+    if (screen > 0) {
+        // What the logo screen would have loaded before it: the menus' heroes and towers.
+        preloadSharedArmatures();
+        if (screens->changeLayer(screen, -1) == 1) {
+            return;
+        }
     }
     screens->changeLayer(LayerManager::SCREEN_LOGO, -1);
+}
+
+// What the logo screen loads before any battle or menu, for a start that passes it by.
+void AppDelegate::preloadSharedArmatures() {
+    for (const std::string& file : LogoLayer::sharedArmatureFiles()) {
+        cocostudio::ArmatureDataManager::getInstance()->addArmatureFileInfo(file);
+    }
 }
 
 bool AppDelegate::openStartLevel() {
@@ -107,10 +118,7 @@ bool AppDelegate::openStartLevel() {
         return false;
     }
     Zy_Utils::getInstance()->setCurLevel(level);
-    // What the logo screen loads before any battle.
-    for (const std::string& file : LogoLayer::sharedArmatureFiles()) {
-        cocostudio::ArmatureDataManager::getInstance()->addArmatureFileInfo(file);
-    }
+    preloadSharedArmatures();
     if (LayerManager::getInstance()->changeLayer(LayerManager::SCREEN_BATTLE, -1) == 1) {
         return true;
     }

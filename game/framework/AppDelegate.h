@@ -41,6 +41,7 @@ public:
 private:
     void openFirstScreen();
     bool openStartLevel();
+    static void preloadSharedArmatures();
 };
 
 // The build switch of the resource package.

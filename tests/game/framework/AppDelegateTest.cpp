@@ -10,6 +10,7 @@
 #include "SaveKeys.h"
 #include "Zy_Utils.h"
 
+#include "cocostudio/ArmatureDataManager.h"
 #include "kelno/ad/ADManagerImplApple.h"
 #include "kelno/ad/networks/SimulatedAdNetwork.h"
 #include "kelno/channel/ReplyLimits.h"
@@ -152,6 +153,24 @@ TEST_F(AppDelegateTest, ALaunchOpensTheLogoAndThenTheMainMenu) {
     EXPECT_NE(dynamic_cast<MainLayer*>(cocos2d::Director::getInstance()->getRunningScene()->getChildByTag(22)),
               nullptr);
     EXPECT_EQ(utils()->getIntegerForKey("k13", -1), 0);
+}
+
+// A start that opens a screen in place of the logo (the --screen option) has what the logo screen
+// would have loaded first: the heroes and towers its screens show.
+TEST_F(AppDelegateTest, AStartAtAScreenHasTheArmaturesTheLogoLoads) {
+    useBuiltBundle();
+    cocostudio::ArmatureDataManager* armatures = cocostudio::ArmatureDataManager::getInstance();
+    const std::string heroFile = "animation/herotower/porcello/porcello.ExportJson";
+    armatures->removeArmatureFileInfo(heroFile);
+    ASSERT_EQ(armatures->getArmatureData("porcello"), nullptr);
+    AppDelegate::setStartScreen(LayerManager::SCREEN_CHOOSE);
+    const bool launched = app.applicationDidFinishLaunching();
+    AppDelegate::setStartScreen(0);
+    ASSERT_TRUE(launched);
+    runFrames(1);
+    EXPECT_EQ(LayerManager::getInstance()->getLayerType(), LayerManager::SCREEN_CHOOSE);
+    EXPECT_NE(armatures->getArmatureData("porcello"), nullptr) << "the heroes screen's first hero";
+    EXPECT_NE(armatures->getArmatureData("tongyong"), nullptr) << "the menus' shared effects";
 }
 
 // What a win and a spin owe is paid at the launch; an owed amount edited below zero is held to zero
