@@ -221,6 +221,24 @@ TEST_F(TablesTest, LevelsAreTheSixChaptersInOrderAndNameTheirFiles) {
     EXPECT_LE(introduced, 9) << "the research screen has nine slots for the levels that bring a new tower";
 }
 
+// A gift-box level's title bar counts the gems its boxes drop; those gems join the win's reward and
+// the whole is paid in the row's currency (column 5: 1 pig coins, any other value gems). The level
+// pays what its counter counted: gems, never pig coins.
+TEST_F(TablesTest, AGiftBoxLevelPaysTheGemsItsCounterCounts) {
+    constexpr int PIG_COINS = 1;
+    int giftBoxLevels = 0;
+    const Table levels = table("Config/GameLevel.csv");
+    for (std::size_t i = 1; i < levels.size(); ++i) { // row 0 names the columns
+        const auto& row = levels[i];
+        if (row.size() <= 5 || std::atoi(row[1].c_str()) != 3) {
+            continue;
+        }
+        ++giftBoxLevels;
+        EXPECT_NE(std::atoi(row[5].c_str()), PIG_COINS) << "level " << row[0] << " pays its counted gems as pig coins";
+    }
+    EXPECT_GT(giftBoxLevels, 0);
+}
+
 TEST_F(TablesTest, WaveFilesNameKnownMonstersWithAScaleAndIntervalPerGroup) {
     auto monsters = byId(table("Config/Monster.csv"));
     Table levels = table("Config/GameLevel.csv");
