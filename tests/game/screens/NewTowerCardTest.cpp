@@ -5,10 +5,12 @@
 
 #include "ConfigData.h"
 #include "ConfigRecords.h"
+#include "GameManager.h"
 #include "UnlockNewTowerLayer.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -44,4 +46,17 @@ TEST_F(NewTowerCardTest, TheBarsRankTheTowersOfTheTable) {
         EXPECT_GT(attack, previous) << "damage a second " << damageASecond;
         previous = attack;
     }
+}
+
+// The magnet holds its beam on the target and hurts it by its damage at every battle step, with no
+// attack timer: its card shows the damage a second that the beam deals and a full speed bar.
+TEST_F(NewTowerCardTest, TheMagnetsCardShowsTheDamageItsBeamDealsEveryStep) {
+    constexpr int MAGNET = 4;
+    const TowerInfo magnet = ConfigData::getInstance()->getTowerInfo(MAGNET);
+    ASSERT_FALSE(magnet.damage.empty());
+    const float stepsASecond = 1000.0f / static_cast<float>(GameManager::STEP_MS);
+    const float dealtASecond = std::trunc(magnet.damage.back()) * stepsASecond;
+    const UnlockNewTowerLayer::Figures figures = UnlockNewTowerLayer::figuresOf(magnet);
+    EXPECT_NEAR(figures.attack, dealtASecond / 200.0f, 0.01f) << "the beam deals " << dealtASecond << " a second";
+    EXPECT_GE(figures.speed, 1.0f) << "the beam hurts at every step";
 }
