@@ -3,6 +3,7 @@
 // promises the game's code relies on: the events it waits for, effects that end empty, attack
 // movements no longer than the attack interval.
 #include "Bundle.h"
+#include "GuideScript.h"
 #include "Manifest.h"
 
 #include <gtest/gtest.h>
@@ -10,9 +11,13 @@
 #include <tinyxml2.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <map>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 using assettest::Bundle;
 using json = nlohmann::json;
@@ -551,4 +556,59 @@ TEST_F(ManifestTest, ChapterPictureLifeStaysClearOfTheLevelButtons) {
         }
     }
     EXPECT_EQ(seen, 6);
+}
+
+namespace {
+
+// Every <string> text below the element, in document order.
+void collectStrings(const tinyxml2::XMLElement* element, std::vector<std::pair<std::string, std::string>>& texts) {
+    for (auto* e = element ? element->FirstChildElement() : nullptr; e; e = e->NextSiblingElement()) {
+        if (std::string(e->Name()) == "string" && e->GetText())
+            texts.emplace_back("strings/string.xml", e->GetText());
+        collectStrings(e, texts);
+    }
+}
+
+} // namespace
+
+// The player's two currencies have one name each wherever a word names them: "Gems" and "Pig
+// coins". A coin word without "pig" before it (a pack's or a daily reward's "Coins" beside the pig
+// coin) names neither. Words of pictures and layouts ("_" for a space), of the text table and of the
+// tutorial.
+TEST_F(ManifestTest, ThePigCoinsAreCalledPigCoinsEverywhere) {
+    std::vector<std::pair<std::string, std::string>> texts; // where, words
+    auto add = [&texts](const std::string& where, const assetgen::Args& args) {
+        const std::string words = assetgen::arg(args, "text");
+        if (!words.empty()) {
+            texts.emplace_back(where, words);
+        }
+    };
+    for (const auto& sheet : manifest().sheets)
+        for (const auto& frame : sheet.frames)
+            add(frame.name, frame.args);
+    for (const auto& image : manifest().images)
+        add(image.member, image.args);
+    for (const auto& layout : manifest().layouts)
+        for (const auto& widget : layout.widgets)
+            add(layout.member + " " + widget.path, widget.args);
+    tinyxml2::XMLDocument strings;
+    const std::string table = Bundle::instance().read("strings/string.xml");
+    ASSERT_EQ(strings.Parse(table.c_str(), table.size()), tinyxml2::XML_SUCCESS);
+    collectStrings(strings.RootElement(), texts);
+    for (const auto& step : assetgen::readGuideScript(std::string(TDGAME_SOURCE_DIR) + "/assets/guide.txt"))
+        texts.emplace_back("guide step " + std::to_string(step.id), step.text);
+    ASSERT_GT(texts.size(), 100u);
+    bool pigCoinsNamed = false;
+    for (auto [where, words] : texts) {
+        std::transform(words.begin(), words.end(), words.begin(), [](unsigned char c) { return std::tolower(c); });
+        for (std::size_t at = words.find("coin"); at != std::string::npos; at = words.find("coin", at + 1)) {
+            const bool wholeWord = (at == 0 || !std::isalpha(static_cast<unsigned char>(words[at - 1])));
+            // "pig" and a blank before it, or a line break ("|" in the manifest)
+            const bool afterPig = at >= 4 && words.compare(at - 4, 3, "pig") == 0 &&
+                                  std::string(" _|\n").find(words[at - 1]) != std::string::npos;
+            EXPECT_TRUE(!wholeWord || afterPig) << where << ": \"" << words << "\"";
+            pigCoinsNamed = pigCoinsNamed || afterPig;
+        }
+    }
+    EXPECT_TRUE(pigCoinsNamed);
 }
