@@ -158,7 +158,7 @@ bool GuideLayer::isAboutATowersRing(int step) {
 
 GuideLayer::GuideLayer()
     : m_touchActive(false), m_guide(nullptr), m_pointState(0), m_hand(nullptr), m_mask(nullptr), m_stencil(nullptr),
-      m_finished(false), m_hasHintFrame(false) {}
+      m_finished(false), m_hasHintFrame(false), m_line(nullptr) {}
 
 GuideLayer::~GuideLayer() = default;
 
@@ -243,6 +243,7 @@ void GuideLayer::buildHintFrame() {
     m_hasHintFrame = true;
     const Vec2 anchor = step->getPosition();
     Sprite* frame = addFrameSprite(this, "guide_frame1.png", Vec2(anchor.x + 47, anchor.y - 14));
+    m_line = frame;
     frame->setCascadeOpacityEnabled(true);
     const Size size = frame->getContentSize();
     addFrameSprite(frame, "guide_line.png", Vec2(50, 465));
@@ -306,9 +307,13 @@ void GuideLayer::addComposition(Node* frame, int picId) {
     }
 }
 
+// The tip bar is the step's bar: a step that does not hold the screen takes the taps on it, as on
+// the narrator's bar, so the tap that closes a tip at the top of the battle does not reach the map.
 void GuideLayer::buildTipBar() {
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile("images/tip.plist");
     Sprite* bar = addFrameSprite(this, "tip_bg.png", Vec2(windowWidth() / 2, 640));
+    bar->setTag(BAR_TAG);
+    m_line = bar;
     bar->setCascadeOpacityEnabled(true);
     bar->setOpacity(0);
     addFrameSprite(bar, "tip_icon.png", Vec2(-20, bar->getContentSize().height / 2));
@@ -326,6 +331,7 @@ void GuideLayer::buildSpeechBar(int heroId) {
     bar->setCascadeOpacityEnabled(true);
     bar->setOpacity(0);
     addChild(bar, 0, BAR_TAG);
+    m_line = bar;
 
     const PortraitPlace place = portraitPlace(heroId);
     Sprite* portrait =
@@ -348,6 +354,7 @@ void GuideLayer::buildNarratorBar() {
     bar->setPosition(Vec2(windowWidth() / 2, 0));
     bar->setCascadeOpacityEnabled(true);
     addChild(bar, 0, BAR_TAG);
+    m_line = bar;
     addFrameSprite(bar, "guide_frame_0_point.png", Vec2(75, 80));
     if (!m_guide->getMessage().empty()) {
         addFrameSprite(bar, messageFrame(*m_guide), Vec2(85, 80))->setAnchorPoint(Vec2(0, 0.5f));
@@ -484,7 +491,7 @@ bool GuideLayer::onTouchBegan(Touch* touch, Event*) {
     if (m_guide->getForceFlag() == 0) {
         // Every touch but one on the bar goes on to the screen below; that one closes the step. A
         // button the bar stands over (a dialog's, the foot bar's) still takes its tap.
-        return m_touchActive && isOnBar(touch) && !isOverAButton(touch);
+        return m_touchActive && isBarShowing() && isOnBar(touch) && !isOverAButton(touch);
     }
     if (!m_touchActive || !isBarShowing() || m_pointState != 1) {
         return true;

@@ -25,7 +25,7 @@ class ZyButton;
 
 class GuideLayer : public cocos2d::Layer, public TouchListener {
 public:
-    // Tag of the speech and narrator's bars: taps wait until the bar is nearly shown.
+    // Tag of the speech, narrator's and tip bars: taps wait until the bar is nearly shown.
     static constexpr int BAR_TAG = 111;
     static constexpr int HAND_Z_ORDER = 3;
     // A touch point is met by a touch closer than this.
@@ -69,6 +69,9 @@ public:
     cocostudio::Armature* getHand() const { return m_hand; }
     cocos2d::LayerColor* getMask() const { return m_mask; }
     cocos2d::DrawNode* getSpotlight() const { return m_stencil; }
+    // What carries the step's words: its hint frame, tip bar, speech bar or narrator's bar; null for
+    // a pointer alone.
+    cocos2d::Node* getLine() const { return m_line; }
 
 private:
     using cocos2d::Layer::init;
@@ -108,4 +111,5 @@ private:
     std::function<void()> m_callFuncAfterClose;
     bool m_finished;
     bool m_hasHintFrame;
+    cocos2d::Node* m_line;
 };

@@ -12,6 +12,7 @@
 #include "GameLayer.h"
 #include "GameManager.h"
 #include "GuideBase.h"
+#include "GuideData.h"
 #include "GuideLayer.h"
 #include "LayerManager.h"
 #include "MapLayer.h"
@@ -26,7 +27,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <set>
+#include <string>
+#include <vector>
 
 USING_NS_CC;
 
@@ -216,6 +221,27 @@ protected:
         return cell != nullptr ? dynamic_cast<BaseFort*>(cell->getOccupant()) : nullptr;
     }
 
+    // The node's box on the screen.
+    static Rect worldBox(Node* node) {
+        return RectApplyAffineTransform(Rect(Vec2::ZERO, node->getContentSize()),
+                                        node->getNodeToWorldAffineTransform());
+    }
+    // Every button of the battle's title and foot bars (hero buttons, the king's button, speed, pause,
+    // resume and menu), whether it answers now or in a later level.
+    std::vector<ZyButton*> hudButtons() {
+        std::vector<ZyButton*> buttons;
+        for (int bar : {GameLayer::TITLE_BAR_TAG, GameLayer::FOOT_BAR_TAG}) {
+            if (Node* node = battle->getChildByTag(bar)) {
+                for (Node* child : node->getChildren()) {
+                    if (auto* button = dynamic_cast<ZyButton*>(child)) {
+                        buttons.push_back(button);
+                    }
+                }
+            }
+        }
+        return buttons;
+    }
+
     Zy_Utils* utils = nullptr;
     GameLayer* battle = nullptr;
 };
@@ -251,8 +277,8 @@ TEST_F(TutorialPlayTest, Level101TeachesBuildingATowerAndPlacingTheHero) {
     // the hero the lesson gives is free all the same.
     EXPECT_EQ(utils->getBattleGold(), goldBefore) << "the tutorial's hero is free";
     EXPECT_EQ(shownStep(), 204);
-    // The narrator's line on the hero's energy takes no tap: one on the tutorial's tower opens its
-    // ring below the line, and the line leaves by itself, letting the battle go on.
+    // The tip on the hero's energy takes no tap beside its bar: one on the tutorial's tower opens its
+    // ring, and the tip leaves by itself, letting the battle go on.
     runFor(0.5f);
     harness->tap(battle->getMap()->convertToWorldSpace(MapLayer::cellCentre(3, 2)));
     runFrames(2);
@@ -532,9 +558,9 @@ TEST_F(TutorialPlayTest, Level104sUpgradeLessonWaitsForTheFirstTower) {
     EXPECT_EQ(shownStep(), 503) << "the chain goes on";
 }
 
-// The narrator's line on the hero's energy lets taps beside it through; a tap on its bar closes it
-// and ends there, even over a free spot of the map.
-TEST_F(TutorialPlayTest, TheTapThatClosesANarratorsLineDoesNotReachTheMap) {
+// The tip on the hero's energy, at the top of the battle, lets taps beside it through; a tap on its
+// bar closes it and ends there, even over a free spot of the map.
+TEST_F(TutorialPlayTest, TheTapThatClosesALessonsTipDoesNotReachTheMap) {
     utils->setIntegerForKey("k6", 15);
     ASSERT_TRUE(enterBattle(101));
     ASSERT_TRUE(battle->showGuide(204));
@@ -551,13 +577,13 @@ TEST_F(TutorialPlayTest, TheTapThatClosesANarratorsLineDoesNotReachTheMap) {
     runFrames(2);
     EXPECT_EQ(fwtest::findChild<TowerCreateItem>(battle->getMap()), nullptr) << "no build ring opened";
     EXPECT_FALSE(utils->isBattlePause());
-    runFor(0.2f);
-    EXPECT_EQ(shownStep(), 0) << "the tap closed the line";
+    runFor(0.5f); // the tip slides away
+    EXPECT_EQ(shownStep(), 0) << "the tap closed the tip";
 }
 
-// Level 105's first visit: the boosts' dialog with Vastokrag's line over it, then the narrator's line
-// on boosts, whose bar stands over the dialog's Start button. One tap on Start starts the countdown.
-TEST_F(TutorialPlayTest, Level105StartsWithOneTapUnderTheLessonsLine) {
+// Level 105's first visit: the boosts' dialog with Vastokrag's line over it, then the tip on boosts,
+// which stands clear of the dialog's Start button. One tap on Start starts the countdown.
+TEST_F(TutorialPlayTest, Level105StartsWithOneTapBesideTheLessonsTip) {
     for (const char* key : {"k6", "k7", "k8", "k9"}) {
         utils->setIntegerForKey(key, 15);
     }
@@ -567,15 +593,14 @@ TEST_F(TutorialPlayTest, Level105StartsWithOneTapUnderTheLessonsLine) {
     ASSERT_EQ(shownStep(), 601);
     answerStep(601);
     ASSERT_EQ(shownStep(), 602);
-    runFor(0.3f); // the line has risen into place
+    runFor(0.3f); // the tip has come down into place
     Node* bar = guide()->getChildByTag(GuideLayer::BAR_TAG);
     Node* start = guidetest::findTag(before, BeforeGameLayer::TAG_START);
     ASSERT_NE(bar, nullptr);
     ASSERT_NE(start, nullptr);
     const Vec2 onStart =
         start->convertToWorldSpace(Vec2(start->getContentSize().width * 0.7f, start->getContentSize().height / 2));
-    ASSERT_TRUE(bar->getBoundingBox().containsPoint(guide()->convertToNodeSpace(onStart)))
-        << "the line's bar stands over the Start button";
+    EXPECT_FALSE(worldBox(bar).intersectsRect(worldBox(start))) << "the tip stands clear of the Start button";
 
     harness->tap(onStart);
     runFor(0.5f);
@@ -623,6 +648,67 @@ TEST_F(TutorialPlayTest, Level104sObstacleLessonPointsOnlyAtAStandingObstacle) {
         EXPECT_EQ(fwtest::findChild<TowerCreateItem>(battle->getMap()), nullptr) << "no build ring opened";
         answerStep(507);
         EXPECT_EQ(shownStep(), 508);
+    }
+}
+
+// Every lesson the battle shows (the steps it opens and those they lead on to) stands clear of the
+// battle's buttons on both screens: no hint frame, tip or line's bar covers a hero's button, the
+// king's button or a button of the title bar. A player's tap on a lesson, where it comes nearest the
+// king's button, spends no king item.
+TEST_F(TutorialPlayTest, NoLessonOfTheBattleCoversItsButtonsAndATapOnOneSpendsNoKingItem) {
+    const int opened[] = {201, 203, 301, 302, 306, 401, 501, 601, 603, 701, 801, 901, 905, 1001, 1002, 1301};
+    for (const bool tablet : {false, true}) {
+        SCOPED_TRACE(tablet ? "960 x 640" : "1136 x 640");
+        GameManager::getInstance()->reset();
+        if (tablet) {
+            useTabletScreen();
+        }
+        GuideData::destroyInstance(); // the hint frames are anchored to the width when the steps are read
+        runEmptyScene();
+        utils->setIntegerForKey("k6", 15);
+        ASSERT_TRUE(enterBattle(101));
+        const std::vector<ZyButton*> buttons = hudButtons();
+        Node* footBar = battle->getChildByTag(GameLayer::FOOT_BAR_TAG);
+        Node* king = footBar != nullptr ? footBar->getChildByTag(GameLayer::KING_BUTTON_TAG) : nullptr;
+        ASSERT_NE(king, nullptr);
+        ASSERT_GE(buttons.size(), 9u) << "five heroes, the king, speed, pause and menu";
+        const Vec2 kingCentre(worldBox(king).getMidX(), worldBox(king).getMidY());
+        utils->addKing(2, 0);
+        std::set<int> shown;
+        for (const int first : opened) {
+            for (int step = first; GuideData::getInstance()->getGuide(step) != nullptr; ++step) {
+                SCOPED_TRACE("step " + std::to_string(step));
+                shown.insert(step);
+                GuideLayer* lesson = GuideLayer::create(step);
+                ASSERT_NE(lesson, nullptr);
+                battle->addChild(lesson, GameLayer::GUIDE_Z, GameLayer::GUIDE_TAG);
+                runFor(1.0f); // in place, and answering taps
+                if (Node* line = lesson->getLine()) {
+                    const Rect box = worldBox(line);
+                    for (ZyButton* button : buttons) {
+                        const Rect under = worldBox(button);
+                        const float wide =
+                            std::min(box.getMaxX(), under.getMaxX()) - std::max(box.getMinX(), under.getMinX());
+                        const float high =
+                            std::min(box.getMaxY(), under.getMaxY()) - std::max(box.getMinY(), under.getMinY());
+                        EXPECT_FALSE(wide > 0.5f && high > 0.5f) << "covers the button with tag " << button->getTag();
+                    }
+                    const int kings = utils->getKingCount();
+                    harness->tap(Vec2(std::clamp(kingCentre.x, box.getMinX() + 1, box.getMaxX() - 1),
+                                      std::clamp(kingCentre.y, box.getMinY() + 1, box.getMaxY() - 1)));
+                    runFrames(2);
+                    EXPECT_EQ(utils->getKingCount(), kings) << "the tap on the lesson spent a king item";
+                }
+                for (GuideLayer* left = guide(); left != nullptr; left = guide()) {
+                    left->removeFromParent();
+                }
+                utils->setBattlePause(false);
+                if (GuideData::getInstance()->getGuide(step)->getNextGuide() == 0) {
+                    break;
+                }
+            }
+        }
+        EXPECT_TRUE(shown.count(204) && shown.count(505) && shown.count(602)) << "the chains reach their ends";
     }
 }
 
