@@ -1,5 +1,6 @@
 #include "HostReport.h"
 
+#include "BaseFort.h"
 #include "GameLayer.h"
 #include "GameManager.h"
 #include "LayerManager.h"
@@ -21,6 +22,8 @@ USING_NS_CC;
 namespace {
 
 const char* const SCHEDULE_KEY = "HostReport";
+constexpr int FIRST_HERO_TYPE = 11;
+constexpr int LAST_HERO_TYPE = 15;
 
 // The review prompt's keys are stored plain; every other value is scrambled save data.
 const std::set<std::string>& plainKeys() {
@@ -52,10 +55,18 @@ std::string HostReport::battleLines(Node* screenLayer) {
     }
     GameManager* manager = GameManager::getInstance();
     const Protege* protege = manager->getProtege();
+    // The hero types standing on the map, in type order.
+    std::string heroes;
+    for (int type = FIRST_HERO_TYPE; type <= LAST_HERO_TYPE; ++type) {
+        const BaseFort* hero = manager->findHeroTower(type);
+        if (hero != nullptr && hero->getParent() != nullptr) {
+            heroes += (heroes.empty() ? "" : ",") + std::to_string(type);
+        }
+    }
     return "battle.gold=" + std::to_string(Zy_Utils::getInstance()->getBattleGold()) +
            "\nbattle.lives=" + (protege != nullptr ? std::to_string(protege->getLife()) : std::string("none")) +
            "\nbattle.wave=" + std::to_string(manager->getCurrentWave()) + "/" +
-           std::to_string(manager->getTotalWaves()) + "\n";
+           std::to_string(manager->getTotalWaves()) + "\nbattle.heroes=" + (heroes.empty() ? "none" : heroes) + "\n";
 }
 
 Node* HostReport::screenLayerOf(Scene* scene) {
