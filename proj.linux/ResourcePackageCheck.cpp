@@ -1,11 +1,17 @@
 #include "ResourcePackageCheck.h"
 
+#include "ConfigLimits.h"
 #include "kelno/core/PackageDigests.h"
+#include "kelno/core/Sha256.h"
+#include "kelno/core/SysConfigApple.h"
 #include "kelno/core/TextUtils.h"
 #include "kelno/core/zpack/zpack.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <system_error>
 
 namespace {
@@ -36,29 +42,115 @@ bool isTable(const std::string& name) {
     return folded == kelno::asciiLower(ResourcePackageCheck::TABLES_FOLDER);
 }
 
+// Compares the content the package gives for a recorded name, found as the game finds it (by the
+// hash of the name), with the list's digest of it.
+std::string recordedTableProblem(zp::IPackage& package, const std::string& name, const std::string& recorded) {
+    if (!package.hasFile(name.c_str())) {
+        return "its member " + name + ", named in its digest list, is missing";
+    }
+    std::string digest;
+    if (!kelno::PackageDigests::digestOf(package, name, digest)) {
+        return "its member " + name + " does not read whole (the package is damaged)";
+    }
+    if (digest != recorded) {
+        return "its member " + name + " does not match its digest list; the package is damaged or was changed";
+    }
+    return std::string();
+}
+
 // The first table under the tables folder that does not read whole, is not recorded in the
 // package's digest list, differs from what the list records, or is recorded and missing; "" when
-// every table is the one packed.
+// every table is the one packed. A table the list names is read by its name, as the game reads it:
+// a member stored under another name with the same hash answers in its place and is compared too.
 std::string tableProblem(zp::IPackage& package, const kelno::PackageDigests& digests) {
+    // Name hashes already compared (a lookup goes by the hash alone).
+    std::set<zp::u64> compared;
     for (const std::string& name : kelno::PackageDigests::liveMembers(package)) {
         if (!isTable(name)) {
             continue;
-        }
-        std::string digest;
-        if (!kelno::PackageDigests::digestOf(package, name, digest)) {
-            return "its member " + name + " does not read whole (the package is damaged)";
         }
         const std::string recorded = digests.find(name);
         if (recorded.empty()) {
             return "its member " + name + " is not in its digest list; the package was changed after it was packed";
         }
-        if (digest != recorded) {
-            return "its member " + name + " does not match its digest list; the package is damaged or was changed";
+        const std::string problem = recordedTableProblem(package, name, recorded);
+        if (!problem.empty()) {
+            return problem;
         }
+        compared.insert(zp::stringHash(name));
     }
     for (const std::string& name : digests.names()) {
-        if (isTable(name) && !package.hasFile(name.c_str())) {
-            return "its member " + name + ", named in its digest list, is missing";
+        if (!isTable(name) || compared.count(zp::stringHash(name)) > 0) {
+            continue;
+        }
+        const std::string problem = recordedTableProblem(package, name, digests.find(name));
+        if (!problem.empty()) {
+            return problem;
+        }
+    }
+    return std::string();
+}
+
+// What the game reads under a name: the package's member that a lookup of the name finds, else the
+// file of that name beside the package (an empty text when neither is there). False when the
+// member does not read whole; from names where it came from.
+bool readAsTheGameDoes(zp::IPackage& package, const std::string& folder, const std::string& name, std::string& text,
+                       std::string& from) {
+    text.clear();
+    if (package.hasFile(name.c_str())) {
+        from = "its member " + name;
+        return kelno::PackageDigests::readWhole(package, name, text);
+    }
+    from = "the file " + folder + "/" + name;
+    std::ifstream file(folder + "/" + name, std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return true;
+}
+
+// The fee file, found as the game finds it: the one of the application's package name (from the
+// Info.plist beside the package), else the plain one, each in the package first and then beside
+// it, an empty one counting as none. It sets every price, and a price picks what a purchase gives:
+// it must be the one the build recorded in the package's digest list.
+std::string feeFileProblem(zp::IPackage& package, const std::string& folder, const kelno::PackageDigests& digests) {
+    const std::string applicationId =
+        kelno::SysConfigApple::readPropertyList(folder + "/Info.plist")["CFBundleIdentifier"];
+    const std::string plain = ResourcePackageCheck::FEE_FILE;
+    for (const std::string& name : {"feedata_apple." + applicationId + ".xml", plain}) {
+        std::string text;
+        std::string from;
+        if (!readAsTheGameDoes(package, folder, name, text, from)) {
+            return from + " does not read whole (the package is damaged)";
+        }
+        if (text.empty()) {
+            continue;
+        }
+        const std::string recorded = digests.find(name);
+        if (recorded.empty()) {
+            return "the fee file, " + from + ", is not in its digest list; it was not shipped with this package";
+        }
+        if (kelno::Sha256::hexOf(text) != recorded) {
+            return "the fee file, " + from + ", does not match its digest list; it was changed or damaged";
+        }
+        return std::string();
+    }
+    if (!digests.find(plain).empty()) {
+        return "the fee file " + plain + ", named in its digest list, is missing beside it";
+    }
+    return std::string();
+}
+
+// The first price, amount or reward of a table, read as the game reads it, that is not a whole
+// number in its range (ConfigLimits).
+std::string valueProblem(zp::IPackage& package, const std::string& folder) {
+    for (const std::string& name : ConfigLimits::tableNames()) {
+        std::string text;
+        std::string from;
+        if (!readAsTheGameDoes(package, folder, name, text, from)) {
+            return from + " does not read whole (the package is damaged)";
+        }
+        const std::string problem = ConfigLimits::problemWith(name, text);
+        if (!problem.empty()) {
+            return from + " holds a price, amount or reward the game cannot take: " + problem;
         }
     }
     return std::string();
@@ -81,6 +173,11 @@ std::string ResourcePackageCheck::problemWith(const std::string& path) {
     if (zp::checkLayout(*package) > 0) {
         return cannotOpen + reports.first();
     }
+    // A member listed under one name that a lookup of another name finds (its entry carries that
+    // name's hash) would be read in that name's place, unseen by any check that goes by names.
+    if (zp::checkNames(*package) > 0) {
+        return cannotOpen + reports.first();
+    }
     // The tables every grant reads must be the ones the build packed: one changed after packing can
     // read whole and still grant the wrong amount. A package without a digest list was not packed by
     // this game's build, so its tables cannot be told from changed ones: it is refused as well.
@@ -95,6 +192,15 @@ std::string ResourcePackageCheck::problemWith(const std::string& path) {
     case kelno::PackageDigests::Load::Read:
         break;
     }
-    const std::string problem = tableProblem(*package, digests);
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    std::string problem = tableProblem(*package, digests);
+    if (problem.empty()) {
+        problem = feeFileProblem(*package, folder.empty() ? "." : folder, digests);
+    }
+    // A table recorded anew (zpack add) is the packer's word that it is meant: its numbers are still
+    // held to what the game can pay and grant.
+    if (problem.empty()) {
+        problem = valueProblem(*package, folder.empty() ? "." : folder);
+    }
     return problem.empty() ? problem : cannotOpen + problem;
 }

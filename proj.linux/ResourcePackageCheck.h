@@ -5,7 +5,12 @@
 // last stop) and yet marks it as given. A table that reads whole but is not the one the build packed
 // (a number changed by a damaged disk or by hand) would grant the wrong amount and finish the
 // purchase: the tables are compared with the package's digest list (kelno::PackageDigests), and a
-// package without one is refused too. The start ends instead, naming the file.
+// package without one is refused too. Each table and the fee file beside the package are read as
+// the game reads them (by the lookup of their names, the package first), so that a member of
+// another name that answers to a table's name is compared in its place. The fee file, which sets
+// every price, is compared with the list as well. A table's prices, amounts and rewards must be
+// whole numbers in their ranges (ConfigLimits), even in a table recorded anew. The start ends
+// instead, naming the file.
 #pragma once
 
 #include <string>
@@ -17,4 +22,7 @@ public:
 
     // The folder of the tables every grant reads.
     static constexpr const char* TABLES_FOLDER = "Config/";
+    // The fee file that stays beside the package (the game reads "feedata_apple.<application
+    // id>.xml" first when there is one): its digest is recorded in the package's digest list.
+    static constexpr const char* FEE_FILE = "feedata_apple.xml";
 };

@@ -10,9 +10,9 @@
 #                game cannot save are not shown, and are granted once at the next start that can save.
 #   tables     - a purchase paid (the process killed the moment the store took it), then starts whose
 #                package has a game configuration that does not read, or one whose pack amount is
-#                beyond an int (99999999999, which once wrapped round to 1,215,752,191 gems): nothing
-#                is granted or finished, and the next start on the good package grants the 60 gems,
-#                once.
+#                beyond an int (99999999999, which once wrapped round to 1,215,752,191 gems), each
+#                recorded in the package's digest list: the start is refused, nothing is granted or
+#                finished, and the next start on the good package grants the 60 gems, once.
 # A file's durable write fails, also for the super-user, while a folder stands where its temporary
 # copy is written (FILE.tmp).
 include("${CMAKE_CURRENT_LIST_DIR}/TdgameRun.cmake")
@@ -143,10 +143,13 @@ elseif(CASE STREQUAL "tables")
     if(NOT added EQUAL 0)
       message(FATAL_ERROR "zpack could not replace the game configuration")
     endif()
-    set(BUNDLE "${damaged}")
-    run_tdgame_again(${options} --frames 30 --report)
-    expect_gems(50 "the start on a package whose game configuration is ${table}")
-    expect_logged("whose amount does not read from the game's tables")
+    # Its first row's prices and amounts are not whole numbers in their ranges: the start is refused
+    # before anything of the player's is read or written, naming the table and its line.
+    run_tdgame_refused("${damaged}" ${options} --frames 30 --report)
+    string(FIND "${errors}" "Config/GameConfig_ios.csv line 2: column" named)
+    if(named EQUAL -1)
+      message(FATAL_ERROR "the refused start on the ${table} game configuration does not name its row: ${errors}")
+    endif()
     expect_store_holds_purchase(TRUE)
   endforeach()
   set(BUNDLE "${good}")

@@ -75,16 +75,6 @@ private:
 // of any kind (the game settings row, the reward titles).
 enum class FirstCell { Number, Any };
 
-// A whole decimal int, as the tables write ids: digits with an optional sign, nothing else.
-bool isWholeNumber(const std::string& text) {
-    const std::size_t digits = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
-    if (digits >= text.size() || text.size() - digits > 9) {
-        return false;
-    }
-    return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(digits), text.end(),
-                       [](char c) { return c >= '0' && c <= '9'; });
-}
-
 int Row::truncated(std::size_t column, float factor) const {
     const float value = real(column) * factor;
     // The float nearest INT_MAX is 2^31 itself, which no int holds.

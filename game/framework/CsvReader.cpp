@@ -3,6 +3,7 @@
 #include "kelno/core/Log.h"
 #include "platform/FileUtils.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cfloat>
 #include <climits>
@@ -192,6 +193,15 @@ std::vector<int> parseCountList(const std::string& text, std::string* outOfRange
         }
     }
     return values;
+}
+
+bool isWholeNumber(const std::string& text) {
+    const std::size_t digits = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    if (digits >= text.size() || text.size() - digits > 9) {
+        return false;
+    }
+    return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(digits), text.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
 }
 
 bool intToString(int value, std::string& text) {

@@ -35,6 +35,9 @@ std::vector<float> parseFloatList(const std::string& text, std::string* outOfRan
 // Cells of the form id_count|id_count: each id repeated count times.
 std::vector<int> parseCountList(const std::string& text, std::string* outOfRange = nullptr);
 
+// A whole decimal int as the tables write ids: at most 9 digits with an optional sign, nothing else.
+bool isWholeNumber(const std::string& text);
+
 // Always true.
 bool intToString(int value, std::string& text);
 // False (and 0) only for a number beyond an int's range.

@@ -1,14 +1,18 @@
 // The resource package's check before a start: a package that is missing, cut short, overwritten,
-// whose tables do not read whole or differ from the ones its digest list records, or that has no
-// digest list, is refused with words that name the file; a sound one passes.
+// whose tables (read as the game reads them) do not read whole or differ from the ones its digest
+// list records, that has no digest list, whose fee file is not the one recorded, or whose table holds
+// a price, amount or reward the game cannot take, is refused with words that name the file; a sound
+// one passes.
 #include "ResourcePackageCheck.h"
 
 #include "TestSupport.h"
 
 #include "kelno/core/PackageDigests.h"
+#include "kelno/core/Sha256.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
@@ -20,14 +24,23 @@ const std::vector<Member> MEMBERS = {{"Config/Tower.csv", text(20000), true},
                                      {"Config/LoginAward.csv", "day,type,amount\n1,1,10\n", false},
                                      {"sound/mp3/battle/Win.mp3", noise(9000), true}};
 
-// The package as the build packs it: its members, then the digest list of them all.
+const std::string FEES = "<data><feeinfo><ID>11</ID><price>1500</price><code>quickgems</code></feeinfo></data>";
+
+std::string besidePackage(const std::string& path, const std::string& name) {
+    return std::filesystem::path(path).parent_path().string() + "/" + name;
+}
+
+// The package as the build packs it: its members, then the digest list of them all and of the fee
+// file, which lies beside it.
 void buildPacked(const std::string& path, const std::vector<Member>& members) {
     buildPackage(path, members);
+    writeFile(besidePackage(path, "feedata_apple.xml"), FEES);
     std::shared_ptr<zp::IPackage> package = zp::openPackage(path.c_str());
     ASSERT_TRUE(package) << path;
     kelno::PackageDigests digests;
     std::string problem;
     ASSERT_TRUE(digests.recordAll(*package, problem)) << problem;
+    digests.set("feedata_apple.xml", kelno::Sha256::hexOf(FEES));
     ASSERT_TRUE(digests.store(*package));
 }
 
@@ -54,6 +67,19 @@ void addMember(zp::IPackage& package, const std::string& name, const std::string
     ASSERT_TRUE(package.addFile(name.c_str(), source.c_str(), static_cast<zp::u32>(content.size()), 0)) << name;
 }
 
+// A member added or replaced with its digest recorded, as `zpack add` does: the packer's word that
+// the table is meant.
+void recordMember(const std::string& path, const std::string& name, const std::string& content) {
+    changeMembers(path, [&](zp::IPackage& p) {
+        addMember(p, name, content);
+        kelno::PackageDigests digests;
+        std::string problem;
+        ASSERT_EQ(digests.load(p, problem), kelno::PackageDigests::Load::Read) << problem;
+        digests.set(name, kelno::Sha256::hexOf(content));
+        ASSERT_TRUE(digests.store(p));
+    });
+}
+
 // The stored bytes of a member overwritten in their middle: a damaged disk or a half-finished copy.
 void damageMember(const std::string& path, const std::string& name) {
     const ParsedPackage parsed = parsePackage(path);
@@ -65,6 +91,41 @@ void damageMember(const std::string& path, const std::string& name) {
     }
     writeFile(path, bytes);
 }
+
+// The entry table rewritten after the change, stored raw after the end of the file with the name
+// table copied behind it: entries that no writer makes (a forged name hash) in a package that
+// otherwise reads.
+void changeEntries(const std::string& path, const std::function<void(std::vector<zp::FileEntry>&)>& change) {
+    ParsedPackage parsed = parsePackage(path);
+    change(parsed.entries);
+    std::string bytes = readFile(path);
+    const std::string names = bytes.substr(parsed.header.nameTableOffset, parsed.header.nameTableSize);
+    std::string entries(parsed.entries.size() * parsed.header.fileEntrySize, '\0');
+    for (std::size_t i = 0; i < parsed.entries.size(); ++i) {
+        std::memcpy(&entries[i * parsed.header.fileEntrySize], &parsed.entries[i], sizeof(zp::FileEntry));
+    }
+    zp::PackageHeader& header = parsed.header;
+    header.entryTableOffset = bytes.size();
+    header.entryTableSize = static_cast<zp::u32>(entries.size());
+    header.nameTableOffset = bytes.size() + entries.size();
+    bytes += entries + names;
+    std::memcpy(&bytes[0], &header, sizeof(header));
+    writeFile(path, bytes);
+}
+
+// Gives the entry of the member stored as from the name hash of to.
+void forgeHash(const std::string& path, const std::string& from, const std::string& to) {
+    changeEntries(path, [&](std::vector<zp::FileEntry>& entries) {
+        for (zp::FileEntry& entry : entries) {
+            if (entry.nameHash == zp::stringHash(from)) {
+                entry.nameHash = zp::stringHash(to);
+            }
+        }
+    });
+}
+
+// "d\xEC" adds up to the same hash as "Co": this name is found by a lookup of Config/LoginAward.csv.
+const char* const LOGIN_AWARD_TWIN = "d\xECnfig/LoginAward.csv";
 
 struct DamageCase {
     const char* what;
@@ -109,6 +170,20 @@ const DamageCase CASES[] = {
          changeMembers(path, [](zp::IPackage& p) { ASSERT_TRUE(p.removeFile("Config/LoginAward.csv")); });
      },
      "Config/LoginAward.csv, named in its digest list, is missing"},
+    // The game finds the table by the hash of its name: a member of another name with that hash,
+    // in place of the packed one, is what the game reads.
+    {"a table replaced by a member of another name with its hash",
+     [](const std::string& path) {
+         ASSERT_EQ(zp::stringHash(LOGIN_AWARD_TWIN), zp::stringHash("Config/LoginAward.csv"));
+         changeMembers(path, [](zp::IPackage& p) { addMember(p, LOGIN_AWARD_TWIN, "day,type,amount\n1,1,90\n"); });
+     },
+     "Config/LoginAward.csv does not match its digest list"},
+    {"two members that answer to one name",
+     [](const std::string& path) { forgeHash(path, "sound/mp3/battle/Win.mp3", "Config/LoginAward.csv"); },
+     "two live members have the same name hash"},
+    {"a member that does not answer to its name",
+     [](const std::string& path) { forgeHash(path, "sound/mp3/battle/Win.mp3", "elsewhere.mp3"); },
+     "sound/mp3/battle/Win.mp3: does not answer to its name"},
     {"no digest list",
      [](const std::string& path) {
          changeMembers(path, [](zp::IPackage& p) { ASSERT_TRUE(p.removeFile(kelno::PackageDigests::MEMBER_NAME)); });
@@ -120,6 +195,48 @@ const DamageCase CASES[] = {
                        [](zp::IPackage& p) { addMember(p, kelno::PackageDigests::MEMBER_NAME, "not digests\n"); });
      },
      "its digest list does not read: SHA256SUMS line 1"},
+    // A table recorded anew is held to what the game can pay and grant.
+    {"a table recorded anew",
+     [](const std::string& path) { recordMember(path, "Config/LoginAward.csv", "d\n1,1,99\n"); }, ""},
+    {"an amount that reads in part, recorded anew",
+     [](const std::string& path) { recordMember(path, "Config/LoginAward.csv", "d\n1,1,1e9\n"); },
+     "its member Config/LoginAward.csv holds a price, amount or reward the game cannot take: Config/LoginAward.csv "
+     "line 2 (id 1): column 2 (amount) holds \"1e9\""},
+    // Read as the game reads it: a table the package lacks is read beside it.
+    {"a table beside a package that lacks it",
+     [](const std::string& path) {
+         changeMembers(path, [](zp::IPackage& p) {
+             ASSERT_TRUE(p.removeFile("Config/LoginAward.csv"));
+             kelno::PackageDigests digests;
+             std::string problem;
+             ASSERT_EQ(digests.load(p, problem), kelno::PackageDigests::Load::Read) << problem;
+             digests.erase("Config/LoginAward.csv");
+             ASSERT_TRUE(digests.store(p));
+         });
+         std::filesystem::create_directories(besidePackage(path, "Config"));
+         writeFile(besidePackage(path, "Config/LoginAward.csv"), "d\n1,1,-60\n");
+     },
+     "Config/LoginAward.csv holds a price, amount or reward the game cannot take"},
+    // The fee file sets every price; it lies beside the package, its digest in the package's list.
+    {"the fee file changed",
+     [](const std::string& path) { writeFile(besidePackage(path, "feedata_apple.xml"), FEES + " "); },
+     "feedata_apple.xml, does not match its digest list"},
+    {"the fee file missing",
+     [](const std::string& path) { std::filesystem::remove(besidePackage(path, "feedata_apple.xml")); },
+     "the fee file feedata_apple.xml, named in its digest list, is missing"},
+    {"a fee file in the package, which the game reads first",
+     [](const std::string& path) {
+         changeMembers(path, [](zp::IPackage& p) { addMember(p, "feedata_apple.xml", FEES + " "); });
+     },
+     "the fee file, its member feedata_apple.xml, does not match its digest list"},
+    {"a fee file of the application's own name, which the game reads first",
+     [](const std::string& path) {
+         writeFile(besidePackage(path, "Info.plist"),
+                   "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>CFBundleIdentifier</key>"
+                   "<string>com.example.game</string></dict></plist>");
+         writeFile(besidePackage(path, "feedata_apple.com.example.game.xml"), FEES);
+     },
+     "feedata_apple.com.example.game.xml, is not in its digest list"},
     // Only the tables are compared at the start (the pictures and sounds grant nothing, and reading
     // them all would slow every start): a changed sound passes.
     {"a sound changed", [](const std::string& path) { damageMember(path, "sound/mp3/battle/Win.mp3"); }, ""},

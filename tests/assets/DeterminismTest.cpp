@@ -44,8 +44,13 @@ TEST(DeterminismTest, TwoBuildsOfTheResourceSetAreByteIdentical) {
     }
     EXPECT_GT(files, 300u);
 
-    ASSERT_EQ(run(zpack.string() + " pack " + (work / "a/package").string() + " " + (work / "a.zpk").string()), 0);
-    ASSERT_EQ(run(zpack.string() + " pack " + (work / "b/package").string() + " " + (work / "b.zpk").string()), 0);
+    // Packed as the build packs: the fee file that stays beside the package recorded in its list.
+    for (const char* set : {"a", "b"}) {
+        ASSERT_EQ(run(zpack.string() + " pack " + (work / set / "package").string() + " " +
+                      (work / (std::string(set) + ".zpk")).string() + " --beside " +
+                      (work / set / "beside/feedata_apple.xml").string()),
+                  0);
+    }
     const std::string first = readAll(work / "a.zpk");
     EXPECT_FALSE(first.empty());
     EXPECT_TRUE(first == readAll(work / "b.zpk")) << "packing the same files twice gave different packages";

@@ -57,6 +57,10 @@ TEST(PackageDigests, ALineThatIsNotADigestAndANameDoesNotRead) {
         {DIGEST_A + "\n", "line 1"},                                     // no name
         {DIGEST_A + " a\n", "line 1"},                                   // one blank
         {DIGEST_A + "  a\n\n" + DIGEST_B + "  b\n", "line 2"},           // a blank line
+        // Two lines for one member: the later one would replace the first unseen.
+        {DIGEST_A + "  Config/Tower.csv\n" + DIGEST_B + "  config\\TOWER.csv\n", "line 2"},
+        // A name with the same hash as an earlier one is the same member to the package.
+        {DIGEST_A + "  Config/GameConfig_ios.csv\n" + DIGEST_B + "  d\xECnfig/GameConfig_ios.csv\n", "line 2"},
     };
     for (const auto& c : cases) {
         PackageDigests digests;

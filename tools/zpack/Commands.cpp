@@ -105,9 +105,13 @@ bool copyFile(const std::string& from, const std::string& to) {
     return !error;
 }
 
-// Empty names are allowed by the format; a newline would break the name table, and the readers
-// keep only the first 1023 bytes of a name.
+// A newline would break the name table, and the readers keep only the first 1023 bytes of a name.
+// The format allows an empty name, but the digest list has no line for one (its line would be a
+// digest alone, which no reader takes for a member): such a member would spoil the list.
 std::string checkName(const std::string& name) {
+    if (name.empty()) {
+        return "member name is empty";
+    }
     if (name.find('\n') != std::string::npos) {
         return "member name contains a newline: " + name;
     }
@@ -290,6 +294,55 @@ bool updateDigests(zp::IPackage& package, const std::string& packagePath, const 
     return true;
 }
 
+bool readWholeFile(const std::string& path, std::string& content) {
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    if (in == nullptr) {
+        return false;
+    }
+    content.clear();
+    std::vector<char> block(COPY_BLOCK);
+    std::size_t got = 0;
+    while ((got = std::fread(block.data(), 1, block.size(), in)) > 0) {
+        content.append(block.data(), got);
+    }
+    const bool read = std::ferror(in) == 0;
+    std::fclose(in);
+    return read;
+}
+
+// Records the files that ship beside the package in its digest list, each by its own name (which
+// no member may answer to): the game checks them against the list as it checks its tables.
+bool recordBeside(zp::IPackage& package, const std::string& packagePath, const std::vector<std::string>& files,
+                  std::string& problem) {
+    if (files.empty()) {
+        return true;
+    }
+    PackageDigests digests;
+    std::string why;
+    if (digests.load(package, why) != PackageDigests::Load::Read) {
+        problem = packagePath + ": its digest list does not read (" + why + ")";
+        return false;
+    }
+    for (const std::string& file : files) {
+        const std::string name = fs::path(file).filename().string();
+        std::string content;
+        if (!readWholeFile(file, content)) {
+            problem = file + ": " + systemError();
+            return false;
+        }
+        if (package.hasFile(name.c_str()) || !digests.find(name).empty() || PackageDigests::isListName(name)) {
+            problem = file + ": a member or another file beside the package is named " + name + " already";
+            return false;
+        }
+        digests.set(name, kelno::Sha256::hexOf(content));
+    }
+    if (!digests.store(package)) {
+        problem = packagePath + ": could not write its digest list";
+        return false;
+    }
+    return true;
+}
+
 std::string listIsTheToolsOwn(const std::string& name) {
     return name + " is the package's digest list, which zpack writes itself";
 }
@@ -369,7 +422,7 @@ int packFolder(const std::string& folder, const std::string& package, const Opti
             }
         }
         std::string problem;
-        if (!recordDigests(*zpk, package, problem)) {
+        if (!recordDigests(*zpk, package, problem) || !recordBeside(*zpk, package, options.beside, problem)) {
             return fail(problem);
         }
         zpk->flush();
@@ -481,6 +534,10 @@ int verifyPackage(const std::string& package) {
     }
     // Members out of offset order or overlapping read fine, but a writer would overwrite them.
     int status = zp::checkLayout(*zpk) > 0 ? fail(package + ": the member layout is damaged") : 0;
+    // A member that a lookup of its own name does not find is read in place of another name.
+    if (zp::checkNames(*zpk) > 0) {
+        status = fail(package + ": a member does not answer to its name");
+    }
     PackageDigests digests;
     std::string why;
     const PackageDigests::Load list = digests.load(*zpk, why);
@@ -506,9 +563,19 @@ int verifyPackage(const std::string& package) {
         }
     }
     if (list == PackageDigests::Load::Read) {
+        // A line that names no member names a file that ships beside the package.
+        const fs::path folder = fs::path(package).parent_path();
         for (const std::string& name : digests.names()) {
-            if (!zpk->hasFile(name.c_str())) {
-                status = fail(package + ": member " + name + " of the digest list is missing");
+            if (zpk->hasFile(name.c_str())) {
+                continue;
+            }
+            std::string content;
+            if (!readWholeFile((folder / name).string(), content)) {
+                status = fail(package + ": member " + name +
+                              " of the digest list is missing, and no file beside "
+                              "the package has its name");
+            } else if (digests.find(name) != kelno::Sha256::hexOf(content)) {
+                status = fail(package + ": the file " + name + " beside it differs from its digest in the digest list");
             }
         }
     }

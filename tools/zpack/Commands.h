@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zpacktool {
 
@@ -11,6 +12,8 @@ struct Options {
     bool compress = false;
     std::uint32_t chunkSize = 0; // 0: the package's own
     std::uint32_t entrySize = 48;
+    // pack: files that ship beside the package, recorded in its digest list by their own names.
+    std::vector<std::string> beside;
 };
 
 // The package library's reports go to standard error with the command's own messages, each

@@ -75,6 +75,9 @@ check "add a second" "$zpack" add c.zpk Tower.csv res/Config/Tower.csv
 cp c.zpk before.zpk
 check "add of a missing file fails" status_is 1 "$zpack" add c.zpk x res/missing
 check "a failed add leaves the package as it was" cmp -s c.zpk before.zpk
+check "add of an empty name fails" status_is 1 "$zpack" add c.zpk "" res/text.txt
+check "and says so" bash -c "'$zpack' add c.zpk '' res/text.txt 2>&1 | grep -q 'member name is empty'"
+check "a refused empty name leaves the package as it was" cmp -s c.zpk before.zpk
 check "rm of an absent member fails" status_is 1 "$zpack" rm c.zpk missing
 check "rm" "$zpack" rm c.zpk docs/text.txt
 check "rm removes" status_is 1 "$zpack" cat c.zpk docs/text.txt
@@ -103,6 +106,21 @@ check "a package without a digest list verifies and says so" bash -c "'$zpack' v
 "$zpack" add changed.zpk more.txt res/text.txt
 check "a change gives a package without one a digest list of every member" \
     test "$("$zpack" cat changed.zpk SHA256SUMS | wc -l)" -eq 4
+
+# a file that ships beside the package: pack --beside records it, add keeps its line, verify checks it
+printf '<data/>\n' > fees.xml
+check "pack records a file beside" "$zpack" pack res beside.zpk --beside fees.xml
+check "by its own name" bash -c "'$zpack' cat beside.zpk SHA256SUMS | grep -q '  fees.xml$'"
+"$zpack" add beside.zpk more.txt res/text.txt
+check "add keeps its line" bash -c "'$zpack' cat beside.zpk SHA256SUMS | grep -q '  fees.xml$'"
+check "verify checks it beside the package" status_is 0 "$zpack" verify beside.zpk
+printf '<data>changed</data>\n' > fees.xml
+check "verify refuses it changed" status_is 1 "$zpack" verify beside.zpk
+check "and names it" bash -c "'$zpack' verify beside.zpk 2>&1 | grep -q 'the file fees.xml beside it differs'"
+cp fees.xml TEXT.TXT
+check "a file beside that a member's name answers to is refused" status_is 1 "$zpack" pack res clash2.zpk --beside TEXT.TXT
+check "and says so" bash -c "'$zpack' pack res clash2.zpk --beside TEXT.TXT 2>&1 | grep -q 'named TEXT.TXT already'"
+check "--beside is for pack" status_is 2 "$zpack" add beside.zpk x res/text.txt --beside fees.xml
 
 # names that would leave the extraction folder are refused
 "$zpack" create evil.zpk

@@ -13,7 +13,7 @@ namespace {
 const char* const USAGE = "usage:\n"
                           "  zpack create PKG [--chunk-size N] [--entry-size N]\n"
                           "  zpack add PKG NAME FILE [--compress] [--chunk-size N]\n"
-                          "  zpack pack DIR PKG [--compress] [--chunk-size N]\n"
+                          "  zpack pack DIR PKG [--compress] [--chunk-size N] [--beside FILE]...\n"
                           "  zpack list PKG\n"
                           "  zpack cat PKG NAME\n"
                           "  zpack extract PKG DIR\n"
@@ -23,7 +23,9 @@ const char* const USAGE = "usage:\n"
                           "chunk sizes are 4096 to 16777216 (default 65536); entry sizes are 48 to 16777216\n"
                           "(default 48, 0 also means 48)\n"
                           "pack, add and rm keep the package's digest list, the member SHA256SUMS (the SHA-256\n"
-                          "of every other member); verify checks every member against it\n";
+                          "of every other member); verify checks every member against it\n"
+                          "pack --beside records a FILE that ships beside the package (by its own name) in the\n"
+                          "list as well; verify checks such a line against the file beside the package\n";
 
 int usage(const std::string& problem) {
     if (!problem.empty()) {
@@ -51,12 +53,15 @@ struct Command {
     bool compress;
     bool chunkSize;
     bool entrySize;
+    bool beside;
 };
 
 const Command COMMANDS[] = {
-    {"create", 1, false, true, true}, {"add", 3, true, true, false},      {"pack", 2, true, true, false},
-    {"list", 1, false, false, false}, {"cat", 2, false, false, false},    {"extract", 2, false, false, false},
-    {"rm", 2, false, false, false},   {"defrag", 1, false, false, false}, {"verify", 1, false, false, false},
+    {"create", 1, false, true, true, false},   {"add", 3, true, true, false, false},
+    {"pack", 2, true, true, false, true},      {"list", 1, false, false, false, false},
+    {"cat", 2, false, false, false, false},    {"extract", 2, false, false, false, false},
+    {"rm", 2, false, false, false, false},     {"defrag", 1, false, false, false, false},
+    {"verify", 1, false, false, false, false},
 };
 
 } // namespace
@@ -87,6 +92,11 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         if (arg == "--compress" && command->compress) {
             options.compress = true;
+        } else if (arg == "--beside" && command->beside) {
+            if (i + 1 >= argc || std::string(argv[i + 1]).empty()) {
+                return usage("--beside needs a file");
+            }
+            options.beside.emplace_back(argv[++i]);
         } else if ((arg == "--chunk-size" && command->chunkSize) || (arg == "--entry-size" && command->entrySize)) {
             std::uint32_t value = 0;
             if (i + 1 >= argc || !parseNumber(argv[i + 1], value)) {

@@ -72,7 +72,15 @@ bool PackageDigests::parse(const std::string& text, std::string& problem) {
             m_lines.clear();
             return false;
         }
-        set(line.substr(DIGEST_DIGITS + 2), line.substr(0, DIGEST_DIGITS));
+        const std::string name = line.substr(DIGEST_DIGITS + 2);
+        // A second line for one member (however spelt) would replace the first unseen.
+        if (!find(name).empty()) {
+            problem = std::string(MEMBER_NAME) + " line " + std::to_string(lineNumber) + " names " + name +
+                      ", a member an earlier line names already";
+            m_lines.clear();
+            return false;
+        }
+        set(name, line.substr(0, DIGEST_DIGITS));
     }
     return true;
 }

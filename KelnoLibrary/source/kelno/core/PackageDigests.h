@@ -19,8 +19,8 @@ public:
     static constexpr const char* MEMBER_NAME = "SHA256SUMS";
 
     enum class Load { Read, Absent, Unreadable };
-    // Reads the package's list. Unreadable (problem says why) when the member does not read whole or
-    // a line is not a digest and a name.
+    // Reads the package's list. Unreadable (problem says why) when the member does not read whole, a
+    // line is not a digest and a name, or two lines name one member (however it is spelt).
     Load load(zp::IPackage& package, std::string& problem);
     bool parse(const std::string& text, std::string& problem);
     std::string text() const;

@@ -418,6 +418,30 @@ u32 Package::checkLayout() const {
     return checkLayoutLocked();
 }
 
+u32 checkNames(IPackage& package) {
+    auto* concrete = dynamic_cast<Package*>(&package);
+    return concrete == nullptr ? 0 : concrete->checkNames();
+}
+
+u32 Package::checkNames() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    u32 problems = 0;
+    for (u32 i = 0; i < entryCount() && i < m_filenames.size(); ++i) {
+        const FileEntry entry = getEntry(i);
+        const std::string& name = m_filenames[i];
+        if (isDeleted(entry) || name.size() >= MAX_FILENAME_LEN || stringHash(name) == entry.nameHash) {
+            continue;
+        }
+        const int found = getFileIndex(name.c_str());
+        report(m_packageFilename, name,
+               found < 0 ? std::string("does not answer to its name: a lookup of the name finds no member")
+                         : "does not answer to its name: a lookup of the name finds member " +
+                               memberName(static_cast<u32>(found)));
+        ++problems;
+    }
+    return problems;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Read side
 

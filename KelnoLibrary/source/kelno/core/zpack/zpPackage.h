@@ -27,6 +27,8 @@ public:
     bool valid() const { return m_stream != nullptr; }
     // See zp::checkLayout.
     u32 checkLayout() const;
+    // See zp::checkNames.
+    u32 checkNames() const;
 
     bool isReadOnly() const override;
     const char* packageFilename() const override;

@@ -85,6 +85,13 @@ std::shared_ptr<IPackage> openPackage(const char* filename, u32 flags = 0);
 // how many there are.
 u32 checkLayout(IPackage& package);
 
+// Checks that every live member of an open package answers to its own name: a lookup of the name
+// stored for it finds it, not another member or none. Lookups go by name hash alone, so a member
+// whose entry carries another name's hash stands in for that name while listed under its own.
+// Reports every such member; answers how many there are. A package opened without its names, and
+// names of MAX_FILENAME_LEN bytes (which may have been cut), are not checked.
+u32 checkNames(IPackage& package);
+
 // Where the library says why it refuses a package or a member: the package's path, the member's
 // name (empty when the problem is the package's own) and what is wrong. By default each report
 // is one log line; a tool may take them itself. An empty handler restores the default.
