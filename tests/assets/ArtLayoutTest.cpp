@@ -401,3 +401,17 @@ TEST_F(ArtLayoutTest, AFaceLaidOnARoundButtonStaysOnIt) {
         EXPECT_EQ(off, 0) << off << " of the face's " << drawn << " points stand off " << c.button;
     }
 }
+
+// The hint picture of the first build lesson (a spot tapped, the tower's button, the tower, then the
+// spot, its dust and the tower built) shows one kind of tower throughout: the one the button builds.
+TEST_F(ArtLayoutTest, TheBuildLessonsPictureBuildsTheTowerOfItsButton) {
+    const assetgen::FrameSpec* button = assetgen::findFrame(manifestWithGuide(), "guide_tower_plant1.png");
+    ASSERT_NE(button, nullptr);
+    ASSERT_EQ(button->painter, "tower_icon");
+    for (const char* tower : {"guide_plant.png", "guide_tower_plant2.png"}) {
+        const assetgen::FrameSpec* frame = assetgen::findFrame(manifestWithGuide(), tower);
+        ASSERT_NE(frame, nullptr) << tower;
+        ASSERT_EQ(frame->painter, "tower") << tower;
+        EXPECT_EQ(assetgen::arg(frame->args, "kind"), assetgen::arg(button->args, "type")) << tower;
+    }
+}
