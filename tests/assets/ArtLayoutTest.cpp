@@ -370,3 +370,48 @@ TEST_F(ArtLayoutTest, APriceWrittenOnAButtonReadsAgainstIt) {
         EXPECT_GE(contrast, LEAST_CONTRAST) << "the number's colour on the button's under it";
     }
 }
+
+// The words a screen lays on a round button stay on the button: the lottery's spin button carries
+// its spin, free and video faces (one at a time) over the wheel's middle.
+TEST_F(ArtLayoutTest, AFaceLaidOnARoundButtonStaysOnIt) {
+    struct Case {
+        const char* button;
+        const char* face;
+        float dx, dy; // the face's centre from the button's centre, y up as the screen places it
+    };
+    const Case cases[] = {
+        {"lottery_go.png", "lottery_go_font.png", 0, 25},
+        {"lottery_go.png", "lottery_free.png", 0, 0},
+        {"lottery_go.png", "WZ_miamfeichoujiang.png", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.face);
+        const Picture button = paintFrame(c.button), face = paintFrame(c.face);
+        const int left = static_cast<int>(button.width / 2.0f + c.dx - face.width / 2.0f),
+                  top = static_cast<int>(button.height / 2.0f - c.dy - face.height / 2.0f);
+        int drawn = 0, off = 0;
+        for (int y = 0; y < face.height; ++y)
+            for (int x = 0; x < face.width; ++x)
+                if (visible(face.at(x, y))) {
+                    ++drawn;
+                    if (!button.inside(left + x, top + y) || !visible(button.at(left + x, top + y)))
+                        ++off;
+                }
+        ASSERT_GT(drawn, 0);
+        EXPECT_EQ(off, 0) << off << " of the face's " << drawn << " points stand off " << c.button;
+    }
+}
+
+// The hint picture of the first build lesson (a spot tapped, the tower's button, the tower, then the
+// spot, its dust and the tower built) shows one kind of tower throughout: the one the button builds.
+TEST_F(ArtLayoutTest, TheBuildLessonsPictureBuildsTheTowerOfItsButton) {
+    const assetgen::FrameSpec* button = assetgen::findFrame(manifestWithGuide(), "guide_tower_plant1.png");
+    ASSERT_NE(button, nullptr);
+    ASSERT_EQ(button->painter, "tower_icon");
+    for (const char* tower : {"guide_plant.png", "guide_tower_plant2.png"}) {
+        const assetgen::FrameSpec* frame = assetgen::findFrame(manifestWithGuide(), tower);
+        ASSERT_NE(frame, nullptr) << tower;
+        ASSERT_EQ(frame->painter, "tower") << tower;
+        EXPECT_EQ(assetgen::arg(frame->args, "kind"), assetgen::arg(button->args, "type")) << tower;
+    }
+}

@@ -243,9 +243,9 @@ bool overlapping(const Rect& a, const Rect& b) {
 } // namespace
 
 // The time level's title bar: the gems and keys picked up, each symbol and count in its hole, and
-// the clock, three digits and seconds sign on their plate. With two-digit counts (a level's gift
-// boxes drop fewer than a hundred pickups) nothing covers anything else, and every count and digit
-// stands level with the middle of its hole or plate, at both widths.
+// the clock, three digits and seconds sign on their plate, and the plate's sheen. With two-digit
+// counts (a level's gift boxes drop fewer than a hundred pickups) nothing covers anything else, and
+// every count and digit stands level with the middle of its hole or plate, at both widths.
 TEST(HudFitTest, TheTimeLevelsCountersStandApartInTheirHolesAtBothWidths) {
     REQUIRE_BUNDLE();
     // A count or digit this far above or below its hole's middle no longer reads as standing in it.
@@ -292,6 +292,8 @@ TEST(HudFitTest, TheTimeLevelsCountersStandApartInTheirHolesAtBothWidths) {
             {"tens", tagged(GameLayer::CLOCK_DIGIT_TAG + 1), plate, "plate", true},
             {"units", tagged(GameLayer::CLOCK_DIGIT_TAG + 2), plate, "plate", true},
             {"seconds sign", sprite("game_reward_second.png"), plate, "plate", false},
+            // The plate's sheen keeps to its top, over none of the digits.
+            {"sheen", sprite("game_reward_t2.png"), plate, "plate", false},
             // The clock stands on the plate's left end.
             {"clock", tagged(GameLayer::CLOCK_TAG), Rect::ZERO, "", false},
         };
@@ -358,5 +360,59 @@ TEST(HudFitTest, TheUnhurtPrincessToastRestsClearOfTheTitleBarAtBothWidths) {
         EXPECT_LE(box.getMaxY(), barBottom) << "the toast " << describe(box) << ", the bar's bottom at " << barBottom;
         EXPECT_GE(box.getMinY(), 0.0f) << describe(box);
         toast->release();
+    }
+}
+
+// The foot bar's plates and what stands on them (the hero prices with their coins, the closed slots'
+// question marks, the king count) keep clear of the screen's bottom edge, which cuts the hero
+// buttons, at both widths; each number stands inside its plate.
+TEST(HudFitTest, TheFootBarsPlatesKeepClearOfTheScreensBottomEdgeAtBothWidths) {
+    REQUIRE_BUNDLE();
+    // Points between a plate's drawn edge and the screen's bottom, so that it does not read as cut.
+    constexpr float EDGE_CLEARANCE = 5;
+    for (const bool tablet : {false, true}) {
+        SCOPED_TRACE(tablet ? "tablet" : "phone");
+        auto runner = startOn(103, tablet);
+        ASSERT_NE(runner, nullptr);
+        Node* foot = runner->getLayer()->getChildByTag(GameLayer::FOOT_BAR_TAG);
+        ASSERT_NE(foot, nullptr);
+        Pictures pictures;
+        struct Plate {
+            std::string name;
+            Sprite* plate;
+            std::vector<Sprite*> marks; // pictures standing on it
+            Node* number;               // null on a closed slot
+        };
+        std::vector<Plate> plates;
+        for (int type = 11; type <= 15; ++type) {
+            Node* button = foot->getChildByTag(type);
+            ASSERT_NE(button, nullptr) << type;
+            auto* plate = dynamic_cast<Sprite*>(button->getChildByTag(1));
+            ASSERT_NE(plate, nullptr) << type;
+            Plate p{"hero " + std::to_string(type), plate, {}, button->getChildByTag(GameLayer::HERO_PRICE_LABEL_TAG)};
+            for (Node* mark : {button->getChildByTag(2), plate->getChildren().empty() ? nullptr : plate->getChildren().front()}) {
+                if (auto* sprite = dynamic_cast<Sprite*>(mark)) {
+                    p.marks.push_back(sprite);
+                }
+            }
+            EXPECT_FALSE(p.marks.empty()) << type << " shows neither a coin nor a question mark";
+            plates.push_back(p);
+        }
+        auto* kingPlate = dynamic_cast<Sprite*>(foot->getChildByTag(GameLayer::KING_BAR_TAG));
+        ASSERT_NE(kingPlate, nullptr);
+        plates.push_back({"king", kingPlate, {}, kingPlate->getChildByTag(GameLayer::KING_BAR_TAG)});
+        for (const Plate& p : plates) {
+            const Rect plate = drawnBox(p.plate, pictures);
+            EXPECT_GE(plate.getMinY(), EDGE_CLEARANCE) << p.name << "'s plate " << describe(plate);
+            for (Sprite* mark : p.marks) {
+                const Rect box = drawnBox(mark, pictures);
+                EXPECT_GE(box.getMinY(), EDGE_CLEARANCE) << p.name << "'s mark " << describe(box);
+            }
+            if (p.number != nullptr) {
+                const Rect number = fwtest::screenBox(p.number);
+                EXPECT_TRUE(number.getMinY() >= plate.getMinY() - 0.01f && number.getMaxY() <= plate.getMaxY() + 0.01f)
+                    << p.name << "'s number " << describe(number) << " on its plate " << describe(plate);
+            }
+        }
     }
 }

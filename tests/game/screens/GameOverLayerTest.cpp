@@ -14,6 +14,11 @@
 #include "ZyButton.h"
 #include "Zy_Utils.h"
 
+#include "framework/DrawnBox.h"
+
+#include "cocostudio/CocoStudio.h"
+
+#include <cmath>
 #include <cstdlib>
 
 USING_NS_CC;
@@ -329,6 +334,100 @@ TEST_F(GameOverLayerTest, ItsTextsAndPicturesDoNotRunIntoEachOther) {
             EXPECT_LE(detail->getBoundingBox().getMaxX(), GameOverLayer::TICK_PLACE.x - GameOverLayer::TICK_HALF_SIZE)
                 << row;
         }
+    }
+}
+
+// The result screen with the built resources: the star animation and the pictures as the player sees them.
+class GameOverLayerArtTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        useBuiltBundle();
+        runEmptyScene();
+    }
+    GameOverLayer* show(int level, int result) {
+        Zy_Utils::getInstance()->setCurLevel(level);
+        GameOverLayer* screen = GameOverLayer::create(result, "0");
+        Scene* resultScene = Scene::create();
+        resultScene->addChild(screen);
+        harness->runWithScene(resultScene);
+        runFrames(1);
+        return screen;
+    }
+};
+
+// Stars not won stand in their places as grey stars beside the ones won: once the stars have landed
+// each of the three places shows a star, whatever the count.
+TEST_F(GameOverLayerArtTest, EachOfTheThreeStarPlacesShowsAStarWonOrNot) {
+    // The star places' x in the animation, and how far a star may stand from it.
+    const float places[] = {-130, 0, 130};
+    constexpr float NEAR = 10;
+    for (int result : {1, 2, 4}) {
+        SCOPED_TRACE("result " + std::to_string(result));
+        GameOverLayer* screen = show(105, result);
+        runFor(3.0f);
+        cocostudio::Armature* stars = nullptr;
+        for (Node* child : screen->getChildren()) {
+            auto* armature = dynamic_cast<cocostudio::Armature*>(child);
+            if (armature != nullptr && armature->getAnimation()->getCurrentMovementID().find("_star") != std::string::npos) {
+                stars = armature;
+            }
+        }
+        ASSERT_NE(stars, nullptr);
+        for (float place : places) {
+            bool shown = false;
+            for (const auto& [name, bone] : stars->getBoneDic()) {
+                const bool displayed = bone->getDisplayManager()->getCurrentDisplayIndex() >= 0 &&
+                                       bone->getDisplayManager()->isVisible() && bone->getDisplayRenderNode() != nullptr;
+                shown = shown || (displayed && std::abs(bone->getWorldInfo()->x - place) <= NEAR);
+            }
+            EXPECT_TRUE(shown) << "nothing at the star place x " << place;
+        }
+    }
+}
+
+// The line of a hero who joins after a win (the reward pop-up's line under the hero) stands under
+// the goal rows and on the panel that holds them, on the edge of neither.
+TEST_F(GameOverLayerArtTest, TheLineOfAHeroWhoJoinsStandsUnderTheGoalRows) {
+    Zy_Utils::getInstance()->setIntegerForKey("k6", 0);
+    GameOverLayer* screen = show(101, 4);
+    runFor(3.0f);
+    auto* popup = dynamic_cast<LotteryTipLayer*>(screen->getChildByTag(GameOverLayer::TAG_HERO_POPUP));
+    ASSERT_NE(popup, nullptr);
+    runFor(0.5f);
+    Label* line = nullptr;
+    std::vector<Node*> open = {popup};
+    while (!open.empty() && line == nullptr) {
+        Node* node = open.back();
+        open.pop_back();
+        auto* label = dynamic_cast<Label*>(node);
+        line = label != nullptr && !label->getString().empty() ? label : nullptr;
+        for (Node* child : node->getChildren()) {
+            open.push_back(child);
+        }
+    }
+    ASSERT_NE(line, nullptr);
+    const Rect words = fwtest::screenBox(line);
+    fwtest::Pictures pictures;
+    // The panel's rim and a margin inside it.
+    constexpr float RIM = 8;
+    SpriteFrame* panelFrame = SpriteFrameCache::getInstance()->getSpriteFrameByName("gameover_frame1.png");
+    Sprite* panel = nullptr;
+    for (Node* child : screen->getChildren()) {
+        auto* sprite = dynamic_cast<Sprite*>(child);
+        panel = panel == nullptr && sprite != nullptr && sprite->isFrameDisplayed(panelFrame) ? sprite : panel;
+    }
+    ASSERT_NE(panel, nullptr);
+    const Rect board = fwtest::drawnBox(panel, pictures);
+    EXPECT_GE(words.getMinY() - board.getMinY(), RIM)
+        << "\"" << line->getString() << "\" " << fwtest::describe(words) << " on the panel " << fwtest::describe(board);
+    for (int row = 1; row <= 3; ++row) {
+        auto* goal = dynamic_cast<Sprite*>(screen->getChildByTag(GameOverLayer::TAG_GOAL_ROW + row));
+        ASSERT_NE(goal, nullptr) << row;
+        const Rect card = fwtest::drawnBox(goal, pictures);
+        EXPECT_LE(words.getMaxY(), card.getMinY())
+            << "\"" << line->getString() << "\" " << fwtest::describe(words) << ", goal row " << row << " "
+            << fwtest::describe(card);
     }
 }
 

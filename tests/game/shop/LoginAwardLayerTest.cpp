@@ -9,6 +9,8 @@
 #include "ZyButton.h"
 #include "Zy_Utils.h"
 
+#include "framework/DrawnBox.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -179,6 +181,32 @@ TEST_F(LoginAwardLayerTest, GemItemsArePicturedByTheirAmount) {
         }
         EXPECT_TRUE(pictured) << day << " " << frame;
     }
+}
+
+// The line under the claim button ("come back every day"), placed on the panel's bottom edge, shows
+// its words on the panel, clear of its rim.
+TEST_F(LoginAwardLayerTest, TheLineUnderTheClaimStandsOnThePanelClearOfItsRim) {
+    // The panel's rim and a margin inside it.
+    constexpr float RIM = 8;
+    save("k10", 0);
+    save("k11", today);
+    LoginAwardLayer* award = openAward();
+    runFor(1.0f);
+    Node* panel = award->getPanel();
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName("login_mess.png");
+    ASSERT_NE(frame, nullptr);
+    Sprite* line = nullptr;
+    for (Sprite* sprite : allOf<Sprite>(panel)) {
+        line = line != nullptr || !sprite->isFrameDisplayed(frame) ? line : sprite;
+    }
+    ASSERT_NE(line, nullptr);
+    fwtest::Pictures pictures;
+    const Rect words = fwtest::drawnBox(line, pictures), board = fwtest::screenBox(panel);
+    ASSERT_GT(words.size.width, 0);
+    EXPECT_GE(words.getMinY() - board.getMinY(), RIM) << "the words " << fwtest::describe(words) << " on the panel "
+                                                      << fwtest::describe(board);
+    EXPECT_GE(words.getMinX() - board.getMinX(), RIM);
+    EXPECT_GE(board.getMaxX() - words.getMaxX(), RIM);
 }
 
 } // namespace

@@ -335,4 +335,47 @@ TEST_F(TimeLimitGiftLayerTest, TheLineUnderTheTitleKeepsClearOfItsRibbon) {
     }
 }
 
+// The line under the title and, beside it, the claims left today ("twice a day", or "left today"
+// and the number) keep their words apart, in the level choice's layout and the pause menu's.
+TEST_F(TimeLimitGiftLayerTest, TheLineUnderTheTitleAndTheClaimsLeftKeepApart) {
+    // Points between the two, so that they read as two texts.
+    constexpr float CLEARANCE = 12;
+    setVideoReady("king_gift");
+    setVideoReady("pricess_gift");
+    for (int left : {2, 1}) {
+        save("k364", left);
+        save("k365", left);
+        for (int kind : {0, 2, 5, 7}) {
+            SCOPED_TRACE("kind " + std::to_string(kind) + ", " + std::to_string(left) + " left");
+            TimeLimitGiftLayer* dialog = openKind(kind);
+            ASSERT_EQ(dialog->getRemainingCount(), left);
+            fwtest::Pictures pictures;
+            // The drawn box of the dialog's pictures loaded from a file of that name.
+            auto drawnOf = [&](const std::string& name) {
+                Rect joined;
+                for (Sprite* sprite : allOf<Sprite>(dialog)) {
+                    const std::string& path = sprite->getTexture() != nullptr ? sprite->getTexture()->getPath() : "";
+                    if (path.size() >= name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0) {
+                        const Rect box = fwtest::drawnBox(sprite, pictures);
+                        joined = joined.size.equals(Size::ZERO) ? box : joined.unionWithRect(box);
+                    }
+                }
+                return joined;
+            };
+            const Rect line = drawnOf("wz_gkspdlb.png");
+            Rect claims = drawnOf(left == 2 ? "wz_1tian2ci.png" : "wz_sycs_1.png");
+            ASSERT_GT(line.size.width, 0);
+            ASSERT_GT(claims.size.width, 0);
+            for (Label* label : allOf<Label>(dialog)) {
+                if (label->getString() == std::to_string(left)) {
+                    claims = claims.unionWithRect(fwtest::screenBox(label));
+                }
+            }
+            EXPECT_GE(claims.getMinX() - line.getMaxX(), CLEARANCE)
+                << "the line " << fwtest::describe(line) << ", the claims " << fwtest::describe(claims);
+            dialog->removeFromParent();
+        }
+    }
+}
+
 } // namespace

@@ -146,7 +146,8 @@ void drawSeal(Canvas& c, double x, double y, double r) {
 
 // Words alone: a caption on nothing, a ribbon, a plate or a tag; "align=left" starts each line at
 // the left edge (text pictures of the tutorial). "seal=1" adds a seal with a tick at the left end, a
-// mark that reads as a stamp and not as a button (the words then go where "textx" says).
+// mark that reads as a stamp and not as a button (the words then go where "textx" says). "icon" puts a
+// symbol over the words.
 void caption(Canvas& c, const Args& a) {
     const std::string bg = arg(a, "bg", "none");
     const Rgb color = colorArg(a, "color", 0xffffff), edge = colorArg(a, "edge", 0x2b1d14);
@@ -175,6 +176,14 @@ void caption(Canvas& c, const Args& a) {
     if (std::sscanf(arg(a, "textx").c_str(), "%lf,%lf", &x0, &x1) == 2) {
         // The words in a part of the picture ("textx=X0,X1"), the rest left clear for the screen.
         fittedText(c, text, (x0 + x1) / 2, H(c) / 2, x1 - x0, H(c) - 2 * padY, size, color, edge);
+        return;
+    }
+    if (a.count("icon")) {
+        // A symbol at the top ("iconsize" across, half the height unless given), the words under it.
+        const double iconSize = argNumber(a, "iconsize", H(c) * 0.5);
+        drawIcon(c, arg(a, "icon"), W(c) / 2, padY + iconSize / 2, iconSize);
+        const double top = padY + iconSize + 2;
+        fittedText(c, text, W(c) / 2, (top + H(c) - padY) / 2, W(c) - 2 * padX, H(c) - padY - top, size, color, edge);
         return;
     }
     if (a.count("pitch")) {
