@@ -200,6 +200,8 @@ TEST_F(GameOverLayerTest, ThePackAWinOffersOpensOnlyWithAClaimLeft) {
         utils()->setIntegerForKey("k364", claims);
         utils()->setIntegerForKey("k370", 25);
         GameOverLayer* screen = show(103, 3);
+        // The level the offer is made for (the win has moved the current level on).
+        utils()->setCurLevel(103);
         screen->showGiftOffer();
         const TimeLimitGiftLayer* pack = fwtest::findChild<TimeLimitGiftLayer>(screen);
         ASSERT_EQ(pack != nullptr, claims > 0) << claims << " claims left";
