@@ -67,17 +67,19 @@ std::string adConfigReply() {
 // closes the banner or the interstitial), Download a download link. As a banner it paints only a
 // card at the right end of the frame the game gives it, no wider than the frame's share past
 // AD_PAGE_CLEAR_LEFT: the rest of the frame shows the game, and the game's buttons there take their
-// taps. Its text scales down until every word of it shows, from a 300 x 35 banner to the whole
-// screen. As the interstitial it fills the screen.
+// taps. Its text is as large as lets every word of it show (the buttons below the text where the
+// frame is tall enough), from a 300 x 35 banner to the whole screen. As the interstitial it fills
+// the screen.
 const char* const AD_PAGE = R"PAGE(<!DOCTYPE html><html><head><meta charset="utf-8"><style>
 html, body { margin: 0; width: 100%; height: 100%; overflow: hidden; }
 body { display: flex; align-items: center; justify-content: flex-end; font-family: sans-serif; }
 body.plaque { justify-content: center; background: #1b4332; }
-#ad { box-sizing: border-box; display: flex; align-items: center; gap: 0.5em; padding: 0.2em 0.5em;
+#ad { box-sizing: border-box; display: flex; flex-wrap: wrap; align-items: center; justify-content: flex-end;
+      gap: 0.2em 0.5em; padding: 0.2em 0.5em;
       max-width: %WIDE%%; max-height: 100%; overflow: hidden; border-radius: 0.4em;
       background: #2d6a4f; color: #fff; font-size: 16px; line-height: 1.2; }
 body.plaque #ad { max-width: 100%; }
-#label { flex: 0 1 auto; min-width: 0; }
+#label { flex: 1 1 auto; min-width: 0; }
 .line { white-space: nowrap; overflow: hidden; text-overflow: ellipsis; }
 #kind { font-weight: bold; }
 #facts { font-size: 0.8em; }
