@@ -117,8 +117,8 @@ bool readBoxes(const std::string& message, std::vector<GdkRectangle>& boxes) {
         }
         GdkRectangle box{};
         char tail = 0;
-        if (std::sscanf(message.substr(at, end - at).c_str(), "%d,%d,%d,%d%c", &box.x, &box.y, &box.width,
-                        &box.height, &tail) != 4 ||
+        if (std::sscanf(message.substr(at, end - at).c_str(), "%d,%d,%d,%d%c", &box.x, &box.y, &box.width, &box.height,
+                        &tail) != 4 ||
             box.width <= 0 || box.height <= 0) {
             boxes.clear();
             return false;

@@ -752,7 +752,8 @@ public:
                              return TRUE;
                          }),
                          nullptr);
-        g_signal_connect(m_window, "button-press-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer data) -> gboolean {
+        g_signal_connect(m_window, "button-press-event",
+                         G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer data) -> gboolean {
                              ++*static_cast<int*>(data);
                              return TRUE;
                          }),
@@ -790,8 +791,8 @@ TEST_F(WebViewTest, TheLocalServersBannerShowsWholeAndLeavesTheRestOfItsFrameToT
             page = pageView("/ads/page.html");
             return page != nullptr && banner->getWebView()->getAlpha() > 0 && !banner->getWebView()->isLoading();
         }));
-        ASSERT_TRUE(runUntil([&]() { return evaluate(page, "document.getElementById('kind').textContent") ==
-                                            "Local ad: banner"; }));
+        ASSERT_TRUE(runUntil(
+            [&]() { return evaluate(page, "document.getElementById('kind').textContent") == "Local ad: banner"; }));
         const nlohmann::json measured = nlohmann::json::parse(evaluate(page, R"((function () {
           function box(element) {
             var r = element.getBoundingClientRect();
@@ -868,8 +869,8 @@ TEST_F(WebViewTest, AFullScreenPageStandsAboveTheBanner) {
     });
     // A banner that paints its whole frame.
     local.http().route("/green.html", [](const RecordedRequest&) {
-        return Reply{200, "<html><body style=\"background: #2d6a4f\">banner</body></html>",
-                     {{"Content-Type", "text/html"}}};
+        return Reply{
+            200, "<html><body style=\"background: #2d6a4f\">banner</body></html>", {{"Content-Type", "text/html"}}};
     });
     const cocos2d::Size screen = kelno::view::ViewHost::getScreenSize();
     const int inside = static_cast<int>(screen.height) - 40; // over the notice page's web view
