@@ -834,9 +834,13 @@ TEST_F(WebViewTest, TheLocalServersBannerShowsWholeAndLeavesTheRestOfItsFrameToT
         // The clear part of the frame shows the game, which takes the tap there; the card is the page's.
         const int clearX = 10 + static_cast<int>(kelnoserver::AD_PAGE_CLEAR_LEFT * frame.width / 2);
         const int middleY = 10 + static_cast<int>(frame.height / 2);
-        EXPECT_TRUE(runUntil([&]() { return screenColour(clearX, middleY) == GameWindowStandIn::COLOUR; }))
-            << std::hex << screenColour(clearX, middleY);
-        EXPECT_EQ(screenColour(10 + static_cast<int>(card[0].get<float>()) + 2, middleY), CARD_GREEN);
+        const int cardX = 10 + static_cast<int>(card[0].get<float>()) + 2;
+        // Once the view has taken the shape of the page as measured (it follows the page's changes).
+        EXPECT_TRUE(runUntil([&]() {
+            return screenColour(clearX, middleY) == GameWindowStandIn::COLOUR &&
+                   screenColour(cardX, middleY) == CARD_GREEN;
+        })) << std::hex
+            << screenColour(clearX, middleY) << " " << screenColour(cardX, middleY);
         const int pressed = game.presses;
         tap(static_cast<float>(clearX), static_cast<float>(middleY));
         EXPECT_TRUE(runUntil([&]() { return game.presses > pressed; })) << "the game under the banner took no tap";
