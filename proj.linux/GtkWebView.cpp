@@ -46,6 +46,89 @@ const char* const BRIDGE_SCRIPT = R"((function () {
   window.addEventListener("error", function (e) { post("__exception", e.message); });
 })();)";
 
+// Where the page paints, told to the game whenever it may have changed: the boxes of elements that
+// draw a background, a border or a shadow, of pictures, frames, form controls, links and elements
+// that take clicks, and the lines of text, in the view's pixels (from its top left), as
+// "x,y,w,h;..." ("all" for a page that paints its whole view). Run in the main frame of every page.
+const char* const CONTENT_SCRIPT = R"((function () {
+  var handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.kelno_content;
+  if (!handler) { return; }
+  var TAKES_INPUT = "a[href], area, button, input, select, textarea, label, iframe, embed, object, img, video," +
+                    " canvas, svg, [onclick], [role=button]";
+  var last = null, pending = false;
+  function seen(colour) { return colour && colour !== "transparent" && !/^rgba\(.*,\s*0\)$/.test(colour); }
+  function paints(style) {
+    if (style.backgroundImage !== "none" || seen(style.backgroundColor) || style.boxShadow !== "none") { return true; }
+    return ["Top", "Right", "Bottom", "Left"].some(function (side) {
+      return parseFloat(style["border" + side + "Width"]) > 0 && style["border" + side + "Style"] !== "none" &&
+             seen(style["border" + side + "Color"]);
+    });
+  }
+  function measure() {
+    pending = false;
+    var width = innerWidth, height = innerHeight, boxes = [], whole = false;
+    function add(r) {
+      var x0 = Math.max(0, Math.floor(r.left)), y0 = Math.max(0, Math.floor(r.top));
+      var x1 = Math.min(width, Math.ceil(r.right)), y1 = Math.min(height, Math.ceil(r.bottom));
+      if (x1 > x0 && y1 > y0) { boxes.push(x0 + "," + y0 + "," + (x1 - x0) + "," + (y1 - y0)); }
+    }
+    var root = document.documentElement, body = document.body;
+    [root, body].forEach(function (element) { if (element && paints(getComputedStyle(element))) { whole = true; } });
+    if (!whole && root) {
+      var all = root.querySelectorAll("body *");
+      for (var i = 0; i < all.length && boxes.length <= 400; ++i) {
+        var style = getComputedStyle(all[i]);
+        if (style.visibility === "visible" && (paints(style) || all[i].matches(TAKES_INPUT))) {
+          Array.prototype.forEach.call(all[i].getClientRects(), add);
+        }
+      }
+      var walker = document.createTreeWalker(body || root, NodeFilter.SHOW_TEXT), range = document.createRange();
+      for (var text = walker.nextNode(); text && boxes.length <= 400; text = walker.nextNode()) {
+        var parent = text.parentElement;
+        if (/\S/.test(text.data) && parent && getComputedStyle(parent).visibility === "visible") {
+          range.selectNodeContents(text);
+          Array.prototype.forEach.call(range.getClientRects(), add);
+        }
+      }
+    }
+    var message = whole || boxes.length > 400 ? "all" : boxes.join(";");
+    if (message !== last) { last = message; handler.postMessage(message); }
+  }
+  function soon() { if (!pending) { pending = true; setTimeout(measure, 0); } }
+  new MutationObserver(soon).observe(document, {subtree: true, childList: true, attributes: true, characterData: true});
+  addEventListener("resize", soon);
+  addEventListener("load", soon);
+  document.addEventListener("DOMContentLoaded", soon);
+  if (document.fonts) { document.fonts.ready.then(soon); }
+  soon();
+})();)";
+
+// The boxes of a content message ("x,y,w,h;..."); false for "all" or a message that does not read.
+bool readBoxes(const std::string& message, std::vector<GdkRectangle>& boxes) {
+    boxes.clear();
+    if (message == "all") {
+        return false;
+    }
+    std::size_t at = 0;
+    while (at < message.size()) {
+        std::size_t end = message.find(';', at);
+        if (end == std::string::npos) {
+            end = message.size();
+        }
+        GdkRectangle box{};
+        char tail = 0;
+        if (std::sscanf(message.substr(at, end - at).c_str(), "%d,%d,%d,%d%c", &box.x, &box.y, &box.width, &box.height,
+                        &tail) != 4 ||
+            box.width <= 0 || box.height <= 0) {
+            boxes.clear();
+            return false;
+        }
+        boxes.push_back(box);
+        at = end + 1;
+    }
+    return true;
+}
+
 // A UTF-8 text as a JavaScript string literal.
 std::string quote(const std::string& text) {
     std::string out = "\"";
@@ -132,6 +215,13 @@ public:
         webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
         g_signal_connect(m_content, "script-message-received::bd_ops_bt", G_CALLBACK(onScriptMessage), this);
         webkit_user_content_manager_register_script_message_handler(m_content, "bd_ops_bt");
+        g_signal_connect(m_content, "script-message-received::kelno_content", G_CALLBACK(onContentMessage), this);
+        webkit_user_content_manager_register_script_message_handler(m_content, "kelno_content");
+        WebKitUserScript* measuring =
+            webkit_user_script_new(CONTENT_SCRIPT, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                   WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END, nullptr, nullptr);
+        webkit_user_content_manager_add_script(m_content, measuring);
+        webkit_user_script_unref(measuring);
         g_signal_connect(m_view, "load-changed", G_CALLBACK(onLoadChanged), this);
         g_signal_connect(m_view, "load-failed", G_CALLBACK(onLoadFailed), this);
         g_signal_connect(m_view, "decide-policy", G_CALLBACK(onDecidePolicy), this);
@@ -149,6 +239,7 @@ public:
         g_signal_handlers_disconnect_by_data(m_content, this);
         g_signal_handlers_disconnect_by_data(m_view, this);
         webkit_user_content_manager_unregister_script_message_handler(m_content, "bd_ops_bt");
+        webkit_user_content_manager_unregister_script_message_handler(m_content, "kelno_content");
         gtk_widget_destroy(m_window);
         g_object_unref(m_view);
         // The views a covering page hid come back.
@@ -234,6 +325,7 @@ public:
 
     void coverOtherViews() override {
         m_covering = true;
+        standWhole();
         restackViews();
     }
 
@@ -280,6 +372,39 @@ public:
     }
 
 private:
+    // An ad's view stands only where its page paints: the game shows through the rest and takes the
+    // taps there (the window's shape, so without a compositor too). A page over the whole screen
+    // stands whole.
+    static void onContentMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
+        auto* self = static_cast<GtkWebView*>(data);
+        JSCValue* message = webkit_javascript_result_get_js_value(result);
+        if (self->m_covering || !jsc_value_is_string(message)) {
+            return;
+        }
+        char* chars = jsc_value_to_string(message);
+        std::vector<GdkRectangle> boxes;
+        const bool shaped = readBoxes(chars != nullptr ? chars : "", boxes);
+        g_free(chars);
+        if (!shaped) {
+            self->standWhole();
+            return;
+        }
+        cairo_region_t* region = cairo_region_create();
+        for (const GdkRectangle& box : boxes) {
+            cairo_region_union_rectangle(region, &box);
+        }
+        gtk_widget_shape_combine_region(self->m_window, region);
+        cairo_region_destroy(region);
+        self->m_shaped = true;
+    }
+
+    void standWhole() {
+        if (m_shaped) {
+            gtk_widget_shape_combine_region(m_window, nullptr);
+            m_shaped = false;
+        }
+    }
+
     void evaluate(const std::string& script) {
         webkit_web_view_evaluate_javascript(m_view, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
     }
@@ -460,6 +585,8 @@ private:
     // Pages of other sites are refused; a view without a bridge may follow them instead.
     bool m_keepsToSite = true;
     bool m_covering = false;
+    // The window stands only where its page paints.
+    bool m_shaped = false;
     bool m_loading = false;
     // A load has started and the delegate has not heard of it yet.
     bool m_startPending = false;

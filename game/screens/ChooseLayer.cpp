@@ -640,7 +640,7 @@ void ChooseLayer::showGiftOffer() {
     } else if (utils()->getGiftId(3) >= 1) {
         gift = utils()->createGiftLayer(3);
     }
-    if (gift != nullptr) {
+    if (gift != nullptr && TimeLimitGiftLayer::mayOpenByItself(gift)) {
         addDialog(gift);
         screens::playSound(WINDOW_SOUND);
     }

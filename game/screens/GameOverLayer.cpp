@@ -550,7 +550,7 @@ void GameOverLayer::showGiftOffer() {
             dialog = utils()->createGiftLayer(GIFT_POSITION);
         }
     }
-    if (dialog != nullptr) {
+    if (dialog != nullptr && TimeLimitGiftLayer::mayOpenByItself(dialog)) {
         addChild(dialog, GIFT_Z);
     }
 }

@@ -244,6 +244,20 @@ bool TimeLimitGiftLayer::init(int kind) {
     return true;
 }
 
+bool TimeLimitGiftLayer::hasNoClaimLeft() const {
+    const Pack* pack = packOf(m_kind);
+    return pack != nullptr && pack->counterKey != nullptr && m_remaining < 1;
+}
+
+bool TimeLimitGiftLayer::mayOpenByItself(const Node* offer) {
+    const auto* pack = dynamic_cast<const TimeLimitGiftLayer*>(offer);
+    if (pack != nullptr && pack->hasNoClaimLeft()) {
+        kelno::logTag("Shop", "pack %d has no claim left today: it opens only when asked for", pack->getKind());
+        return false;
+    }
+    return true;
+}
+
 bool TimeLimitGiftLayer::readItems(const Pack& pack, const GameConfigInfo& config) {
     if (pack.configList == 12) {
         m_newPlayerItems = sixEntries(config.list12, 12);

@@ -48,6 +48,12 @@ public:
     int getKind() const { return m_kind; }
     ZyButton* getFreeButton() const { return m_freeButton; }
     int getRemainingCount() const { return m_remaining; }
+    // A pack claimed a few times a day whose claims are used up today (or the day's videos): it
+    // has nothing to give until tomorrow.
+    bool hasNoClaimLeft() const;
+    // Whether an offer made for a screen may open without the player asking for it: not a pack
+    // with nothing to give (it still opens from its own button).
+    static bool mayOpenByItself(const cocos2d::Node* offer);
 
     struct Pack;
 

@@ -737,12 +737,50 @@ const BannerFrame BANNER_FRAMES[] = {
     {"level choice, 960 x 640 tablet", 288, 64},
 };
 
-// The local server's ad page fits each frame the game gives the banner: its Close and Download
-// buttons lie whole inside the view and nothing runs past its edges. The player's tap on Close
-// closes the banner.
-TEST_F(WebViewTest, TheLocalServersBannerFitsItsFrameAndItsCloseClosesIt) {
+// The game's window under the web views, as on the desktop: one colour all over, and it counts the
+// presses that reach it.
+class GameWindowStandIn {
+public:
+    static constexpr unsigned COLOUR = 0x8040c0;
+    GameWindowStandIn() {
+        m_window = gtk_window_new(GTK_WINDOW_POPUP);
+        gtk_widget_set_app_paintable(m_window, TRUE);
+        gtk_widget_add_events(m_window, GDK_BUTTON_PRESS_MASK);
+        g_signal_connect(m_window, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t* cairo, gpointer) -> gboolean {
+                             cairo_set_source_rgb(cairo, 0x80 / 255.0, 0x40 / 255.0, 0xc0 / 255.0);
+                             cairo_paint(cairo);
+                             return TRUE;
+                         }),
+                         nullptr);
+        g_signal_connect(m_window, "button-press-event",
+                         G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer data) -> gboolean {
+                             ++*static_cast<int*>(data);
+                             return TRUE;
+                         }),
+                         &presses);
+        gtk_widget_set_size_request(m_window, 1280, 1024);
+        gtk_window_move(GTK_WINDOW(m_window), 0, 0);
+        gtk_widget_show(m_window);
+    }
+    ~GameWindowStandIn() { gtk_widget_destroy(m_window); }
+    GameWindowStandIn(const GameWindowStandIn&) = delete;
+    GameWindowStandIn& operator=(const GameWindowStandIn&) = delete;
+    int presses = 0;
+
+private:
+    GtkWidget* m_window;
+};
+
+// The local server's ad page in each frame the game gives the banner: a card at the right end of the
+// frame whose every word shows (nothing cut, nothing past the frame's edges), with its Close and
+// Download buttons whole inside it. Through the rest of the frame, where the level choice has its
+// pig-coin pack, the game shows and takes the player's taps. The player's tap on Close closes the
+// banner.
+TEST_F(WebViewTest, TheLocalServersBannerShowsWholeAndLeavesTheRestOfItsFrameToTheGame) {
     kelnoserver::KelnoServer local(0, 0);
+    GameWindowStandIn game;
     const std::string address = local.base() + "/ads/page.html";
+    constexpr unsigned CARD_GREEN = 0x2d6a4f;
     for (const BannerFrame& frame : BANNER_FRAMES) {
         SCOPED_TRACE(frame.screen);
         auto* banner = kelno::ad::VBBannerSingleton::shared();
@@ -753,27 +791,62 @@ TEST_F(WebViewTest, TheLocalServersBannerFitsItsFrameAndItsCloseClosesIt) {
             page = pageView("/ads/page.html");
             return page != nullptr && banner->getWebView()->getAlpha() > 0 && !banner->getWebView()->isLoading();
         }));
+        ASSERT_TRUE(runUntil(
+            [&]() { return evaluate(page, "document.getElementById('kind').textContent") == "Local ad: banner"; }));
         const nlohmann::json measured = nlohmann::json::parse(evaluate(page, R"((function () {
-          var inside = {};
-          ["close", "download"].forEach(function (id) {
-            var box = document.getElementById(id).getBoundingClientRect();
-            inside[id] = [box.left, box.top, box.right, box.bottom];
+          function box(element) {
+            var r = element.getBoundingClientRect();
+            return [r.left, r.top, r.right, r.bottom];
+          }
+          var lines = [].map.call(document.querySelectorAll(".line"), function (line) {
+            return {text: line.textContent, width: line.scrollWidth, shown: line.clientWidth};
           });
           var root = document.documentElement;
           return JSON.stringify({width: innerWidth, height: innerHeight, contentWidth: root.scrollWidth,
-                                 contentHeight: root.scrollHeight, buttons: inside});
+                                 contentHeight: root.scrollHeight, card: box(document.getElementById("ad")),
+                                 close: box(document.getElementById("close")),
+                                 download: box(document.getElementById("download")), lines: lines});
         })())"));
         EXPECT_EQ(measured["width"], frame.width);
         EXPECT_EQ(measured["height"], frame.height);
         EXPECT_LE(measured["contentWidth"].get<float>(), frame.width);
         EXPECT_LE(measured["contentHeight"].get<float>(), frame.height);
-        for (const auto& [name, box] : measured["buttons"].items()) {
-            EXPECT_GE(box[0].get<float>(), 0) << name;
-            EXPECT_GE(box[1].get<float>(), 0) << name;
-            EXPECT_LE(box[2].get<float>(), frame.width) << name;
-            EXPECT_LE(box[3].get<float>(), frame.height) << name;
+        const auto& card = measured["card"];
+        EXPECT_GE(card[0].get<float>(), kelnoserver::AD_PAGE_CLEAR_LEFT * frame.width - 0.5f);
+        EXPECT_GE(card[1].get<float>(), 0);
+        EXPECT_LE(card[2].get<float>(), frame.width);
+        EXPECT_LE(card[3].get<float>(), frame.height);
+        for (const char* name : {"close", "download"}) {
+            const auto& button = measured[name];
+            EXPECT_GE(button[0].get<float>(), card[0].get<float>()) << name;
+            EXPECT_GE(button[1].get<float>(), card[1].get<float>()) << name;
+            EXPECT_LE(button[2].get<float>(), card[2].get<float>()) << name;
+            EXPECT_LE(button[3].get<float>(), card[3].get<float>()) << name;
         }
-        const auto& close = measured["buttons"]["close"];
+        ASSERT_EQ(measured["lines"].size(), 2u);
+        EXPECT_EQ(measured["lines"][0]["text"], "Local ad: banner");
+        // The package's name and the screen's size in pixels, "W×H".
+        EXPECT_NE(measured["lines"][1]["text"].get<std::string>().find("\u00d7"), std::string::npos);
+        for (const auto& line : measured["lines"]) {
+            EXPECT_LE(line["width"].get<float>(), line["shown"].get<float>()) << line["text"] << " is cut";
+        }
+
+        // The clear part of the frame shows the game, which takes the tap there; the card is the page's.
+        const int clearX = 10 + static_cast<int>(kelnoserver::AD_PAGE_CLEAR_LEFT * frame.width / 2);
+        const int middleY = 10 + static_cast<int>(frame.height / 2);
+        const int cardX = 10 + static_cast<int>(card[0].get<float>()) + 2;
+        // Once the view has taken the shape of the page as measured (it follows the page's changes).
+        EXPECT_TRUE(runUntil([&]() {
+            return screenColour(clearX, middleY) == GameWindowStandIn::COLOUR &&
+                   screenColour(cardX, middleY) == CARD_GREEN;
+        })) << std::hex
+            << screenColour(clearX, middleY) << " " << screenColour(cardX, middleY);
+        const int pressed = game.presses;
+        tap(static_cast<float>(clearX), static_cast<float>(middleY));
+        EXPECT_TRUE(runUntil([&]() { return game.presses > pressed; })) << "the game under the banner took no tap";
+        EXPECT_NE(banner->getWebView(), nullptr);
+
+        const auto& close = measured["close"];
         tap(10 + (close[0].get<float>() + close[2].get<float>()) / 2,
             10 + (close[1].get<float>() + close[3].get<float>()) / 2);
         ASSERT_TRUE(runUntil([&]() { return banner->getWebView() == nullptr; }));
@@ -795,8 +868,13 @@ TEST_F(WebViewTest, AFullScreenPageStandsAboveTheBanner) {
         while (!noticeOpen) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        const std::string target = "/ads/page.html";
+        const std::string target = "/green.html";
         return Reply{302, "", {{"Location", local.base() + target}}};
+    });
+    // A banner that paints its whole frame.
+    local.http().route("/green.html", [](const RecordedRequest&) {
+        return Reply{
+            200, "<html><body style=\"background: #2d6a4f\">banner</body></html>", {{"Content-Type", "text/html"}}};
     });
     const cocos2d::Size screen = kelno::view::ViewHost::getScreenSize();
     const int inside = static_cast<int>(screen.height) - 40; // over the notice page's web view
@@ -817,7 +895,7 @@ TEST_F(WebViewTest, AFullScreenPageStandsAboveTheBanner) {
             kelno::web::UIWebViewController::push("【公告】", local.base() + "/pages/notice.html")->getTitle();
         noticeOpen = true;
         if (!bannerFirst) {
-            openBanner("/ads/page.html");
+            openBanner("/green.html");
         }
         // The page's own frame keeps its title; the page inside it is in the game's language.
         EXPECT_EQ(title, "【公告】");

@@ -230,7 +230,41 @@ TEST_F(AdPlatformTest, UnityReportsOnTheLastRememberedItem) {
     EXPECT_EQ(resultItems[0], successor);
 }
 
-TEST_F(AdPlatformTest, VungleSucceedsWhenItsAdClosesAndChanceAsksAgainWithItsFirstPlacement) {
+// Every video network rewards a video watched to its end and nothing for one closed before it: the
+// open's callback gets 0 only after the countdown ran out, 1 after the panel's close.
+TEST_F(AdPlatformTest, AVideoClosedBeforeItsEndIsRewardedOnNoNetwork) {
+    const char* const agents[] = {"unity", "chance", "vungle"};
+    std::string sources;
+    std::string positions;
+    for (const char* agent : agents) {
+        sources += source(agent, placement("video", std::string(agent) + "-v"));
+        positions += position(std::string("v-") + agent, "video", agent);
+    }
+    start(configOf(sources, positions));
+    for (const char* agent : agents) {
+        for (const bool watched : {false, true}) {
+            SCOPED_TRACE(std::string(agent) + (watched ? " watched to its end" : " closed early"));
+            results.clear();
+            harness->runFrames(4);
+            manager()->runWatchdogPass();
+            openVideo(std::string("v-") + agent);
+            const auto panels = ViewHost::findViews("video", agent);
+            ASSERT_EQ(panels.size(), 1u);
+            harness->runFor(1.0f);
+            if (watched) {
+                harness->runFor(SimulatedAdNetwork::get(agent)->getSettings().videoSeconds);
+            } else {
+                panels[0]->press("close");
+            }
+            harness->runFrames(4);
+            EXPECT_TRUE(ViewHost::findViews("video").empty());
+            ASSERT_EQ(results.size(), 1u);
+            EXPECT_EQ(results[0].second, watched ? 0 : 1);
+        }
+    }
+}
+
+TEST_F(AdPlatformTest, ChanceAsksAgainWithItsFirstPlacement) {
     start(configOf(source("vungle", placement("video", "vv")) +
                        source("chance", placement("video", "c1") + placement("video", "c2")),
                    position("v", "video", "vungle") + position("c", "video", "chance")));
@@ -240,9 +274,7 @@ TEST_F(AdPlatformTest, VungleSucceedsWhenItsAdClosesAndChanceAsksAgainWithItsFir
     openVideo("v");
     // Playing: shown at once.
     EXPECT_EQ(opened("v")->getStatus(), ADSourceItem::STATUS_SHOWN);
-    // Closed early: Vungle reports success whatever was watched.
-    harness->runFor(1.0f);
-    SimulatedAdNetwork::get("vungle")->finishVideo(false);
+    SimulatedAdNetwork::get("vungle")->finishVideo(true);
     harness->runFrames(4);
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0].second, 0);

@@ -64,26 +64,59 @@ std::string adConfigReply() {
 
 // The maker's ad page, for the banner and the interstitial alike: it reads its params through the
 // bridge, shows them, and answers the game's resume and showPage; Close is the page's goBack (it
-// closes the banner or the interstitial), Download a download link. It fits the frame the game gives
-// it, from a 300 x 35 banner to the whole screen: one line whose text scales with the frame and
-// whose label gives way (cut with an ellipsis) to the buttons.
+// closes the banner or the interstitial), Download a download link. As a banner it paints only a
+// card at the right end of the frame the game gives it, no wider than the frame's share past
+// AD_PAGE_CLEAR_LEFT: the rest of the frame shows the game, and the game's buttons there take their
+// taps. Its text is as large as lets every word of it show (the buttons below the text where the
+// frame is tall enough), from a 300 x 35 banner to the whole screen. As the interstitial it fills
+// the screen.
 const char* const AD_PAGE = R"PAGE(<!DOCTYPE html><html><head><meta charset="utf-8"><style>
 html, body { margin: 0; width: 100%; height: 100%; overflow: hidden; }
-body { box-sizing: border-box; display: flex; align-items: center; gap: 0.5em; padding: 0 0.5em;
-       font: min(34vh, 4vw, 24px) / 1.2 sans-serif; background: #2d6a4f; color: #fff; }
-#label { flex: 1 1 auto; min-width: 0; white-space: nowrap; overflow: hidden; text-overflow: ellipsis; }
+body { display: flex; align-items: center; justify-content: flex-end; font-family: sans-serif; }
+body.plaque { justify-content: center; background: #1b4332; }
+#ad { box-sizing: border-box; display: flex; flex-wrap: wrap; align-items: center; justify-content: flex-end;
+      gap: 0.2em 0.5em; padding: 0.2em 0.5em;
+      max-width: %WIDE%%; max-height: 100%; overflow: hidden; border-radius: 0.4em;
+      background: #2d6a4f; color: #fff; font-size: 16px; line-height: 1.2; }
+body.plaque #ad { max-width: 100%; }
+#label { flex: 1 1 auto; min-width: 0; }
+.line { white-space: nowrap; overflow: hidden; text-overflow: ellipsis; }
+#kind { font-weight: bold; }
+#facts { font-size: 0.8em; }
 button { flex: none; font: inherit; margin: 0; padding: 0.15em 0.5em; }
-</style></head><body><span id="label">Local ad <span id="kind"></span></span>
+</style></head><body><div id="ad"><div id="label"><div class="line" id="kind">Local ad</div>
+<div class="line" id="facts"></div></div>
 <button id="close" onclick="bd_ops_bt.goBack()">Close</button>
 <button id="download" onclick="bd_ops_bt.openUrl(JSON.stringify({download_url: 'https://example.org/'}))">Download</button>
-<script>
+</div><script>
+// The largest text (up to 24 px) with which the card's every line shows whole inside the view.
+function fit() {
+  var ad = document.getElementById("ad"), lines = document.querySelectorAll(".line");
+  for (var size = 24; size >= 6; size -= 0.5) {
+    ad.style.fontSize = size + "px";
+    var whole = ad.scrollWidth <= ad.clientWidth && ad.scrollHeight <= ad.clientHeight && ad.offsetHeight <= innerHeight;
+    for (var i = 0; whole && i < lines.length; ++i) { whole = lines[i].scrollWidth <= lines[i].clientWidth; }
+    if (whole) { return; }
+  }
+}
 function resume() { bd_ops_bt.log("page resumed"); }
 function showPage() {
   var p = JSON.parse(bd_ops_bt.getParams());
-  document.getElementById("kind").textContent = p.apitype + " for " + p.package_name + " (" + p.W + "x" + p.H + ")";
-  if (p.apitype === "plaque") { document.body.style.background = "#1b4332"; bd_ops_bt.onAdReady(); }
+  document.getElementById("kind").textContent = "Local ad: " + p.apitype;
+  document.getElementById("facts").textContent = (p.package_name ? p.package_name + " " : "") + p.W + "\u00d7" + p.H;
+  if (p.apitype === "plaque") { document.body.className = "plaque"; bd_ops_bt.onAdReady(); }
+  fit();
 }
+addEventListener("resize", fit);
+fit();
 </script></body></html>)PAGE";
+
+std::string adPage() {
+    std::string text = AD_PAGE;
+    const std::string mark = "%WIDE%";
+    text.replace(text.find(mark), mark.size(), std::to_string(static_cast<int>((1.0f - AD_PAGE_CLEAR_LEFT) * 100)));
+    return text;
+}
 
 std::string page(const std::string& title, const char* text) {
     return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title +
@@ -180,7 +213,7 @@ void KelnoServer::routePages() {
     m_http.route("/ads/page.html", [html](const RecordedRequest& request) {
         print(request, "");
         Reply reply = html;
-        reply.body = AD_PAGE;
+        reply.body = adPage();
         return reply;
     });
 }

@@ -34,6 +34,10 @@ private:
     testsupport::HttpTestServer m_http;
 };
 
+// The share of a banner's frame, from its left edge, where the ad page paints nothing: the level
+// choice's pig-coin pack stands under that part of its banner.
+constexpr float AD_PAGE_CLEAR_LEFT = 0.4f;
+
 // The channel configuration it answers: every switch on but the audit switch (audit), the pages' and
 // the ad configuration's addresses on the server at base, and the gift sequence of the pop-ups.
 std::string channelReply(const std::string& base, int audit);

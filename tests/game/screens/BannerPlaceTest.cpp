@@ -1,13 +1,15 @@
 // Where the banner ad stands on every screen that opens one, with the built art, the shipped ad
 // configuration and its simulated networks, on a phone (1136 points wide) and on a tablet (960): the
 // strip covers no button the player can press there, but for the buttons a screen's own layout puts
-// under it, which still take their taps through the strip. The hero and research screens keep the
+// under it, which still take their taps through the strip, and stand where the local server's web
+// banner in the same frame paints nothing. The hero and research screens keep the
 // level choice's banner hidden while they are open, also after a dialog has come and gone over them.
 #include "ScreenFixture.h"
 
 #include "BeforeGameLayer.h"
 #include "ChooseLayer.h"
 #include "HeroDetailLayer.h"
+#include "KelnoServer.h"
 #include "LayerManager.h"
 #include "TimeLimitGiftLayer.h"
 #include "TowerDetailLayer.h"
@@ -181,6 +183,10 @@ TEST_P(BannerPlaceTest, EachScreensBannerCoversNoControlAndAControlUnderItStillT
             Node* node = front->getChildByTag(expected.tag);
             ASSERT_NE(node, nullptr) << "control " << expected.tag;
             ASSERT_TRUE(overlap(worldRect(node), banner)) << "control " << expected.tag << " is not under the banner";
+            // Under the part of the frame where the local server's web banner paints nothing: the
+            // game shows it there and takes its taps through that banner too.
+            EXPECT_LE(worldRect(node).getMaxX(), banner.getMinX() + kelnoserver::AD_PAGE_CLEAR_LEFT * banner.size.width)
+                << "control " << expected.tag << " is under the web banner's card";
             covered.erase(std::remove(covered.begin(), covered.end(), node), covered.end());
             // A tap on the strip where the control stands reaches it.
             const Rect box = worldRect(node);

@@ -377,6 +377,44 @@ TEST_F(ChooseLayerTest, TheShippedChannelsOpenNoPackWithNothingToClaimByItself) 
     }
 }
 
+// The king's pack the game's channel offers on the entries from the main menu opens by itself only
+// while it has something to give: not once the day's two claims are used, nor once the day's
+// videos are. Its box still opens it, showing no claim left.
+TEST_F(ChooseLayerTest, APackWithNothingToGiveTodayOpensOnlyFromItsBox) {
+    bundleFile("feedata_apple.xml", sourceFile("assets/bundle/feedata_apple.xml"));
+    const struct {
+        const char* name;
+        int claims;
+        int videos;
+        bool opens;
+    } cases[] = {
+        {"two claims left", 2, 25, true},
+        {"the day's claims used", 0, 23, false},
+        {"the day's videos used", 2, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startWithChannel(sourceFile("assets/bundle/MMChnl.xml"));
+        utils()->setIntegerForKey("k_n", 1);
+        utils()->setIntegerForKey("k364", c.claims);
+        utils()->setIntegerForKey("k370", c.videos);
+        utils()->setIntegerForKey("k13", 0); // from the main menu: the entry zoom, then the offer
+        ChooseLayer* screen = enterChoice(-1, 4.0f);
+        ASSERT_NE(screen, nullptr);
+        const TimeLimitGiftLayer* offered = fwtest::findChild<TimeLimitGiftLayer>(screen);
+        ASSERT_EQ(offered != nullptr, c.opens);
+        if (offered != nullptr) {
+            EXPECT_EQ(offered->getKind(), 0);
+            continue;
+        }
+        tapNode(screen->getChildByTag(ChooseLayer::TAG_GIFT_BOX));
+        const TimeLimitGiftLayer* asked = fwtest::findChild<TimeLimitGiftLayer>(screen);
+        ASSERT_NE(asked, nullptr) << "the king's box opens its pack";
+        EXPECT_EQ(asked->getKind(), 0);
+        EXPECT_EQ(asked->getRemainingCount(), 0);
+    }
+}
+
 // The offer that opens by itself stays away once the player is busy: a dialog open over the screen,
 // or a touch anywhere (whatever took it), since the screen was entered. Untouched, it opens.
 TEST_F(ChooseLayerTest, TheGiftOfferStaysAwayOnceThePlayerIsBusy) {

@@ -10,11 +10,16 @@
 #include "LayerManager.h"
 #include "LotteryTipLayer.h"
 #include "ShadeLayer.h"
+#include "TimeLimitGiftLayer.h"
 #include "TowerDetailLayer.h"
 #include "ZyButton.h"
 #include "Zy_Utils.h"
 
 #include "framework/DrawnBox.h"
+#include "kelno/channel/MMChnlManager.h"
+#include "kelno/core/Prefs.h"
+#include "kelno/pay/PayManager.h"
+#include "kelno/pay/PayManagerImplApple.h"
 
 #include "cocostudio/CocoStudio.h"
 
@@ -180,6 +185,34 @@ TEST_F(GameOverLayerTest, TheLossHandPicksATipAtRandomEverySixSeconds) {
     }
     EXPECT_GT(researchTurns, 0);
     EXPECT_GT(heroTurns, 0);
+}
+
+// The pack a win offers by itself (the king's pack, by this channel's gift sequence) opens only
+// while it has a claim left today.
+TEST_F(GameOverLayerTest, ThePackAWinOffersOpensOnlyWithAClaimLeft) {
+    bundleGameConfig();
+    bundleFile("feedata_apple.xml", "<data><appid>a</appid><feeinfo><ID>14</ID><price>600</price><code>c</code>"
+                                    "<desc>d</desc></feeinfo></data>");
+    bundleFile("MMChnl.xml", "<response><giftSequence>0,2,10,10</giftSequence></response>");
+    kelno::MMChnlManager::destroyInstance();
+    kelno::MMChnlManager::getInstance()->init();
+    // Long after the first start: the minutes without gifts are over.
+    kelno::Prefs::getInstance()->setInt64("GiftCtrlStartTimeMills", 1000);
+    kelno::pay::PayManagerImplApple::destroyInstance();
+    kelno::pay::PayManager::init();
+    for (const int claims : {2, 0}) {
+        utils()->setIntegerForKey("k364", claims);
+        utils()->setIntegerForKey("k370", 25);
+        GameOverLayer* screen = show(103, 3);
+        // The level the offer is made for (the win has moved the current level on).
+        utils()->setCurLevel(103);
+        screen->showGiftOffer();
+        const TimeLimitGiftLayer* pack = fwtest::findChild<TimeLimitGiftLayer>(screen);
+        ASSERT_EQ(pack != nullptr, claims > 0) << claims << " claims left";
+        if (pack != nullptr) {
+            EXPECT_EQ(pack->getKind(), 0);
+        }
+    }
 }
 
 TEST_F(GameOverLayerTest, TheWaysOut) {

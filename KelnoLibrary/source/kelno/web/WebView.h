@@ -44,6 +44,10 @@ public:
     virtual void onPageException(const std::string& text) = 0;
 };
 
+// A view stands only where its page paints (backgrounds, borders, pictures, frames, controls, links
+// and text): through the rest of its frame the game shows and takes the taps, so that a banner's
+// page covers no more of the screen than it shows. A page over the whole screen (coverOtherViews)
+// stands whole.
 class WebView {
 public:
     virtual ~WebView() = default;

@@ -182,9 +182,21 @@ void VBVungleSingleton::onNetworkEvent(NetworkEvent event, const std::string& de
             reportStatus(sourceItemId, ADSourceItem::STATUS_READY);
         }
         break;
+    case NetworkEvent::VideoStarted:
+        completedView = false;
+        break;
+    case NetworkEvent::VideoCompleted:
+        completedView = true;
+        break;
     case NetworkEvent::VideoClosed:
-        // Whatever was watched.
-        reportSuccess(sourceItemId);
+        // The ad view closes: the reward only for a video watched to its end; one closed early is
+        // a failed open, as on the other networks.
+        if (completedView) {
+            reportSuccess(sourceItemId);
+        } else {
+            reportFailure(sourceItemId);
+        }
+        completedView = false;
         break;
     default:
         break;

@@ -73,6 +73,8 @@ public:
     std::string appId;
     std::string nSId;
     std::string adKey;
+    // Whether the video shown now has been watched to its end (the network's completed view).
+    bool completedView = false;
 };
 
 } // namespace ad
