@@ -4,6 +4,8 @@
 #include "kelno/core/Log.h"
 #include "kelno/core/ServiceClock.h"
 
+#include "platform/HeldFolder.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
@@ -181,6 +183,9 @@ void AnalyticsSink::report(const Entry& entry) {
 }
 
 void AnalyticsSink::append(const std::string& line) {
+    if (!cocos2d::HeldFolder::stillHeld()) {
+        return;
+    }
     const std::string path = FileUtils::getInstance()->getWritablePath() + FILE_NAME;
     {
         std::ifstream existing(path, std::ios::binary | std::ios::ate);
