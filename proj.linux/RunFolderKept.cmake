@@ -5,11 +5,23 @@
 #                the folder would: a second start that would buy the same pack ends at once with exit
 #                status 1 and a message that the folder is in use, changing nothing. The first game then
 #                buys its pack, and the next start has every pack paid for (50 gems and 60 a pack).
+#   holder-linked - a folder with a pack paid for and not yet granted (the game killed the moment
+#                the store had it) whose .folder-lock is a second name of the store's file, of the
+#                save or of a file outside the folder: a start ends at once with exit status 1 and a
+#                message that the file is not the game's, changing nothing (the file outside neither);
+#                once the name is removed, the next start grants the pack.
+#   folder-relinked, folder-replaced - a first game runs on ${WORK} (a link to a folder, or the folder
+#                itself; about to buy the 60-gem pack, held still meanwhile) when the link is pointed
+#                at a copy of the folder, or the folder is renamed and a copy put in its place. A second
+#                game starts on ${WORK} and buys the pack. The first game, let go, tells that its folder
+#                is no longer the one it holds and takes no payment: each pack paid is in the folder it
+#                was bought in, and no pack is paid that is in none.
 #   unwritable - the folder cannot be written (its permissions; the super-user runs the game as
 #                nobody, whom permissions bind), or it is still to be made in a folder that cannot be
 #                written: the start ends at once with exit status 1 and a message that names the folder
 #                and tells how to choose another with --writable, changing nothing; once the folder can
-#                be written, a start runs on the save as it was.
+#                be written, a start runs on the save as it was. A folder that can be written but not
+#                read is refused the same way, with a message that says so.
 include("${CMAKE_CURRENT_LIST_DIR}/TdgameRun.cmake")
 set(options --headless --ads fill=0 --store bought)
 set(refused_status 1)
@@ -73,6 +85,115 @@ if(CASE STREQUAL "holder-removed" OR CASE STREQUAL "holder-renamed")
   run_tdgame_again(${options} --frames 30 --report)
   expect_gems(${gems} "${packs} packs paid for")
   file(REMOVE "${first_log}" "${walk}")
+elseif(CASE STREQUAL "holder-linked")
+  string(REPLACE "," ";" parts "${PARTS}")
+  walk_input(walk ${parts})
+  run_tdgame(${options} --frames ${STOP} --input "${walk}" --report)
+  expect_gems(50 "before the pack")
+  tdgame_run_in_work(killed ${options} --frames ${SHOP_FRAMES} --screen 3 --input "${SHOP}" --kill-at store-bought)
+  set(outside "${WORK}-outside.txt")
+  file(WRITE "${outside}" "the player's notes\n")
+  foreach(target "${WORK}/SandboxStore.txt" "${WORK}/UserDefault.xml" "${outside}")
+    file(REMOVE "${WORK}/.folder-lock")
+    file(CREATE_LINK "${target}" "${WORK}/.folder-lock")
+    run_tdgame_refused("${BUNDLE}" ${options} --frames 30 --report)
+    string(FIND "${errors}" "${WORK}/.folder-lock is a second name of another file" told)
+    if(told EQUAL -1)
+      message(FATAL_ERROR "the start on a .folder-lock linked to ${target} does not say why it is refused: ${errors}")
+    endif()
+    file(READ "${outside}" notes)
+    if(NOT notes STREQUAL "the player's notes\n")
+      message(FATAL_ERROR "the start on a .folder-lock linked to ${target} wrote into ${outside}: ${notes}")
+    endif()
+  endforeach()
+  file(REMOVE "${WORK}/.folder-lock" "${outside}" "${walk}")
+  run_tdgame_again(${options} --frames 30 --report)
+  expect_gems(110 "the pack paid before the kill")
+elseif(CASE STREQUAL "folder-relinked" OR CASE STREQUAL "folder-replaced")
+  string(REPLACE "," ";" parts "${PARTS}")
+  walk_input(walk ${parts})
+  run_tdgame(${options} --frames ${STOP} --input "${walk}" --report)
+  expect_gems(50 "before the packs")
+  # held: the folder the first game locks; other: the folder ${WORK} names once it is changed.
+  if(CASE STREQUAL "folder-relinked")
+    set(held "${WORK}-one")
+    set(other "${WORK}-two")
+    file(RENAME "${WORK}" "${held}")
+    file(CREATE_LINK "${held}" "${WORK}" SYMBOLIC)
+  else()
+    set(held "${WORK}-old")
+    set(other "${WORK}")
+  endif()
+  set(first_log "${WORK}-first.log")
+  start_holder("${first_log}" "" ${options} --screen 3 --input "${SHOP}" --kill-at purchase-kept)
+  macro(fail text)
+    execute_process(COMMAND kill -KILL ${first} ERROR_QUIET)
+    execute_process(COMMAND kill -KILL ${watcher} ERROR_QUIET)
+    message(FATAL_ERROR "${text}")
+  endmacro()
+  execute_process(COMMAND kill -STOP ${first})
+  if(CASE STREQUAL "folder-relinked")
+    execute_process(COMMAND cp -a "${held}" "${other}")
+    file(REMOVE "${WORK}")
+    file(CREATE_LINK "${other}" "${WORK}" SYMBOLIC)
+  else()
+    file(RENAME "${WORK}" "${held}")
+    execute_process(COMMAND cp -a "${held}" "${WORK}")
+  endif()
+
+  execute_process(COMMAND "${TDGAME}" ${options} --frames ${SHOP_FRAMES} --screen 3 --input "${SHOP}" --report
+                          --bundle "${BUNDLE}" --writable "${WORK}"
+                  RESULT_VARIABLE result OUTPUT_VARIABLE second_printed ERROR_VARIABLE second_said TIMEOUT 100)
+  message("second start: ${result}\n${second_printed}${second_said}")
+  execute_process(COMMAND kill -CONT ${first})
+  if(NOT result EQUAL 0)
+    fail("the second game on the folder ${WORK} now names did not run (it ended with ${result})")
+  endif()
+
+  # The first game, let go, comes to its purchase: it is refused, or kept (and the game ends itself).
+  set(first_said "")
+  foreach(try RANGE 1000)
+    file(READ "${first_log}" first_said)
+    if(first_said MATCHES "transaction [^ \n]+ for [^ \n]+: (bought|failed)|kill point purchase-kept reached")
+      break()
+    endif()
+    execute_process(COMMAND sleep 0.1)
+  endforeach()
+  execute_process(COMMAND kill -KILL ${first} ERROR_QUIET)
+  execute_process(COMMAND kill -KILL ${watcher} ERROR_QUIET)
+  wait_ended(${first})
+  file(READ "${first_log}" first_said)
+  message("first game:\n${first_said}")
+  count_bought(first_bought "${first_said}")
+  count_bought(second_bought "${second_printed}${second_said}")
+  if(NOT second_bought EQUAL 1)
+    message(FATAL_ERROR "the second game bought ${second_bought} packs, not 1")
+  endif()
+  string(FIND "${first_said}" "the writable folder ${WORK} is no longer the folder this game locked" told)
+  if(told EQUAL -1 OR NOT first_said MATCHES "no purchase is taken")
+    message(FATAL_ERROR "the first game does not tell that its folder is no longer the one it holds")
+  endif()
+  if(NOT first_bought EQUAL 0)
+    message(FATAL_ERROR "the first game took a payment on a folder that is no longer its own")
+  endif()
+  # Every pack paid is in the folder it was bought in.
+  run_tdgame_again(${options} --frames 30 --report)
+  report_value(gems_now k1 50)
+  set(now_named "${WORK}")
+  set(WORK "${held}")
+  run_tdgame_again(${options} --frames 30 --report)
+  report_value(gems_held k1 50)
+  set(WORK "${now_named}")
+  math(EXPR granted "${gems_now} + ${gems_held} - 100")
+  math(EXPR paid "60 * (${first_bought} + ${second_bought})")
+  if(NOT granted EQUAL paid)
+    message(FATAL_ERROR "${paid} gems paid for, ${granted} in the folders (${gems_now} in ${WORK}, ${gems_held} in ${held})")
+  endif()
+  if(CASE STREQUAL "folder-relinked")
+    file(REMOVE "${WORK}")
+  endif()
+  file(REMOVE_RECURSE "${held}" "${other}")
+  file(REMOVE "${first_log}" "${walk}")
 elseif(CASE STREQUAL "unwritable")
   # As the super-user the game runs as nobody; anyone else runs it as themselves. Where nobody cannot
   # reach the game or its resources (a build below a private folder), it runs a copy of them in a
@@ -97,13 +218,22 @@ elseif(CASE STREQUAL "unwritable")
       set(resources "${copies}/bundle")
     endif()
   endif()
-  # Each case: the folder the game is given, and the folder whose permissions keep it from writing.
-  set(cases "${WORK}|${WORK}" "${WORK}/saves|${WORK}")
+  # Each case: the folder the game is given, the folder whose permissions keep it from writing (or
+  # from reading), those permissions, and what the player is told.
+  set(read_only OWNER_READ OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  set(write_only OWNER_WRITE OWNER_EXECUTE GROUP_WRITE GROUP_EXECUTE WORLD_WRITE WORLD_EXECUTE)
+  string(CONCAT unwritable_told "your progress cannot be saved: the folder @ cannot be written (Permission "
+                                "denied). Start the game with --writable and a folder you can write")
+  string(CONCAT unreadable_told "your progress cannot be kept: the folder @ can be written but not read "
+                                "(Permission denied)")
+  set(cases "${WORK}|${WORK}|read_only|unwritable_told" "${WORK}/saves|${WORK}|read_only|unwritable_told"
+            "${WORK}|${WORK}|write_only|unreadable_told")
   foreach(case ${cases})
-    case_fields("${case}" folder closed)
+    case_fields("${case}" folder closed permissions message)
+    string(REPLACE "@" "${folder}" told "${${message}}")
     write_save(k1=77 k17=105)
     folder_digest(before "${WORK}")
-    file(CHMOD "${closed}" PERMISSIONS OWNER_READ OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+    file(CHMOD "${closed}" PERMISSIONS ${${permissions}})
     execute_process(COMMAND ${as_player} "${game}" --headless --frames 30 --report --bundle "${resources}"
                             --writable "${folder}"
                     RESULT_VARIABLE result OUTPUT_VARIABLE printed ERROR_VARIABLE said TIMEOUT 100)
@@ -111,10 +241,8 @@ elseif(CASE STREQUAL "unwritable")
                                        WORLD_EXECUTE)
     message("start on ${folder}: ${result}\n${printed}${said}")
     if(NOT result STREQUAL refused_status)
-      message(FATAL_ERROR "the start on ${folder}, which cannot be written, ended with ${result}")
+      message(FATAL_ERROR "the start on ${folder}, which cannot be written or read, ended with ${result}")
     endif()
-    string(CONCAT told "your progress cannot be saved: the folder ${folder} cannot be written (Permission "
-                       "denied). Start the game with --writable and a folder you can write")
     string(FIND "${said}" "${told}" at)
     if(at EQUAL -1)
       message(FATAL_ERROR "the start on ${folder} does not say \"${told}\": ${said}")

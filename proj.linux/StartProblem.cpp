@@ -40,8 +40,13 @@ std::string boxText(const std::string& message) {
 void StartProblem::show(const std::string& message, bool window) {
     std::fprintf(stderr, "tdgame: %s\n", message.c_str());
     std::fflush(stderr);
-    if (canShowBox(window) &&
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "tdgame", boxText(message).c_str(), nullptr) != 0) {
+    if (canShowBox(window)) {
+        showBox(message);
+    }
+}
+
+void StartProblem::showBox(const std::string& message) {
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "tdgame", boxText(message).c_str(), nullptr) != 0) {
         // No display to show it on: the line on standard error is all there is.
         std::fprintf(stderr, "tdgame: (no message box could be shown: %s)\n", SDL_GetError());
     }

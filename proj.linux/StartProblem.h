@@ -1,5 +1,6 @@
-// A start that cannot go on: its message goes to standard error and, for a player at a window, into
-// a message box, since nobody reads a terminal behind a game started from the desktop.
+// A start that cannot go on (or a run that can no longer save): its message goes to standard error
+// and, for a player at a window, into a message box, since nobody reads a terminal behind a game
+// started from the desktop.
 #pragma once
 
 #include <string>
@@ -13,4 +14,6 @@ public:
     // Whether a message box can be shown: a window was asked for and the video driver is a real
     // one (not SDL's offscreen or dummy driver of tests, where no one would close the box).
     static bool canShowBox(bool window);
+    // The message box alone (nothing on standard error); returns once the player has closed it.
+    static void showBox(const std::string& message);
 };

@@ -13,9 +13,11 @@
 #include "kelno/core/EngineFileUtils.h"
 #include "kelno/core/FolderLock.h"
 #include "kelno/core/KillPoint.h"
+#include "kelno/core/MainThread.h"
 #include "kelno/core/ZpFileCache.h"
 
 #include "cocos2d.h"
+#include "platform/HeldFolder.h"
 
 #include <unistd.h>
 
@@ -70,6 +72,22 @@ bool makeWritableFolder(const HostOptions& options) {
     return false;
 }
 
+// The player is told when the writable folder's path no longer leads to the folder this game locked:
+// nothing more is saved in the run (see cocos2d::HeldFolder). The box waits for the main thread.
+void holdWritableFolder(const HostOptions& options) {
+    const bool window = !options.headless;
+    cocos2d::HeldFolder::hold(options.writable, s_folderLock.folderDescriptor(), [window](const std::string& reason) {
+        const std::string message = "your progress can no longer be saved: " + reason +
+                                    ". Nothing more is saved in this run and no purchase is taken. Close the game and "
+                                    "start it again";
+        std::fprintf(stderr, "tdgame: %s\n", message.c_str());
+        std::fflush(stderr);
+        if (StartProblem::canShowBox(window)) {
+            kelno::runOnMainThread([message]() { StartProblem::showBox(message); });
+        }
+    });
+}
+
 // Takes the writable folder for this process. Nothing else of the folder is read or written before
 // it: a second game on the folder ends here, having changed nothing.
 bool takeWritableFolder(const HostOptions& options) {
@@ -88,6 +106,15 @@ bool takeWritableFolder(const HostOptions& options) {
         return false;
     case kelno::FolderLock::Result::Unwritable:
         showUnwritable(options, problem);
+        return false;
+    case kelno::FolderLock::Result::Unreadable:
+        StartProblem::show("your progress cannot be kept: the folder " + options.writable +
+                               " can be written but not read (" + problem +
+                               "). The game reads its folder to keep it to itself and to make each save safe on "
+                               "disk. Give it read permission (chmod u+r " +
+                               options.writable +
+                               "), or start the game with --writable and a folder you can read and write",
+                           !options.headless);
         return false;
     case kelno::FolderLock::Result::Failed:
         StartProblem::show("the writable folder " + options.writable + " cannot be locked for this game: " + problem,
@@ -136,6 +163,7 @@ int main(int argc, char** argv) {
     if (!makeWritableFolder(options) || !takeWritableFolder(options)) {
         return 1;
     }
+    holdWritableFolder(options);
     kelno::EngineFileUtils::installFor(options.bundle, options.writable);
     ZpFileCache::removeLeftoverCopies();
     kelno::installAudioPathResolver();

@@ -14,6 +14,8 @@
 #include "kelno/core/KillPoint.h"
 #include "kelno/core/Log.h"
 
+#include "platform/HeldFolder.h"
+
 #include <thread>
 #include <vector>
 
@@ -233,6 +235,13 @@ void CDKeyLayer::onSubmit(ZyButton* sender) {
         return;
     }
     if (m_code.empty()) {
+        screens::showToast("cdkey_error");
+        return;
+    }
+    if (!HeldFolder::stillHeld()) {
+        // The receipt of an accepted code could not be kept: the server would use the code up and the
+        // player would get nothing for it. The code is not sent.
+        kelno::logTag("Shop", "the writable folder is no longer the one this game holds; the redeem code is not sent");
         screens::showToast("cdkey_error");
         return;
     }

@@ -3,6 +3,7 @@
 #include "kelno/core/Log.h"
 
 #include "platform/DurableFile.h"
+#include "platform/HeldFolder.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -62,6 +63,10 @@ void RedeemReceipt::keepAside(const std::string& folder) const {
 }
 
 void RedeemReceipt::remove(const std::string& folder) const {
+    // A folder that is no longer the game's may hold another game's receipt of the same code.
+    if (!cocos2d::HeldFolder::stillHeld()) {
+        return;
+    }
     std::error_code ignored;
     std::filesystem::remove(fileIn(folder), ignored);
 }

@@ -1,6 +1,7 @@
 // The lock of a player's folder: one holder at a time, whatever becomes of the files in the folder,
 // released with its holder however it ends, never inherited by a program the holder starts, and a
-// refused taker changes nothing; a folder that cannot be written is not taken.
+// refused taker changes nothing; the holder's note never goes into a file that is there; a folder that
+// cannot be written, or read, is not taken.
 #include "TestSupport.h"
 
 #include "kelno/core/FolderLock.h"
@@ -166,7 +167,9 @@ TEST(FolderLock, TheFolderStaysLockedWhateverBecomesOfTheHolderFile) {
 }
 
 // An earlier version of the game locked the holder file alone: while one runs on the folder, the
-// folder is in use; the file it left behind (its process gone) keeps nobody out.
+// folder is in use; the file it left behind (its process gone) keeps nobody out. The holder's id goes
+// into a new file moved into place, never into the file found there, and both stay locked against an
+// earlier version.
 TEST(FolderLock, TheFileOfAnEarlierVersionsLock) {
     TempDir folder;
     const std::string holderFile = FolderLock::pathIn(folder.path());
@@ -178,32 +181,55 @@ TEST(FolderLock, TheFileOfAnEarlierVersionsLock) {
     EXPECT_EQ(tryTake(folder.path(), &problem), FolderLock::Result::InUse);
     EXPECT_NE(problem.find("process 4242"), std::string::npos) << problem;
     EXPECT_EQ(readFile(holderFile), "4242\n");
-    ::close(earlier);
+    ASSERT_EQ(::flock(earlier, LOCK_UN), 0);
 
     FolderLock lock;
     EXPECT_EQ(lock.take(folder.path(), problem), FolderLock::Result::Taken);
     EXPECT_EQ(readFile(holderFile), std::to_string(::getpid()) + "\n");
+    char found[16] = {};
+    EXPECT_EQ(::pread(earlier, found, sizeof found - 1, 0), 5);
+    EXPECT_STREQ(found, "4242\n");
+    EXPECT_NE(::flock(earlier, LOCK_EX | LOCK_NB), 0);
+    ::close(earlier);
+    const int noted = ::open(holderFile.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(noted, 0);
+    EXPECT_NE(::flock(noted, LOCK_EX | LOCK_NB), 0);
+    ::close(noted);
+    // Nothing but the holder file is left beside it.
+    const auto entries = std::distance(std::filesystem::directory_iterator(folder.path()), {});
+    EXPECT_EQ(entries, 1);
 }
 
-// A holder file that is a folder or a link is neither followed nor written through: the start is
-// refused and the link's target keeps its content.
-TEST(FolderLock, AHolderFileThatIsNoPlainFileIsRefused) {
-    for (const bool link : {false, true}) {
+// A holder file that is not the game's own (a folder, a link, a second name of the store's purchases
+// or of a file elsewhere) is neither followed nor written into: the start is refused, every file keeps
+// its content, and a start after the name is put right takes the folder.
+TEST(FolderLock, AHolderFileThatIsNotTheGamesOwnIsLeftAlone) {
+    const char* const kinds[] = {"folder", "link to the store's file", "second name of the store's file",
+                                 "second name of a file elsewhere"};
+    const std::string store = "purchased 1765636652123-9f3a2c1b4e5d6a7f com.example.gems60 player\n";
+    for (const std::string kind : kinds) {
         TempDir folder;
+        TempDir elsewhere;
         const std::string holderFile = FolderLock::pathIn(folder.path());
-        writeFile(folder.file("UserDefault.xml"), "save");
-        if (link) {
-            std::filesystem::create_symlink("UserDefault.xml", holderFile);
-        } else {
+        writeFile(folder.file("SandboxStore.txt"), store);
+        writeFile(elsewhere.file("notes.txt"), "notes");
+        if (kind == "folder") {
             std::filesystem::create_directory(holderFile);
+        } else if (kind == "link to the store's file") {
+            std::filesystem::create_symlink("SandboxStore.txt", holderFile);
+        } else if (kind == "second name of the store's file") {
+            std::filesystem::create_hard_link(folder.file("SandboxStore.txt"), holderFile);
+        } else {
+            std::filesystem::create_hard_link(elsewhere.file("notes.txt"), holderFile);
         }
         std::string problem;
-        EXPECT_EQ(tryTake(folder.path(), &problem), FolderLock::Result::Failed) << link;
-        EXPECT_NE(problem.find(holderFile), std::string::npos) << problem;
-        EXPECT_EQ(readFile(folder.file("UserDefault.xml")), "save");
-        // Refused, it holds nothing: a start after the file is put right takes the folder.
+        EXPECT_EQ(tryTake(folder.path(), &problem), FolderLock::Result::Failed) << kind;
+        EXPECT_NE(problem.find(holderFile), std::string::npos) << kind << ": " << problem;
+        EXPECT_EQ(readFile(folder.file("SandboxStore.txt")), store) << kind;
+        EXPECT_EQ(readFile(elsewhere.file("notes.txt")), "notes") << kind;
         std::filesystem::remove(holderFile);
-        EXPECT_EQ(tryTake(folder.path()), FolderLock::Result::Taken) << link;
+        EXPECT_EQ(tryTake(folder.path()), FolderLock::Result::Taken) << kind;
+        EXPECT_EQ(readFile(folder.file("SandboxStore.txt")), store) << kind;
     }
 }
 
@@ -264,28 +290,37 @@ TEST(FolderLock, OfStartsRacingForAFolderOneTakesIt) {
 }
 
 // A folder the player cannot write would lose every save of the run: it is not taken, and nothing is
-// written in it.
-TEST(FolderLock, AFolderThatCannotBeWrittenIsNotTaken) {
-    TempDir parent;
-    const std::string folder = parent.file("saves");
-    std::filesystem::create_directory(folder);
-    ::chmod(parent.path().c_str(), 0755);
-    ::chmod(folder.c_str(), 0555);
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    // Permissions do not hold for the super-user: the check takes another user's identity.
-    EXPECT_EXIT(
-        {
-            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
-                std::exit(2);
-            }
-            FolderLock lock;
-            std::string problem;
-            const bool refused = lock.take(folder, problem) == FolderLock::Result::Unwritable && !lock.isHeld();
-            const bool named = problem.find("Permission denied") != std::string::npos;
-            std::exit(refused && named ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
-    EXPECT_FALSE(fileExists(FolderLock::pathIn(folder)));
-    ::chmod(folder.c_str(), 0755);
-    EXPECT_EQ(tryTake(folder), FolderLock::Result::Taken);
+// written in it. One that can be written but not read (mode 0333: the lock opens it for reading, as
+// each save's sync does) is not taken either, and the answer says so, not that it cannot be written.
+TEST(FolderLock, AFolderThatCannotBeWrittenOrReadIsNotTaken) {
+    struct Case {
+        mode_t mode;
+        FolderLock::Result result;
+    };
+    const Case cases[] = {{0555, FolderLock::Result::Unwritable}, {0333, FolderLock::Result::Unreadable}};
+    for (const Case& c : cases) {
+        TempDir parent;
+        const std::string folder = parent.file("saves");
+        std::filesystem::create_directory(folder);
+        ::chmod(parent.path().c_str(), 0755);
+        ::chmod(folder.c_str(), c.mode);
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        // Permissions do not hold for the super-user: the check takes another user's identity.
+        EXPECT_EXIT(
+            {
+                if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+                    std::exit(2);
+                }
+                FolderLock lock;
+                std::string problem;
+                const bool refused = lock.take(folder, problem) == c.result && !lock.isHeld();
+                const bool named = problem.find("Permission denied") != std::string::npos;
+                std::exit(refused && named ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << std::oct << c.mode;
+        ::chmod(folder.c_str(), 0755);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 0) << std::oct << c.mode;
+        EXPECT_EQ(tryTake(folder), FolderLock::Result::Taken);
+    }
 }

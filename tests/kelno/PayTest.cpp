@@ -15,12 +15,16 @@
 #include "kelno/view/OverlayView.h"
 #include "kelno/view/ViewHost.h"
 
+#include "platform/HeldFolder.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -347,6 +351,36 @@ TEST_F(PayTest, APaymentTheStoreCannotRecordIsNotTaken) {
     harness->runFrames(3);
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0].getPayResult(), 0);
+}
+
+// A store whose writable folder is no longer the one the game holds (moved, and another put in its
+// place, while the game runs: a second game may hold that one) takes no payment: nobody is asked, the
+// purchase fails, and the store's file is written in neither folder.
+TEST_F(PayTest, AStoreWhoseFolderIsNoLongerTheGamesTakesNoPayment) {
+    struct Held {
+        explicit Held(const std::string& path) : fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+            cocos2d::HeldFolder::hold(path, fd, nullptr);
+        }
+        ~Held() {
+            cocos2d::HeldFolder::forget();
+            ::close(fd);
+        }
+        int fd;
+    } held(documents.path());
+    ASSERT_GE(held.fd, 0);
+    PayManager::init();
+    SandboxStore::getInstance()->setDefaultAnswer(SandboxStore::Answer::Ask);
+    testsupport::TempDir moved;
+    std::filesystem::rename(documents.path(), moved.file("saves"));
+    std::filesystem::create_directory(documents.path());
+    PayManager::orderPay(1, "1:1");
+    harness->runFrames(3);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].getPayResult(), 1);
+    EXPECT_TRUE(kelno::view::ViewHost::findViews("store").empty());
+    EXPECT_TRUE(SandboxStore::getInstance()->getUnfinishedIds().empty());
+    EXPECT_FALSE(testsupport::fileExists(documents.file(SandboxStore::FILE_NAME)));
+    EXPECT_FALSE(testsupport::fileExists(moved.file(std::string("saves/") + SandboxStore::FILE_NAME)));
 }
 
 // Lines of the store's file that do not read are skipped with a log line; the others are kept.

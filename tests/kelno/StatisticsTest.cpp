@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <functional>
 #include <sstream>
 
@@ -159,6 +160,61 @@ TEST_F(StatisticsTest, AFullFileIsMovedAsideSoItNeverGrowsWithoutBound) {
     EXPECT_EQ(lines().size(), 2u);
     EXPECT_EQ(readFile(documents.file("analytics.jsonl.1")).size(),
               static_cast<std::size_t>(kelno::tj::AnalyticsSink::MAX_FILE_BYTES));
+}
+
+// The file is appended to only when it is the game's own plain file. A link of that name (to the
+// store's purchases, to a file elsewhere, to a file not there yet), a hard link to another file, or a
+// folder of that name is left as it is with what it leads to, and no report is written for the rest
+// of the run, not even once it is gone.
+TEST_F(StatisticsTest, ReportsAreNeverWrittenThroughAFileThatIsNotTheGamesOwn) {
+    namespace fs = std::filesystem;
+    TempDir outside;
+    const std::string file = documents.file("analytics.jsonl");
+    const std::string store = documents.file("SandboxStore.txt");
+    const std::string other = outside.file("other.txt");
+    const std::string missing = outside.file("missing.txt");
+    struct Case {
+        const char* name;
+        std::function<void()> plant;
+        std::string target; // what must stay as it was
+    };
+    const Case cases[] = {
+        {"a link to the store's file", [&]() { fs::create_symlink(store, file); }, store},
+        {"a link to a file elsewhere", [&]() { fs::create_symlink(other, file); }, other},
+        {"a link to a file not there", [&]() { fs::create_symlink(missing, file); }, missing},
+        {"a hard link to the store's file", [&]() { fs::create_hard_link(store, file); }, store},
+        {"a hard link to a file elsewhere", [&]() { fs::create_hard_link(other, file); }, other},
+        {"a folder", [&]() { fs::create_directory(file); }, file},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(file);
+        fs::remove(missing);
+        writeFile(store, "1|power5|purchased\n");
+        writeFile(other, "someone else's\n");
+        const auto contentOf = [](const std::string& path) {
+            std::error_code error;
+            if (fs::is_directory(path, error)) {
+                return std::string(fs::is_empty(path, error) ? "<empty folder>" : "<folder with files>");
+            }
+            return fileExists(path) ? readFile(path) : std::string("<none>");
+        };
+        c.plant();
+        const std::string before = contentOf(c.target);
+        kelno::tj::AnalyticsSink::destroyInstance();
+        startWithKey("k");
+        kelno::tj::event("push_click", "push");
+        EXPECT_EQ(contentOf(c.target), before);
+        // Gone, or made a plain file again: still nothing in this run.
+        fs::remove(file);
+        kelno::tj::finishLevel("level_101");
+        EXPECT_FALSE(fs::exists(fs::symlink_status(file)));
+    }
+    // A run that finds no file makes its own.
+    kelno::tj::AnalyticsSink::destroyInstance();
+    startWithKey("k");
+    EXPECT_EQ(lines().size(), 1u);
+    EXPECT_EQ(fs::hard_link_count(file), 1u);
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 using namespace testsupport;
 
@@ -178,12 +180,95 @@ TEST_F(PackageCache, TheListOfCopiesRemovesNothingButSoundCopies) {
     EXPECT_FALSE(fileExists(documents.file(ZpFileCache::COPIES_LIST)));
 }
 
-TEST_F(PackageCache, ACopiesFolderThatIsALinkIsNotFollowed) {
-    writeFile(documents.file("UserDefault.xml"), "save");
-    std::filesystem::create_directory_symlink(".", documents.file(ZpFileCache::COPIES_FOLDER));
-    writeFile(documents.file(ZpFileCache::COPIES_LIST), "sound-copies/UserDefault.xml\n");
-    EXPECT_EQ(ZpFileCache::removeLeftoverCopies(), 0);
-    EXPECT_EQ(readFile(documents.file("UserDefault.xml")), "save");
+// A copies folder that is a link is not followed, and one that is a plain file is not removed.
+TEST_F(PackageCache, ACopiesFolderThatIsALinkOrAFileIsLeftAlone) {
+    for (const bool link : {true, false}) {
+        const std::string copies = documents.file(ZpFileCache::COPIES_FOLDER);
+        writeFile(documents.file("UserDefault.xml"), "save");
+        if (link) {
+            std::filesystem::create_directory_symlink(".", copies);
+        } else {
+            writeFile(copies, "the player's");
+        }
+        writeFile(documents.file(ZpFileCache::COPIES_LIST), "sound-copies/UserDefault.xml\n");
+        EXPECT_EQ(ZpFileCache::removeLeftoverCopies(), 0) << link;
+        EXPECT_EQ(readFile(documents.file("UserDefault.xml")), "save") << link;
+        if (link) {
+            EXPECT_TRUE(std::filesystem::is_symlink(copies));
+        } else {
+            EXPECT_EQ(readFile(copies), "the player's");
+        }
+        std::filesystem::remove(copies);
+    }
+}
+
+// Copies are new files in a folder the run made: a copies folder there before the run's first copy (one
+// holding a link to the preferences, a link to another folder, a plain file), a list of copies that is
+// a link or a second name of the preferences, or a file put into the run's folder under a copy's name
+// is not the run's own. Nothing is written into or through it, and none of it is removed, at the
+// run's end or at the next start.
+TEST_F(PackageCache, CopiesAreNewFilesInAFolderTheRunMade) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        bool duringRun; // planted after the run's first copy
+        std::function<void(const std::string& folder, const std::string& other)> plant;
+        const char* planted; // what is planted, below the writable folder
+    };
+    const std::vector<Case> cases = {
+        {"a copies folder holding a link to the preferences", false,
+         [](const std::string& folder, const std::string&) {
+             fs::create_directory(folder + "/sound-copies");
+             fs::create_symlink("../KelnoPrefs.xml", folder + "/sound-copies/click.wav");
+         },
+         "sound-copies/click.wav"},
+        {"a copies folder that is a link to another folder", false,
+         [](const std::string& folder, const std::string& other) {
+             fs::create_directory_symlink(other, folder + "/sound-copies");
+         },
+         "sound-copies"},
+        {"a copies folder that is a plain file", false,
+         [](const std::string& folder, const std::string&) { writeFile(folder + "/sound-copies", "the player's"); },
+         "sound-copies"},
+        {"a list that is a link to the preferences", false,
+         [](const std::string& folder, const std::string&) {
+             fs::create_symlink("KelnoPrefs.xml", folder + "/" + ZpFileCache::COPIES_LIST);
+         },
+         ZpFileCache::COPIES_LIST},
+        {"a list that is a second name of the preferences", false,
+         [](const std::string& folder, const std::string&) {
+             fs::create_hard_link(folder + "/KelnoPrefs.xml", folder + "/" + ZpFileCache::COPIES_LIST);
+         },
+         ZpFileCache::COPIES_LIST},
+        {"a link to the preferences put into the run's folder", true,
+         [](const std::string& folder, const std::string&) {
+             fs::create_symlink("../KelnoPrefs.xml", folder + "/sound-copies/click.wav");
+         },
+         "sound-copies/click.wav"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir folder;
+        TempDir other;
+        ZpFileCache::destroyInstance();
+        kelno::FileUtils::getInstance()->setWritablePath(folder.path() + "/");
+        cache()->addPackage("001.zpk");
+        writeFile(folder.file("KelnoPrefs.xml"), "prefs");
+        writeFile(other.file("click.wav"), "other's");
+        if (c.duringRun) {
+            ASSERT_NE(cache()->extractFile("sound/mp3/battle/Win.mp3"), "");
+        }
+        c.plant(folder.path(), other.path());
+        const fs::file_type planted = fs::symlink_status(folder.file(c.planted)).type();
+
+        EXPECT_EQ(cache()->extractFile("click.wav"), "");
+        ZpFileCache::destroyInstance();
+        ZpFileCache::removeLeftoverCopies();
+        EXPECT_EQ(readFile(folder.file("KelnoPrefs.xml")), "prefs");
+        EXPECT_EQ(readFile(other.file("click.wav")), "other's");
+        EXPECT_EQ(fs::symlink_status(folder.file(c.planted)).type(), planted);
+        EXPECT_FALSE(fileExists(folder.file("sound-copies/sound_mp3_battle_Win.mp3")));
+    }
 }
 
 TEST_F(PackageCache, CopyThatCannotBeWrittenGivesNoPath) {

@@ -1,7 +1,8 @@
 #pragma once
 // Files that must survive a crash or a power cut (the player's store, the services' preferences):
 // written whole and synced before they take the old file's place, and never taken for absent when
-// they are there but cannot be read.
+// they are there but cannot be read. Nothing is written once the folder the process holds is no longer
+// where its path leads (HeldFolder): the writers below then fail, errno ESTALE.
 
 #include <string>
 

@@ -1,5 +1,7 @@
 #include "platform/DurableFile.h"
 
+#include "platform/HeldFolder.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,6 +33,14 @@ std::string asideName(const std::string& path, int number) {
 
 constexpr int kAsideNames = 1000;
 
+// Every write of this file goes into the folder the process holds, or nowhere (see HeldFolder).
+bool mayWrite() {
+    if (HeldFolder::stillHeld())
+        return true;
+    errno = ESTALE;
+    return false;
+}
+
 } // namespace
 
 bool writeAllAndSync(int fd, const std::string& content) {
@@ -50,6 +60,8 @@ bool writeAllAndSync(int fd, const std::string& content) {
 }
 
 bool replaceFileDurably(const std::string& path, const std::string& content) {
+    if (!mayWrite())
+        return false;
     const std::string temp = path + ".tmp";
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
@@ -119,6 +131,8 @@ StoredFile readWholeFile(const std::string& path, std::string& content, std::str
 }
 
 std::string keepCopyAside(const std::string& path, const std::string& content) {
+    if (!mayWrite())
+        return std::string();
     for (int number = 1; number <= kAsideNames; ++number) {
         const std::string name = asideName(path, number);
         int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
@@ -141,6 +155,8 @@ std::string keepCopyAside(const std::string& path, const std::string& content) {
 }
 
 std::string moveAside(const std::string& path) {
+    if (!mayWrite())
+        return std::string();
     for (int number = 1; number <= kAsideNames; ++number) {
         const std::string name = asideName(path, number);
         // A rename that never replaces an existing name; where the file system has none, a second

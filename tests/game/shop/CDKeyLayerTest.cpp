@@ -16,8 +16,14 @@
 
 #include "kelno/channel/ServerSettings.h"
 
+#include "platform/HeldFolder.h"
+
 #include <chrono>
+#include <filesystem>
 #include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 USING_NS_CC;
 
@@ -185,6 +191,44 @@ TEST_F(CDKeyLayerTest, TheLocalServersCodesGiveWhatTheyAreNamedAfterOnce) {
         runFor(3.0f); // the toast goes
     }
     kelno::ServerSettings::setServer("");
+}
+
+// Once the writable folder is no longer the one the game holds (moved away and another put in its
+// place, which a second game may hold), the receipt of an accepted code could not be kept: the server
+// would use the code up and the player would keep nothing. The code is not sent; the dialog says it
+// failed and grants nothing.
+TEST_F(CDKeyLayerTest, NoCodeIsSentOnceTheWritableFolderIsNoLongerTheGames) {
+    kelnoserver::KelnoServer server(0, 1);
+    struct Held {
+        explicit Held(const std::string& path) : fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+            HeldFolder::hold(path, fd, nullptr);
+        }
+        ~Held() {
+            HeldFolder::forget();
+            ::close(fd);
+            kelno::ServerSettings::setServer("");
+        }
+        int fd;
+    } held(writable->path());
+    ASSERT_GE(held.fd, 0);
+    ASSERT_TRUE(kelno::ServerSettings::setServer(server.hostAndPort()));
+    CDKeyLayer* dialog = openRedeem();
+    fwtest::TempFolder elsewhere;
+    std::filesystem::rename(writable->path(), elsewhere.path() + "/saves");
+    std::filesystem::create_directory(writable->path());
+    const int before = coins();
+    advanceWallMillis(400);
+    dialog->getCodeInput()->setText("GEMS60");
+    dialog->onSubmit(buttonWithTag(dialog, CDKeyLayer::SUBMIT_TAG));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (dialog->getChildByTag(CDKeyLayer::WAIT_TAG) != nullptr && std::chrono::steady_clock::now() < deadline) {
+        runFrames(1);
+        std::this_thread::yield();
+    }
+    EXPECT_TRUE(server.http().requests("/dhvm").empty());
+    EXPECT_EQ(coins(), before);
+    EXPECT_EQ(toasts(), std::vector<std::string>{text("cdkey_error")});
+    EXPECT_TRUE(dialog->isOpen()) << "the dialog stays open for another try";
 }
 
 TEST_F(CDKeyLayerTest, ADialogClosedWhileTheServerAnswersDropsTheAnswer) {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -45,6 +46,13 @@ bool deniesWriting(int error) {
     return error == EACCES || error == EPERM || error == EROFS;
 }
 
+// A folder that the effective ids may write and enter but not read (mode 0300, say): it cannot be
+// opened to be locked.
+bool writableButNotReadable(const std::string& folder) {
+    return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0 &&
+           ::faccessat(AT_FDCWD, folder.c_str(), R_OK, AT_EACCESS) != 0;
+}
+
 std::string inUseBy(int folderFd) {
     const std::string holder = holderIn(folderFd);
     return holder.empty() ? "another process holds it" : "process " + holder + " holds it";
@@ -72,6 +80,10 @@ FolderLock::Result FolderLock::take(const std::string& folder, std::string& prob
     const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd < 0) {
         const int error = errno;
+        if (error == EACCES && writableButNotReadable(folder)) {
+            problem = std::strerror(error);
+            return Result::Unreadable;
+        }
         problem = "cannot open the folder " + folder + ": " + std::strerror(error);
         return deniesWriting(error) ? Result::Unwritable : Result::Failed;
     }
@@ -104,37 +116,91 @@ FolderLock::Result FolderLock::take(const std::string& folder, std::string& prob
 
 FolderLock::Result FolderLock::takeHolderFile(const std::string& folder, std::string& problem) {
     const std::string path = pathIn(folder);
-    // Never through a link: the process id is written into this file and no other.
-    const int fd = ::openat(m_folderFd, FILE_NAME, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
-    if (fd < 0) {
+    // The file found there is only looked at and locked, never followed nor written.
+    const int found = ::openat(m_folderFd, FILE_NAME, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (found < 0 && errno != ENOENT) {
         const int error = errno;
+        if (error == ELOOP) {
+            problem = path + " is a link, not a file of the game's own; it is left as it is: remove it, and start "
+                             "the game again";
+            return Result::Failed;
+        }
         problem = "cannot open " + path + ": " + std::strerror(error);
         return deniesWriting(error) ? Result::Unwritable : Result::Failed;
     }
-    if (lockWithoutWaiting(fd) != 0) {
-        // Only a game of an earlier version, which locked this file alone, holds it now.
-        const int error = errno;
-        ::close(fd);
-        if (error == EWOULDBLOCK) {
-            problem = inUseBy(m_folderFd);
-            return Result::InUse;
+    if (found >= 0) {
+        struct stat status {};
+        if (::fstat(found, &status) != 0 || !S_ISREG(status.st_mode) || status.st_nlink != 1) {
+            const bool plain = S_ISREG(status.st_mode);
+            ::close(found);
+            problem = path + (plain ? " is a second name of another file" : " is not a plain file") +
+                      ", not a file of the game's own; it is left as it is: remove it, and start the game again";
+            return Result::Failed;
         }
-        problem = "cannot lock " + path + ": " + std::strerror(error);
-        return Result::Failed;
+        if (lockWithoutWaiting(found) != 0) {
+            // Only a game of an earlier version, which locked this file alone, holds it now.
+            const int error = errno;
+            ::close(found);
+            if (error == EWOULDBLOCK) {
+                problem = inUseBy(m_folderFd);
+                return Result::InUse;
+            }
+            problem = "cannot lock " + path + ": " + std::strerror(error);
+            return Result::Failed;
+        }
+        m_foundHolderFd = found;
     }
-    m_holderFd = fd;
-    const std::string pid = std::to_string(::getpid()) + "\n";
-    if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, pid.data(), pid.size(), 0) != static_cast<ssize_t>(pid.size())) {
-        // The lock holds all the same; only the message of a second start loses the holder's id.
-        problem = "cannot write the process id into " + path + ": " + std::strerror(errno);
-    }
+    // Without the note the lock holds all the same; only the message of a second start loses the
+    // holder's id.
+    noteHolder(folder, problem);
     return Result::Taken;
 }
 
+bool FolderLock::noteHolder(const std::string& folder, std::string& problem) {
+    const std::string pid = std::to_string(::getpid());
+    // A name of this process's own; a file under it is one a start of the same id left half way.
+    const std::string temporary = std::string(FILE_NAME) + "." + pid;
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW;
+    int fd = ::openat(m_folderFd, temporary.c_str(), flags, 0644);
+    if (fd < 0 && errno == EEXIST && ::unlinkat(m_folderFd, temporary.c_str(), 0) == 0) {
+        fd = ::openat(m_folderFd, temporary.c_str(), flags, 0644);
+    }
+    if (fd < 0) {
+        problem = "cannot write the process id into " + pathIn(folder) + ": " + std::strerror(errno);
+        return false;
+    }
+    const std::string text = pid + "\n";
+    ssize_t written = 0;
+    do {
+        written = ::write(fd, text.data(), text.size());
+    } while (written < 0 && errno == EINTR);
+    bool noted = written == static_cast<ssize_t>(text.size());
+    int error = noted ? 0 : written < 0 ? errno : EIO;
+    // Locked before it takes the name: a game of an earlier version never finds it free.
+    if (noted && lockWithoutWaiting(fd) != 0) {
+        noted = false;
+        error = errno;
+    }
+    if (noted && ::renameat(m_folderFd, temporary.c_str(), m_folderFd, FILE_NAME) != 0) {
+        noted = false;
+        error = errno;
+    }
+    if (!noted) {
+        ::close(fd);
+        ::unlinkat(m_folderFd, temporary.c_str(), 0);
+        problem = "cannot write the process id into " + pathIn(folder) + ": " + std::strerror(error);
+        return false;
+    }
+    m_holderFd = fd;
+    return true;
+}
+
 void FolderLock::release() {
-    if (m_holderFd >= 0) {
-        ::close(m_holderFd);
-        m_holderFd = -1;
+    for (int* fd : {&m_holderFd, &m_foundHolderFd}) {
+        if (*fd >= 0) {
+            ::close(*fd);
+            *fd = -1;
+        }
     }
     if (m_folderFd >= 0) {
         ::close(m_folderFd);

@@ -7,9 +7,17 @@
 // gone.
 //
 // The file FILE_NAME in the folder holds the process id of the last holder, for the message of a
-// start that finds the folder in use. Earlier versions of the game locked that file instead of the
-// folder: it is locked too, so that a game of an earlier version still running on the folder keeps
-// this one out (and the other way round).
+// start that finds the folder in use. It is never written into: the holder writes a new file and
+// moves it into place, so that whatever the name stood for before (a second name of the save, of the
+// store's purchases, of a file elsewhere) keeps its content. A file of that name that is not the
+// game's own (a link, a folder, a file with more than one name) is left alone and the folder is not
+// taken. Earlier versions of the game locked that file instead of the folder: the file found there
+// and the new one are locked too, so that a game of an earlier version still running on the folder
+// keeps this one out (and the other way round).
+//
+// The folder is opened for reading to be locked: a folder that can be written but not read is not
+// taken (the saves could not be made durable there either, since a folder is synced through a
+// descriptor opened for reading).
 #pragma once
 
 #include <string>
@@ -22,6 +30,7 @@ public:
         Taken,      // this object holds the folder now
         InUse,      // another process (or another lock object) holds it; nothing was changed
         Unwritable, // the folder cannot be written (see the problem text); nothing was changed
+        Unreadable, // the folder can be written but not read (see the problem text); nothing was changed
         Failed      // the folder cannot be opened or locked (see the problem text)
     };
 
@@ -35,6 +44,8 @@ public:
     // process id when the holder file holds one; on Unwritable and Failed it gives the system's reason.
     Result take(const std::string& folder, std::string& problem);
     bool isHeld() const { return m_folderFd >= 0; }
+    // The descriptor of the locked folder, -1 when none is held; it stays open while the lock is held.
+    int folderDescriptor() const { return m_folderFd; }
     void release();
 
     // The holder file's path in a folder.
@@ -44,9 +55,15 @@ public:
 
 private:
     Result takeHolderFile(const std::string& folder, std::string& problem);
+    // Writes the process id into a new file and moves it into place as FILE_NAME, locked; false (and
+    // the reason in problem) when it could not.
+    bool noteHolder(const std::string& folder, std::string& problem);
 
     int m_folderFd = -1;
+    // The holder file written by this process, and the one found in the folder (replaced by it), both
+    // locked for a game of an earlier version.
     int m_holderFd = -1;
+    int m_foundHolderFd = -1;
 };
 
 } // namespace kelno

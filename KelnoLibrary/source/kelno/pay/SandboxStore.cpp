@@ -11,6 +11,7 @@
 #include "base/PercentEscape.h"
 #include "cocos2d.h"
 #include "platform/DurableFile.h"
+#include "platform/HeldFolder.h"
 
 #include <algorithm>
 #include <cctype>
@@ -309,6 +310,15 @@ void SandboxStore::addPayment(const StoreProduct& product, const std::string& ap
         m_pendingPayments.pop_front();
     }
     const std::string id = transaction.id;
+    if (!cocos2d::HeldFolder::stillHeld()) {
+        // Nothing of this run can be written down any more: the payment is not taken, and nobody is
+        // asked for it.
+        logTag("SandboxStore",
+               "transaction %s for %s: the writable folder is no longer the one this game holds, so the "
+               "payment is not taken; the purchase fails and nothing is charged",
+               id.c_str(), product.identifier.c_str());
+        answer = Answer::Failed;
+    }
     later([transaction, answer, product, id]() {
         SandboxStore* store = s_instance.get();
         if (store == nullptr) {

@@ -4,13 +4,20 @@
 #include "kelno/core/Log.h"
 #include "kelno/core/ServiceClock.h"
 
+#include "platform/HeldFolder.h"
+
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kelno {
 namespace tj {
@@ -26,6 +33,70 @@ Sink& currentSink() {
 
 std::mutex s_instanceMutex;
 std::unique_ptr<AnalyticsSink> s_instance;
+
+// The analytics file opened for appending, never through a link: the file of that name, or a new one
+// when there is none. What is there and is not a plain file of the game's own (a link, a folder, a
+// file that also goes by another name, such as a hard link to the save) is not opened: refusal says
+// what it is. -1 with refusal empty: it cannot be opened (errno).
+int openOwnFile(const std::string& path, std::string& refusal, off_t& size) {
+    // O_NONBLOCK: a pipe of that name fails at once instead of waiting for a reader.
+    const int flags = O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    int fd = -1;
+    for (int attempt = 0; attempt < 2 && fd < 0; ++attempt) {
+        fd = ::open(path.c_str(), flags);
+        if (fd < 0 && errno == ENOENT) {
+            // O_EXCL: made new here, or not at all (a link put there meanwhile is not followed).
+            fd = ::open(path.c_str(), flags | O_CREAT | O_EXCL, 0666);
+            if (fd < 0 && errno == EEXIST) {
+                continue;
+            }
+        }
+        break;
+    }
+    if (fd < 0) {
+        if (errno == ELOOP) {
+            refusal = "it is a symbolic link";
+        } else if (errno == EISDIR) {
+            refusal = "it is a folder";
+        } else if (errno == ENXIO) {
+            refusal = "it is not a regular file";
+        }
+        return -1;
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        refusal = "it is not a regular file";
+    } else if (status.st_nlink != 1) {
+        refusal = "it is a file of " + std::to_string(status.st_nlink) + " names (a hard link)";
+    }
+    if (!refusal.empty()) {
+        ::close(fd);
+        return -1;
+    }
+    size = status.st_size;
+    return fd;
+}
+
+bool writeAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        done += static_cast<std::size_t>(written);
+    }
+    return true;
+}
 
 } // namespace
 
@@ -181,21 +252,34 @@ void AnalyticsSink::report(const Entry& entry) {
 }
 
 void AnalyticsSink::append(const std::string& line) {
-    const std::string path = FileUtils::getInstance()->getWritablePath() + FILE_NAME;
-    {
-        std::ifstream existing(path, std::ios::binary | std::ios::ate);
-        if (existing && static_cast<long>(existing.tellg()) >= MAX_FILE_BYTES) {
-            existing.close();
-            const std::string aside = path + ".1";
-            std::rename(path.c_str(), aside.c_str());
-        }
-    }
-    std::ofstream out(path, std::ios::binary | std::ios::app);
-    if (!out) {
-        logTag("DataTJ", "the analytics file %s cannot be written", path.c_str());
+    if (m_refused || !cocos2d::HeldFolder::stillHeld()) {
         return;
     }
-    out << line << '\n';
+    const std::string path = FileUtils::getInstance()->getWritablePath() + FILE_NAME;
+    std::string refusal;
+    off_t size = 0;
+    int fd = openOwnFile(path, refusal, size);
+    if (fd >= 0 && size >= MAX_FILE_BYTES) {
+        ::close(fd);
+        const std::string aside = path + ".1";
+        std::rename(path.c_str(), aside.c_str());
+        fd = openOwnFile(path, refusal, size);
+    }
+    if (fd < 0) {
+        if (!refusal.empty()) {
+            // Writing there would add the events to another file; none is written in this run.
+            m_refused = true;
+            logTag("DataTJ", "the analytics file %s is not the game's own (%s); no statistics are written in this run",
+                   path.c_str(), refusal.c_str());
+        } else {
+            logTag("DataTJ", "the analytics file %s cannot be written (%s)", path.c_str(), std::strerror(errno));
+        }
+        return;
+    }
+    if (!writeAll(fd, line + '\n')) {
+        logTag("DataTJ", "the analytics file %s cannot be written (%s)", path.c_str(), std::strerror(errno));
+    }
+    ::close(fd);
 }
 
 } // namespace tj

@@ -1,5 +1,7 @@
 // The analytics SDK of this platform: a sink that appends one JSON line per report to
-// "analytics.jsonl" in the writable folder once it has been started with an application key.
+// "analytics.jsonl" in the writable folder once it has been started with an application key. The
+// file is opened without following links and must be a plain file of that one name (or is made new);
+// anything else there is left alone, and no report is written in that run.
 // Each line holds the call's name and its arguments in the SDK's order. Started or not, every
 // report is also handed to an observer, which tests install to see what was reported.
 #pragma once
@@ -69,6 +71,9 @@ private:
     void append(const std::string& line);
 
     bool m_started = false;
+    // The file of that name was found not to be the game's own (a link, a folder, a hard link):
+    // nothing more is written in this run.
+    bool m_refused = false;
     std::string m_channel;
 };
 
