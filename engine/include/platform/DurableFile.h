@@ -33,7 +33,11 @@ std::string keepCopyAside(const std::string& path, const std::string& content);
  *  (it is then still at path). */
 std::string moveAside(const std::string& path);
 
-/** Writes every byte of content to fd (short writes and interruptions are retried) and syncs it. */
+/** Writes every byte of content to fd, retrying short writes and interruptions (errno tells why it
+ *  failed). */
+bool writeAll(int fd, const std::string& content);
+
+/** writeAll, then syncs fd. */
 bool writeAllAndSync(int fd, const std::string& content);
 
 } // namespace cocos2d

@@ -43,7 +43,7 @@ bool mayWrite() {
 
 } // namespace
 
-bool writeAllAndSync(int fd, const std::string& content) {
+bool writeAll(int fd, const std::string& content) {
     size_t done = 0;
     while (done < content.size()) {
         ssize_t n = ::write(fd, content.data() + done, content.size() - done);
@@ -56,7 +56,11 @@ bool writeAllAndSync(int fd, const std::string& content) {
         }
         done += static_cast<size_t>(n);
     }
-    return ::fsync(fd) == 0;
+    return true;
+}
+
+bool writeAllAndSync(int fd, const std::string& content) {
+    return writeAll(fd, content) && ::fsync(fd) == 0;
 }
 
 bool replaceFileDurably(const std::string& path, const std::string& content) {

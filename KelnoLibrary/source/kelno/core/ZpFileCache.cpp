@@ -3,6 +3,7 @@
 #include "kelno/core/FileUtils.h"
 #include "kelno/core/Log.h"
 
+#include "platform/DurableFile.h"
 #include "platform/HeldFolder.h"
 
 #include <fcntl.h>
@@ -41,21 +42,6 @@ bool namesSoundCopy(const std::string& line) {
         return isPlainName(line.substr(folder.size()));
     }
     return isPlainName(line) && line.compare(0, std::strlen(EARLIER_COPY_PREFIX), EARLIER_COPY_PREFIX) == 0;
-}
-
-bool writeAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return false;
-        }
-        done += static_cast<std::size_t>(written);
-    }
-    return true;
 }
 
 std::string readAll(int fd) {
@@ -317,7 +303,7 @@ std::string ZpFileCache::extractFile(const std::string& name) {
     std::string flatName = name;
     std::replace(flatName.begin(), flatName.end(), '/', '_');
     // Named before it exists: a run that ends before the copy is removed leaves a name to find it by.
-    if (!writeAll(m_listFd, copiesFolderPrefix() + flatName + "\n")) {
+    if (!cocos2d::writeAll(m_listFd, copiesFolderPrefix() + flatName + "\n")) {
         return {};
     }
     // A new file, or none: whatever is there under that name is not this run's.
@@ -325,7 +311,7 @@ std::string ZpFileCache::extractFile(const std::string& name) {
     if (fd < 0) {
         return {};
     }
-    const bool written = writeAll(fd, content);
+    const bool written = cocos2d::writeAll(fd, content);
     if (::close(fd) != 0 || !written) {
         ::unlinkat(m_copiesFd, flatName.c_str(), 0);
         return {};

@@ -4,6 +4,7 @@
 #include "kelno/core/Log.h"
 #include "kelno/core/ServiceClock.h"
 
+#include "platform/DurableFile.h"
 #include "platform/HeldFolder.h"
 
 #include <nlohmann/json.hpp>
@@ -81,21 +82,6 @@ int openOwnFile(const std::string& path, std::string& refusal, off_t& size) {
     }
     size = status.st_size;
     return fd;
-}
-
-bool writeAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return false;
-        }
-        done += static_cast<std::size_t>(written);
-    }
-    return true;
 }
 
 } // namespace
@@ -276,7 +262,7 @@ void AnalyticsSink::append(const std::string& line) {
         }
         return;
     }
-    if (!writeAll(fd, line + '\n')) {
+    if (!cocos2d::writeAll(fd, line + '\n')) {
         logTag("DataTJ", "the analytics file %s cannot be written (%s)", path.c_str(), std::strerror(errno));
     }
     ::close(fd);
