@@ -380,12 +380,14 @@ TEST_F(GuideTest, LinesThatLeaveByThemselvesLetTheTouchesThrough) {
 }
 
 // The result screen's line after each of the first wins (also after the player has been to the hero
-// hall) holds nothing up: a narrator's line that leaves by itself, the screen's buttons answering
-// under it.
+// hall) holds nothing up: a tip at the top that leaves by itself, the screen's buttons answering
+// beside it (a narrator's bar would rise over its Map and Next buttons).
 TEST_F(GuideTest, TheResultScreensLineAfterAWinLeavesByItself) {
     ASSERT_TRUE(step(311));
-    EXPECT_TRUE(step(311)->story);
-    EXPECT_EQ(step(311)->hero, 0);
+    EXPECT_FALSE(step(311)->story);
+    EXPECT_EQ(step(311)->picId, 12) << "a tip bar";
+    EXPECT_TRUE(step(311)->position.empty());
+    EXPECT_TRUE(step(311)->points.empty());
     EXPECT_EQ(step(311)->force, 0);
     EXPECT_EQ(step(311)->next, 0);
 }

@@ -9,18 +9,24 @@
 #include "BaseBarrier.h"
 #include "BaseFort.h"
 #include "BeforeGameLayer.h"
+#include "ChooseLayer.h"
 #include "GameLayer.h"
 #include "GameManager.h"
+#include "GameOverLayer.h"
 #include "GuideBase.h"
 #include "GuideData.h"
 #include "GuideLayer.h"
+#include "HeroDetailLayer.h"
 #include "LayerManager.h"
+#include "LotteryLayer.h"
 #include "MapLayer.h"
 #include "TiledDate.h"
 #include "TowerCreateItem.h"
+#include "TowerDetailLayer.h"
 #include "TowerGradeItem.h"
 #include "UnlockNewTowerLayer.h"
 #include "ZyButton.h"
+#include "ZySpriteButton.h"
 #include "Zy_Utils.h"
 
 #include "cocostudio/CocoStudio.h"
@@ -241,6 +247,15 @@ protected:
         }
         return buttons;
     }
+
+    // Holds a node alive for the scope.
+    struct Kept {
+        explicit Kept(Ref* kept) : ref(kept) { ref->retain(); }
+        ~Kept() { ref->release(); }
+        Kept(const Kept&) = delete;
+        Kept& operator=(const Kept&) = delete;
+        Ref* ref;
+    };
 
     Zy_Utils* utils = nullptr;
     GameLayer* battle = nullptr;
@@ -709,6 +724,146 @@ TEST_F(TutorialPlayTest, NoLessonOfTheBattleCoversItsButtonsAndATapOnOneSpendsNo
             }
         }
         EXPECT_TRUE(shown.count(204) && shown.count(505) && shown.count(602)) << "the chains reach their ends";
+    }
+}
+
+
+// Every lesson shown outside the battle (on the level choice, in the hero hall, the research lab, on the
+// result screen after a win and at the lucky wheel), on both screens: a line that lets taps through
+// stands over no button that spends or grants (a hero's upgrade or unlock, research, the result
+// screen's Next and Retry, the wheel's spin, the level choice's free gems, reward and gift boxes), and
+// a tap on any line where it comes nearest such a button spends nothing and leaves the screen open.
+TEST_F(TutorialPlayTest, NoLessonOutsideTheBattleStandsOverAButtonThatSpendsAndATapOnOneSpendsNothing) {
+    struct Screen {
+        const char* name;
+        std::function<Node*()> open; // null: the level choice itself
+        std::vector<int> steps;      // the first steps of the chains it shows
+        std::function<bool(int)> spends;
+    };
+    const auto between = [](int low, int high) { return [low, high](int tag) { return tag > low && tag < high; }; };
+    const std::vector<Screen> screens = {
+        {"level choice", nullptr, {101, 212},
+         [](int tag) {
+             return tag == ChooseLayer::TAG_FREE_GEMS || tag == ChooseLayer::TAG_LEVEL_REWARD ||
+                    (tag >= ChooseLayer::TAG_GIFT_BOX && tag <= ChooseLayer::TAG_GIFT_BOX + 3);
+         }},
+        {"hero hall", []() -> Node* { return HeroDetailLayer::create(); }, {206, 211},
+         [between](int tag) {
+             return between(HeroDetailLayer::UNLOCK_OFFSET, HeroDetailLayer::LOOK_OFFSET)(tag) ||
+                    between(HeroDetailLayer::UPGRADE_OFFSET, HeroDetailLayer::ABILITY_OFFSET + 1000)(tag);
+         }},
+        {"research lab", []() -> Node* { return TowerDetailLayer::create(); }, {410},
+         [](int tag) { return tag == TowerDetailLayer::PIG_COIN_RESEARCH_TAG || tag == TowerDetailLayer::GEM_RESEARCH_TAG; }},
+        {"result screen", []() -> Node* { return GameOverLayer::create(3, ""); }, {311},
+         [](int tag) { return tag == GameOverLayer::TAG_NEXT || tag == GameOverLayer::TAG_RETRY; }},
+        {"lucky wheel", []() -> Node* { return LotteryLayer::create(); }, {705, 706, 708},
+         [](int tag) { return tag == LotteryLayer::SPIN_TAG; }},
+    };
+    for (const bool tablet : {false, true}) {
+        SCOPED_TRACE(tablet ? "960 x 640" : "1136 x 640");
+        GameManager::getInstance()->reset();
+        if (tablet) {
+            useTabletScreen();
+        }
+        GuideData::destroyInstance(); // the places are anchored to the width when the steps are read
+        runEmptyScene();
+        utils->setPigCoins(36500);
+        utils->setCoins(1280);
+        utils->addKeys(5, 0);
+        utils->unlockLevel(104);
+        utils->setCurLevel(104);
+        ASSERT_EQ(LayerManager::getInstance()->changeLayer(LayerManager::SCREEN_CHOOSE, -1), 1);
+        runFor(1.0f);
+        // Kept alive, so that a tap that wrongly leaves the screens fails the test instead of crashing it.
+        Layer* choice = LayerManager::getInstance()->getCurrentLayer();
+        Scene* scene = Director::getInstance()->getRunningScene();
+        ASSERT_NE(choice, nullptr);
+        const Kept keptChoice(choice);
+        const Kept keptScene(scene);
+        for (const Screen& screen : screens) {
+            SCOPED_TRACE(screen.name);
+            Node* shownOn = choice;
+            if (screen.open) {
+                shownOn = screen.open();
+                ASSERT_NE(shownOn, nullptr);
+                scene->addChild(shownOn, GameOverLayer::SCREEN_DIALOG_Z);
+            }
+            const Kept keptScreen(shownOn);
+            runFor(3.0f); // the screen's buttons have come in
+            std::vector<ZySpriteButton*> spenders;
+            std::function<void(Node*)> collect = [&](Node* node) {
+                for (Node* child : node->getChildren()) {
+                    auto* button = dynamic_cast<ZySpriteButton*>(child);
+                    if (button != nullptr && button->isVisible() && screen.spends(button->getTag())) {
+                        spenders.push_back(button);
+                    }
+                    collect(child);
+                }
+            };
+            collect(shownOn);
+            EXPECT_TRUE(screen.open == nullptr || !spenders.empty()) << "the screen shows what it sells";
+            const auto removeLessons = [scene]() {
+                while (GuideLayer* left = guidetest::findDescendant<GuideLayer>(scene)) {
+                    left->removeFromParent();
+                }
+            };
+            for (const int first : screen.steps) {
+                for (int step = first; GuideData::getInstance()->getGuide(step) != nullptr; ++step) {
+                    SCOPED_TRACE("step " + std::to_string(step));
+                    const GuideBase* record = GuideData::getInstance()->getGuide(step);
+                    const auto show = [&]() {
+                        GuideLayer* lesson = GuideLayer::create(step);
+                        shownOn->addChild(lesson, 160);
+                        runFor(1.0f); // in place, and answering taps
+                        return lesson;
+                    };
+                    GuideLayer* lesson = show();
+                    ASSERT_NE(lesson, nullptr);
+                    Node* line = lesson->getLine();
+                    for (std::size_t i = 0; line != nullptr && i < spenders.size(); ++i) {
+                        const Rect box = worldBox(line);
+                        const Rect under = worldBox(spenders[i]);
+                        if (record->getForceFlag() == 0) {
+                            const float wide =
+                                std::min(box.getMaxX(), under.getMaxX()) - std::max(box.getMinX(), under.getMinX());
+                            const float high =
+                                std::min(box.getMaxY(), under.getMaxY()) - std::max(box.getMinY(), under.getMinY());
+                            EXPECT_FALSE(wide > 0.5f && high > 0.5f)
+                                << "lets taps through over the button with tag " << spenders[i]->getTag();
+                        }
+                        const int pigCoins = utils->getPigCoins();
+                        const int gems = utils->getCoins();
+                        const int keys = utils->getKeys();
+                        const int power = utils->getPower();
+                        harness->tap(Vec2(std::clamp(under.getMidX(), box.getMinX() + 1, box.getMaxX() - 1),
+                                          std::clamp(under.getMidY(), box.getMinY() + 1, box.getMaxY() - 1)));
+                        runFrames(1);
+                        ASSERT_EQ(LayerManager::getInstance()->getCurrentLayer(), choice)
+                            << "a tap on the lesson left the screen (button " << spenders[i]->getTag() << ")";
+                        runFrames(2);
+                        EXPECT_EQ(utils->getPigCoins(), pigCoins) << "a tap on the lesson spent pig coins";
+                        EXPECT_EQ(utils->getCoins(), gems) << "a tap on the lesson changed the gems";
+                        EXPECT_EQ(utils->getKeys(), keys) << "a tap on the lesson spent keys";
+                        EXPECT_EQ(utils->getPower(), power) << "a tap on the lesson spent power";
+                        ASSERT_EQ(LayerManager::getInstance()->getCurrentLayer(), choice);
+                        ASSERT_NE(shownOn->getParent(), nullptr) << "a tap on the lesson closed the screen";
+                        removeLessons();
+                        runFrames(1);
+                        lesson = show();
+                        line = lesson->getLine();
+                    }
+                    removeLessons();
+                    runFrames(1);
+                    if (record->getNextGuide() == 0) {
+                        break;
+                    }
+                }
+            }
+            if (screen.open) {
+                shownOn->removeFromParent();
+                runFrames(1);
+            }
+        }
     }
 }
 
