@@ -153,7 +153,7 @@ void ZpFileCache::destroyInstance() {
         instance = std::move(s_instance);
     }
     if (instance && !instance->m_copies.empty()) {
-        kelno::logTag("FileLog", "%zu sound copies were made in this run; they are removed", instance->m_copies.size());
+        kelno::logTag("FileLog", "sound copies made in this run: %zu (removed at its end)", instance->m_copies.size());
     }
 }
 
