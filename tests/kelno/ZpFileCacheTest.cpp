@@ -262,7 +262,8 @@ TEST_F(PackageCache, CopiesAreNewFilesNeverReachedThroughALink) {
         ZpFileCache::removeLeftoverCopies();
         EXPECT_EQ(readFile(folder.file("KelnoPrefs.xml")), "prefs");
         EXPECT_EQ(readFile(other.file("click.wav")), "other's");
-        EXPECT_EQ(fs::symlink_status(folder.file(c.planted)).type(), c.goesAtStart ? fs::file_type::not_found : planted);
+        EXPECT_EQ(fs::symlink_status(folder.file(c.planted)).type(),
+                  c.goesAtStart ? fs::file_type::not_found : planted);
         EXPECT_FALSE(fileExists(folder.file("sound-copies/sound_mp3_battle_Win.mp3")));
     }
 }
@@ -282,13 +283,23 @@ TEST_F(PackageCache, WhatARunThatDidNotEndLeftIsCleanedUpAndTheNextRunHasItsSoun
         bool subfolder;                 // the copies folder holds a folder
     };
     const std::vector<Case> cases = {
-        {"copies and no list (killed after its list went, or restored without dot files)", true,
-         {"sound_mp3_battle_Win.mp3", "click.wav"}, false, false},
-        {"an empty copies folder and no list (killed between the two at its end)", true, {}, false, false},
+        {"copies and no list (restored without dot files, or an earlier version killed at its end)",
+         true,
+         {"sound_mp3_battle_Win.mp3", "click.wav"},
+         false,
+         false},
+        {"an empty copies folder and no list (an earlier version killed between the two at its end)",
+         true,
+         {},
+         false,
+         false},
         {"a list and no copies folder (killed before its first copy)", false, {}, true, false},
         {"a list and an empty copies folder", true, {}, true, false},
-        {"a link and a second name of the preferences among the copies", true,
-         {"sound_mp3_battle_Win.mp3", "@link", "@second"}, false, false},
+        {"a link and a second name of the preferences among the copies",
+         true,
+         {"sound_mp3_battle_Win.mp3", "@link", "@second"},
+         false,
+         false},
         {"a folder among the copies", true, {"click.wav"}, false, true},
     };
     for (const Case& c : cases) {

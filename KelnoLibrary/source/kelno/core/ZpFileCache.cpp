@@ -98,7 +98,8 @@ int openListToAdd(int folderFd) {
 // only; a folder in it is left as it is, and so is the copies folder then. Answers how many names
 // went.
 int emptyCopiesFolder(int folderFd, const std::string& folderPath) {
-    const int copiesFd = ::openat(folderFd, ZpFileCache::COPIES_FOLDER, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int copiesFd =
+        ::openat(folderFd, ZpFileCache::COPIES_FOLDER, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     DIR* copies = copiesFd < 0 ? nullptr : ::fdopendir(copiesFd);
     if (copies == nullptr) {
         // None, or a link or a file of that name: the run's first copy says so.
