@@ -3,7 +3,6 @@
 #include "kelno/core/Log.h"
 
 #include "platform/DurableFile.h"
-#include "platform/HeldFolder.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -63,12 +62,9 @@ void RedeemReceipt::keepAside(const std::string& folder) const {
 }
 
 void RedeemReceipt::remove(const std::string& folder) const {
-    // A folder that is no longer the game's may hold another game's receipt of the same code.
-    if (!cocos2d::HeldFolder::stillHeld()) {
-        return;
-    }
-    std::error_code ignored;
-    std::filesystem::remove(fileIn(folder), ignored);
+    // Through the folder the game holds, or not at all: a folder that is no longer the game's may hold
+    // another game's receipt of the same code.
+    cocos2d::removeFileDurably(fileIn(folder));
 }
 
 std::vector<RedeemReceipt> RedeemReceipt::readAll(const std::string& folder) {

@@ -117,3 +117,50 @@ TEST(HeldFolder, WritesStopOnceThePathLeadsToAnotherFolder) {
         EXPECT_EQ(folder.messages.size(), 1u);
     }
 }
+
+// The write a check lets through goes into the held folder itself: a link on the path pointed at
+// another folder in the instant after the check (as a second game's start may find it) takes
+// nothing, and the next check tells that the folder is lost.
+TEST(HeldFolder, AWriteGoesIntoTheHeldFolderWhenThePathIsSwappedRightAfterItsCheck) {
+    struct Writer {
+        const char* name;
+        std::function<bool(const std::string& path)> write;
+        const char* written; // the name it leaves in the held folder
+    };
+    const std::vector<Writer> writers = {
+        {"a replacement", [](const std::string& path) { return cocos2d::replaceFileDurably(path, "kept"); },
+         "SandboxStore.txt"},
+        {"a copy kept aside", [](const std::string& path) { return cocos2d::keepCopyAside(path, "kept") != ""; },
+         "SandboxStore.txt.bad"},
+        {"a move aside", [](const std::string& path) { return cocos2d::moveAside(path) != ""; },
+         "SandboxStore.txt.bad"},
+        {"a removal", [](const std::string& path) { return cocos2d::removeFileDurably(path); }, nullptr},
+    };
+    for (const Writer& writer : writers) {
+        SCOPED_TRACE(writer.name);
+        HeldLink folder;
+        ASSERT_GE(folder.descriptor, 0);
+        fs::create_directory(folder.base.path() + "two");
+        folder.base.write("one/SandboxStore.txt", "kept");
+        folder.base.write("two/SandboxStore.txt", "the other game's");
+        const std::string at = folder.base.path();
+        HeldFolder::setCheckedHook([&at]() {
+            fs::remove(at + "link");
+            fs::create_directory_symlink("two", at + "link");
+        });
+        const bool written = writer.write(folder.inPath("SandboxStore.txt"));
+        HeldFolder::setCheckedHook(nullptr);
+
+        EXPECT_TRUE(written);
+        if (writer.written != nullptr) {
+            EXPECT_EQ(folder.held(writer.written), "kept");
+        } else {
+            EXPECT_EQ(folder.held("SandboxStore.txt"), "");
+        }
+        // The other folder, which the path names now, is as it was.
+        EXPECT_EQ(folder.base.read("two/SandboxStore.txt"), "the other game's");
+        EXPECT_EQ(std::distance(fs::directory_iterator(at + "two"), {}), 1);
+        EXPECT_FALSE(HeldFolder::stillHeld());
+        EXPECT_EQ(folder.messages.size(), 1u);
+    }
+}

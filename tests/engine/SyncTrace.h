@@ -1,9 +1,11 @@
 #pragma once
 // Records the fsync and rename calls of the process while a trace is open, so a test can see in
-// which order a file was made durable. The two calls are replaced for the whole test executable
-// (they pass on to the C library): include this header in exactly one source file per executable.
+// which order a file was made durable. The calls (fsync, rename and renameat) are replaced for the
+// whole test executable (they pass on to the C library): include this header in exactly one source
+// file per executable.
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -66,6 +68,15 @@ inline std::vector<std::string> durableReplacement(const std::string& path) {
             "fsync " + std::filesystem::path(normal(path)).parent_path().string()};
 }
 
+// The path of name in the folder open at folder, as the descriptor's link in /proc names the folder.
+inline std::string pathAt(int folder, const char* name) {
+    if (folder == AT_FDCWD || name[0] == '/')
+        return name;
+    char target[4096];
+    ssize_t length = ::readlink(("/proc/self/fd/" + std::to_string(folder)).c_str(), target, sizeof(target) - 1);
+    return std::string(target, length > 0 ? static_cast<size_t>(length) : 0) + "/" + name;
+}
+
 } // namespace synctrace
 
 extern "C" int fsync(int fd) {
@@ -74,6 +85,16 @@ extern "C" int fsync(int fd) {
     ssize_t length = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), target, sizeof(target) - 1);
     synctrace::note("fsync " + std::string(target, length > 0 ? static_cast<size_t>(length) : 0));
     return real(fd);
+}
+
+extern "C" int renameat(int fromFolder, const char* from, int toFolder, const char* to) {
+    static auto real = reinterpret_cast<int (*)(int, const char*, int, const char*)>(dlsym(RTLD_NEXT, "renameat"));
+    const std::string step = "rename " + synctrace::normal(synctrace::pathAt(fromFolder, from)) + " -> " +
+                             synctrace::normal(synctrace::pathAt(toFolder, to));
+    const int result = real(fromFolder, from, toFolder, to);
+    if (result == 0)
+        synctrace::note(step);
+    return result;
 }
 
 extern "C" int rename(const char* from, const char* to) {

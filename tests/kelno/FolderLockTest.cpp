@@ -200,37 +200,90 @@ TEST(FolderLock, TheFileOfAnEarlierVersionsLock) {
     EXPECT_EQ(entries, 1);
 }
 
-// A holder file that is not the game's own (a folder, a link, a second name of the store's purchases
-// or of a file elsewhere) is neither followed nor written into: the start is refused, every file keeps
-// its content, and a start after the name is put right takes the folder.
-TEST(FolderLock, AHolderFileThatIsNotTheGamesOwnIsLeftAlone) {
-    const char* const kinds[] = {"folder", "link to the store's file", "second name of the store's file",
-                                 "second name of a file elsewhere"};
+// A holder file that is not a file (a folder, a link to the store's purchases) is neither followed nor
+// written into: the start is refused, every file keeps its content, and a start after the name is put
+// right takes the folder.
+TEST(FolderLock, AHolderFileThatIsNotAFileIsLeftAlone) {
+    const char* const kinds[] = {"folder", "link to the store's file"};
     const std::string store = "purchased 1765636652123-9f3a2c1b4e5d6a7f com.example.gems60 player\n";
     for (const std::string kind : kinds) {
         TempDir folder;
-        TempDir elsewhere;
         const std::string holderFile = FolderLock::pathIn(folder.path());
         writeFile(folder.file("SandboxStore.txt"), store);
-        writeFile(elsewhere.file("notes.txt"), "notes");
         if (kind == "folder") {
             std::filesystem::create_directory(holderFile);
-        } else if (kind == "link to the store's file") {
-            std::filesystem::create_symlink("SandboxStore.txt", holderFile);
-        } else if (kind == "second name of the store's file") {
-            std::filesystem::create_hard_link(folder.file("SandboxStore.txt"), holderFile);
         } else {
-            std::filesystem::create_hard_link(elsewhere.file("notes.txt"), holderFile);
+            std::filesystem::create_symlink("SandboxStore.txt", holderFile);
         }
         std::string problem;
         EXPECT_EQ(tryTake(folder.path(), &problem), FolderLock::Result::Failed) << kind;
         EXPECT_NE(problem.find(holderFile), std::string::npos) << kind << ": " << problem;
         EXPECT_EQ(readFile(folder.file("SandboxStore.txt")), store) << kind;
-        EXPECT_EQ(readFile(elsewhere.file("notes.txt")), "notes") << kind;
         std::filesystem::remove(holderFile);
         EXPECT_EQ(tryTake(folder.path()), FolderLock::Result::Taken) << kind;
         EXPECT_EQ(readFile(folder.file("SandboxStore.txt")), store) << kind;
     }
+}
+
+// A holder file that is a second name of another file (of the store's purchases; of a backup's file,
+// the folder copied with cp -al) does not keep the game out: the holder's note takes the name from it,
+// and the file keeps its content under its other names. The backup's file is not kept locked, so a
+// game on the backup's folder is not kept out either.
+TEST(FolderLock, AHolderFileOfOtherNamesIsTakenAndKeepsItsContent) {
+    const char* const kinds[] = {"second name of the store's file", "second name of a backup's file"};
+    const std::string store = "purchased 1765636652123-9f3a2c1b4e5d6a7f com.example.gems60 player\n";
+    for (const std::string kind : kinds) {
+        TempDir folder;
+        TempDir backup;
+        const std::string holderFile = FolderLock::pathIn(folder.path());
+        writeFile(folder.file("SandboxStore.txt"), store);
+        writeFile(backup.file(".folder-lock"), "4242\n");
+        const std::string other =
+            kind == "second name of the store's file" ? folder.file("SandboxStore.txt") : backup.file(".folder-lock");
+        const std::string before = readFile(other);
+        std::filesystem::create_hard_link(other, holderFile);
+
+        FolderLock lock;
+        std::string problem;
+        ASSERT_EQ(lock.take(folder.path(), problem), FolderLock::Result::Taken) << kind << ": " << problem;
+        EXPECT_EQ(readFile(holderFile), std::to_string(::getpid()) + "\n") << kind;
+        EXPECT_EQ(readFile(other), before) << kind;
+        EXPECT_EQ(std::filesystem::hard_link_count(other), 1u) << kind;
+        EXPECT_EQ(tryTake(backup.path()), FolderLock::Result::Taken) << kind;
+    }
+}
+
+// A start killed after it wrote its note and before it moved it into place leaves the note behind:
+// the next holder removes every such note (by its name: a link is not followed, a second name's file
+// keeps its content), and nothing else.
+TEST(FolderLock, NotesOfStartsThatDidNotEndAreRemovedByTheNextHolder) {
+    TempDir folder;
+    TempDir elsewhere;
+    writeFile(elsewhere.file("notes.txt"), "the player's notes");
+    writeFile(folder.file(".folder-lock.4242"), "4242\n");
+    writeFile(folder.file(".folder-lock.99999999"), "");
+    std::filesystem::create_symlink(elsewhere.file("notes.txt"), folder.file(".folder-lock.17"));
+    std::filesystem::create_hard_link(elsewhere.file("notes.txt"), folder.file(".folder-lock.18"));
+    const std::vector<std::string> kept = {".folder-lock.old", ".folder-lock.12x", ".folder-lock.", "SandboxStore.txt"};
+    for (const std::string& name : kept) {
+        writeFile(folder.file(name), name);
+    }
+    std::filesystem::create_directory(folder.file(".folder-lock.19"));
+
+    FolderLock lock;
+    std::string problem;
+    ASSERT_EQ(lock.take(folder.path(), problem), FolderLock::Result::Taken) << problem;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".folder-lock", ".folder-lock.", ".folder-lock.12x", ".folder-lock.19",
+                                               ".folder-lock.old", "SandboxStore.txt"}));
+    for (const std::string& name : kept) {
+        EXPECT_EQ(readFile(folder.file(name)), name);
+    }
+    EXPECT_EQ(readFile(elsewhere.file("notes.txt")), "the player's notes");
 }
 
 // Starts racing for one folder within the same moment: exactly one takes it.

@@ -6,10 +6,14 @@
 #include "kelno/stats/AnalyticsSink.h"
 #include "kelno/stats/DataTJ.h"
 #include "kelno/stats/DataTJManagerImplApple.h"
+#include "platform/HeldFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -162,10 +166,9 @@ TEST_F(StatisticsTest, AFullFileIsMovedAsideSoItNeverGrowsWithoutBound) {
               static_cast<std::size_t>(kelno::tj::AnalyticsSink::MAX_FILE_BYTES));
 }
 
-// The file is appended to only when it is the game's own plain file. A link of that name (to the
-// store's purchases, to a file elsewhere, to a file not there yet), a hard link to another file, or a
-// folder of that name is left as it is with what it leads to, and no report is written for the rest
-// of the run, not even once it is gone.
+// The file is appended to only when it is a plain file. A link of that name (to the store's purchases,
+// to a file elsewhere, to a file not there yet) or a folder of that name is left as it is with what it
+// leads to, and no report is written for the rest of the run, not even once it is gone.
 TEST_F(StatisticsTest, ReportsAreNeverWrittenThroughAFileThatIsNotTheGamesOwn) {
     namespace fs = std::filesystem;
     TempDir outside;
@@ -182,8 +185,6 @@ TEST_F(StatisticsTest, ReportsAreNeverWrittenThroughAFileThatIsNotTheGamesOwn) {
         {"a link to the store's file", [&]() { fs::create_symlink(store, file); }, store},
         {"a link to a file elsewhere", [&]() { fs::create_symlink(other, file); }, other},
         {"a link to a file not there", [&]() { fs::create_symlink(missing, file); }, missing},
-        {"a hard link to the store's file", [&]() { fs::create_hard_link(store, file); }, store},
-        {"a hard link to a file elsewhere", [&]() { fs::create_hard_link(other, file); }, other},
         {"a folder", [&]() { fs::create_directory(file); }, file},
     };
     for (const Case& c : cases) {
@@ -215,6 +216,60 @@ TEST_F(StatisticsTest, ReportsAreNeverWrittenThroughAFileThatIsNotTheGamesOwn) {
     startWithKey("k");
     EXPECT_EQ(lines().size(), 1u);
     EXPECT_EQ(fs::hard_link_count(file), 1u);
+}
+
+// A file that also goes by another name (a backup of the folder made with cp -al, or a hard link to the
+// store's purchases) is never appended to: the reports go on in a copy of the game's own, and the file
+// of the other name keeps its bytes.
+TEST_F(StatisticsTest, AFileOfOtherNamesIsReplacedByACopyOfTheGamesOwn) {
+    namespace fs = std::filesystem;
+    TempDir backup;
+    const std::string file = documents.file("analytics.jsonl");
+    const std::string earlier = "{\"call\":\"event\",\"id\":\"earlier\",\"label\":\"\"}\n";
+    const char* const kinds[] = {"a backup's second name", "a hard link to the store's file"};
+    for (const std::string kind : kinds) {
+        SCOPED_TRACE(kind);
+        fs::remove(file);
+        const std::string other =
+            kind == "a backup's second name" ? backup.file("analytics.jsonl") : documents.file("SandboxStore.txt");
+        writeFile(other, kind == "a backup's second name" ? earlier : "1|power5|purchased\n");
+        const std::string before = readFile(other);
+        fs::create_hard_link(other, file);
+        kelno::tj::AnalyticsSink::destroyInstance();
+        startWithKey("k");
+        kelno::tj::event("push_click", "push");
+        EXPECT_EQ(readFile(other), before);
+        EXPECT_EQ(fs::hard_link_count(file), 1u);
+        const std::vector<std::string> written = lines();
+        ASSERT_GE(written.size(), 2u);
+        EXPECT_EQ(readFile(file).compare(0, before.size(), before), 0);
+        EXPECT_EQ(written.back(), R"({"call":"event","id":"push_click","label":"push"})");
+        fs::remove(other);
+    }
+}
+
+// The reports go into the writable folder the process holds: its path pointed at another folder right
+// after the check that lets a report be written (a second game may hold that one) takes none.
+TEST_F(StatisticsTest, ReportsGoIntoTheHeldFolderWhenThePathIsSwappedRightAfterItsCheck) {
+    namespace fs = std::filesystem;
+    TempDir base;
+    fs::create_directory(base.file("one"));
+    fs::create_directory(base.file("two"));
+    fs::create_directory_symlink("one", base.file("link"));
+    const int held = ::open(base.file("link").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    cocos2d::HeldFolder::hold(base.file("link"), held, nullptr);
+    kelno::FileUtils::getInstance()->setWritablePath(base.file("link") + "/");
+    cocos2d::HeldFolder::setCheckedHook([&base]() {
+        fs::remove(base.file("link"));
+        fs::create_directory_symlink("two", base.file("link"));
+    });
+    startWithKey("k");
+    cocos2d::HeldFolder::setCheckedHook(nullptr);
+    EXPECT_NE(readFile(base.file("one/analytics.jsonl")).find("\"call\":\"init\""), std::string::npos);
+    EXPECT_TRUE(fs::is_empty(base.file("two")));
+    cocos2d::HeldFolder::forget();
+    ::close(held);
 }
 
 } // namespace

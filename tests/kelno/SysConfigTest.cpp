@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +18,28 @@
 using namespace testsupport;
 
 namespace {
+
+// While it lives, no regular file of the process grows past the limit: a write past it fails (EFBIG),
+// as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) : m_previousSignal(std::signal(SIGXFSZ, SIG_IGN)) {
+        ::getrlimit(RLIMIT_FSIZE, &m_previous);
+        rlimit limit = m_previous;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_previousSignal);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_previous{};
+    void (*m_previousSignal)(int);
+};
 
 const char* const INFO_PLIST = R"(<?xml version="1.0" encoding="UTF-8"?>
 <!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
@@ -140,8 +165,9 @@ TEST_F(Identity, IdentifiersStayTheSameAcrossRunsAndFollowTheirSources) {
     EXPECT_NE(kelno::SysConfigApple::vendorIdentifier(), vendor);
 }
 
-// A write that fails (the disk full: every write to /dev/full fails so) leaves the file as it was,
-// never an empty or foreign one; the run goes on with a fresh identifier, and a later run keeps one.
+// A write that fails (the disk full: here no file of the process may grow past 8 bytes) leaves the
+// file as it was, never an empty or cut one; the run goes on with a fresh identifier, and a later run
+// keeps one.
 TEST_F(Identity, AnIdentifierThatCannotBeWrittenLeavesTheFileAsItWas) {
     const std::string path = documents.file(".kelno-advertising-id");
     const std::regex uuid("[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}");
@@ -150,14 +176,15 @@ TEST_F(Identity, AnIdentifierThatCannotBeWrittenLeavesTheFileAsItWas) {
         if (*before != '\0') {
             writeFile(path, before);
         }
-        std::filesystem::create_symlink("/dev/full", path + ".tmp");
-        EXPECT_TRUE(std::regex_match(kelno::SysConfigApple::advertisingIdentifier(), uuid)) << before;
-        EXPECT_FALSE(std::filesystem::is_symlink(path)) << before;
+        {
+            FileSizeLimit full(8);
+            EXPECT_TRUE(std::regex_match(kelno::SysConfigApple::advertisingIdentifier(), uuid)) << before;
+        }
         EXPECT_EQ(fileExists(path), *before != '\0') << before;
         if (*before != '\0') {
             EXPECT_EQ(readFile(path), before);
         }
-        std::filesystem::remove(path + ".tmp");
+        EXPECT_FALSE(fileExists(path + ".tmp")) << before;
     }
     const std::string kept = kelno::SysConfigApple::advertisingIdentifier();
     EXPECT_EQ(readFile(path), kept + "\n");

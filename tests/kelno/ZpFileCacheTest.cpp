@@ -4,7 +4,12 @@
 #include "kelno/core/FileUtils.h"
 #include "kelno/core/ZpFileCache.h"
 
+#include "platform/HeldFolder.h"
+
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -202,49 +207,39 @@ TEST_F(PackageCache, ACopiesFolderThatIsALinkOrAFileIsLeftAlone) {
     }
 }
 
-// Copies are new files in a folder the run made: a copies folder there before the run's first copy (one
-// holding a link to the preferences, a link to another folder, a plain file), a list of copies that is
-// a link or a second name of the preferences, or a file put into the run's folder under a copy's name
-// is not the run's own. Nothing is written into or through it, and none of it is removed, at the
-// run's end or at the next start.
-TEST_F(PackageCache, CopiesAreNewFilesInAFolderTheRunMade) {
+// Copies are new files, never reached through a link: a copies folder that is a link to another folder
+// or a plain file, a list of copies that is a link to the preferences, or a link put into the run's
+// folder under a copy's name is not the run's own. Nothing is written into or through it, and the run's
+// end leaves it as it is (so does the next start, but for the link in the copies folder, whose name
+// goes).
+TEST_F(PackageCache, CopiesAreNewFilesNeverReachedThroughALink) {
     namespace fs = std::filesystem;
     struct Case {
         const char* name;
         bool duringRun; // planted after the run's first copy
         std::function<void(const std::string& folder, const std::string& other)> plant;
         const char* planted; // what is planted, below the writable folder
+        bool goesAtStart;    // a name in the copies folder, which the next start removes
     };
     const std::vector<Case> cases = {
-        {"a copies folder holding a link to the preferences", false,
-         [](const std::string& folder, const std::string&) {
-             fs::create_directory(folder + "/sound-copies");
-             fs::create_symlink("../KelnoPrefs.xml", folder + "/sound-copies/click.wav");
-         },
-         "sound-copies/click.wav"},
         {"a copies folder that is a link to another folder", false,
          [](const std::string& folder, const std::string& other) {
              fs::create_directory_symlink(other, folder + "/sound-copies");
          },
-         "sound-copies"},
+         "sound-copies", false},
         {"a copies folder that is a plain file", false,
          [](const std::string& folder, const std::string&) { writeFile(folder + "/sound-copies", "the player's"); },
-         "sound-copies"},
+         "sound-copies", false},
         {"a list that is a link to the preferences", false,
          [](const std::string& folder, const std::string&) {
              fs::create_symlink("KelnoPrefs.xml", folder + "/" + ZpFileCache::COPIES_LIST);
          },
-         ZpFileCache::COPIES_LIST},
-        {"a list that is a second name of the preferences", false,
-         [](const std::string& folder, const std::string&) {
-             fs::create_hard_link(folder + "/KelnoPrefs.xml", folder + "/" + ZpFileCache::COPIES_LIST);
-         },
-         ZpFileCache::COPIES_LIST},
+         ZpFileCache::COPIES_LIST, false},
         {"a link to the preferences put into the run's folder", true,
          [](const std::string& folder, const std::string&) {
              fs::create_symlink("../KelnoPrefs.xml", folder + "/sound-copies/click.wav");
          },
-         "sound-copies/click.wav"},
+         "sound-copies/click.wav", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -263,12 +258,154 @@ TEST_F(PackageCache, CopiesAreNewFilesInAFolderTheRunMade) {
 
         EXPECT_EQ(cache()->extractFile("click.wav"), "");
         ZpFileCache::destroyInstance();
+        EXPECT_EQ(fs::symlink_status(folder.file(c.planted)).type(), planted);
         ZpFileCache::removeLeftoverCopies();
         EXPECT_EQ(readFile(folder.file("KelnoPrefs.xml")), "prefs");
         EXPECT_EQ(readFile(other.file("click.wav")), "other's");
-        EXPECT_EQ(fs::symlink_status(folder.file(c.planted)).type(), planted);
+        EXPECT_EQ(fs::symlink_status(folder.file(c.planted)).type(),
+                  c.goesAtStart ? fs::file_type::not_found : planted);
         EXPECT_FALSE(fileExists(folder.file("sound-copies/sound_mp3_battle_Win.mp3")));
     }
+}
+
+// Whatever a run that did not end leaves of its copies (killed at any moment of its start, its play or
+// its end; or a folder restored from a copy without its dot files), the next start cleans it up and
+// that run has its sounds. A link or a second name of the player's file in the copies folder goes by
+// its name: the file it leads to or shares stays as it is. A folder in the copies folder is not the
+// game's to remove: it stays, with the copies folder, and the run's copies go beside it.
+TEST_F(PackageCache, WhatARunThatDidNotEndLeftIsCleanedUpAndTheNextRunHasItsSounds) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        bool folder;                    // a copies folder is there
+        std::vector<const char*> files; // in it
+        bool list;                      // a list is there, naming the copies
+        bool subfolder;                 // the copies folder holds a folder
+    };
+    const std::vector<Case> cases = {
+        {"copies and no list (restored without dot files, or an earlier version killed at its end)",
+         true,
+         {"sound_mp3_battle_Win.mp3", "click.wav"},
+         false,
+         false},
+        {"an empty copies folder and no list (an earlier version killed between the two at its end)",
+         true,
+         {},
+         false,
+         false},
+        {"a list and no copies folder (killed before its first copy)", false, {}, true, false},
+        {"a list and an empty copies folder", true, {}, true, false},
+        {"a link and a second name of the preferences among the copies",
+         true,
+         {"sound_mp3_battle_Win.mp3", "@link", "@second"},
+         false,
+         false},
+        {"a folder among the copies", true, {"click.wav"}, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir folder;
+        ZpFileCache::destroyInstance();
+        kelno::FileUtils::getInstance()->setWritablePath(folder.path() + "/");
+        writeFile(folder.file("KelnoPrefs.xml"), "prefs");
+        std::string list;
+        if (c.folder) {
+            fs::create_directory(folder.file("sound-copies"));
+        }
+        for (const std::string name : c.files) {
+            if (name == "@link") {
+                fs::create_symlink("../KelnoPrefs.xml", folder.file("sound-copies/prefs-link"));
+            } else if (name == "@second") {
+                fs::create_hard_link(folder.file("KelnoPrefs.xml"), folder.file("sound-copies/prefs-second"));
+            } else {
+                writeFile(folder.file("sound-copies/" + name), "a copy of an earlier run");
+                list += "sound-copies/" + name + "\n";
+            }
+        }
+        if (c.subfolder) {
+            writeFile(folder.file("sound-copies/kept/inner.txt"), "the player's");
+        }
+        if (c.list) {
+            writeFile(folder.file(ZpFileCache::COPIES_LIST), list);
+        }
+
+        testing::internal::CaptureStdout();
+        ZpFileCache::removeLeftoverCopies();
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(fs::exists(fs::symlink_status(folder.file(ZpFileCache::COPIES_LIST))));
+        EXPECT_EQ(fs::exists(folder.file("sound-copies")), c.subfolder);
+        EXPECT_EQ(log.find("holds 1 entries that are no sound copies") != std::string::npos, c.subfolder) << log;
+
+        // Three runs in a row, each with its sounds.
+        for (int run = 0; run < 3; ++run) {
+            cache()->addPackage("001.zpk");
+            const std::string win = cache()->extractFile("sound/mp3/battle/Win.mp3");
+            EXPECT_EQ(win, copyOf("sound_mp3_battle_Win.mp3").replace(0, documents.path().size(), folder.path()));
+            EXPECT_EQ(readFile(win), noise(9000));
+            EXPECT_EQ(readFile(cache()->extractFile("click.wav")), "click");
+            ZpFileCache::destroyInstance();
+            ZpFileCache::removeLeftoverCopies();
+        }
+        EXPECT_EQ(readFile(folder.file("KelnoPrefs.xml")), "prefs");
+        EXPECT_EQ(fs::hard_link_count(folder.file("KelnoPrefs.xml")), 1u);
+        EXPECT_EQ(fs::exists(folder.file("sound-copies/kept/inner.txt")), c.subfolder);
+    }
+}
+
+// A list of copies that also goes by another name (the folder backed up with cp -al, after a run that
+// did not end or while one runs) is read and its name removed at the start, and made a file of the
+// game's own before a line goes into it: the backup's list never changes, and the run has its sounds.
+TEST_F(PackageCache, AListOfCopiesWithAnotherNameIsNeverWrittenThrough) {
+    namespace fs = std::filesystem;
+    TempDir backup;
+    const std::string list = documents.file(ZpFileCache::COPIES_LIST);
+    const std::string backedUp = "sound-copies/sound_mp3_battle_Win.mp3\nsound_mp3_earlier.mp3\n";
+    writeFile(list, backedUp);
+    writeFile(documents.file("sound_mp3_earlier.mp3"), "an earlier version's copy");
+    fs::create_hard_link(list, backup.file(ZpFileCache::COPIES_LIST));
+
+    EXPECT_EQ(ZpFileCache::removeLeftoverCopies(), 1);
+    EXPECT_FALSE(fileExists(list));
+    EXPECT_FALSE(fileExists(documents.file("sound_mp3_earlier.mp3")));
+    EXPECT_EQ(readFile(backup.file(ZpFileCache::COPIES_LIST)), backedUp);
+
+    // During the run: the list gets a second name after its first line.
+    ASSERT_NE(cache()->extractFile("sound/mp3/battle/Win.mp3"), "");
+    fs::create_hard_link(list, backup.file("while-running"));
+    const std::string first = readFile(list);
+    EXPECT_EQ(readFile(cache()->extractFile("click.wav")), "click");
+    EXPECT_EQ(readFile(backup.file("while-running")), first);
+    EXPECT_EQ(readFile(list), first + "sound-copies/click.wav\n");
+    EXPECT_EQ(fs::hard_link_count(list), 1u);
+    EXPECT_EQ(readFile(backup.file(ZpFileCache::COPIES_LIST)), backedUp);
+}
+
+// The copies go into the writable folder the process holds: its path pointed at another folder right
+// after the check that lets the first copy go ahead (a second game may hold that one) takes none.
+TEST_F(PackageCache, CopiesGoIntoTheHeldFolderWhenThePathIsSwappedRightAfterItsCheck) {
+    namespace fs = std::filesystem;
+    TempDir base;
+    fs::create_directory(base.file("one"));
+    fs::create_directory(base.file("two"));
+    fs::create_directory_symlink("one", base.file("link"));
+    const int held = ::open(base.file("link").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    cocos2d::HeldFolder::hold(base.file("link"), held, nullptr);
+    kelno::FileUtils::getInstance()->setWritablePath(base.file("link") + "/");
+    cocos2d::HeldFolder::setCheckedHook([&base]() {
+        fs::remove(base.file("link"));
+        fs::create_directory_symlink("two", base.file("link"));
+    });
+    const std::string path = cache()->extractFile("click.wav");
+    cocos2d::HeldFolder::setCheckedHook(nullptr);
+    EXPECT_EQ(path, base.file("link") + "/sound-copies/click.wav");
+    EXPECT_EQ(readFile(base.file("one/sound-copies/click.wav")), "click");
+    EXPECT_TRUE(fs::is_empty(base.file("two")));
+    ZpFileCache::destroyInstance();
+    EXPECT_TRUE(fs::is_empty(base.file("one")));
+    EXPECT_TRUE(fs::is_empty(base.file("two")));
+    cocos2d::HeldFolder::forget();
+    ::close(held);
 }
 
 TEST_F(PackageCache, CopyThatCannotBeWrittenGivesNoPath) {

@@ -14,21 +14,35 @@ namespace cocos2d {
 
 namespace {
 
-// A rename is only durable once the folder that holds the name is synced too.
-bool syncFolderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
+// The folder a file is written through, closed at the end of the write.
+class OpenFolder {
+public:
+    // The folder of the file at path (the held folder itself for a file of it), and the file's name
+    // there.
+    explicit OpenFolder(const std::string& path) : _fd(HeldFolder::openFolderOf(path, _name)) {}
+    ~OpenFolder() {
+        if (_fd >= 0)
+            ::close(_fd);
+    }
+    OpenFolder(const OpenFolder&) = delete;
+    OpenFolder& operator=(const OpenFolder&) = delete;
+
+    int fd() const { return _fd; }
+    const std::string& name() const { return _name; }
+
+private:
+    std::string _name;
+    int _fd;
+};
+
+// The names a kept file may take, in order: name.bad, name.bad.2, ...
+std::string asideName(const std::string& name, int number) {
+    return name + ".bad" + (number == 1 ? std::string() : "." + std::to_string(number));
 }
 
-// The names a kept file may take, in order: path.bad, path.bad.2, ...
-std::string asideName(const std::string& path, int number) {
-    return path + ".bad" + (number == 1 ? std::string() : "." + std::to_string(number));
+// The full path of a name that asideName gave for the file at path.
+std::string besidePath(const std::string& path, const std::string& name, const std::string& aside) {
+    return path.substr(0, path.size() - name.size()) + aside;
 }
 
 constexpr int kAsideNames = 1000;
@@ -39,6 +53,33 @@ bool mayWrite() {
         return true;
     errno = ESTALE;
     return false;
+}
+
+// A new file of the writer's own under name, or none (errno). What is there under that name was left by
+// a run that did not end, or put there by someone else: its name is removed, never followed.
+int openNewFile(int folder, const std::string& name) {
+    if (::unlinkat(folder, name.c_str(), 0) != 0 && errno != ENOENT)
+        return -1;
+    return ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+}
+
+// The whole of the regular file open at fd, when it holds at most maxBytes.
+bool readAllOf(int fd, std::string& content, size_t maxBytes) {
+    char buffer[16384];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof(buffer));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        if (content.size() + static_cast<size_t>(n) > maxBytes) {
+            errno = EFBIG;
+            return false;
+        }
+        content.append(buffer, static_cast<size_t>(n));
+    }
 }
 
 } // namespace
@@ -66,8 +107,15 @@ bool writeAllAndSync(int fd, const std::string& content) {
 bool replaceFileDurably(const std::string& path, const std::string& content) {
     if (!mayWrite())
         return false;
-    const std::string temp = path + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    OpenFolder folder(path);
+    if (folder.fd() < 0)
+        return false;
+    return replaceFileIn(folder.fd(), folder.name(), content);
+}
+
+bool replaceFileIn(int folder, const std::string& name, const std::string& content) {
+    const std::string temp = name + ".tmp";
+    int fd = openNewFile(folder, temp);
     if (fd < 0)
         return false;
     bool ok = writeAllAndSync(fd, content);
@@ -76,17 +124,43 @@ bool replaceFileDurably(const std::string& path, const std::string& content) {
         ok = false;
         failure = errno;
     }
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+    if (ok && ::renameat(folder, temp.c_str(), folder, name.c_str()) != 0) {
         ok = false;
         failure = errno;
     }
     if (!ok) {
-        ::unlink(temp.c_str());
+        ::unlinkat(folder, temp.c_str(), 0);
         errno = failure;
         return false;
     }
-    syncFolderOf(path);
+    // A rename is only durable once the folder that holds the name is synced too.
+    ::fsync(folder);
     return true;
+}
+
+bool keepOwnCopy(int folder, const std::string& name, size_t maxBytes) {
+    int fd = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return false;
+    }
+    if (status.st_nlink == 1) {
+        ::close(fd);
+        return true;
+    }
+    std::string content;
+    const bool read = readAllOf(fd, content, maxBytes);
+    const int error = errno;
+    ::close(fd);
+    if (!read) {
+        errno = error;
+        return false;
+    }
+    return replaceFileIn(folder, name, content);
 }
 
 StoredFile readWholeFile(const std::string& path, std::string& content, std::string& problem, size_t maxBytes) {
@@ -109,26 +183,13 @@ StoredFile readWholeFile(const std::string& path, std::string& content, std::str
         ::close(fd);
         return StoredFile::TooLarge;
     }
-    char buffer[16384];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof(buffer));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            problem = std::strerror(errno);
-            ::close(fd);
-            return StoredFile::Unreadable;
-        }
-        if (n == 0)
-            break;
-        if (content.size() + static_cast<size_t>(n) > maxBytes) {
-            // It grew while it was read.
-            problem = "more than " + std::to_string(maxBytes) + " bytes";
-            content.clear();
-            ::close(fd);
-            return StoredFile::TooLarge;
-        }
-        content.append(buffer, static_cast<size_t>(n));
+    if (!readAllOf(fd, content, maxBytes)) {
+        // It grew while it was read.
+        const bool grew = errno == EFBIG;
+        problem = grew ? "more than " + std::to_string(maxBytes) + " bytes" : std::strerror(errno);
+        content.clear();
+        ::close(fd);
+        return grew ? StoredFile::TooLarge : StoredFile::Unreadable;
     }
     ::close(fd);
     return StoredFile::Read;
@@ -137,9 +198,12 @@ StoredFile readWholeFile(const std::string& path, std::string& content, std::str
 std::string keepCopyAside(const std::string& path, const std::string& content) {
     if (!mayWrite())
         return std::string();
+    OpenFolder folder(path);
+    if (folder.fd() < 0)
+        return std::string();
     for (int number = 1; number <= kAsideNames; ++number) {
-        const std::string name = asideName(path, number);
-        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        const std::string name = asideName(folder.name(), number);
+        int fd = ::openat(folder.fd(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
@@ -148,12 +212,12 @@ std::string keepCopyAside(const std::string& path, const std::string& content) {
         bool ok = writeAllAndSync(fd, content);
         ok = ::close(fd) == 0 && ok;
         if (!ok) {
-            ::unlink(name.c_str());
+            ::unlinkat(folder.fd(), name.c_str(), 0);
             return std::string();
         }
         // The copy's name is durable too: a caller may remove or replace the original next.
-        syncFolderOf(name);
-        return name;
+        ::fsync(folder.fd());
+        return besidePath(path, folder.name(), name);
     }
     return std::string();
 }
@@ -161,31 +225,47 @@ std::string keepCopyAside(const std::string& path, const std::string& content) {
 std::string moveAside(const std::string& path) {
     if (!mayWrite())
         return std::string();
+    OpenFolder folder(path);
+    if (folder.fd() < 0)
+        return std::string();
+    const char* const from = folder.name().c_str();
     for (int number = 1; number <= kAsideNames; ++number) {
-        const std::string name = asideName(path, number);
+        const std::string name = asideName(folder.name(), number);
         // A rename that never replaces an existing name; where the file system has none, a second
         // name for the file (a link never replaces either), then the first name removed.
-        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) {
-            syncFolderOf(path);
-            return name;
+        if (::renameat2(folder.fd(), from, folder.fd(), name.c_str(), RENAME_NOREPLACE) == 0) {
+            ::fsync(folder.fd());
+            return besidePath(path, folder.name(), name);
         }
         if (errno == EEXIST)
             continue;
         if (errno != EINVAL && errno != ENOSYS)
             return std::string();
-        if (::link(path.c_str(), name.c_str()) != 0) {
+        if (::linkat(folder.fd(), from, folder.fd(), name.c_str(), 0) != 0) {
             if (errno == EEXIST)
                 continue;
             return std::string();
         }
-        if (::unlink(path.c_str()) != 0) {
-            ::unlink(name.c_str());
+        if (::unlinkat(folder.fd(), from, 0) != 0) {
+            ::unlinkat(folder.fd(), name.c_str(), 0);
             return std::string();
         }
-        syncFolderOf(path);
-        return name;
+        ::fsync(folder.fd());
+        return besidePath(path, folder.name(), name);
     }
     return std::string();
+}
+
+bool removeFileDurably(const std::string& path) {
+    if (!mayWrite())
+        return false;
+    OpenFolder folder(path);
+    if (folder.fd() < 0)
+        return false;
+    if (::unlinkat(folder.fd(), folder.name().c_str(), 0) != 0 && errno != ENOENT)
+        return false;
+    ::fsync(folder.fd());
+    return true;
 }
 
 } // namespace cocos2d

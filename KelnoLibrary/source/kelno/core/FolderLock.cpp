@@ -1,5 +1,6 @@
 #include "kelno/core/FolderLock.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -7,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 namespace kelno {
 
@@ -51,6 +53,14 @@ bool deniesWriting(int error) {
 bool writableButNotReadable(const std::string& folder) {
     return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0 &&
            ::faccessat(AT_FDCWD, folder.c_str(), R_OK, AT_EACCESS) != 0;
+}
+
+// Whether name is FILE_NAME + "." + a process id: the new holder file of a start, before it takes the
+// holder file's name.
+bool isHolderNote(const std::string& name) {
+    const std::string prefix = std::string(FolderLock::FILE_NAME) + ".";
+    return name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0 &&
+           name.find_first_not_of("0123456789", prefix.size()) == std::string::npos;
 }
 
 std::string inUseBy(int folderFd) {
@@ -130,11 +140,10 @@ FolderLock::Result FolderLock::takeHolderFile(const std::string& folder, std::st
     }
     if (found >= 0) {
         struct stat status {};
-        if (::fstat(found, &status) != 0 || !S_ISREG(status.st_mode) || status.st_nlink != 1) {
-            const bool plain = S_ISREG(status.st_mode);
+        if (::fstat(found, &status) != 0 || !S_ISREG(status.st_mode)) {
             ::close(found);
-            problem = path + (plain ? " is a second name of another file" : " is not a plain file") +
-                      ", not a file of the game's own; it is left as it is: remove it, and start the game again";
+            problem = path + " is not a plain file, not a file of the game's own; it is left as it is: remove it, "
+                             "and start the game again";
             return Result::Failed;
         }
         if (lockWithoutWaiting(found) != 0) {
@@ -149,11 +158,42 @@ FolderLock::Result FolderLock::takeHolderFile(const std::string& folder, std::st
             return Result::Failed;
         }
         m_foundHolderFd = found;
+        // A file of other names too (a backup of the folder made with cp -al) keeps them and what it
+        // holds: the new file only takes this name from it. It is not kept locked, so that a game on
+        // the backup's folder is not kept out.
+        m_foundHasOtherNames = status.st_nlink > 1;
     }
     // Without the note the lock holds all the same; only the message of a second start loses the
     // holder's id.
     noteHolder(folder, problem);
+    if (m_foundHasOtherNames) {
+        ::close(m_foundHolderFd);
+        m_foundHolderFd = -1;
+    }
+    removeLeftoverNotes();
     return Result::Taken;
+}
+
+void FolderLock::removeLeftoverNotes() {
+    const int listed = ::openat(m_folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* folder = listed < 0 ? nullptr : ::fdopendir(listed);
+    if (folder == nullptr) {
+        if (listed >= 0) {
+            ::close(listed);
+        }
+        return;
+    }
+    std::vector<std::string> leftovers;
+    while (const dirent* entry = ::readdir(folder)) {
+        if (isHolderNote(entry->d_name)) {
+            leftovers.push_back(entry->d_name);
+        }
+    }
+    ::closedir(folder);
+    // The name only: a link is not followed, a file of other names keeps them, a folder stays.
+    for (const std::string& name : leftovers) {
+        ::unlinkat(m_folderFd, name.c_str(), 0);
+    }
 }
 
 bool FolderLock::noteHolder(const std::string& folder, std::string& problem) {
@@ -196,6 +236,7 @@ bool FolderLock::noteHolder(const std::string& folder, std::string& problem) {
 }
 
 void FolderLock::release() {
+    m_foundHasOtherNames = false;
     for (int* fd : {&m_holderFd, &m_foundHolderFd}) {
         if (*fd >= 0) {
             ::close(*fd);

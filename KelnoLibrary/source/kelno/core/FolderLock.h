@@ -7,10 +7,11 @@
 // gone.
 //
 // The file FILE_NAME in the folder holds the process id of the last holder, for the message of a
-// start that finds the folder in use. It is never written into: the holder writes a new file and
-// moves it into place, so that whatever the name stood for before (a second name of the save, of the
-// store's purchases, of a file elsewhere) keeps its content. A file of that name that is not the
-// game's own (a link, a folder, a file with more than one name) is left alone and the folder is not
+// start that finds the folder in use. It is never written into: the holder writes a new file
+// (FILE_NAME + "." + its process id) and moves it into place, so that whatever the name stood for
+// before (a second name of the save, of the store's purchases, of a file elsewhere, of a backup's
+// file) keeps its content. Such new files that a start killed before the move left behind are removed
+// by the next holder. A name that is not a file (a link, a folder) is left alone and the folder is not
 // taken. Earlier versions of the game locked that file instead of the folder: the file found there
 // and the new one are locked too, so that a game of an earlier version still running on the folder
 // keeps this one out (and the other way round).
@@ -58,12 +59,17 @@ private:
     // Writes the process id into a new file and moves it into place as FILE_NAME, locked; false (and
     // the reason in problem) when it could not.
     bool noteHolder(const std::string& folder, std::string& problem);
+    // Removes the new holder files of starts that did not move theirs into place: a start writes one
+    // only while it holds the folder, so every one there now is a leftover.
+    void removeLeftoverNotes();
 
     int m_folderFd = -1;
     // The holder file written by this process, and the one found in the folder (replaced by it), both
     // locked for a game of an earlier version.
     int m_holderFd = -1;
     int m_foundHolderFd = -1;
+    // The file found there has other names too.
+    bool m_foundHasOtherNames = false;
 };
 
 } // namespace kelno

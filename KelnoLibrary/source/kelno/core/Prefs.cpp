@@ -79,7 +79,7 @@ void Prefs::load() {
             logTag("KelnoPrefs", "KelnoPrefs: %s is not taken (%s); no copy could be made, so it is left as it is",
                    m_path.c_str(), why.c_str());
         } else {
-            FileUtils::getInstance()->removeFile(m_path);
+            cocos2d::removeFileDurably(m_path);
             logTag("KelnoPrefs", "KelnoPrefs: %s is not taken (%s); it is kept as %s and the preferences start empty",
                    m_path.c_str(), why.c_str(), kept.c_str());
         }

@@ -6,6 +6,7 @@
 #include "platform/DurableFile.h"
 #include "platform/HeldFolder.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -59,21 +61,80 @@ std::string readAll(int fd) {
     }
 }
 
+// The list holds a line for each copy of a run: a list of more is no list the game wrote.
+constexpr std::size_t MAX_LIST_BYTES = 1024 * 1024;
+
 // The list of copies in the writable folder, opened to add to it: never through a link, and only a
-// plain file of one name (a file the list shares with another name would take its lines).
+// plain file of one name. A list that also goes by another name (a backup of the folder made with
+// cp -al) is first replaced by a copy of the game's own, so that the other name's file never changes.
 int openListToAdd(int folderFd) {
-    const int fd =
-        ::openat(folderFd, ZpFileCache::COPIES_LIST, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        return -1;
-    }
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_nlink != 1) {
+    const int flags = O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int fd = ::openat(folderFd, ZpFileCache::COPIES_LIST, flags, 0644);
+        if (fd < 0) {
+            return -1;
+        }
+        struct stat status {};
+        if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+            ::close(fd);
+            errno = EEXIST;
+            return -1;
+        }
+        if (status.st_nlink == 1) {
+            return fd;
+        }
         ::close(fd);
-        errno = EEXIST;
-        return -1;
+        if (!cocos2d::keepOwnCopy(folderFd, ZpFileCache::COPIES_LIST, MAX_LIST_BYTES)) {
+            errno = EEXIST;
+            return -1;
+        }
     }
-    return fd;
+    errno = EEXIST;
+    return -1;
+}
+
+// Empties the copies folder that a run which did not end left (the folder itself, never through a
+// link): every name in it that is not a folder goes, a link or a file of other names by its name
+// only; a folder in it is left as it is, and so is the copies folder then. Answers how many names
+// went.
+int emptyCopiesFolder(int folderFd, const std::string& folderPath) {
+    const int copiesFd =
+        ::openat(folderFd, ZpFileCache::COPIES_FOLDER, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    DIR* copies = copiesFd < 0 ? nullptr : ::fdopendir(copiesFd);
+    if (copies == nullptr) {
+        // None, or a link or a file of that name: the run's first copy says so.
+        if (copiesFd >= 0) {
+            ::close(copiesFd);
+        }
+        return 0;
+    }
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(copies)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") {
+            names.push_back(name);
+        }
+    }
+    int removed = 0;
+    int kept = 0;
+    for (const std::string& name : names) {
+        struct stat status {};
+        if (::fstatat(::dirfd(copies), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(status.st_mode)) {
+            ++kept;
+        } else if (::unlinkat(::dirfd(copies), name.c_str(), 0) == 0) {
+            ++removed;
+        } else if (errno != ENOENT) {
+            ++kept;
+        }
+    }
+    ::closedir(copies);
+    if (::unlinkat(folderFd, ZpFileCache::COPIES_FOLDER, AT_REMOVEDIR) != 0 && kept > 0) {
+        kelno::logTag("FileLog",
+                      "%s%s holds %d entries that are no sound copies (folders, or names that cannot be removed); "
+                      "they are left as they are, and this run's copies go beside them",
+                      folderPath.c_str(), ZpFileCache::COPIES_FOLDER, kept);
+    }
+    return removed;
 }
 
 } // namespace
@@ -92,21 +153,25 @@ void ZpFileCache::destroyInstance() {
         std::lock_guard<std::mutex> lock(s_instanceMutex);
         instance = std::move(s_instance);
     }
+    if (instance && !instance->m_copies.empty()) {
+        kelno::logTag("FileLog", "sound copies made in this run: %zu (removed at its end)", instance->m_copies.size());
+    }
 }
 
 ZpFileCache::~ZpFileCache() {
-    // Only what this run wrote, where it wrote it.
+    // Only what this run wrote, where it wrote it; the list last, so that a run killed on the way still
+    // leaves it (a start empties the copies folder with or without it).
     for (const std::string& copy : m_copies) {
         ::unlinkat(m_copiesFd, copy.c_str(), 0);
+    }
+    if (m_copiesFd >= 0) {
+        ::close(m_copiesFd);
+        // The copies folder, when it is empty; never a file or a link of that name.
+        ::unlinkat(m_folderFd, COPIES_FOLDER, AT_REMOVEDIR);
     }
     if (m_listFd >= 0) {
         ::close(m_listFd);
         ::unlinkat(m_folderFd, COPIES_LIST, 0);
-    }
-    if (m_copiesFd >= 0) {
-        ::close(m_copiesFd);
-        // The folder this run made, when it is empty; never a file or a link of that name.
-        ::unlinkat(m_folderFd, COPIES_FOLDER, AT_REMOVEDIR);
     }
     if (m_folderFd >= 0) {
         ::close(m_folderFd);
@@ -116,30 +181,23 @@ ZpFileCache::~ZpFileCache() {
 int ZpFileCache::removeLeftoverCopies() {
     const std::string folder = kelno::FileUtils::getInstance()->getWritablePath();
     const std::string listPath = folder + COPIES_LIST;
-    const int folderFd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const int folderFd = cocos2d::HeldFolder::openFolder(folder);
     if (folderFd < 0) {
         return 0;
     }
+    // The list, for the copies an earlier version wrote beside the save; it is read, never written, so
+    // a list of other names too (a backup's) is read as well. A link of that name is not followed.
     const int listFd = ::openat(folderFd, COPIES_LIST, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (listFd < 0) {
-        ::close(folderFd);
-        return 0;
-    }
     struct stat status {};
-    if (::fstat(listFd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_nlink != 1) {
-        ::close(listFd);
-        ::close(folderFd);
-        kelno::logTag("FileLog",
-                      "%s is not a file of the game's own (a link or a file of more than one name); it is left as "
-                      "it is",
+    const bool listed = listFd >= 0 && ::fstat(listFd, &status) == 0 && S_ISREG(status.st_mode);
+    if (listFd < 0 ? errno != ENOENT : !listed) {
+        kelno::logTag("FileLog", "%s is not a file of the game's own (a link or a folder); it is left as it is",
                       listPath.c_str());
-        return 0;
     }
-    const std::string list = readAll(listFd);
-    ::close(listFd);
-    // The copies folder itself, never through a link: a link of that name could lead to the player's
-    // files.
-    const int copiesFd = ::openat(folderFd, COPIES_FOLDER, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const std::string list = listed ? readAll(listFd) : std::string();
+    if (listFd >= 0) {
+        ::close(listFd);
+    }
     int removed = 0;
     std::size_t at = 0;
     while (at < list.size()) {
@@ -154,23 +212,17 @@ int ZpFileCache::removeLeftoverCopies() {
                           listPath.c_str(), name.c_str());
             continue;
         }
-        const std::string inCopies = copiesFolderPrefix();
-        const bool ofCopiesFolder = name.compare(0, inCopies.size(), inCopies) == 0;
-        if (ofCopiesFolder && copiesFd < 0) {
-            continue;
-        }
-        const int result = ofCopiesFolder ? ::unlinkat(copiesFd, name.c_str() + inCopies.size(), 0)
-                                          : ::unlinkat(folderFd, name.c_str(), 0);
-        if (result == 0) {
+        // The copies folder's own are removed with it, below.
+        if (name.compare(0, copiesFolderPrefix().size(), copiesFolderPrefix()) != 0 &&
+            ::unlinkat(folderFd, name.c_str(), 0) == 0) {
             ++removed;
         }
     }
-    if (copiesFd >= 0) {
-        ::close(copiesFd);
+    removed += emptyCopiesFolder(folderFd, folder);
+    // The list last: a start killed before this point finds it again.
+    if (listed) {
+        ::unlinkat(folderFd, COPIES_LIST, 0);
     }
-    ::unlinkat(folderFd, COPIES_LIST, 0);
-    // Only an empty folder goes: never a file or a link of that name.
-    ::unlinkat(folderFd, COPIES_FOLDER, AT_REMOVEDIR);
     ::close(folderFd);
     if (removed > 0) {
         kelno::logTag("FileLog", "removed %d sound copies left in %s by a run that did not end", removed,
@@ -256,7 +308,8 @@ bool ZpFileCache::prepareCopies() {
     }
     if (m_folderFd < 0) {
         m_folderPath = kelno::FileUtils::getInstance()->getWritablePath();
-        m_folderFd = ::open(m_folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        // The held folder itself: the copies go into it wherever its path leads meanwhile.
+        m_folderFd = cocos2d::HeldFolder::openFolder(m_folderPath);
         if (m_folderFd < 0) {
             return false;
         }
@@ -265,30 +318,48 @@ bool ZpFileCache::prepareCopies() {
     if (m_listFd < 0) {
         m_listFd = openListToAdd(m_folderFd);
         if (m_listFd < 0) {
-            if (errno == EEXIST || errno == ELOOP || errno == EISDIR) {
+            if (errno == EEXIST || errno == ELOOP || errno == EISDIR || errno == ENXIO) {
                 m_copiesRefused = true;
                 kelno::logTag("FileLog",
-                              "%s%s is not a file of the game's own (a link or a file of more than one name); it "
-                              "is left as it is and no sound is copied in this run",
+                              "%s%s is not a file of the game's own (a link or a folder); it is left as it is and "
+                              "no sound is copied in this run",
                               m_folderPath.c_str(), COPIES_LIST);
             }
             return false;
         }
     }
-    if (::mkdirat(m_folderFd, COPIES_FOLDER, 0755) != 0) {
-        if (errno == EEXIST) {
-            // A start removes the copies folder of a run that did not end: one that is still there is
-            // someone else's, or a link or a file.
-            m_copiesRefused = true;
-            kelno::logTag("FileLog",
-                          "%s%s was there before this run's first sound copy and is not the run's own; it is left as "
-                          "it is and no sound is copied in this run (the packaged sounds are not heard): remove it",
-                          m_folderPath.c_str(), COPIES_FOLDER);
-        }
+    // A copies folder there already is one the start could not empty (a folder in it): the copies are
+    // new files beside what it holds.
+    if (::mkdirat(m_folderFd, COPIES_FOLDER, 0755) != 0 && errno != EEXIST) {
         return false;
     }
     m_copiesFd = ::openat(m_folderFd, COPIES_FOLDER, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (m_copiesFd < 0 && (errno == ELOOP || errno == ENOTDIR)) {
+        m_copiesRefused = true;
+        kelno::logTag("FileLog",
+                      "%s%s is not a folder (a link or a file); it is left as it is and no sound is copied in "
+                      "this run (the packaged sounds are not heard): remove it",
+                      m_folderPath.c_str(), COPIES_FOLDER);
+    }
     return m_copiesFd >= 0;
+}
+
+bool ZpFileCache::addToList(const std::string& line) {
+    if (m_listFd < 0) {
+        return false;
+    }
+    // A list that has come to have another name meanwhile (a backup made while the game runs) is made
+    // the game's own again before a line goes in.
+    struct stat status {};
+    if (::fstat(m_listFd, &status) == 0 && status.st_nlink > 1) {
+        ::close(m_listFd);
+        m_listFd = openListToAdd(m_folderFd);
+        if (m_listFd < 0) {
+            m_copiesRefused = true;
+            return false;
+        }
+    }
+    return cocos2d::writeAll(m_listFd, line);
 }
 
 std::string ZpFileCache::extractFile(const std::string& name) {
@@ -303,7 +374,7 @@ std::string ZpFileCache::extractFile(const std::string& name) {
     std::string flatName = name;
     std::replace(flatName.begin(), flatName.end(), '/', '_');
     // Named before it exists: a run that ends before the copy is removed leaves a name to find it by.
-    if (!cocos2d::writeAll(m_listFd, copiesFolderPrefix() + flatName + "\n")) {
+    if (!addToList(copiesFolderPrefix() + flatName + "\n")) {
         return {};
     }
     // A new file, or none: whatever is there under that name is not this run's.

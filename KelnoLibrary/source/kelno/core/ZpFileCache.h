@@ -40,20 +40,24 @@ public:
     // name becomes "_"), written once per run; "" when the member is missing or empty or the copy
     // cannot be written. The copies have a folder of their own, so that no member name can stand for
     // a file of the player's (the save, the store's purchases). The folder is made by the run's first
-    // copy and each copy is a new file in it: neither is ever reached through a link, and no file that
-    // is there already is written into (a COPIES_FOLDER there before the first copy is not the run's
-    // own: no sound is copied then, with a log line). Each copy is named in the list COPIES_LIST
-    // beside that folder before it is written, so that the copies of a run that did not end (a crash,
-    // a kill) can be found again. Nothing is written once the writable folder is no longer the one
-    // the process holds (cocos2d::HeldFolder).
+    // copy (or is the one a start could not empty) and each copy is a new file in it: neither is ever
+    // reached through a link, and no file that is there already is written into (a COPIES_FOLDER that
+    // is a link or a file is not the game's: no sound is copied then, with a log line). Each copy is
+    // named in the list COPIES_LIST beside that folder before it is written, so that a start after a
+    // run that did not end (a crash, a kill) also finds an earlier version's copies; the list is a
+    // plain file of that one name (one that also goes by another name is replaced by a copy of the
+    // game's own first), never a link. Everything is written through the writable folder the process
+    // holds (cocos2d::HeldFolder), and nothing once it is no longer the one its path names.
     std::string extractFile(const std::string& name);
 
-    // Removes the copies that a run which did not end left in the writable folder (those named in
-    // its list), the list, and the copies folder when that is left empty; answers how many copies
-    // were removed. Only sound copies are removed: a line that names a file of COPIES_FOLDER (never
-    // through a link), or a copy of an earlier version (which wrote the game's sounds, all under
-    // "sound/", beside the save as "sound_..."); any other line is logged and the file it names left
-    // alone. The start-up calls it once.
+    // Removes what a run which did not end left (a crash, a kill at any moment of its start, its play
+    // or its end): every name in COPIES_FOLDER that is not a folder (by its name: a link is never
+    // followed), the folder itself when that leaves it empty (a folder in it is left, and so is it,
+    // with a log line), the copies an earlier version wrote beside the save that the list names
+    // ("sound_...", all its sounds being under "sound/"), and the list, last. A line of the list that
+    // names anything else is logged and its file left alone; a COPIES_FOLDER or a list that is a link
+    // (or a file, or a folder) is left as it is. Answers how many copies were removed. The start-up
+    // calls it once, holding the folder.
     static int removeLeftoverCopies();
 
     static constexpr const char* COPIES_LIST = ".extracted-copies";
@@ -68,14 +72,16 @@ private:
 
     // Opens the writable folder and the list, and makes the copies folder; false while there is none.
     bool prepareCopies();
+    // Adds the line to the list of copies, which stays a file of its one name; false when it cannot.
+    bool addToList(const std::string& line);
 
     // Held from the run's first copy on, so that every copy and its removal reach the folders the
-    // run made them in: the writable folder, the list of copies and the copies folder made by the run.
+    // run wrote them in: the writable folder, the list of copies and the copies folder.
     std::string m_folderPath;
     int m_folderFd = -1;
     int m_listFd = -1;
     int m_copiesFd = -1;
-    // The copies folder or the list was there and is not the run's own: nothing is copied in the run.
+    // The copies folder or the list is a link or not a file (or folder): nothing is copied in the run.
     bool m_copiesRefused = false;
     // The names of the copies written in the copies folder by this run, the only files it removes.
     std::vector<std::string> m_copies;

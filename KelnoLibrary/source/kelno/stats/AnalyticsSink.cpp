@@ -10,7 +10,6 @@
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -35,19 +34,20 @@ Sink& currentSink() {
 std::mutex s_instanceMutex;
 std::unique_ptr<AnalyticsSink> s_instance;
 
-// The analytics file opened for appending, never through a link: the file of that name, or a new one
-// when there is none. What is there and is not a plain file of the game's own (a link, a folder, a
-// file that also goes by another name, such as a hard link to the save) is not opened: refusal says
-// what it is. -1 with refusal empty: it cannot be opened (errno).
-int openOwnFile(const std::string& path, std::string& refusal, off_t& size) {
+// The analytics file in the folder open at folder, opened for appending, never through a link: the
+// file of that name, or a new one when there is none. What is there and is not a plain file (a link,
+// a folder) is not opened: refusal says what it is. -1 with refusal empty: it cannot be opened (errno).
+// The file's size and number of names come back in status.
+int openFile(int folder, std::string& refusal, struct stat& status) {
     // O_NONBLOCK: a pipe of that name fails at once instead of waiting for a reader.
     const int flags = O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    const char* const name = AnalyticsSink::FILE_NAME;
     int fd = -1;
     for (int attempt = 0; attempt < 2 && fd < 0; ++attempt) {
-        fd = ::open(path.c_str(), flags);
+        fd = ::openat(folder, name, flags);
         if (fd < 0 && errno == ENOENT) {
             // O_EXCL: made new here, or not at all (a link put there meanwhile is not followed).
-            fd = ::open(path.c_str(), flags | O_CREAT | O_EXCL, 0666);
+            fd = ::openat(folder, name, flags | O_CREAT | O_EXCL, 0666);
             if (fd < 0 && errno == EEXIST) {
                 continue;
             }
@@ -64,7 +64,6 @@ int openOwnFile(const std::string& path, std::string& refusal, off_t& size) {
         }
         return -1;
     }
-    struct stat status {};
     if (::fstat(fd, &status) != 0) {
         const int error = errno;
         ::close(fd);
@@ -73,16 +72,28 @@ int openOwnFile(const std::string& path, std::string& refusal, off_t& size) {
     }
     if (!S_ISREG(status.st_mode)) {
         refusal = "it is not a regular file";
-    } else if (status.st_nlink != 1) {
-        refusal = "it is a file of " + std::to_string(status.st_nlink) + " names (a hard link)";
-    }
-    if (!refusal.empty()) {
         ::close(fd);
         return -1;
     }
-    size = status.st_size;
     return fd;
 }
+
+// The folder a write of the analytics file goes through, closed at the end of the write.
+class OpenFolder {
+public:
+    explicit OpenFolder(const std::string& path) : m_fd(cocos2d::HeldFolder::openFolder(path)) {}
+    ~OpenFolder() {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+    }
+    OpenFolder(const OpenFolder&) = delete;
+    OpenFolder& operator=(const OpenFolder&) = delete;
+    int fd() const { return m_fd; }
+
+private:
+    int m_fd;
+};
 
 } // namespace
 
@@ -241,15 +252,47 @@ void AnalyticsSink::append(const std::string& line) {
     if (m_refused || !cocos2d::HeldFolder::stillHeld()) {
         return;
     }
-    const std::string path = FileUtils::getInstance()->getWritablePath() + FILE_NAME;
+    const std::string folderPath = FileUtils::getInstance()->getWritablePath();
+    const std::string path = folderPath + FILE_NAME;
+    OpenFolder folder(folderPath);
+    const int fd = folder.fd() < 0 ? -1 : openOwnFile(folder.fd(), path);
+    if (fd < 0) {
+        return;
+    }
+    if (!cocos2d::writeAll(fd, line + '\n')) {
+        logTag("DataTJ", "the analytics file %s cannot be written (%s)", path.c_str(), std::strerror(errno));
+    }
+    ::close(fd);
+}
+
+int AnalyticsSink::openOwnFile(int folder, const std::string& path) {
     std::string refusal;
-    off_t size = 0;
-    int fd = openOwnFile(path, refusal, size);
-    if (fd >= 0 && size >= MAX_FILE_BYTES) {
+    struct stat status {};
+    int fd = openFile(folder, refusal, status);
+    if (fd >= 0 && status.st_size >= MAX_FILE_BYTES) {
+        // A rename, which keeps the file's content whatever other names it has.
         ::close(fd);
-        const std::string aside = path + ".1";
-        std::rename(path.c_str(), aside.c_str());
-        fd = openOwnFile(path, refusal, size);
+        const std::string aside = std::string(FILE_NAME) + ".1";
+        ::renameat(folder, FILE_NAME, folder, aside.c_str());
+        fd = openFile(folder, refusal, status);
+    }
+    if (fd >= 0 && status.st_nlink > 1) {
+        // Another name of the file (a backup of the folder made with cp -al) keeps it as it is: the
+        // lines go on in a copy of the game's own.
+        ::close(fd);
+        fd = -1;
+        if (cocos2d::keepOwnCopy(folder, FILE_NAME, MAX_FILE_BYTES)) {
+            logTag("DataTJ",
+                   "the analytics file %s has another name too (a hard link); its other name keeps the file as it "
+                   "is, and the reports go on in a copy of the game's own",
+                   path.c_str());
+            fd = openFile(folder, refusal, status);
+        }
+        if (fd >= 0 && status.st_nlink > 1) {
+            ::close(fd);
+            fd = -1;
+            errno = EMLINK;
+        }
     }
     if (fd < 0) {
         if (!refusal.empty()) {
@@ -260,12 +303,8 @@ void AnalyticsSink::append(const std::string& line) {
         } else {
             logTag("DataTJ", "the analytics file %s cannot be written (%s)", path.c_str(), std::strerror(errno));
         }
-        return;
     }
-    if (!cocos2d::writeAll(fd, line + '\n')) {
-        logTag("DataTJ", "the analytics file %s cannot be written (%s)", path.c_str(), std::strerror(errno));
-    }
-    ::close(fd);
+    return fd;
 }
 
 } // namespace tj

@@ -1,7 +1,9 @@
 // The analytics SDK of this platform: a sink that appends one JSON line per report to
 // "analytics.jsonl" in the writable folder once it has been started with an application key. The
-// file is opened without following links and must be a plain file of that one name (or is made new);
-// anything else there is left alone, and no report is written in that run.
+// file is opened without following links, through the folder the process holds, and must be a plain
+// file (or is made new); anything else there (a link, a folder) is left alone, and no report is
+// written in that run. A file that also goes by another name (a backup of the folder made with
+// cp -al) is first replaced by a copy of the game's own, so that the other name's file never changes.
 // Each line holds the call's name and its arguments in the SDK's order. Started or not, every
 // report is also handed to an observer, which tests install to see what was reported.
 #pragma once
@@ -69,10 +71,13 @@ private:
     // Hands the record to the observer and, once started, writes its line.
     void report(const Entry& entry);
     void append(const std::string& line);
+    // The file of that name in the folder open at folder, a plain file of one name opened for appending
+    // (moved aside first when it is full); -1 with one log line when there is none.
+    int openOwnFile(int folder, const std::string& path);
 
     bool m_started = false;
-    // The file of that name was found not to be the game's own (a link, a folder, a hard link):
-    // nothing more is written in this run.
+    // The file of that name was found not to be the game's own (a link, a folder): nothing more is
+    // written in this run.
     bool m_refused = false;
     std::string m_channel;
 };
