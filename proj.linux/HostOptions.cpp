@@ -83,14 +83,12 @@ std::string absoluteFolder(const std::string& path) {
         return withoutTrailingSlash(path);
     }
     const auto [head, tail] = splitAtLastParent(absolute);
-    std::filesystem::path resolved = head;
-    if (!head.empty()) {
-        resolved = std::filesystem::weakly_canonical(head, error);
-        if (error) {
-            resolved = head;
-        }
+    if (head.empty()) {
+        return withoutTrailingSlash(absolute.lexically_normal().string());
     }
-    return withoutTrailingSlash((resolved / tail).lexically_normal().string());
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(head, error);
+    // A path that cannot be resolved here (a folder it passes cannot be read) is left to the system.
+    return withoutTrailingSlash(error ? absolute.string() : (resolved / tail).lexically_normal().string());
 }
 
 // The home folder in the system's account entry of the real user; "" when there is none.
