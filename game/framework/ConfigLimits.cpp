@@ -171,11 +171,6 @@ struct Finding {
     std::string detail;
 };
 
-// A row the game skips (its first cell should be an id and is not), where rows start with an id.
-bool isSkipped(const TableShape& shape, const NumberedRow& row) {
-    return shape.rowsStartWithId && (row.cells.empty() || !isWholeNumber(row.cells[0]));
-}
-
 Finding valueProblem(const CheckedTable& checked, const NumberedRow& row) {
     const std::string id = checked.rows == Rows::WithId ? " (id " + row.cells[0] + ")" : std::string();
     for (const CheckedColumn& column : checked.columns) {
@@ -189,12 +184,14 @@ Finding valueProblem(const CheckedTable& checked, const NumberedRow& row) {
 }
 
 // A row the game skips or reads in part; then a checked cell that is not whole or not in its range.
+// The row has cells where rows start with an id (a row of none is a blank line there).
 Finding rowProblem(const std::string& table, const TableShape& shape, const CheckedTable* checked,
                    const NumberedRow& row) {
     const std::string at = table + " line " + std::to_string(row.line);
-    if (isSkipped(shape, row)) {
-        return {false, at + ": the row does not start with an id (\"" + excerpt(row.cells.empty() ? "" : row.cells[0]) +
-                           "\"), and the game skips it"};
+    // Where rows start with an id, the game skips one whose first cell is not a whole number.
+    if (shape.rowsStartWithId && !isWholeNumber(row.cells[0])) {
+        return {false,
+                at + ": the row does not start with an id (\"" + excerpt(row.cells[0]) + "\"), and the game skips it"};
     }
     const Finding value = checked != nullptr ? valueProblem(*checked, row) : Finding();
     if (!value.detail.empty()) {
