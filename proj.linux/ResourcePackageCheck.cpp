@@ -116,8 +116,8 @@ std::string feeItemProblem(const kelno::pay::FeeItem& item, const boost::propert
 }
 
 // The priced items of the fee file as the game's reader takes them: each needs an ID and a price
-// that read whole (a price that does not reads as 0, no price, and the quick shops then give their
-// larger amount for it) and lie in their ranges.
+// that read whole and lie in their ranges (a price that does not read whole is 0, no price, and the
+// quick shops then give their larger amount for it).
 std::string feeNumbersProblem(const std::string& from, const std::string& text) {
     boost::property_tree::ptree document;
     try {
