@@ -5,10 +5,15 @@
 #include "kelno/core/KillPoint.h"
 #include "kelno/pay/SandboxStore.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -50,12 +55,56 @@ std::string withoutTrailingSlash(std::string path) {
     return path;
 }
 
+// The path up to and including its last ".." component, and the rest; "" and the path when it has
+// none.
+std::pair<std::filesystem::path, std::filesystem::path> splitAtLastParent(const std::filesystem::path& path) {
+    std::filesystem::path head;
+    std::filesystem::path tail;
+    for (const std::filesystem::path& part : path) {
+        tail /= part;
+        if (part == "..") {
+            head /= tail;
+            tail.clear();
+        }
+    }
+    return {head, tail};
+}
+
 // Folders are kept absolute: paths made from them (the sound copies the audio engine plays, most
-// of all) must not depend on the working folder or be taken for names below the bundle.
+// of all) must not depend on the working folder or be taken for names below the bundle. A ".." is
+// resolved as the system resolves it, from the folder it follows (after a symbolic link, the
+// link's target's parent), not by taking text away: the part of the path up to its last ".." is
+// resolved on disk, and the rest, which holds no "..", is kept as it is written (a link there stays
+// a link, so that the game notices it pointed elsewhere while it runs).
 std::string absoluteFolder(const std::string& path) {
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    return withoutTrailingSlash(error ? path : absolute.lexically_normal().string());
+    if (error) {
+        return withoutTrailingSlash(path);
+    }
+    const auto [head, tail] = splitAtLastParent(absolute);
+    if (head.empty()) {
+        return withoutTrailingSlash(absolute.lexically_normal().string());
+    }
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(head, error);
+    // A path that cannot be resolved here (a folder it passes cannot be read) is left to the system.
+    return withoutTrailingSlash(error ? absolute.string() : (resolved / tail).lexically_normal().string());
+}
+
+// The home folder in the system's account entry of the real user; "" when there is none.
+std::string accountHome() {
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(static_cast<std::size_t>(size > 0 ? size : 16384));
+    passwd entry{};
+    passwd* found = nullptr;
+    while (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == ERANGE && buffer.size() < (1u << 20)) {
+        buffer.resize(buffer.size() * 2);
+    }
+    return found != nullptr && found->pw_dir != nullptr ? std::string(found->pw_dir) : std::string();
+}
+
+bool isAbsolute(const char* path) {
+    return path != nullptr && path[0] == '/';
 }
 
 } // namespace
@@ -66,13 +115,21 @@ const char* hostUsage() {
            "[--chapter-intro] [--input FILE] [--report] [--kill-at POINT[@N]] [--help]";
 }
 
-std::string defaultWritableFolder() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg != nullptr && *xdg != '\0') {
-        return withoutTrailingSlash(xdg) + "/tdgame";
+std::string writableFolderFrom(const char* xdgDataHome, const char* home,
+                               const std::function<std::string()>& homeOfAccount) {
+    if (isAbsolute(xdgDataHome)) {
+        return withoutTrailingSlash(xdgDataHome) + "/tdgame";
     }
-    const char* home = std::getenv("HOME");
-    return std::string(home != nullptr && *home != '\0' ? home : "/tmp") + "/.local/share/tdgame";
+    std::string folder = isAbsolute(home) ? std::string(home) : homeOfAccount();
+    if (!isAbsolute(folder.c_str())) {
+        return std::string();
+    }
+    folder = withoutTrailingSlash(folder);
+    return (folder == "/" ? std::string() : folder) + "/.local/share/tdgame";
+}
+
+std::string defaultWritableFolder() {
+    return writableFolderFrom(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), accountHome);
 }
 
 ParseResult parseHostOptions(int argc, char** argv, const std::string& exeDir, HostOptions& options,
@@ -190,7 +247,12 @@ ParseResult parseHostOptions(int argc, char** argv, const std::string& exeDir, H
         return ParseResult::Help;
     }
     options.bundle = absoluteFolder(options.bundle.empty() ? defaultBundleFolder(exeDir) : options.bundle);
-    options.writable = absoluteFolder(options.writable.empty() ? defaultWritableFolder() : options.writable);
+    if (options.writable.empty()) {
+        options.writable = defaultWritableFolder();
+    }
+    if (!options.writable.empty()) {
+        options.writable = absoluteFolder(options.writable);
+    }
     if (options.server.empty()) {
         const char* fromEnvironment = std::getenv("TDGAME_SERVER");
         if (fromEnvironment != nullptr && kelno::ServerSettings::isValidServer(fromEnvironment)) {

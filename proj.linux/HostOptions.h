@@ -1,11 +1,12 @@
 // The command line of the desktop executable.
 #pragma once
 
+#include <functional>
 #include <string>
 
 struct HostOptions {
     std::string bundle;   // resources (001.zpk and the files beside it)
-    std::string writable; // saved data
+    std::string writable; // saved data; "" when it is not given and no home folder is found
     bool headless = false;
     unsigned long frames = 0; // 0: run until the window closes
     bool ipad = false;
@@ -42,5 +43,11 @@ ParseResult parseHostOptions(int argc, char** argv, const std::string& exeDir, H
 
 const char* hostUsage();
 
-// $XDG_DATA_HOME/tdgame, else ~/.local/share/tdgame.
+// The desktop's folder for a user's data: $XDG_DATA_HOME/tdgame when that is an absolute path (a
+// relative one is ignored, as the base-directory rules say: it would name another folder from each
+// working folder), else $HOME/.local/share/tdgame, with the home folder of the user's account entry
+// when HOME is unset, empty or relative; "" when no absolute home folder is found.
 std::string defaultWritableFolder();
+// The same from the given settings (null when unset) and the account's home folder.
+std::string writableFolderFrom(const char* xdgDataHome, const char* home,
+                               const std::function<std::string()>& homeOfAccount);

@@ -1,18 +1,24 @@
 #include "ResourcePackageCheck.h"
 
 #include "ConfigLimits.h"
+#include "GameFileView.h"
+#include "kelno/core/BoundedParse.h"
 #include "kelno/core/PackageDigests.h"
 #include "kelno/core/Sha256.h"
 #include "kelno/core/SysConfigApple.h"
 #include "kelno/core/TextUtils.h"
 #include "kelno/core/zpack/zpack.h"
+#include "kelno/pay/FeeInfo.h"
+
+#include <boost/property_tree/ptree.hpp>
 
 #include <algorithm>
+#include <exception>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <memory>
 #include <set>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -91,39 +97,64 @@ std::string tableProblem(zp::IPackage& package, const kelno::PackageDigests& dig
     return std::string();
 }
 
-// What the game reads under a name: the package's member that a lookup of the name finds, else the
-// file of that name beside the package (an empty text when neither is there). False when the
-// member does not read whole; from names where it came from.
-bool readAsTheGameDoes(zp::IPackage& package, const std::string& folder, const std::string& name, std::string& text,
-                       std::string& from) {
-    text.clear();
-    if (package.hasFile(name.c_str())) {
-        from = "its member " + name;
-        return kelno::PackageDigests::readWhole(package, name, text);
+// What is wrong with one priced item as the game's fee reader took it (node: its element, position:
+// its place in the file, from 1): "" when its ID and price are whole numbers in their ranges.
+std::string feeItemProblem(const kelno::pay::FeeItem& item, const boost::property_tree::ptree& node,
+                           std::size_t position) {
+    const std::string most = std::to_string(ConfigLimits::MAX_VALUE);
+    const std::string code = " (code \"" + item.getCode() + "\")";
+    if (item.getId() < 0 || item.getId() > ConfigLimits::MAX_VALUE) {
+        return "holds an item the game cannot sell: its item " + std::to_string(position) + code + " has the ID \"" +
+               node.get<std::string>("ID", "") + "\", not a whole number from 0 to " + most;
     }
-    from = "the file " + folder + "/" + name;
-    std::ifstream file(folder + "/" + name, std::ios::binary);
-    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return true;
+    if (item.getPrice() < 1 || item.getPrice() > ConfigLimits::MAX_VALUE) {
+        return "holds a price the game cannot take: the item of ID " + std::to_string(item.getId()) + code +
+               " has the price \"" + node.get<std::string>("price", "") + "\", not a whole number from 1 to " + most +
+               " (the game reads " + std::to_string(item.getPrice()) + ")";
+    }
+    return std::string();
+}
+
+// The priced items of the fee file as the game's reader takes them: each needs an ID and a price
+// that read whole and lie in their ranges (a price that does not read whole is 0, no price, and the
+// quick shops then give their larger amount for it).
+std::string feeNumbersProblem(const std::string& from, const std::string& text) {
+    boost::property_tree::ptree document;
+    try {
+        kelno::readXml(text, document);
+        document.get_child("data");
+    } catch (const std::exception& error) {
+        return "the fee file, " + from + ", does not read whole: " + error.what();
+    }
+    const std::vector<std::shared_ptr<kelno::pay::FeeItem>> items = kelno::pay::readFeeInfo(text)->getFeeItems();
+    std::size_t position = 0;
+    for (const auto& child : document.get_child("data")) {
+        if (child.first != "feeinfo" || position >= items.size()) {
+            continue;
+        }
+        const std::string problem = feeItemProblem(*items[position], child.second, position + 1);
+        ++position;
+        if (!problem.empty()) {
+            return "the fee file, " + from + ", " + problem;
+        }
+    }
+    return std::string();
 }
 
 // The fee file, found as the game finds it: the one of the application's package name (from the
 // Info.plist beside the package), else the plain one, each in the package first and then beside
 // it, an empty one counting as none. It sets every price, and a price picks what a purchase gives:
-// it must be the one the build recorded in the package's digest list.
-std::string feeFileProblem(zp::IPackage& package, const std::string& folder, const kelno::PackageDigests& digests) {
+// it must be the one the build recorded in the package's digest list, and its prices must read.
+std::string feeFileProblem(const GameFileView& files, const std::string& folder, const kelno::PackageDigests& digests) {
     const std::string applicationId =
         kelno::SysConfigApple::readPropertyList(folder + "/Info.plist")["CFBundleIdentifier"];
     const std::string plain = ResourcePackageCheck::FEE_FILE;
     for (const std::string& name : {"feedata_apple." + applicationId + ".xml", plain}) {
-        std::string text;
-        std::string from;
-        if (!readAsTheGameDoes(package, folder, name, text, from)) {
-            return from + " does not read whole (the package is damaged)";
-        }
+        const std::string text = files.text(name);
         if (text.empty()) {
             continue;
         }
+        const std::string from = files.from(name);
         const std::string recorded = digests.find(name);
         if (recorded.empty()) {
             return "the fee file, " + from + ", is not in its digest list; it was not shipped with this package";
@@ -131,27 +162,10 @@ std::string feeFileProblem(zp::IPackage& package, const std::string& folder, con
         if (kelno::Sha256::hexOf(text) != recorded) {
             return "the fee file, " + from + ", does not match its digest list; it was changed or damaged";
         }
-        return std::string();
+        return feeNumbersProblem(from, text);
     }
     if (!digests.find(plain).empty()) {
         return "the fee file " + plain + ", named in its digest list, is missing beside it";
-    }
-    return std::string();
-}
-
-// The first price, amount or reward of a table, read as the game reads it, that is not a whole
-// number in its range (ConfigLimits).
-std::string valueProblem(zp::IPackage& package, const std::string& folder) {
-    for (const std::string& name : ConfigLimits::tableNames()) {
-        std::string text;
-        std::string from;
-        if (!readAsTheGameDoes(package, folder, name, text, from)) {
-            return from + " does not read whole (the package is damaged)";
-        }
-        const std::string problem = ConfigLimits::problemWith(name, text);
-        if (!problem.empty()) {
-            return from + " holds a price, amount or reward the game cannot take: " + problem;
-        }
     }
     return std::string();
 }
@@ -192,15 +206,19 @@ std::string ResourcePackageCheck::problemWith(const std::string& path) {
     case kelno::PackageDigests::Load::Read:
         break;
     }
-    const std::string folder = std::filesystem::path(path).parent_path().string();
     std::string problem = tableProblem(*package, digests);
-    if (problem.empty()) {
-        problem = feeFileProblem(*package, folder.empty() ? "." : folder, digests);
+    if (!problem.empty()) {
+        return cannotOpen + problem;
     }
-    // A table recorded anew (zpack add) is the packer's word that it is meant: its numbers are still
-    // held to what the game can pay and grant.
+    // The fee file and the tables, read through the game's own file access.
+    const std::filesystem::path located(path);
+    const std::string folder = located.has_parent_path() ? located.parent_path().string() : ".";
+    const GameFileView files(folder, located.filename().string());
+    problem = feeFileProblem(files, folder, digests);
+    // A table recorded anew (zpack add) is the packer's word that it is meant: it must still be there
+    // and read whole, and its numbers are held to what the game can pay and grant.
     if (problem.empty()) {
-        problem = valueProblem(*package, folder.empty() ? "." : folder);
+        problem = ConfigLimits::problemWithTables([&files](const std::string& name) { return files.table(name); });
     }
     return problem.empty() ? problem : cannotOpen + problem;
 }

@@ -8,9 +8,11 @@
 // package without one is refused too. Each table and the fee file beside the package are read as
 // the game reads them (by the lookup of their names, the package first), so that a member of
 // another name that answers to a table's name is compared in its place. The fee file, which sets
-// every price, is compared with the list as well. A table's prices, amounts and rewards must be
-// whole numbers in their ranges (ConfigLimits), even in a table recorded anew. The start ends
-// instead, naming the file.
+// every price, is compared with the list as well, and its items must read whole in the game's fee
+// reader. A table recorded anew (or removed) keeps the list whole: the tables are then read through
+// the game's own file access and CSV reader (GameFileView), and each one the game reads must be
+// there, read whole, and hold its prices, amounts and rewards as whole numbers in their ranges
+// (ConfigLimits). The start ends instead, naming the file.
 #pragma once
 
 #include <string>

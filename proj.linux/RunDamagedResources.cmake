@@ -2,11 +2,12 @@
 # whose game configuration was changed in place (still whole) ends the start at once, with a
 # non-zero exit code and a message that names the package (and the changed table), before anything
 # of the player's folder is read or written; so does one whose table, recorded anew in its digest
-# list, holds a price, amount or reward the game cannot take, or whose fee file beside it was
-# changed. A package whose level table or level 101's wave file is
-# replaced by bytes that are no table opens: the run ends cleanly on the screen it was sent to (level
-# 101 without waves is not entered, and nothing is saved for it), and its log names the file that did
-# not read.
+# list, holds a price, amount, reward or chance the game cannot take, is missing, has no rows the
+# game reads or rows it skips, or is cut by a zero byte where the game's text of it ends; and one
+# whose fee file beside it was changed, or whose fee file recorded in it holds a price the game's fee
+# reader does not read whole. A package whose level 101's wave table reads whole but brings no
+# monster opens: the run ends cleanly on the screen it was sent to (level 101 without waves is not
+# entered, and nothing is saved for it), and its log names the file.
 include("${CMAKE_CURRENT_LIST_DIR}/TdgameRun.cmake")
 
 set(original "${BUNDLE}")
@@ -36,31 +37,42 @@ foreach(refusal ${refusals})
   endif()
 endforeach()
 
-# changed_copy(FILE FROM TO): the resource set copied into ${damaged}; in the text of FILE (a member
-# of its package, or a file beside it) FROM is written as TO, a member recorded anew in the digest
-# list as `zpack add` does (as the packer of a changed table would).
-function(changed_copy name from to)
+# recorded_copy(NAME FILE): the resource set copied into ${damaged}, its package's member NAME
+# replaced by FILE and recorded anew in the digest list, as `zpack add` does (as the packer of a
+# changed table would).
+function(recorded_copy name source)
   file(REMOVE_RECURSE "${damaged}")
   file(COPY "${original}/" DESTINATION "${damaged}")
-  if(EXISTS "${original}/${name}")
-    file(READ "${original}/${name}" text)
+  execute_process(COMMAND "${ZPACK}" add "${damaged}/001.zpk" "${name}" "${source}" RESULT_VARIABLE added)
+  if(NOT added EQUAL 0)
+    message(FATAL_ERROR "zpack could not replace ${name}")
+  endif()
+endfunction()
+
+# changed_copy(FILE FROM TO): the resource set copied into ${damaged}; in the text of FILE (a member
+# of its package, or a file beside it) FROM is written as TO, a member recorded anew. "package:" in
+# front of the name of a file beside the package puts the changed file into the package, recorded,
+# where the game reads it first.
+function(changed_copy name from to)
+  string(REGEX REPLACE "^package:" "" file "${name}")
+  if(EXISTS "${original}/${file}")
+    file(READ "${original}/${file}" text)
   else()
-    execute_process(COMMAND "${ZPACK}" cat "${original}/001.zpk" "${name}" OUTPUT_VARIABLE text RESULT_VARIABLE read)
+    execute_process(COMMAND "${ZPACK}" cat "${original}/001.zpk" "${file}" OUTPUT_VARIABLE text RESULT_VARIABLE read)
   endif()
   string(REPLACE "${from}" "${to}" changed "${text}")
   if(changed STREQUAL text)
-    message(FATAL_ERROR "${name} holds no \"${from}\"")
+    message(FATAL_ERROR "${file} holds no \"${from}\"")
   endif()
   if(EXISTS "${original}/${name}")
+    file(REMOVE_RECURSE "${damaged}")
+    file(COPY "${original}/" DESTINATION "${damaged}")
     file(WRITE "${damaged}/${name}" "${changed}")
     return()
   endif()
   file(WRITE "${WORK}-changed.csv" "${changed}")
-  execute_process(COMMAND "${ZPACK}" add "${damaged}/001.zpk" "${name}" "${WORK}-changed.csv" RESULT_VARIABLE added)
+  recorded_copy("${file}" "${WORK}-changed.csv")
   file(REMOVE "${WORK}-changed.csv")
-  if(NOT added EQUAL 0)
-    message(FATAL_ERROR "zpack could not replace ${name}")
-  endif()
 endfunction()
 
 # A table recorded anew whose price, amount or reward the game would read in part, as 0 or as a
@@ -72,7 +84,16 @@ set(changes
     "Config/GameConfig_ios.csv|,20,30,20|,20,2147483648,20|Config/GameConfig_ios.csv line 2: column 6 (powerPrice) holds \"2147483648\""
     "Config/Monster.csv|1001,Bat,bianfu,2,tier1,60,1.30,1,8,|1001,Bat,bianfu,2,tier1,60,1.30,1,-60,|Config/Monster.csv line 2 (id 1001): column 8 (gold) holds \"-60\""
     "Config/LoginAward.csv|\n1,1,10\n|\n1,1,1e9\n|Config/LoginAward.csv line 2 (id 1): column 2 (amount) holds \"1e9\""
-    "feedata_apple.xml|<price>1500</price><code>quickgems|<price>3000</price><code>quickgems|the fee file, the file ${damaged}/feedata_apple.xml, does not match its digest list")
+    "feedata_apple.xml|<price>1500</price><code>quickgems|<price>3000</price><code>quickgems|the fee file, the file ${damaged}/feedata_apple.xml, does not match its digest list"
+    # What a win pays in (1e9 would read as 1, pig coins for gems) and a lottery chance past an int.
+    "Config/GameLevel.csv|,0,map101.tmx|,1e9,map101.tmx|Config/GameLevel.csv line 2 (id 101): column 5 (rewardCurrency (1 pig coins, 0 gems)) holds \"1e9\""
+    "Config/LotteryConfig.csv|\n0,0.1,|\n0,1e11,|Config/LotteryConfig.csv line 2 (id 0): column 1 (probability) holds \"1e11\""
+    # The fee file recorded in the package, which the game reads first, with a quick-gems price that
+    # its reader reads as no price (the quick shop would give 400 gems instead of 180).
+    "package:feedata_apple.xml|<price>1500</price><code>quickgems|<price>abc</price><code>quickgems|the fee file, its member feedata_apple.xml, holds a price the game cannot take: the item of ID 11 (code \"quickgems\") has the price \"abc\""
+    "package:feedata_apple.xml|<price>1500</price><code>quickgems|<price>1e9</price><code>quickgems|has the price \"1e9\", not a whole number from 1 to 1000000"
+    "package:feedata_apple.xml|<price>1500</price><code>quickgems|<price>-60</price><code>quickgems|has the price \"-60\""
+    "package:feedata_apple.xml|<price>1500</price><code>quickgems|<price></price><code>quickgems|has the price \"\"")
 foreach(change IN LISTS changes)
   case_fields("${change}" name from to said)
   changed_copy("${name}" "${from}" "${to}")
@@ -85,33 +106,84 @@ foreach(change IN LISTS changes)
   endif()
 endforeach()
 
-# damaged_bundle(PACKAGE_MEMBER): a copy of the resource set in ${damaged} whose package holds the
-# garbage in place of that member.
-function(damaged_bundle member)
+# Tables the game would read none of, or only a part of, recorded anew: the game settings removed
+# (`zpack rm`), with only their header, or with a zero byte in their row (where the game's text of
+# them ends: the power and continue prices would read as 0), a level's wave file removed, and the
+# level table or a wave file replaced by bytes whose rows the game skips. The start is refused,
+# naming the table and its line.
+execute_process(COMMAND "${ZPACK}" cat "${original}/001.zpk" Config/GameConfig_ios.csv OUTPUT_VARIABLE settings)
+string(FIND "${settings}" "\n" header_end)
+string(SUBSTRING "${settings}" 0 ${header_end} settings_header)
+file(WRITE "${WORK}-header.csv" "${settings_header}\n")
+# A zero byte in the row's first cell, which the prices follow (CMake writes no zero byte: tr turns
+# a byte 1 into one).
+string(ASCII 1 zero_mark)
+string(REPLACE "\n1|2|" "\n1${zero_mark}2|" settings_marked "${settings}")
+file(WRITE "${WORK}-marked.csv" "${settings_marked}")
+execute_process(COMMAND tr "\\001" "\\000" INPUT_FILE "${WORK}-marked.csv" OUTPUT_FILE "${WORK}-zero.csv")
+set(incomplete
+    "removed|Config/GameConfig_ios.csv|the table Config/GameConfig_ios.csv, which the game reads, is missing"
+    "removed|Config/wave101.csv|the table Config/wave101.csv, which the game reads, is missing"
+    "header|Config/GameConfig_ios.csv|its member Config/GameConfig_ios.csv does not read whole as the game reads it: Config/GameConfig_ios.csv has no rows the game reads"
+    "zero|Config/GameConfig_ios.csv|its member Config/GameConfig_ios.csv does not read whole as the game reads it: the game's text of it ends at a zero byte on line 2"
+    "garbage|Config/GameLevel.csv|Config/GameLevel.csv line 2: the row does not start with an id"
+    "garbage|Config/wave101.csv|Config/wave101.csv line 2: the row does not start with an id")
+foreach(case IN LISTS incomplete)
+  case_fields("${case}" how name said)
+  if(how STREQUAL "removed")
+    file(REMOVE_RECURSE "${damaged}")
+    file(COPY "${original}/" DESTINATION "${damaged}")
+    execute_process(COMMAND "${ZPACK}" rm "${damaged}/001.zpk" "${name}" RESULT_VARIABLE rm_result)
+    if(NOT rm_result EQUAL 0)
+      message(FATAL_ERROR "zpack could not remove ${name}")
+    endif()
+  elseif(how STREQUAL "header")
+    recorded_copy("${name}" "${WORK}-header.csv")
+  elseif(how STREQUAL "zero")
+    recorded_copy("${name}" "${WORK}-zero.csv")
+  else()
+    recorded_copy("${name}" "${garbage}")
+  endif()
+  write_save(k1=77 k17=105 s101=3)
+  run_tdgame_refused("${damaged}" --headless --frames 300 --report)
+  string(FIND "${errors}" "the resource package ${damaged}/001.zpk" named)
+  string(FIND "${errors}" "${said}" explained)
+  if(named EQUAL -1 OR explained EQUAL -1)
+    message(FATAL_ERROR "the start on ${name} ${how} does not name the package or say \"${said}\": ${errors}")
+  endif()
+endforeach()
+
+# damaged_bundle(PACKAGE_MEMBER CONTENT): a copy of the resource set in ${damaged} whose package
+# holds the file CONTENT in place of that member.
+function(damaged_bundle member content)
   file(REMOVE_RECURSE "${damaged}")
   file(MAKE_DIRECTORY "${damaged}")
   file(GLOB parts "${original}/*")
   foreach(part ${parts})
     file(COPY "${part}" DESTINATION "${damaged}")
   endforeach()
-  execute_process(COMMAND "${ZPACK}" add "${damaged}/001.zpk" "${member}" "${garbage}" RESULT_VARIABLE added)
+  execute_process(COMMAND "${ZPACK}" add "${damaged}/001.zpk" "${member}" "${content}" RESULT_VARIABLE added)
   if(NOT added EQUAL 0)
     message(FATAL_ERROR "zpack could not replace ${member}")
   endif()
 endfunction()
 
-# Each case: the member damaged, the option that picks the first screen, the screen reached, what
-# the log names, and the saved values that must not be there ("-": none).
+# A wave table whose rows read whole and bring no monster (a battle nothing attacks would be won at
+# once).
+set(no_monsters "${WORK}-no-monsters.csv")
+file(WRITE "${no_monsters}" "wave,monsters,icon,bloodScales\n1,,0,1\n2,1001_0,0,1\n")
+
+# Each case: the member damaged, the file put in its place, the option that picks the first screen,
+# the screen reached, what the log names, and the saved values that must not be there ("-": none).
 set(cases
-    "Config/GameLevel.csv|--screen:3|3|Config/GameLevel.csv: 2 of 2 data rows do not start with a number|-"
-    "Config/wave101.csv|--level:101|1|level 101 cannot be played: its wave table Config/wave101.csv has no waves|s101:k17:m2_102:m3_102")
+    "Config/wave101.csv|${no_monsters}|--level:101|1|level 101 cannot be played: its wave table Config/wave101.csv has no waves|s101:k17:m2_102:m3_102")
 set(BUNDLE "${damaged}")
 foreach(case ${cases})
-  case_fields("${case}" member start screen logged unsaved)
+  case_fields("${case}" member content start screen logged unsaved)
   string(REPLACE ":" ";" start "${start}")
   string(REPLACE ":" ";" unsaved "${unsaved}")
   list(REMOVE_ITEM unsaved "-")
-  damaged_bundle("${member}")
+  damaged_bundle("${member}" "${content}")
   run_tdgame(--headless --frames 600 ${start} --report)
   expect_report("screen=${screen}")
   expect_logged("${logged}")
@@ -123,4 +195,4 @@ foreach(case ${cases})
   endforeach()
 endforeach()
 file(REMOVE_RECURSE "${damaged}" "${WORK}")
-file(REMOVE "${garbage}")
+file(REMOVE "${garbage}" "${no_monsters}" "${WORK}-header.csv" "${WORK}-marked.csv" "${WORK}-zero.csv")

@@ -23,6 +23,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 namespace {
@@ -54,8 +55,19 @@ void showUnwritable(const HostOptions& options, const std::string& reason) {
                        !options.headless);
 }
 
-// Makes the writable folder when it is not there yet.
+// Makes the writable folder when it is not there yet. Without a home folder there is no place the
+// desktop would keep the player's data in, and a shared one (such as /tmp) would be anyone's to read
+// and to swap: the game asks for a folder instead.
 bool makeWritableFolder(const HostOptions& options) {
+    if (options.writable.empty()) {
+        StartProblem::show("there is no folder for your progress: XDG_DATA_HOME and HOME are not set to absolute "
+                           "paths, and the system's account entry of this user (user id " +
+                               std::to_string(getuid()) +
+                               ") names no home folder. Start the game with --writable and a folder you can "
+                               "write, for example --writable /path/to/tdgame-saves",
+                           !options.headless);
+        return false;
+    }
     std::error_code made;
     std::filesystem::create_directories(options.writable, made);
     if (!made) {

@@ -1,6 +1,7 @@
 #include "BaseBarrier.h"
 
 #include "ConfigData.h"
+#include "CsvReader.h"
 #include "GameManager.h"
 #include "KeyTooL.h"
 #include "TwoPhaseCreate.h"
@@ -31,7 +32,7 @@ bool BaseBarrier::init(int id) {
     _diamondReward = row.value4;
     _keptValue = row.value5;
     const LevelInfo level = ConfigData::getInstance()->getLevelInfo(Zy_Utils::getInstance()->getCurLevel());
-    _maxLife = static_cast<int>(static_cast<float>(row.life) * level.barrierScale);
+    _maxLife = truncatedToInt(static_cast<float>(row.life) * level.barrierScale);
     _tileSprites.clear();
     _life = static_cast<float>(_maxLife);
     return true;

@@ -1,6 +1,7 @@
 #include "BaseMonster.h"
 
 #include "ConfigData.h"
+#include "CsvReader.h"
 #include "GameLayer.h"
 #include "GameManager.h"
 #include "GameRandom.h"
@@ -64,7 +65,7 @@ bool BaseMonster::init(int id, float bloodScale, int balloonFlag) {
     _kind = ITEM_KIND_MONSTER;
     setAnimationSpeed(Zy_Utils::getInstance()->getGameSpeed());
     _info = ConfigData::getInstance()->getMonsterInfo(id);
-    _life = static_cast<int>(_info.blood * bloodScale);
+    _life = truncatedToInt(_info.blood * bloodScale);
     _maxLife = _life;
     if (_info.armature.empty()) {
         return false;
@@ -273,7 +274,7 @@ int BaseMonster::hurt(float damage) {
         onDestory(true);
         return before;
     }
-    _life = static_cast<int>(static_cast<float>(_life) - d);
+    _life = truncatedToInt(static_cast<float>(_life) - d);
     const float ratio = _maxLife > 0 ? static_cast<float>(_life) / static_cast<float>(_maxLife) : 0.0f;
     if (_state < 1 && ratio <= 0.3f) {
         advanceBossForm(static_cast<int>(_targetWaves));
@@ -295,7 +296,7 @@ int BaseMonster::hurt(float damage) {
     } else {
         setBloodRatio(ratio);
     }
-    return static_cast<int>(d * (1.0f + _freezeDamageBonus));
+    return truncatedToInt(d * (1.0f + _freezeDamageBonus));
 }
 
 void BaseMonster::setStage(int stage) {

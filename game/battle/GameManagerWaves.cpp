@@ -4,6 +4,7 @@
 
 #include "BaseMonster.h"
 #include "ConfigData.h"
+#include "CsvReader.h"
 #include "GameLayer.h"
 #include "GameRandom.h"
 #include "GiftBox.h"
@@ -15,9 +16,10 @@
 
 namespace {
 
-// Milliseconds of a time in seconds as the tables give it.
+// Milliseconds of a time in seconds as the tables give it; a time beyond an int's milliseconds is
+// the longest wait an int holds (never one that wraps around to no wait).
 int toMillis(float seconds) {
-    return static_cast<int>(seconds * 1000.0f);
+    return truncatedToInt(seconds * 1000.0f);
 }
 
 const WaveInfo* findWave(const std::map<int, WaveInfo>& table, int wave) {
@@ -334,7 +336,8 @@ void GameManager::spawnGiftBoxes() {
     } else {
         cocos2d::log("gift-box level %d: no box multiplier at index %d, taking 1", _levelInfo.id, k);
     }
-    const int count = static_cast<int>(std::floor(factor * static_cast<float>(ids)));
+    // A drop never takes more than the road's cells, however large the multiplier.
+    const int count = truncatedToInt(std::floor(factor * static_cast<float>(ids)));
     const int id = _route1Wave.monsters.front();
     const float bloodScale = _route1Wave.bloodScales.empty() ? 1.0f : _route1Wave.bloodScales.front();
     for (TiledDate* cell : pickGiftBoxTiles(count)) {

@@ -1,6 +1,7 @@
 #include "GiftBox.h"
 
 #include "ConfigData.h"
+#include "CsvReader.h"
 #include "GameLayer.h"
 #include "GameManager.h"
 #include "GameRandom.h"
@@ -41,7 +42,7 @@ bool GiftBox::init(int id, float bloodScale) {
     _fallPerStep = -8;
     _info = ConfigData::getInstance()->getMonsterInfo(id);
     const double spread = (randomUnit() * 2 - 1) * 15 / 100;
-    _maxLife = static_cast<int>(bloodScale * _info.blood * (1 + spread));
+    _maxLife = truncatedToInt(bloodScale * _info.blood * (1 + spread));
     _life = static_cast<float>(_maxLife);
     _boxSprite = Sprite::create("images/gamelayer/game_gift.png");
     if (_boxSprite == nullptr) {

@@ -23,6 +23,18 @@ const char* const LOTTERY_FILE = "Config/LotteryConfig.csv";
 const char* const LEVEL_REWARD_FILE = "Config/LevelReward.csv";
 const char* const CONFIG_FOLDER = "Config/";
 
+// The tables read under their own names: the cells each row is read for, and whether rows start
+// with their record's number (ids, days) or with text of any kind (the game settings row, the reward
+// titles).
+const std::vector<TableShape>& fixedTables() {
+    static const std::vector<TableShape> tables = {
+        {MONSTER_FILE, 8, true},     {LEVEL_FILE, 7, true},         {TOWER_FILE, 19, true},
+        {BARRIER_FILE, 6, true},     {TOWER_UPGRADE_FILE, 9, true}, {GAME_CONFIG_FILE, 18, false},
+        {LOGIN_AWARD_FILE, 3, true}, {LOTTERY_FILE, 4, true},       {LEVEL_REWARD_FILE, 6, false},
+    };
+    return tables;
+}
+
 // A row read for a table: cells past the row's end read as empty text, so a short row (which the
 // shipped tables never have) reads as zeros and empty lists instead of failing. A number beyond the
 // range of its type reads as 0; the row keeps the first such cell for the table's log line.
@@ -71,10 +83,6 @@ private:
     mutable std::size_t m_outOfRangeColumn = 0;
 };
 
-// What the first cell of a data row holds: the record's number (ids, days, wave numbers), or text
-// of any kind (the game settings row, the reward titles).
-enum class FirstCell { Number, Any };
-
 int Row::truncated(std::size_t column, float factor) const {
     const float value = real(column) * factor;
     // The float nearest INT_MAX is 2^31 itself, which no int holds.
@@ -112,8 +120,9 @@ std::string rowExcerpt(const CsvRow& cells) {
 // in the log once (reported keeps the names); rows whose first cell should be a number and is not
 // are skipped, one log line for them; one log line when some rows are shorter than the columns the
 // reader needs.
-std::vector<CsvRow> readTable(const std::string& path, std::size_t requiredColumns, FirstCell first,
-                              std::set<std::string>& reported) {
+std::vector<CsvRow> readTable(const TableShape& shape, std::set<std::string>& reported) {
+    const std::string& path = shape.file;
+    const std::size_t requiredColumns = shape.requiredColumns;
     CsvRows rows = readCsvFile(path);
     if (rows.size() < 2) {
         if (reported.insert(path).second) {
@@ -126,7 +135,7 @@ std::vector<CsvRow> readTable(const std::string& path, std::size_t requiredColum
     }
     rows.erase(rows.begin());
     const std::size_t dataRows = rows.size();
-    if (first == FirstCell::Number) {
+    if (shape.rowsStartWithId) {
         std::size_t firstBad = 0;
         std::string firstBadText;
         std::vector<CsvRow> kept;
@@ -349,11 +358,12 @@ LotteryInfo readLottery(const Row& row) {
     return info;
 }
 
-// Cumulative whole percents, truncated at every step.
+// Cumulative whole percents, truncated at every step. A chance far beyond 1 (which the start
+// refuses) makes a threshold at the top of an int's range, never one that wraps around.
 void accumulateThresholds(std::vector<LotteryInfo>& rows) {
     int accumulated = 0;
     for (LotteryInfo& row : rows) {
-        accumulated = static_cast<int>(static_cast<float>(accumulated) + row.threshold * 100.0f);
+        accumulated = truncatedToInt(static_cast<float>(accumulated) + row.threshold * 100.0f);
         row.threshold = static_cast<float>(accumulated);
     }
 }
@@ -382,13 +392,12 @@ void addRow(std::map<int, LoginAwardInfo>& awards, const LoginAwardInfo& award) 
 // Fills an empty container from its table; true when it was read. A table without data rows leaves
 // the container empty, so the next lookup reads the file again.
 template <typename Container, typename Reader>
-bool loadIfEmpty(Container& rows, const char* path, std::size_t requiredColumns, Reader read,
-                 std::set<std::string>& reported, FirstCell first = FirstCell::Number) {
+bool loadIfEmpty(Container& rows, const char* path, Reader read, std::set<std::string>& reported) {
     if (!rows.empty()) {
         return false;
     }
     RangeReport range(path);
-    for (const CsvRow& cells : readTable(path, requiredColumns, first, reported)) {
+    for (const CsvRow& cells : readTable(ConfigData::shapeOf(path), reported)) {
         const Row row(cells);
         addRow(rows, read(row));
         range.check(row, cells);
@@ -435,6 +444,24 @@ MonsterInfo popMonsterInfoFrom(Queue& queue) {
 
 } // namespace
 
+std::vector<std::string> ConfigData::tableFiles() {
+    std::vector<std::string> files;
+    for (const TableShape& table : fixedTables()) {
+        files.push_back(table.file);
+    }
+    return files;
+}
+
+TableShape ConfigData::shapeOf(const std::string& file) {
+    for (const TableShape& table : fixedTables()) {
+        if (table.file == file) {
+            return table;
+        }
+    }
+    // A wave file: the wave number, its monsters, the icon and the blood scales; the rest have defaults.
+    return {file, 4, true};
+}
+
 ConfigData* ConfigData::getInstance() {
     if (!s_instance) {
         s_instance.reset(new ConfigData());
@@ -447,12 +474,12 @@ void ConfigData::destroyInstance() {
 }
 
 MonsterInfo ConfigData::getMonsterInfo(int id) {
-    loadIfEmpty(m_monsters, MONSTER_FILE, 8, readMonster, m_reportedFiles);
+    loadIfEmpty(m_monsters, MONSTER_FILE, readMonster, m_reportedFiles);
     return firstWithId(m_monsters, id);
 }
 
 LevelInfo ConfigData::getLevelInfo(int id) {
-    loadIfEmpty(m_levels, LEVEL_FILE, 7, readLevel, m_reportedFiles);
+    loadIfEmpty(m_levels, LEVEL_FILE, readLevel, m_reportedFiles);
     return firstWithId(m_levels, id);
 }
 
@@ -481,7 +508,7 @@ LevelWaves ConfigData::loadLevelWaves(const std::string& fileName) {
     }
     LevelWaves waves;
     RangeReport range(path);
-    for (const CsvRow& cells : readTable(path, 4, FirstCell::Number, m_reportedFiles)) {
+    for (const CsvRow& cells : readTable(shapeOf(path), m_reportedFiles)) {
         const Row row(cells);
         WaveInfo wave = readWave(row);
         range.check(row, cells);
@@ -493,12 +520,12 @@ LevelWaves ConfigData::loadLevelWaves(const std::string& fileName) {
 }
 
 TowerInfo ConfigData::getTowerInfo(int type) {
-    loadIfEmpty(m_towers, TOWER_FILE, 19, readTower, m_reportedFiles);
+    loadIfEmpty(m_towers, TOWER_FILE, readTower, m_reportedFiles);
     return firstWithId(m_towers, type);
 }
 
 std::vector<TowerInfo> ConfigData::getTowersByKind(int kind) {
-    loadIfEmpty(m_towers, TOWER_FILE, 19, readTower, m_reportedFiles);
+    loadIfEmpty(m_towers, TOWER_FILE, readTower, m_reportedFiles);
     std::vector<TowerInfo> towers;
     for (const TowerInfo& tower : m_towers) {
         if (tower.kind == kind) {
@@ -509,34 +536,34 @@ std::vector<TowerInfo> ConfigData::getTowersByKind(int kind) {
 }
 
 BarrierInfo ConfigData::getBarrierInfo(int id) {
-    loadIfEmpty(m_barriers, BARRIER_FILE, 6, readBarrier, m_reportedFiles);
+    loadIfEmpty(m_barriers, BARRIER_FILE, readBarrier, m_reportedFiles);
     return firstWithIdOrFirstRow(m_barriers, id);
 }
 
 TowerUpgradeInfo ConfigData::getTowerUpgradeInfo(int id) {
-    loadIfEmpty(m_towerUpgrades, TOWER_UPGRADE_FILE, 9, readTowerUpgrade, m_reportedFiles);
+    loadIfEmpty(m_towerUpgrades, TOWER_UPGRADE_FILE, readTowerUpgrade, m_reportedFiles);
     return firstWithIdOrFirstRow(m_towerUpgrades, id);
 }
 
 GameConfigInfo ConfigData::getGameConfig() {
-    loadIfEmpty(m_gameConfigs, GAME_CONFIG_FILE, 18, readGameConfig, m_reportedFiles, FirstCell::Any);
+    loadIfEmpty(m_gameConfigs, GAME_CONFIG_FILE, readGameConfig, m_reportedFiles);
     return m_gameConfigs.empty() ? GameConfigInfo() : m_gameConfigs.front();
 }
 
 std::map<int, LoginAwardInfo> ConfigData::getLoginAwards() {
-    loadIfEmpty(m_loginAwards, LOGIN_AWARD_FILE, 3, readLoginAward, m_reportedFiles);
+    loadIfEmpty(m_loginAwards, LOGIN_AWARD_FILE, readLoginAward, m_reportedFiles);
     return m_loginAwards;
 }
 
 std::vector<LotteryInfo> ConfigData::getLotteryConfig() {
-    if (loadIfEmpty(m_lottery, LOTTERY_FILE, 4, readLottery, m_reportedFiles)) {
+    if (loadIfEmpty(m_lottery, LOTTERY_FILE, readLottery, m_reportedFiles)) {
         accumulateThresholds(m_lottery);
     }
     return m_lottery;
 }
 
 std::vector<LevelRewardInfo> ConfigData::getLevelRewards() {
-    loadIfEmpty(m_levelRewards, LEVEL_REWARD_FILE, 6, readLevelReward, m_reportedFiles, FirstCell::Any);
+    loadIfEmpty(m_levelRewards, LEVEL_REWARD_FILE, readLevelReward, m_reportedFiles);
     return m_levelRewards;
 }
 

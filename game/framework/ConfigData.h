@@ -13,8 +13,22 @@
 #include <string>
 #include <vector>
 
+// How the game reads one of its tables: the rows it keeps and the cells it reads from each.
+struct TableShape {
+    std::string file; // as the game names it, "Config/..."
+    // The cells read from every row; a row with fewer reads the missing ones as empty (0, no entries).
+    std::size_t requiredColumns = 0;
+    // Rows whose first cell is not a whole number (an id, a day, a wave number) are skipped.
+    bool rowsStartWithId = true;
+};
+
 class ConfigData {
 public:
+    // The tables read under their own names, and the shape of any table the game reads: one of those,
+    // else a level's wave file.
+    static std::vector<std::string> tableFiles();
+    static TableShape shapeOf(const std::string& file);
+
     static ConfigData* getInstance();
     // Forgets every table; the next getInstance starts empty (tests, process exit).
     static void destroyInstance();

@@ -1,12 +1,18 @@
-// The limits of the numbers the game pays and grants from its tables under "Config/": prices
-// (towers, research, power, continues, gift-level entries), amounts (shop packs, gift packs, login
-// awards, lottery prizes, chapter rewards) and rewards (monster and barrier gold and gems, level
-// rewards, tower refunds, a level's start gold). The tables' reader takes a cell as atoi does, so
-// "1e9" would read as 1, "60abc" as 60, a number past an int's range as 0 (a free price), and a
-// negative price would pay the player: the start checks these cells first and refuses a package
-// whose cell is not a whole number in its range, naming the table, the line and the column.
+// What the start holds the tables under "Config/" to, read as the game reads them (through the
+// game's own file access and CSV reader): every table the game reads, and the wave file of every
+// level, is there with its rows, each row the game keeps has the cells it reads, and the cells that
+// change what is paid or granted hold whole numbers in their ranges: prices (towers, research,
+// power, continues, gift-level entries), amounts (shop packs, gift packs, login awards, lottery
+// prizes, chapter rewards), rewards (monster and barrier gold and gems, level rewards and their
+// currency, tower refunds, a level's start gold) and the lottery's chances. The reader takes a cell
+// as atoi does, so "1e9" would read as 1, "60abc" as 60 and a number past an int's range as 0 (a
+// free price); a missing table, one with only its header, or one cut at a zero byte (where the
+// game's text ends) would read its prices as 0; a negative price would pay the player. The start
+// refuses such a package, naming the table, the line and the column.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,12 +21,27 @@ public:
     // The largest price, amount or reward a cell may hold.
     static constexpr int MAX_VALUE = 1000000;
 
-    // The tables checked, by the names the game reads them under.
+    // What the game's file access gives for a file name.
+    struct TableRead {
+        // Where it was found, for a message ("its member Config/Monster.csv", "the file /b/..."); ""
+        // when the game finds no such file.
+        std::string from;
+        // The text the game reads (up to the first zero byte) and the size of the whole file.
+        std::string text;
+        std::size_t size = 0;
+    };
+    using TableReader = std::function<TableRead(const std::string& file)>;
+
+    // The tables the game reads under their own names.
     static std::vector<std::string> tableNames();
 
-    // "" when every checked cell of the table's text (read as the game reads it: the header row
-    // skipped, blank lines dropped, rows whose first cell should be an id and is not skipped) holds a
-    // whole number in its range; otherwise the first cell that does not, with its table, line and
-    // column. A table that is not checked, or has no rows, gives "".
+    // "" when every table the game reads, and the wave file each level row names, reads whole and
+    // passes problemWith; otherwise the first one that does not, in words that name where it was found.
+    static std::string problemWithTables(const TableReader& read);
+
+    // "" when the table's text (as the game reads it) has the rows the game reads (the header row
+    // skipped, blank lines dropped), each with the cells the game reads from it, and every checked
+    // cell holds a whole number in its range; otherwise what is wrong, with the table, line and
+    // column. A table that is not one of tableNames() is read as a level's wave file.
     static std::string problemWith(const std::string& table, const std::string& text);
 };

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -72,10 +73,26 @@ void reportOutOfRange(const std::string& text, std::string* outOfRange) {
 } // namespace
 
 CsvRows readCsvFile(const std::string& path) {
-    const std::string text = cocos2d::FileUtils::getInstance()->getStringFromFile(path);
     CsvRows rows;
-    for (const std::string& line : splitByChar(text, '\n')) {
-        rows.push_back(parseCsvLine(line));
+    for (NumberedRow& row : readCsvText(cocos2d::FileUtils::getInstance()->getStringFromFile(path))) {
+        rows.push_back(std::move(row.cells));
+    }
+    return rows;
+}
+
+std::vector<NumberedRow> readCsvText(const std::string& text) {
+    std::vector<NumberedRow> rows;
+    std::size_t line = 1;
+    for (std::size_t start = 0; start < text.size(); ++line) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        // Empty lines are no rows, as splitByChar drops empty pieces.
+        if (end > start) {
+            rows.push_back({line, parseCsvLine(text.substr(start, end - start))});
+        }
+        start = end + 1;
     }
     return rows;
 }
@@ -193,6 +210,19 @@ std::vector<int> parseCountList(const std::string& text, std::string* outOfRange
         }
     }
     return values;
+}
+
+int truncatedToInt(double value) {
+    if (std::isnan(value)) {
+        return 0;
+    }
+    if (value >= 2147483648.0) {
+        return INT_MAX;
+    }
+    if (value <= -2147483649.0) {
+        return INT_MIN;
+    }
+    return static_cast<int>(value);
 }
 
 bool isWholeNumber(const std::string& text) {

@@ -11,7 +11,16 @@ using CsvRow = std::vector<std::string>;
 using CsvRows = std::vector<CsvRow>;
 
 // Every non-empty line of the file as a row (the header row included). A missing file gives no rows.
+// The file's text is what the engine's file access gives: it ends at the first zero byte.
 CsvRows readCsvFile(const std::string& path);
+
+// A row of a table's text with the number of the line it stands on (from 1, blank lines counted).
+struct NumberedRow {
+    std::size_t line;
+    CsvRow cells;
+};
+// The rows readCsvFile reads from a file of this text, with their lines.
+std::vector<NumberedRow> readCsvText(const std::string& text);
 
 // The pieces between separators; empty pieces are dropped.
 std::vector<std::string> splitByChar(const std::string& text, char separator);
@@ -34,6 +43,11 @@ std::vector<int> parseIntList(const std::string& text, std::string* outOfRange =
 std::vector<float> parseFloatList(const std::string& text, std::string* outOfRange = nullptr);
 // Cells of the form id_count|id_count: each id repeated count times.
 std::vector<int> parseCountList(const std::string& text, std::string* outOfRange = nullptr);
+
+// A number computed from table cells (a product, a sum) as the whole number the game keeps:
+// truncated toward zero, a value beyond an int's range the range's end (its conversion would be
+// undefined, and could come out as a number of the other sign), not a number 0.
+int truncatedToInt(double value);
 
 // A whole decimal int as the tables write ids: at most 9 digits with an optional sign, nothing else.
 bool isWholeNumber(const std::string& text);

@@ -3,10 +3,14 @@
 #include "HostOptions.h"
 #include "LinuxHost.h"
 #include "PushService.h"
+#include "TestSupport.h"
 
 #include "kelno/stats/DataTJ.h"
 
 #include <gtest/gtest.h>
+
+#include <pwd.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -175,19 +179,114 @@ TEST(HostOptions, TheBundleIsBesideTheExecutableElseWhereTheBuildPutsIt) {
     std::filesystem::remove_all(root);
 }
 
-TEST(HostOptions, TheWritableFolderFollowsXdgDataHome) {
-    const char* savedXdg = std::getenv("XDG_DATA_HOME");
-    const std::string keptXdg = savedXdg != nullptr ? savedXdg : "";
-    setenv("XDG_DATA_HOME", "/data/", 1);
-    EXPECT_EQ(defaultWritableFolder(), "/data/tdgame");
-    setenv("XDG_DATA_HOME", "", 1);
-    setenv("HOME", "/home/player", 1);
-    EXPECT_EQ(defaultWritableFolder(), "/home/player/.local/share/tdgame");
-    if (savedXdg != nullptr) {
-        setenv("XDG_DATA_HOME", keptXdg.c_str(), 1);
-    } else {
-        unsetenv("XDG_DATA_HOME");
+// An environment variable set (or unset) for one scope, as it was afterwards.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : m_name(name) {
+        const char* before = std::getenv(name);
+        m_had = before != nullptr;
+        m_before = m_had ? before : "";
+        if (value != nullptr) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
     }
+    ~ScopedVariable() {
+        if (m_had) {
+            setenv(m_name.c_str(), m_before.c_str(), 1);
+        } else {
+            unsetenv(m_name.c_str());
+        }
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    std::string m_name;
+    bool m_had = false;
+    std::string m_before;
+};
+
+// The desktop's base-directory rules: a data home that is not an absolute path is ignored (it would
+// name another folder from each working folder), and without a usable HOME the account's home
+// folder is taken; with no home at all there is no default (never a shared folder such as /tmp).
+TEST(HostOptions, TheWritableFolderFollowsTheBaseDirectoryRules) {
+    struct Case {
+        const char* xdg;
+        const char* home;
+        const char* account; // the home folder in the account entry
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/data/", "/home/player", "/home/entry", "/data/tdgame"},
+        {"/data", nullptr, "", "/data/tdgame"},
+        {"", "/home/player", "/home/entry", "/home/player/.local/share/tdgame"},
+        {nullptr, "/home/player/", "/home/entry", "/home/player/.local/share/tdgame"},
+        {"data", "/home/player", "/home/entry", "/home/player/.local/share/tdgame"},
+        {"./data", "/home/player", "/home/entry", "/home/player/.local/share/tdgame"},
+        {"~/data", "/home/player", "/home/entry", "/home/player/.local/share/tdgame"},
+        {nullptr, nullptr, "/home/entry", "/home/entry/.local/share/tdgame"},
+        {"data", "", "/home/entry", "/home/entry/.local/share/tdgame"},
+        {nullptr, "player", "/home/entry", "/home/entry/.local/share/tdgame"},
+        {nullptr, "/", "/home/entry", "/.local/share/tdgame"},
+        {nullptr, nullptr, "", ""},
+        {nullptr, "", "entry", ""},
+        {"data", nullptr, "", ""},
+    };
+    for (const Case& c : cases) {
+        const std::string folder = writableFolderFrom(c.xdg, c.home, [&c]() { return std::string(c.account); });
+        EXPECT_EQ(folder, c.expected) << (c.xdg ? c.xdg : "(unset)") << " " << (c.home ? c.home : "(unset)") << " "
+                                      << c.account;
+    }
+}
+
+// Without HOME the game's default folder is below the home folder of the system's account entry,
+// whichever folder it is started from; a relative data home changes nothing.
+TEST(HostOptions, WithoutHomeTheAccountsHomeFolderIsTaken) {
+    passwd* entry = getpwuid(getuid());
+    if (entry == nullptr || entry->pw_dir == nullptr || entry->pw_dir[0] != '/') {
+        GTEST_SKIP() << "this user has no home folder in the account entries";
+    }
+    const std::string expected = (std::filesystem::path(entry->pw_dir) / ".local/share/tdgame").lexically_normal();
+    ScopedVariable home("HOME", nullptr);
+    ScopedVariable xdg("XDG_DATA_HOME", "data");
+    const std::filesystem::path here = std::filesystem::current_path();
+    for (const std::filesystem::path& from : {here, std::filesystem::temp_directory_path()}) {
+        std::filesystem::current_path(from);
+        HostOptions options;
+        std::string error;
+        ASSERT_EQ(parse({}, options, error), ParseResult::Run) << error;
+        EXPECT_EQ(options.writable, expected) << "started from " << from;
+    }
+    std::filesystem::current_path(here);
+}
+
+// A ".." is resolved as the system resolves it: after a symbolic link it leads to the parent of the
+// link's target, so the game opens the folder the path names, whether it is there yet or not.
+TEST(HostOptions, AParentAfterALinkIsTheLinkTargetsParent) {
+    testsupport::TempDir temp;
+    const std::filesystem::path root = temp.path();
+    std::filesystem::create_directories(root / "deep" / "inside");
+    std::filesystem::create_directories(root / "deep" / "kept");
+    std::filesystem::create_directories(root / "kept");
+    std::filesystem::create_symlink(root / "deep" / "inside", root / "P");
+    const std::string cases[] = {"P/../kept",         "P/../w",           "P/../w2/", "P/./../w3",
+                                 "kept/../P/../kept", "P/../inside/../w5"};
+    for (const std::string& given : cases) {
+        const std::string path = (root / given).string();
+        HostOptions options;
+        std::string error;
+        ASSERT_EQ(parse({"--writable", path.c_str(), "--bundle", path.c_str()}, options, error), ParseResult::Run)
+            << error;
+        EXPECT_EQ(options.bundle, options.writable) << given;
+        // The game makes its folder by the path it kept: the path as given must name that folder.
+        std::filesystem::create_directories(options.writable);
+        std::error_code failed;
+        EXPECT_TRUE(std::filesystem::equivalent(options.writable, path, failed))
+            << given << " became " << options.writable << " " << failed.message();
+    }
+    EXPECT_FALSE(std::filesystem::exists(root / "w")) << "a folder that no path given names was made";
 }
 
 TEST(DeviceHelpers, ATabletIsAnIPadAndSoIsADeviceWithoutAModel) {

@@ -1,8 +1,9 @@
 // The resource package's check before a start: a package that is missing, cut short, overwritten,
 // whose tables (read as the game reads them) do not read whole or differ from the ones its digest
-// list records, that has no digest list, whose fee file is not the one recorded, or whose table holds
-// a price, amount or reward the game cannot take, is refused with words that name the file; a sound
-// one passes.
+// list records, that has no digest list, whose fee file is not the one recorded or holds a price the
+// game's fee reader does not read whole, that lacks a table the game reads (or the game reads no rows
+// of it, or only part of it), or whose table holds a price, amount or reward the game cannot take, is
+// refused with words that name the file; a sound one passes.
 #include "ResourcePackageCheck.h"
 
 #include "TestSupport.h"
@@ -20,11 +21,50 @@ using namespace testsupport;
 
 namespace {
 
-const std::vector<Member> MEMBERS = {{"Config/Tower.csv", text(20000), true},
-                                     {"Config/LoginAward.csv", "day,type,amount\n1,1,10\n", false},
-                                     {"sound/mp3/battle/Win.mp3", noise(9000), true}};
+// Rows enough to make a member that zlib stores in more than one piece.
+std::string towers() {
+    std::string table =
+        "id,name,title,desc,cost,damage,interval,range,refund,effect1,effect2,list11,kind,value13,time,value15,"
+        "value16,value17,value18\n";
+    for (int id = 0; table.size() < 20000; ++id) {
+        table += std::to_string(id) +
+                 ",Tank,Tank Tower,Rolls out shells,150|170|250,20|35|55,1200|1100|1000,2.6|2.8|3,120|256|456,0|0|0,"
+                 "0|0|0,0|0|0,0,0,0,0,0,0,0\n";
+    }
+    return table;
+}
 
-const std::string FEES = "<data><feeinfo><ID>11</ID><price>1500</price><code>quickgems</code></feeinfo></data>";
+const std::string SETTINGS_HEADER = "l0,v1,research,l3,l4,continue,power,l7,l8,l9,l10,l11,l12,l13,l14,v15,l16,l17\n";
+// The game settings row: continue price 20, power price 30, then the shop and gift lists.
+const std::string SETTINGS_ROW =
+    "1|2|3,0,200|400|600,0,0,20,30,20|40|60|120,0|0,1|0|4|20|300|1,0|0|0|0|0|0,2|0|1|1|300|"
+    "20,1|3|4|50|5|2,0|0|0|0|0|0,0|0|0|100|5|20,0,0|6000|14000,0|1|2|3000|10|3\n";
+const std::string LEVELS_HEADER = "id,mode,startGold,towers,rewards,rewardCurrency,mapFile,waveFile,barrierScale,"
+                                  "newTower,walkSpeed,walkTimes,entryPrice,giftThresholds,giftFactors\n";
+std::string levelRow(const std::string& currency) {
+    return "101,0,400,1,25|10|10," + currency + ",map101.tmx,wave101.csv,1,1,0,0,0,0,0\n";
+}
+const std::string LOTTERY_HEADER = "id,probability,note,amount\n";
+
+// Every table the game reads, each with its rows, and a sound.
+const std::vector<Member> MEMBERS = {
+    {"Config/Tower.csv", towers(), true},
+    {"Config/LoginAward.csv", "day,type,amount\n1,1,10\n", false},
+    {"Config/Monster.csv", "id,name,armature,kind,text4,blood,speed,damage,gold,energy\n1001,Bat,b,2,t,60,1.3,1,8,3\n"},
+    {"Config/GameLevel.csv", LEVELS_HEADER + levelRow("0")},
+    {"Config/wave101.csv", "wave,monsters,icon,bloodScales,intervals,delay,route\n1,1001_5,0,0.79,1.4,3,1\n"},
+    {"Config/Barrier.csv", "id,name,life,gold,diamonds,kept\n0,bush,200,30,0,0\n"},
+    {"Config/TowerUpgrade.csv",
+     "id,text1,text2,damage,energy,list5,value6,value7,list8\n0,r,t,0.05,0,200|400,0,0,30\n"},
+    {"Config/GameConfig_ios.csv", SETTINGS_HEADER + SETTINGS_ROW},
+    {"Config/LotteryConfig.csv", LOTTERY_HEADER + "0,0.5,king item,1\n1,0.5,pig coins,500\n"},
+    {"Config/LevelReward.csv", "title,chapter,type,amount,stars,condition\nChapter 1 goals,1,1,15,6,1\n"},
+    {"sound/mp3/battle/Win.mp3", noise(9000), true}};
+
+std::string fees(const std::string& price) {
+    return "<data><feeinfo><ID>11</ID><price>" + price + "</price><code>quickgems</code></feeinfo></data>";
+}
+const std::string FEES = fees("1500");
 
 std::string besidePackage(const std::string& path, const std::string& name) {
     return std::filesystem::path(path).parent_path().string() + "/" + name;
@@ -76,6 +116,30 @@ void recordMember(const std::string& path, const std::string& name, const std::s
         std::string problem;
         ASSERT_EQ(digests.load(p, problem), kelno::PackageDigests::Load::Read) << problem;
         digests.set(name, kelno::Sha256::hexOf(content));
+        ASSERT_TRUE(digests.store(p));
+    });
+}
+
+// A member removed with its digest, as `zpack rm` does.
+void forgetMember(const std::string& path, const std::string& name) {
+    changeMembers(path, [&](zp::IPackage& p) {
+        ASSERT_TRUE(p.removeFile(name.c_str())) << name;
+        kelno::PackageDigests digests;
+        std::string problem;
+        ASSERT_EQ(digests.load(p, problem), kelno::PackageDigests::Load::Read) << problem;
+        digests.erase(name);
+        ASSERT_TRUE(digests.store(p));
+    });
+}
+
+// The fee file beside the package replaced, its digest recorded anew (`zpack pack --beside`).
+void recordFees(const std::string& path, const std::string& content) {
+    writeFile(besidePackage(path, "feedata_apple.xml"), content);
+    changeMembers(path, [&](zp::IPackage& p) {
+        kelno::PackageDigests digests;
+        std::string problem;
+        ASSERT_EQ(digests.load(p, problem), kelno::PackageDigests::Load::Read) << problem;
+        digests.set("feedata_apple.xml", kelno::Sha256::hexOf(content));
         ASSERT_TRUE(digests.store(p));
     });
 }
@@ -237,6 +301,76 @@ const DamageCase CASES[] = {
          writeFile(besidePackage(path, "feedata_apple.com.example.game.xml"), FEES);
      },
      "feedata_apple.com.example.game.xml, is not in its digest list"},
+    // What the game reads of a table recorded anew: it must be there, with its rows, read whole.
+    {"the game settings removed with their digest",
+     [](const std::string& path) { forgetMember(path, "Config/GameConfig_ios.csv"); },
+     "the table Config/GameConfig_ios.csv, which the game reads, is missing"},
+    {"a level's wave file removed with its digest",
+     [](const std::string& path) { forgetMember(path, "Config/wave101.csv"); },
+     "the table Config/wave101.csv, which the game reads, is missing"},
+    {"the game settings with only their header",
+     [](const std::string& path) { recordMember(path, "Config/GameConfig_ios.csv", SETTINGS_HEADER); },
+     "its member Config/GameConfig_ios.csv does not read whole as the game reads it: Config/GameConfig_ios.csv has "
+     "no rows the game reads"},
+    {"a zero byte in the game settings' first cell, which the prices follow",
+     [](const std::string& path) {
+         std::string row = SETTINGS_ROW;
+         row[row.find('|')] = '\0';
+         recordMember(path, "Config/GameConfig_ios.csv", SETTINGS_HEADER + row);
+     },
+     "its member Config/GameConfig_ios.csv does not read whole as the game reads it: the game's text of it ends at a "
+     "zero byte on line 2"},
+    // The game reads none of the row's numbers after the zero byte, nor any later row.
+    {"a zero byte in a monster's name",
+     [](const std::string& path) {
+         recordMember(path, "Config/Monster.csv",
+                      "id,name,armature,kind,text4,blood,speed,damage,gold,energy\n"
+                      "1001,B" +
+                          std::string(1, '\0') + "t,b,2,t,60,1.3,1,8,3\n");
+     },
+     "its member Config/Monster.csv does not read whole as the game reads it: the game's text of it ends at a zero "
+     "byte on line 2"},
+    {"a row the game skips",
+     [](const std::string& path) { recordMember(path, "Config/LoginAward.csv", "d\nl,1,10\n2,1,5\n"); },
+     "Config/LoginAward.csv line 2: the row does not start with an id (\"l\"), and the game skips it"},
+    {"a reward currency that reads in part",
+     [](const std::string& path) { recordMember(path, "Config/GameLevel.csv", LEVELS_HEADER + levelRow("1e9")); },
+     "Config/GameLevel.csv line 2 (id 101): column 5 (rewardCurrency (1 pig coins, 0 gems)) holds \"1e9\""},
+    {"a lottery chance past an int's range",
+     [](const std::string& path) {
+         recordMember(path, "Config/LotteryConfig.csv", LOTTERY_HEADER + "0,1e11,king item,1\n1,0.5,pig coins,500\n");
+     },
+     "Config/LotteryConfig.csv line 2 (id 0): column 1 (probability) holds \"1e11\", not a number from 0 to 1"},
+    // A member of no bytes counts as none, and its name then as a path of its own: the game reads no
+    // rows, not those of the file beside the package.
+    {"a table of no bytes",
+     [](const std::string& path) {
+         recordMember(path, "Config/LoginAward.csv", "");
+         std::filesystem::create_directories(besidePackage(path, "Config"));
+         writeFile(besidePackage(path, "Config/LoginAward.csv"), "d\n1,1,10\n");
+     },
+     "Config/LoginAward.csv has no rows the game reads"},
+    // Its prices are read as the game's fee reader reads them: one that does not read is no price,
+    // and the quick shop would give its larger amount for it.
+    {"a fee that is not a number", [](const std::string& path) { recordFees(path, fees("abc")); },
+     "holds a price the game cannot take: the item of ID 11 (code \"quickgems\") has the price \"abc\", not a whole "
+     "number"},
+    {"a fee with an exponent", [](const std::string& path) { recordFees(path, fees("1e9")); },
+     "the item of ID 11 (code \"quickgems\") has the price \"1e9\", not a whole number from 1 to 1000000"},
+    {"a negative fee", [](const std::string& path) { recordFees(path, fees("-60")); }, "has the price \"-60\""},
+    {"an empty fee", [](const std::string& path) { recordFees(path, fees("")); }, "has the price \"\""},
+    {"a fee with blanks around it, which the game reads whole",
+     [](const std::string& path) { recordFees(path, fees(" 1500 ")); }, ""},
+    {"a fee item whose ID does not read",
+     [](const std::string& path) {
+         recordFees(path, "<data><feeinfo><ID>11x</ID><price>1500</price><code>quickgems</code></feeinfo></data>");
+     },
+     "holds an item the game cannot sell: its item 1 (code \"quickgems\") has the ID \"11x\""},
+    {"a fee file in the package recorded anew",
+     [](const std::string& path) { recordMember(path, "feedata_apple.xml", fees("1e9")); },
+     "the fee file, its member feedata_apple.xml, holds a price the game cannot take"},
+    {"a fee file that does not read", [](const std::string& path) { recordFees(path, "<data><feeinfo>"); },
+     "feedata_apple.xml, does not read whole"},
     // Only the tables are compared at the start (the pictures and sounds grant nothing, and reading
     // them all would slow every start): a changed sound passes.
     {"a sound changed", [](const std::string& path) { damageMember(path, "sound/mp3/battle/Win.mp3"); }, ""},

@@ -17,6 +17,7 @@
 #include "Zy_Utils.h"
 
 #include <algorithm>
+#include <climits>
 
 using battletest::BattleWorldTest;
 using cocos2d::Vec2;
@@ -268,6 +269,34 @@ TEST_F(BattleStepTest, BarriersComeFromTheTileLayerAndFreeTheirSpotsWhenDestroye
     for (size_t i = 1; i < mine.size(); ++i) {
         EXPECT_EQ(mine[i]->getKind(), TILE_KIND_FREE);
     }
+}
+
+// A life that is a product of table numbers beyond an int's range (a blood or a scale far too large)
+// is the top of the range: never a number of the other sign, a monster, box or barrier that is dead
+// as it comes (and pays as it dies).
+TEST_F(BattleStepTest, LivesOfTableNumbersBeyondAnIntStayAtItsTop) {
+    ASSERT_TRUE(start(107));
+    BaseMonster* blob = manager->createMonster(BLOB, 3e30f, 0);
+    ASSERT_NE(blob, nullptr);
+    EXPECT_EQ(blob->getMaxLife(), INT_MAX);
+    EXPECT_EQ(blob->hurt(10), 10);
+    EXPECT_GT(blob->getLife(), 0) << "a small hit on the top of the range";
+    // Frozen, a hit counts half as much again: 2e9 of it reports the top of the range.
+    blob->applyHeroSkill(13);
+    EXPECT_EQ(blob->hurt(2e9f), INT_MAX);
+    EXPECT_TRUE(blob->isAlive());
+    GiftBox* box = manager->createGiftBox(6001, 3e30f);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->getMaxLife(), INT_MAX);
+
+    ASSERT_TRUE(start(114));
+    levelRow = manager->getLevelInfo();
+    levelRow->barrierScale = 3e30f;
+    ASSERT_TRUE(start(114));
+    levelRow.reset();
+    step();
+    ASSERT_FALSE(manager->getBarriers().empty());
+    EXPECT_EQ(manager->getBarriers().front()->getMaxLife(), INT_MAX);
 }
 
 // Destroyed while the battle is held still (a lesson), a barrier leaves the map after its puff, but

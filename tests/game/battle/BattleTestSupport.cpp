@@ -71,6 +71,7 @@ bool BattleWorldTest::start(int level, std::optional<LevelWaves> waves, const st
     options.level = level;
     options.waves = std::move(waves);
     options.towers = towers;
+    options.levelRow = levelRow;
     runner.reset(); // a battle's end resets the shared state: it must come before the next one starts
     runner = startBattle(options);
     if (!runner) {

@@ -73,6 +73,8 @@ protected:
     std::unique_ptr<BattleRunner> runner;
     GameManager* manager = nullptr;
     MapLayer* map = nullptr;
+    // A level row the next start plays in place of the bundle's (the map is still the row's).
+    std::optional<LevelInfo> levelRow;
 };
 
 // A BattleWorldTest whose battle of level 101 (idle waves) has started before each test.

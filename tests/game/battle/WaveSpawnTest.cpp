@@ -268,6 +268,27 @@ TEST_F(WaveSpawnTest, GiftBoxesComeByTheCountOfBoxesStillStanding) {
     EXPECT_EQ(cells.size(), manager->getGiftBoxes().size()) << "no road cell twice in one drop";
 }
 
+// Table numbers whose product with a count or with 1000 is beyond an int: a multiplier drops a box on
+// every road cell (not on none, as a wrapped count would), and a delay waits (not at all, as a
+// wrapped time would).
+TEST_F(WaveSpawnTest, ProductsOfTableNumbersBeyondAnIntStayAtItsEnd) {
+    LevelWaves gifts;
+    gifts.route1Waves[1] = makeWave(1, {1004, 1004, 1004, 1004, 1004}, {1}, {0.5f}, 1.0f);
+    ASSERT_TRUE(start(107, gifts));
+    levelRow = manager->getLevelInfo();
+    levelRow->giftFactors = {3e9f, 3e9f};
+    ASSERT_TRUE(start(107, gifts));
+    levelRow.reset();
+    const std::size_t road = map->getRoadTiles().size();
+    step(42);
+    EXPECT_EQ(manager->getGiftBoxes().size() + manager->getPendingGiftBoxCount(), road);
+
+    ASSERT_TRUE(start(101, route1({makeWave(1, {1001}, {1}, {1}, 3e9f)})));
+    EXPECT_TRUE(spawnSteps(1, 300).empty()) << "a wait of 3e9 s came at once";
+    ASSERT_TRUE(start(101, route1({makeWave(1, {1001, 1002}, {1}, {3e9f, 1}, 0.5f)})));
+    EXPECT_EQ(spawnSteps(2, 300).size(), 1u) << "an interval of 3e9 s after the first monster came at once";
+}
+
 TEST_F(WaveSpawnTest, GiftWavesGoFromTheFirstToTheThirdAndRepeatTheLast) {
     LevelWaves tables;
     const int ids[] = {5, 2, 3, 1};

@@ -318,6 +318,29 @@ TEST_F(ConfigDataTest, LotteryTruncatesAtEveryStep) {
     EXPECT_FLOAT_EQ(rows[2].threshold, 70); // the top of the range stays unreached
 }
 
+// A chance far beyond 1 (which the start refuses) is no undefined conversion: its threshold and
+// every later one stay at the top of an int's range, so the wheel still stops on a sector.
+TEST_F(ConfigDataTest, LotteryThresholdsBeyondAnIntStayAtItsTop) {
+    struct Case {
+        const char* rows;
+        std::vector<float> thresholds;
+    };
+    const Case cases[] = {
+        {"h\n0,1e11,x,1\n1,0.5,x,2\n", {2147483648.0f, 2147483648.0f}},
+        {"h\n0,0.1,x,1\n1,3e38,x,2\n2,0.5,x,3\n", {10, 2147483648.0f, 2147483648.0f}},
+        {"h\n0,-1e11,x,1\n1,0.5,x,2\n", {-2147483648.0f, -2147483648.0f}},
+    };
+    for (const Case& c : cases) {
+        ConfigData::destroyInstance();
+        bundleFile("Config/LotteryConfig.csv", c.rows);
+        std::vector<float> thresholds;
+        for (const LotteryInfo& row : config()->getLotteryConfig()) {
+            thresholds.push_back(row.threshold);
+        }
+        EXPECT_EQ(thresholds, c.thresholds) << c.rows;
+    }
+}
+
 TEST_F(ConfigDataTest, MetaTables) {
     bundleFile("Config/LoginAward.csv", "day,type,amount\n1,1,10\n3,2,1\n3,5,500\n2,4,12\n");
     bundleFile("Config/GameConfig_ios.csv", "h\n"

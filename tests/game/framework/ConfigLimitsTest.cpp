@@ -1,5 +1,6 @@
-// The prices, amounts and rewards of the tables as the start checks them: whole numbers in their
-// ranges, in the rows the game reads, or the table's line and column named.
+// The tables as the start checks them: the rows the game reads there, each with the cells it reads,
+// and the prices, amounts, rewards and chances whole numbers in their ranges, or the table's line
+// and column named.
 #include "ConfigLimits.h"
 
 #include <gtest/gtest.h>
@@ -69,9 +70,8 @@ const LimitCase CASES[] = {
     {"a level's reward", "Config/GameLevel.csv",
      "id,mode,gold,towers,rewards,cur\n101,0,400,1,25|-10|10,0,m.tmx,wave101.csv,1,1,0,0,0,0,0\n",
      "Config/GameLevel.csv line 2 (id 101): column 4 (rewards) holds \"25|-10|10\""},
-    // Rows the game does not read are not held to anything: rows whose id is not a number, a
-    // second game configuration row, blank lines; a monster row without its gold reads no gold.
-    {"rows without an id", "Config/GameLevel.csv", "id,mode\n\x01 not a table,-5,-5,-5,-5\nmore,garbage\n", ""},
+    // Rows the game does not read are not held to anything: a second game configuration row, blank
+    // lines; a monster row without its gold reads no gold.
     {"a second game configuration row", "Config/GameConfig_ios.csv",
      CONFIG + configRow("20", "30", "20|40|60|120") + configRow("0", "0", "-1"), ""},
     {"a monster row without gold", "Config/Monster.csv", MONSTERS + "1001,Bat,bianfu,2,tier1,60,1.30,1\n", ""},
@@ -80,8 +80,52 @@ const LimitCase CASES[] = {
     {"a game configuration whose first row is a lone carriage return", "Config/GameConfig_ios.csv",
      CONFIG + "\r\n" + configRow("20", "30", "20|40|60|120"),
      "Config/GameConfig_ios.csv line 2: column 5 (continuePrice) has no cell"},
-    {"a table without rows", "Config/LoginAward.csv", "", ""},
-    {"a table not checked", "Config/wave101.csv", "wave,monsters\n1,-5\n", ""},
+    // A table the game would read in part: without rows (the prices would read as 0), with a row it
+    // skips, or with a row shorter than the cells it reads.
+    {"a table without rows", "Config/LoginAward.csv", "", "Config/LoginAward.csv has no rows the game reads"},
+    {"the game settings with only their header", "Config/GameConfig_ios.csv", CONFIG,
+     "Config/GameConfig_ios.csv has no rows the game reads (it is empty, or holds only its header)"},
+    {"only blank rows", "Config/Monster.csv", MONSTERS + "\r\n\r\n", "Config/Monster.csv has no rows the game reads"},
+    {"rows without an id", "Config/GameLevel.csv", "id,mode\n\x01 not a table,-5,-5,-5,-5\nmore,garbage\n",
+     "Config/GameLevel.csv line 2: the row does not start with an id (\"? not a table\"), and the game skips it"},
+    {"a row without an id after good ones", "Config/Monster.csv",
+     MONSTERS + "1001,Bat,bianfu,2,tier1,60,1.30,1,8,3\n1e3,Cat,mao,1,tier1,80,1.10,1,9,3\n",
+     "Config/Monster.csv line 3: the row does not start with an id (\"1e3\")"},
+    {"a short row", "Config/Barrier.csv", "id,name,life,gold,diamonds,kept\n0,bush,200,30,0\n",
+     "Config/Barrier.csv line 2: the row has 5 cells, and the game reads 6; those it lacks would read as 0"},
+    {"a row of no cells where every row is read", "Config/LevelReward.csv",
+     "title,chapter,type,amount,stars,cond\r\nGoals,1,1,60,6,1\r\n\r\n",
+     "Config/LevelReward.csv line 3: column 1 (chapter) has no cell"},
+    // A level's wave file: its rows must be there and long enough; its numbers are not held to limits.
+    {"a wave file", "Config/wave101.csv", "wave,monsters,icon,scales\n1,-5,0,1\n", ""},
+    {"a short wave row", "Config/wave101.csv", "wave,monsters,icon,scales\n1,1001_5,0\n",
+     "Config/wave101.csv line 2: the row has 3 cells, and the game reads 4"},
+    // What a win pays in, what a login day gives, a gift level's multipliers and the lottery's chances.
+    {"a reward currency that reads as 1", "Config/GameLevel.csv",
+     "h\n101,0,400,1,25|10|10,1e9,m.tmx,wave101.csv,1,1,0,0,0,0,0\n",
+     "Config/GameLevel.csv line 2 (id 101): column 5 (rewardCurrency (1 pig coins, 0 gems)) holds \"1e9\", not a "
+     "whole number from 0 to 1"},
+    {"a reward currency of none", "Config/GameLevel.csv", "h\n101,0,400,1,25|10|10,2,m.tmx,w.csv,1,1,0,0,0,0,0\n",
+     "column 5 (rewardCurrency (1 pig coins, 0 gems)) holds \"2\""},
+    {"a gift level", "Config/GameLevel.csv", "h\n107,3,460,1|2,25|10|10,1,m.tmx,w.csv,1,-1,0,0,20,10|5.5,1|.5\n", ""},
+    {"a gift level's multiplier that reads in part", "Config/GameLevel.csv",
+     "h\n107,3,460,1|2,25|10|10,0,m.tmx,w.csv,1,-1,0,0,20,10|5,1|2e3\n",
+     "column 14 (giftFactors (reward multipliers)) holds \"1|2e3\", not a list of numbers (a|b|c) each from 0 to"},
+    {"a level's mode that reads in part", "Config/GameLevel.csv", "h\n107,3x,460,1,25,0,m.tmx,w.csv,1,-1,0,0,20,10,1\n",
+     "column 1 (mode (3: gift boxes, for an entry price)) holds \"3x\""},
+    {"a login day's kind that reads in part", "Config/LoginAward.csv", "day,type,amount\n1,5.0,10\n",
+     "Config/LoginAward.csv line 2 (id 1): column 1 (type (what is given)) holds \"5.0\""},
+    {"a chapter reward's kind that reads in part", "Config/LevelReward.csv", "h\nGoals,1,1x,60,6,1\n",
+     "column 2 (type (1 gems, else pig coins)) holds \"1x\""},
+    {"lottery chances", "Config/LotteryConfig.csv", "id,p,note,amount\n0,0.25,a,1\n1,.5,b,1\n2,0,c,1\n3,1,d,1\n", ""},
+    {"a lottery chance past an int", "Config/LotteryConfig.csv", "id,p,note,amount\n0,1e11,gems,60\n",
+     "Config/LotteryConfig.csv line 2 (id 0): column 1 (probability) holds \"1e11\", not a number from 0 to 1"},
+    {"a lottery chance above 1", "Config/LotteryConfig.csv", "id,p,note,amount\n0,1.5,gems,60\n",
+     "column 1 (probability) holds \"1.5\""},
+    {"a negative lottery chance", "Config/LotteryConfig.csv", "id,p,note,amount\n0,-0.1,gems,60\n",
+     "column 1 (probability) holds \"-0.1\""},
+    {"a lottery chance of no digits", "Config/LotteryConfig.csv", "id,p,note,amount\n0,.,gems,60\n",
+     "column 1 (probability) holds \".\""},
 };
 
 TEST(ConfigLimits, PricesAmountsAndRewardsAreWholeNumbersInTheirRanges) {
