@@ -49,7 +49,8 @@ const char* const BRIDGE_SCRIPT = R"((function () {
 // Where the page paints, told to the game whenever it may have changed: the boxes of elements that
 // draw a background, a border or a shadow, of pictures, frames, form controls, links and elements
 // that take clicks, and the lines of text, in the view's pixels (from its top left), as
-// "x,y,w,h;..." ("all" for a page that paints its whole view). Run in the main frame of every page.
+// "x,y,w,h;..." ("all" for a page that paints its whole view). Run in the main frame of every page
+// of a view that stands only where its page paints.
 const char* const CONTENT_SCRIPT = R"((function () {
   var handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.kelno_content;
   if (!handler) { return; }
@@ -217,11 +218,6 @@ public:
         webkit_user_content_manager_register_script_message_handler(m_content, "bd_ops_bt");
         g_signal_connect(m_content, "script-message-received::kelno_content", G_CALLBACK(onContentMessage), this);
         webkit_user_content_manager_register_script_message_handler(m_content, "kelno_content");
-        WebKitUserScript* measuring =
-            webkit_user_script_new(CONTENT_SCRIPT, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                   WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END, nullptr, nullptr);
-        webkit_user_content_manager_add_script(m_content, measuring);
-        webkit_user_script_unref(measuring);
         g_signal_connect(m_view, "load-changed", G_CALLBACK(onLoadChanged), this);
         g_signal_connect(m_view, "load-failed", G_CALLBACK(onLoadFailed), this);
         g_signal_connect(m_view, "decide-policy", G_CALLBACK(onDecidePolicy), this);
@@ -279,6 +275,19 @@ public:
     }
 
     void followOtherSites() override { m_keepsToSite = false; }
+
+    // The pages loaded from now on report where they paint, and the window takes their shape.
+    void standOnlyWherePainted() override {
+        if (m_onlyWherePainted) {
+            return;
+        }
+        m_onlyWherePainted = true;
+        WebKitUserScript* measuring =
+            webkit_user_script_new(CONTENT_SCRIPT, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                   WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END, nullptr, nullptr);
+        webkit_user_content_manager_add_script(m_content, measuring);
+        webkit_user_script_unref(measuring);
+    }
 
     void removeFromSuperview() override {
         m_delegate = nullptr;
@@ -372,13 +381,13 @@ public:
     }
 
 private:
-    // An ad's view stands only where its page paints: the game shows through the rest and takes the
-    // taps there (the window's shape, so without a compositor too). A page over the whole screen
-    // stands whole.
+    // A banner's view stands only where its page paints: the game shows through the rest and takes
+    // the taps there (the window's shape, so without a compositor too). Any other view, and a page
+    // over the whole screen, stands whole: its page's transparent parts take their taps.
     static void onContentMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
         auto* self = static_cast<GtkWebView*>(data);
         JSCValue* message = webkit_javascript_result_get_js_value(result);
-        if (self->m_covering || !jsc_value_is_string(message)) {
+        if (!self->m_onlyWherePainted || self->m_covering || !jsc_value_is_string(message)) {
             return;
         }
         char* chars = jsc_value_to_string(message);
@@ -585,7 +594,9 @@ private:
     // Pages of other sites are refused; a view without a bridge may follow them instead.
     bool m_keepsToSite = true;
     bool m_covering = false;
-    // The window stands only where its page paints.
+    // The view is to stand only where its page paints (a banner's).
+    bool m_onlyWherePainted = false;
+    // The window has the shape of where its page paints.
     bool m_shaped = false;
     bool m_loading = false;
     // A load has started and the delegate has not heard of it yet.

@@ -290,7 +290,7 @@ bool BaseFort::computeAttackSpeed(const char* movement) {
     }
     const float seconds = static_cast<float>(move->duration) / ARMATURE_FPS;
     const int interval = getIntervalOfLevel();
-    if (interval > 0 && seconds * 1000.0f > static_cast<float>(interval)) {
+    if (!holdsItsAttack() && interval > 0 && seconds * 1000.0f > static_cast<float>(interval)) {
         _attackSpeed = seconds * 1000.0f / static_cast<float>(interval);
     } else {
         _attackSpeed = 1.0f;

@@ -230,9 +230,14 @@ protected:
     // pedestal hides. Both take the tower's scale.
     void buildStandardArmatures(const std::string& name);
     // The attack speed of the level from the movement ("AttackAction1", else "AttackAction" unless
-    // another is named): the movement's length against the attack interval, at least 1. Keeps the
+    // another is named): the movement's length against the attack interval, at least 1, so that one
+    // attack's movement ends within its interval; 1 for a kind that holds its attack. Keeps the
     // current value when the movement does not exist; false then.
     bool computeAttackSpeed(const char* movement = nullptr);
+    // True for a kind that holds one attack on its target at every step instead of starting one an
+    // interval (the magnet's beam): its attack movement loops while it holds the attack, at the
+    // movement's own pace, and its interval times no movement.
+    virtual bool holdsItsAttack() const { return false; }
     // The one-bullet-per-attack pattern: while the target is alive, a bullet of the code with the
     // level's damage (truncated) and the strength tier as variant, at the tower's position plus the
     // offset, with the level's kind values when asked, aimed at the target, at the z order (0 lets

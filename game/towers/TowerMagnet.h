@@ -20,6 +20,11 @@ public:
 
     BulletMagnet* getBeam() const { return _beam; }
 
+protected:
+    // Its interval (31 ms past level 1) is the battle's step, not an attack's length: the attack
+    // movement loops at its own pace while the beam is held.
+    bool holdsItsAttack() const override { return true; }
+
 private:
     BulletMagnet* _beam;
 };

@@ -856,6 +856,45 @@ TEST_F(WebViewTest, TheLocalServersBannerShowsWholeAndLeavesTheRestOfItsFrameToT
     }
 }
 
+// An interstitial whose page paints a small card and leaves the rest of its body transparent; it
+// tells its server where the player pressed in it.
+const char* const CLEAR_INTERSTITIAL_PAGE = R"(<html><body style="margin: 0">
+<div style="position: absolute; left: 10px; top: 10px; width: 120px; height: 60px; background: #2d6a4f">ad</div>
+<script>
+document.addEventListener("mousedown", function (e) { new Image().src = "/pressed?" + e.clientX + "," + e.clientY; });
+function showPage() { bd_ops_bt.onAdReady(); }
+</script></body></html>)";
+
+// The interstitial stands over the whole screen whatever its page paints: where the page leaves its
+// body transparent, far from its card, a real X tap is the page's and does not reach the game under
+// it.
+TEST_F(WebViewTest, AnInterstitialTakesEveryTapInItsFrameWhateverItsPagePaints) {
+    server.route("/clear.html", [](const RecordedRequest&) {
+        return Reply{200, CLEAR_INTERSTITIAL_PAGE, {{"Content-Type", "text/html"}}};
+    });
+    server.route("/pressed", [](const RecordedRequest&) { return Reply{204, "", {}}; });
+    GameWindowStandIn game;
+    auto* interstitial = kelno::ad::VBSelfInterstailSingleton::shared();
+    interstitial->showInterstial(url("/clear.html"), "app", "code", "7");
+    ASSERT_TRUE(runUntil(
+        [&]() { return interstitial->getWebView()->getAlpha() > 0 && !interstitial->getWebView()->isLoading(); }));
+    constexpr unsigned CARD_GREEN = 0x2d6a4f;
+    const cocos2d::Rect frame = interstitial->getWebView()->getFrame();
+    const int x = static_cast<int>(frame.getMidX());
+    const int y = static_cast<int>(frame.getMidY());
+    // Shown: its card (past the card's word), and where it paints nothing the view, not the game.
+    EXPECT_TRUE(runUntil([&]() {
+        return screenColour(110, 55) == CARD_GREEN && screenColour(x, y) != GameWindowStandIn::COLOUR;
+    })) << std::hex
+        << screenColour(110, 55) << " " << screenColour(x, y);
+    tap(static_cast<float>(x), static_cast<float>(y));
+    const std::string query = "?" + std::to_string(x) + "," + std::to_string(y);
+    ASSERT_TRUE(runUntil([&]() { return game.presses > 0 || heard(server, "/pressed", query); }));
+    EXPECT_EQ(game.presses, 0) << "the game under the interstitial took the tap";
+    EXPECT_TRUE(heard(server, "/pressed", query));
+    interstitial->hideInterstail();
+}
+
 // A page over the whole screen stands above the banner, whether the banner came before it (its page
 // loading only once the page is open) or just after it (as on the level choice, which opens the
 // notice page and then its banner); the banner shows again when the page is closed. The page is

@@ -41,6 +41,7 @@ public:
     std::string getUserAgent() override { return "Scripted/1.0"; }
     void coverOtherViews() override { covering = true; }
     void followOtherSites() override { followsOtherSites = true; }
+    void standOnlyWherePainted() override { onlyWherePainted = true; }
     bool isLoading() const override { return false; }
 
     void finish() {
@@ -58,6 +59,7 @@ public:
     bool removed = false;
     bool covering = false;
     bool followsOtherSites = false;
+    bool onlyWherePainted = false;
 
 private:
     std::vector<ScriptedWebView*>& m_registry;
@@ -132,6 +134,8 @@ TEST_F(WebPagesTest, ThePageIsLaidOutOverTheWholeScreen) {
     // It covers the other web views (an ad banner), and without a bridge it goes wherever its links go.
     EXPECT_TRUE(views[0]->covering);
     EXPECT_TRUE(views[0]->followsOtherSites);
+    // Every tap in its frame is the page's, whatever the page paints.
+    EXPECT_FALSE(views[0]->onlyWherePainted);
     EXPECT_EQ(page->getChrome()->getFrame(), cocos2d::Rect(0, 0, 568, 320));
     EXPECT_EQ(page->getChrome()->getTexts().back(), "【公告】");
     // The close button runs from x 498 to 598, past the right edge.
@@ -270,6 +274,8 @@ TEST_F(WebPagesTest, BannerPagesAtTheBottomOfEachScreen) {
         ASSERT_NE(banner->getWebView(), nullptr);
         EXPECT_EQ(banner->getWebView()->getFrame(), c.frame) << c.model;
         EXPECT_FLOAT_EQ(banner->getWebView()->getAlpha(), 0);
+        // The game takes the taps where the banner's page paints nothing.
+        EXPECT_TRUE(views.back()->onlyWherePainted);
         // A second banner changes only the stored values.
         banner->createBanner("http://ads.example/other", "app2", "code2", "6", 10, 10, 10, 10);
         EXPECT_EQ(views.back()->loaded, std::vector<std::string>{"http://ads.example/b"});
@@ -283,8 +289,10 @@ TEST_F(WebPagesTest, ALoadedAdPageGetsItsBridgeAndIsStarted) {
     interstitial->showInterstial("http://ads.example/p", "app", "pcode", "11");
     ScriptedWebView* view = views.back();
     EXPECT_EQ(view->getFrame(), cocos2d::Rect(0, 0, 568, 320));
-    // A page with a bridge keeps to its site.
+    // A page with a bridge keeps to its site; over the whole screen, every tap is the page's,
+    // whatever it paints.
     EXPECT_FALSE(view->followsOtherSites);
+    EXPECT_FALSE(view->onlyWherePainted);
     view->finish();
     // Transparent until the page says it is ready; "resume", then "showPage".
     EXPECT_FLOAT_EQ(view->getAlpha(), 0);

@@ -2,7 +2,12 @@
 
 #include "kelno/core/TextUtils.h"
 
+#include <boost/property_tree/ptree.hpp>
+#include <boost/property_tree/xml_parser.hpp>
+
 #include <cstdio>
+#include <exception>
+#include <sstream>
 
 using testsupport::RecordedRequest;
 using testsupport::Reply;
@@ -35,31 +40,83 @@ std::string codeOf(const std::string& request) {
     return request.substr(at);
 }
 
-std::string adConfigReply() {
+// The agents that show a position of the type here: this server's HTML ads for banners and
+// interstitials, the simulated networks for splashes and rewarded videos; null for a type it does
+// not show.
+const char* agentsOf(const std::string& type, const char*& shares) {
+    shares = "100";
+    if (type == "banner" || type == "plaque") {
+        return "lorp";
+    }
+    if (type == "splash") {
+        return "baidu";
+    }
+    if (type == "video") {
+        shares = "70,30";
+        return "unity,vungle";
+    }
+    return nullptr;
+}
+
+// An attribute value as XML writes it.
+std::string escaped(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+// The positions of the packaged configuration with this server's agents; a position of a type it
+// does not show, or a packaged text that does not read, is left out with a line on standard error.
+std::string positionsOf(AdTiming ads) {
+    boost::property_tree::ptree packaged;
+    try {
+        std::istringstream text(packagedAdConfig());
+        boost::property_tree::read_xml(text, packaged);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "kelnoserver: the packaged ad configuration does not read (%s): no ad positions\n",
+                     error.what());
+        return std::string();
+    }
     std::string positions;
-    for (const char* name :
-         {"pause", "pause_menu", "level_win", "level_fail", "choose_level", "tower_detail", "upgrade", "rotary"}) {
-        positions += std::string("<adposition name=\"") + name +
-                     "\" type=\"plaque\" rate=\"100\" delaytime=\"0\" agent=\"lorp\" agentpecent=\"100\"/>";
+    const auto list = packaged.get_child_optional("root.adpositions");
+    if (!list) {
+        std::fprintf(stderr, "kelnoserver: the packaged ad configuration has no positions\n");
+        return positions;
     }
-    for (const char* name :
-         {"home_mfzs", "shop_mfzs", "pig_mfzs", "power_mfzs", "rotary_mfzs", "level_fail_mfzs", "strong_mfzs",
-          "store_mfzs", "store_pig_mfzb", "store_king_mfzs", "king_gift", "pricess_gift", "unlock_hero_gift"}) {
-        positions += std::string("<adposition name=\"") + name +
-                     "\" type=\"video\" rate=\"100\" delaytime=\"0\" agent=\"unity,vungle\" agentpecent=\"70,30\"/>";
+    for (const auto& [tag, element] : *list) {
+        if (tag != "adposition") {
+            continue;
+        }
+        const std::string name = element.get<std::string>("<xmlattr>.name", "");
+        const std::string type = element.get<std::string>("<xmlattr>.type", "");
+        const char* shares = nullptr;
+        const char* agents = agentsOf(type, shares);
+        if (agents == nullptr) {
+            std::fprintf(stderr, "kelnoserver: ad position \"%s\" of type \"%s\" left out: no agent here shows it\n",
+                         name.c_str(), type.c_str());
+            continue;
+        }
+        const bool always = ads == AdTiming::ALWAYS;
+        positions += "<adposition name=\"" + escaped(name) + "\" type=\"" + escaped(type) + "\" rate=\"" +
+                     (always ? "100" : escaped(element.get<std::string>("<xmlattr>.rate", "0"))) + "\" delaytime=\"" +
+                     (always ? "0" : escaped(element.get<std::string>("<xmlattr>.delaytime", "0"))) + "\" agent=\"" +
+                     agents + "\" agentpecent=\"" + shares + "\"/>";
     }
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root><adsources>"
-           "<adsource agent=\"lorp\" appid=\"lorp-local\"><placement type=\"banner\" code=\"local-banner\"/>"
-           "<placement type=\"plaque\" code=\"local-plaque\"/></adsource>"
-           "<adsource agent=\"baidu\" appid=\"baidu-local\"><placement type=\"splash\" code=\"local-splash\"/>"
-           "</adsource><adsource agent=\"unity\" appid=\"unity-local\"><placement type=\"video\" code=\"rv\"/>"
-           "</adsource><adsource agent=\"vungle\" appid=\"vungle-local\"><placement type=\"video\" code=\"vv\"/>"
-           "</adsource></adsources><adpositions>"
-           "<adposition name=\"banner\" type=\"banner\" rate=\"100\" delaytime=\"0\" agent=\"lorp\" "
-           "agentpecent=\"100\"/>"
-           "<adposition name=\"splash\" type=\"splash\" rate=\"100\" delaytime=\"0\" agent=\"baidu\" "
-           "agentpecent=\"100\"/>" +
-           positions + "</adpositions><VideoLimitNum>25</VideoLimitNum><Debug>0</Debug></root>";
+    return positions;
 }
 
 // The maker's ad page, for the banner and the interstitial alike: it reads its params through the
@@ -154,20 +211,31 @@ std::string pageTitle(const std::string& key, const std::string& acceptLanguage)
     return chinese ? "活动" : "Event";
 }
 
-KelnoServer::KelnoServer(unsigned short port, int audit) : m_http(port) {
-    routeServices(audit);
+std::string adConfigReply(AdTiming ads) {
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root><adsources>"
+           "<adsource agent=\"lorp\" appid=\"lorp-local\"><placement type=\"banner\" code=\"local-banner\"/>"
+           "<placement type=\"plaque\" code=\"local-plaque\"/></adsource>"
+           "<adsource agent=\"baidu\" appid=\"baidu-local\"><placement type=\"splash\" code=\"local-splash\"/>"
+           "</adsource><adsource agent=\"unity\" appid=\"unity-local\"><placement type=\"video\" code=\"rv\"/>"
+           "</adsource><adsource agent=\"vungle\" appid=\"vungle-local\"><placement type=\"video\" code=\"vv\"/>"
+           "</adsource></adsources><adpositions>" +
+           positionsOf(ads) + "</adpositions><VideoLimitNum>25</VideoLimitNum><Debug>0</Debug></root>";
+}
+
+KelnoServer::KelnoServer(unsigned short port, int audit, AdTiming ads) : m_http(port) {
+    routeServices(audit, ads);
     routePages();
 }
 
-void KelnoServer::routeServices(int audit) {
+void KelnoServer::routeServices(int audit, AdTiming ads) {
     const std::string base = m_http.base();
     m_http.route("/MmChnl", [base, audit](const RecordedRequest& request) {
         print(request, valueOf(request));
         return Reply{200, channelReply(base, audit), {{"Content-Type", "text/xml"}}};
     });
-    m_http.route("/adconfig", [](const RecordedRequest& request) {
+    m_http.route("/adconfig", [ads](const RecordedRequest& request) {
         print(request, testsupport::decodeBase64(request.body));
-        return Reply{200, adConfigReply(), {{"Content-Type", "text/xml"}}};
+        return Reply{200, adConfigReply(ads), {{"Content-Type", "text/xml"}}};
     });
     m_http.route("/AlonePostServlet", [](const RecordedRequest& request) {
         print(request, valueOf(request));

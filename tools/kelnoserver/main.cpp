@@ -1,11 +1,14 @@
-// kelnoserver [--port N] [--audit 0|1]: answers on 127.0.0.1 as the maker's servers do, and prints
-// every request with its decoded parameters. Point the game at it with tdgame --server 127.0.0.1:N.
-// --port 0 takes a port the system picks (the first line printed names it); --audit 1 sets the
-// channel reply's audit switch, which shows the main menu's redeem button (default 0).
+// kelnoserver [--port N] [--audit 0|1] [--ads-always]: answers on 127.0.0.1 as the maker's servers do,
+// and prints every request with its decoded parameters. Point the game at it with tdgame --server
+// 127.0.0.1:N. --port 0 takes a port the system picks (the first line printed names it); --audit 1
+// sets the channel reply's audit switch, which shows the main menu's redeem button (default 0);
+// --ads-always answers an ad configuration that shows every ad at every open from the start, where
+// by default each ad comes at the rate and after the delay of the game's packaged configuration.
 //   GET  /MmChnl?value=...            the channel configuration (every switch on, the pages' and the
 //                                     ad configuration's addresses on this server)
 //   POST /adconfig                    an ad configuration whose banner and interstitials are the
-//                                     HTML ads of this server (taken at the game's next start)
+//                                     HTML ads of this server, at the packaged rates and delays or
+//                                     always (taken at the game's next start)
 //   GET  /AlonePostServlet?value=...  the score upload: 200
 //   GET  /dhvm?value=...              redeem codes: GEMS60 (price 600, 60 gems) and GEMS140 (price 5,
 //                                     140 gems); a code given once is "used" the next time
@@ -31,18 +34,21 @@ std::atomic<bool> s_stop{false};
 int main(int argc, char** argv) {
     unsigned short port = 8080;
     int audit = 0;
+    kelnoserver::AdTiming ads = kelnoserver::AdTiming::PACKAGED;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (option == "--port" && i + 1 < argc) {
             port = static_cast<unsigned short>(std::atoi(argv[++i]));
         } else if (option == "--audit" && i + 1 < argc) {
             audit = std::atoi(argv[++i]) == 1 ? 1 : 0;
+        } else if (option == "--ads-always") {
+            ads = kelnoserver::AdTiming::ALWAYS;
         } else {
-            std::fprintf(stderr, "usage: kelnoserver [--port N] [--audit 0|1]\n");
+            std::fprintf(stderr, "usage: kelnoserver [--port N] [--audit 0|1] [--ads-always]\n");
             return option == "--help" ? 0 : 2;
         }
     }
-    kelnoserver::KelnoServer server(port, audit);
+    kelnoserver::KelnoServer server(port, audit, ads);
     std::printf("kelnoserver on %s; run the game with --server %s\n", server.base().c_str(),
                 server.hostAndPort().c_str());
     std::fflush(stdout);

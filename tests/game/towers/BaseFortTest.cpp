@@ -6,6 +6,15 @@
 #include "BaseBullet.h"
 #include "GameManager.h"
 #include "MessageCenter.h"
+#include "TowerAudio.h"
+#include "TowerBoomerang.h"
+#include "TowerCannon.h"
+#include "TowerFist.h"
+#include "TowerLight.h"
+#include "TowerMagnet.h"
+#include "TowerNails.h"
+#include "TowerPlane.h"
+#include "TowerWater.h"
 #include "Zy_Utils.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +29,26 @@ using tbtest::TestTarget;
 class BaseFortTest : public tbtest::BattleObjectTest {
 protected:
     std::string movementOf(BaseFort* tower) { return tower->getMainArmature()->getAnimation()->getCurrentMovementID(); }
+};
+
+// A tower of the kind whose every level attacks at the interval given (the magnet's 31 ms, the
+// battle's step), its attack speed computed for it as at a start or an upgrade.
+template <typename Kind>
+class IntervalTower : public Kind {
+public:
+    static BaseFort* create(int type, int interval) {
+        auto* tower = new (std::nothrow) IntervalTower();
+        if (!tower || !tower->init(type, FORT_MODE_BATTLE)) {
+            delete tower;
+            return nullptr;
+        }
+        tower->autorelease();
+        for (int& entry : tower->_towerInfo.interval) {
+            entry = interval;
+        }
+        tower->computeAttackSpeed();
+        return tower;
+    }
 };
 
 class EnergyLog : public MessageDelegator {
@@ -155,6 +184,40 @@ TEST_F(BaseFortTest, TheAttackMovementRunsAtTheAttackSpeed) {
     EXPECT_FLOAT_EQ(tower->getAttackSpeed(), 1.0f);
     EXPECT_FALSE(tower->computeAttackSpeed("NoSuchMovement"));
     EXPECT_FLOAT_EQ(tower->getAttackSpeed(), 1.0f);
+}
+
+// At an interval shorter than its attack movement, a kind that starts one attack an interval plays
+// the movement faster so that it ends within the interval; the magnet, which holds its beam at
+// every step, plays it at its own pace.
+TEST_F(BaseFortTest, OnlyAKindThatHoldsItsAttackPlaysItsAttackMovementAtItsOwnPaceAtAShortInterval) {
+    constexpr int INTERVAL = GameManager::STEP_MS;
+    struct Case {
+        int type;
+        BaseFort* (*create)(int, int);
+        bool holds;
+    };
+    const Case cases[] = {
+        {1, IntervalTower<TowerNails>::create, false},     {2, IntervalTower<TowerWater>::create, false},
+        {3, IntervalTower<TowerAudio>::create, false},     {4, IntervalTower<TowerMagnet>::create, true},
+        {5, IntervalTower<TowerBoomerang>::create, false}, {6, IntervalTower<TowerFist>::create, false},
+        {7, IntervalTower<TowerCannon>::create, false},    {8, IntervalTower<TowerLight>::create, false},
+        {9, IntervalTower<TowerPlane>::create, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("type " + std::to_string(c.type));
+        BaseFort* tower = place(c.create(c.type, INTERVAL), Vec2(100, 100));
+        ASSERT_NE(tower, nullptr);
+        ASSERT_NE(tower->getMainArmature(), nullptr);
+        tower->playAction(FORT_ACTION_ATTACK);
+        const cocostudio::MovementData* attack = tower->getMainArmature()->getAnimation()->getCurrentMovementData();
+        ASSERT_NE(attack, nullptr);
+        const float milliseconds = static_cast<float>(attack->duration) / 60.0f * 1000.0f;
+        ASSERT_GT(milliseconds, static_cast<float>(INTERVAL));
+        const float expected = c.holds ? 1.0f : milliseconds / static_cast<float>(INTERVAL);
+        EXPECT_NEAR(tower->getAttackSpeed(), expected, 1e-3f);
+        EXPECT_NEAR(tower->getMainArmature()->getAnimation()->getSpeedScale(), expected, 1e-3f);
+        tower->removeFromParent();
+    }
 }
 
 TEST_F(BaseFortTest, TheBuildMovementEndsInBreathingWithThePedestalShown) {

@@ -60,6 +60,40 @@ TEST_F(TowerLifeTest, AMagnetThatLosesItsTargetHidesItsBeamAndBreathesOnTheSameS
     EXPECT_EQ(magnet->getCurrentAction(), FORT_ACTION_BREATH);
 }
 
+// While the magnet holds its beam its attack movement loops, at every level as fast as the movement
+// itself runs: in two seconds it comes round as often as its length goes into them, whatever the
+// level's interval (200 ms at level 1, the battle's 31 ms step at levels 2 and 3).
+TEST_F(TowerLifeTest, AMagnetHoldingItsBeamLoopsItsAttackMovementAtItsOwnPaceAtEveryLevel) {
+    constexpr float SECONDS = 2.0f;
+    for (int level = 1; level <= 3; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        auto* magnet = static_cast<TowerMagnet*>(place(BaseFort::create(4, FORT_MODE_BATTLE), Vec2(300, 200)));
+        magnet->skipBuildAnimation(true);
+        while (magnet->getLevel() < level) {
+            magnet->upgrade();
+        }
+        TestTarget* target = place(TestTarget::create(Vec2::ZERO), Vec2(350, 200));
+        magnet->setTarget(target);
+        magnet->playAction(FORT_ACTION_ATTACK);
+        magnet->fire(0);
+        magnet->shoot();
+        ASSERT_TRUE(magnet->getBeam()->isVisible());
+        cocostudio::ArmatureAnimation* animation = magnet->getMainArmature()->getAnimation();
+        const float movementSeconds = static_cast<float>(animation->getCurrentMovementData()->duration) / 60.0f;
+        int rounds = 0;
+        animation->setMovementEventCallFunc(
+            [&rounds](cocostudio::Armature*, cocostudio::MovementEventType type, const std::string&) {
+                rounds += type == cocostudio::MovementEventType::LOOP_COMPLETE ? 1 : 0;
+            });
+        runFor(SECONDS);
+        EXPECT_EQ(movementOf(magnet), "AttackAction");
+        EXPECT_FLOAT_EQ(animation->getSpeedScale(), 1.0f);
+        EXPECT_EQ(rounds, static_cast<int>(SECONDS / movementSeconds));
+        magnet->removeFromParent();
+        target->removeFromParent();
+    }
+}
+
 TEST_F(TowerLifeTest, ABellWhosePulseStillRingsStartsNoNewPulseButRestartsItsTimer) {
     auto* bell = static_cast<TowerAudio*>(place(BaseFort::create(3, FORT_MODE_BATTLE), Vec2(300, 200)));
     TestTarget* target = place(TestTarget::create(Vec2::ZERO), Vec2(330, 200));

@@ -4,9 +4,11 @@
 // steps on. Also the refusals of orders the battle cannot carry out.
 #include "BaseBullet.h"
 #include "BaseFort.h"
+#include "BulletMagnet.h"
 #include "GameManager.h"
 #include "MapLayer.h"
 #include "TiledDate.h"
+#include "TowerMagnet.h"
 #include "Zy_Utils.h"
 #include "battle/BattleTestSupport.h"
 
@@ -58,6 +60,48 @@ TEST(TowerScenarioTest, EachKindAtLevelThreeDefendsWithItsOwnBullets) {
         EXPECT_EQ(runner.getResult(), 1) << runner.summary();
         EXPECT_EQ(levelSeen, 3);
         EXPECT_EQ(codes.count(type), 1u) << "no bullet of the kind flew";
+    }
+}
+
+// Battles of a magnet upgraded as soon as the gold allows (with nail guns bought later in level
+// 214), with the final lines battlesim printed before the magnet's attack movement kept its own
+// pace: the magnet holds its beam at levels 2 and 3, whose interval is the battle's step, and how
+// fast its movement plays takes no part in what the beam deals, so each battle ends as it did.
+TEST(TowerScenarioTest, MagnetBattlesEndAsRecorded) {
+    REQUIRE_BUNDLE();
+    struct Recorded {
+        std::vector<std::string> args;
+        int x, y;  // the magnet's cell
+        int level; // the highest level at which it holds its beam
+        const char* summary;
+    };
+    std::vector<std::string> level214{"--level",       "214",  "--at",          "0:build:4@5,4", "--at",
+                                      "0:upgrade:5,4", "--at", "0:upgrade:5,4", "--max-steps",   "40000"};
+    for (const char* nails : {"1@4,4", "1@6,4", "1@3,3", "1@7,4", "1@8,4", "1@6,3", "1@9,4"}) {
+        level214.insert(level214.end(), {"--at", std::string("600:build:") + nails});
+    }
+    const Recorded battles[] = {
+        {{"--level", "101", "--at", "0:build:4@3,2", "--at", "0:upgrade:3,2", "--max-steps", "20000"},
+         3,
+         2,
+         2,
+         "result=1 steps=2238 wave=5/5 gold=205 monsters=0"},
+        {level214, 5, 4, 3, "result=1 steps=13971 wave=12/12 gold=856 monsters=0"},
+    };
+    for (const Recorded& battle : battles) {
+        SCOPED_TRACE(battle.args[1]);
+        BattleRunner runner(optionsOf(battle.args));
+        ASSERT_TRUE(runner.start()) << runner.error();
+        int beamingAt = 0;
+        while (runner.getSteps() < 40000 && runner.step() == 0) {
+            auto* magnet = dynamic_cast<TowerMagnet*>(towerOn(runner, battle.x, battle.y));
+            if (magnet != nullptr && magnet->getBeam() != nullptr && magnet->getBeam()->isVisible()) {
+                beamingAt = std::max(beamingAt, magnet->getLevel());
+            }
+        }
+        EXPECT_TRUE(runner.error().empty()) << runner.error();
+        EXPECT_EQ(beamingAt, battle.level);
+        EXPECT_EQ(runner.summary(), battle.summary);
     }
 }
 

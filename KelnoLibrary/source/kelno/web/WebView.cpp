@@ -46,6 +46,7 @@ public:
             &target, 0, 0, 0, false, "kelno.web." + std::to_string(++counter));
     }
     void followOtherSites() override {}
+    void standOnlyWherePainted() override {}
     void removeFromSuperview() override { m_delegate = nullptr; }
     void setPageBridge(std::shared_ptr<PageBridge>) override {}
     void callPageFunction(const std::string&) override {}

@@ -44,10 +44,9 @@ public:
     virtual void onPageException(const std::string& text) = 0;
 };
 
-// A view stands only where its page paints (backgrounds, borders, pictures, frames, controls, links
-// and text): through the rest of its frame the game shows and takes the taps, so that a banner's
-// page covers no more of the screen than it shows. A page over the whole screen (coverOtherViews)
-// stands whole.
+// A view takes every tap in its frame, whatever its page paints: an interstitial's or a notice
+// page's transparent parts are still the page's. A banner's view stands only where its page paints
+// (standOnlyWherePainted).
 class WebView {
 public:
     virtual ~WebView() = default;
@@ -67,6 +66,11 @@ public:
     // page's own moves to other sites are followed in the view as those within its site are. New
     // windows still go to the delegate. Called before loadRequest.
     virtual void followOtherSites() = 0;
+    // The view stands only where its page paints (backgrounds, borders, pictures, frames, controls,
+    // links and text): through the rest of its frame the game shows and takes the taps, so that a
+    // banner's page covers no more of the screen than it shows. Called before loadRequest; a view
+    // that covers other views (coverOtherViews) stands whole all the same.
+    virtual void standOnlyWherePainted() = 0;
     // Takes the view off the screen for good.
     virtual void removeFromSuperview() = 0;
     // Publishes the bridge as the loaded page's global `bd_ops_bt`; a page has none until then, and

@@ -57,9 +57,12 @@ bool HtmlAdAdapter::takeRequest(const char* logLine, const std::string& app, con
     return !m_webView;
 }
 
-void HtmlAdAdapter::open(const std::string& url, const Rect& frame) {
+void HtmlAdAdapter::open(const std::string& url, const Rect& frame, bool onlyWherePainted) {
     m_webView = web::createWebView();
     m_webView->setFrame(frame);
+    if (onlyWherePainted) {
+        m_webView->standOnlyWherePainted();
+    }
     m_webView->setAlpha(0);
     m_webView->setDelegate(this);
     // An address that is no web address loads nothing: the page stays transparent, as after a
@@ -175,7 +178,7 @@ void VBBannerSingleton::createBanner(const std::string& url, const std::string& 
     const float h = height == -1 ? (VBAdUtils::isIPad() ? 90.0f : 50.0f) : static_cast<float>(height);
     const float left = x == -1 ? (screen.width - w) / 2 : static_cast<float>(x);
     const float top = y == -1 ? screen.height - h : static_cast<float>(y);
-    open(url, Rect(left, top, w, h));
+    open(url, Rect(left, top, w, h), true);
 }
 
 void VBBannerSingleton::hiddenBanner() {
@@ -223,7 +226,7 @@ void VBSelfInterstailSingleton::showInterstial(const std::string& url, const std
     const Size screen = VBAdUtils::getScreenSize();
     const int h = static_cast<int>(screen.height);
     const float top = screen.height / 2 - static_cast<float>(h / 2);
-    open(url, Rect(0, top, screen.width, static_cast<float>(h)));
+    open(url, Rect(0, top, screen.width, static_cast<float>(h)), false);
 }
 
 void VBSelfInterstailSingleton::hideInterstail() {

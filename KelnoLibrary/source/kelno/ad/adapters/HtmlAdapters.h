@@ -44,7 +44,10 @@ protected:
     explicit HtmlAdAdapter(const char* apiType) : m_apiType(apiType) {}
     // Keeps the values of a request and logs it; false while a page is open (it is not loaded again).
     bool takeRequest(const char* logLine, const std::string& app, const std::string& codeText, const std::string& item);
-    void open(const std::string& url, const cocos2d::Rect& frame);
+    // A view at the frame, transparent until its page has loaded (the banner) or says it is ready
+    // (the interstitial). It stands only where its page paints when onlyWherePainted, else it takes
+    // every tap in its frame.
+    void open(const std::string& url, const cocos2d::Rect& frame, bool onlyWherePainted);
     void close();
     virtual std::shared_ptr<web::PageBridge> makeBridge() = 0;
     virtual void onLoadStarted() {}
@@ -65,6 +68,7 @@ class VBBannerSingleton : public HtmlAdAdapter, public SharedAdapter<VBBannerSin
 public:
     VBBannerSingleton() : HtmlAdAdapter("banner") {}
     // Frame in points, -1 for each default: the full width, 50 high (90 on an iPad), at the bottom.
+    // The banner stands only where its page paints: the game takes the taps in the rest of the frame.
     void createBanner(const std::string& url, const std::string& app, const std::string& codeText,
                       const std::string& item, int width, int height, int x, int y);
     void hiddenBanner();
@@ -82,7 +86,8 @@ protected:
 class VBSelfInterstailSingleton : public HtmlAdAdapter, public SharedAdapter<VBSelfInterstailSingleton> {
 public:
     VBSelfInterstailSingleton() : HtmlAdAdapter("plaque") {}
-    // Over the whole screen, transparent until the page calls onAdReady.
+    // Over the whole screen, transparent until the page calls onAdReady; then every tap on the
+    // screen is the page's, whatever it paints, until it closes.
     void showInterstial(const std::string& url, const std::string& app, const std::string& codeText,
                         const std::string& item);
     // The page's goBack.
