@@ -65,6 +65,11 @@ const std::vector<std::vector<const char*>>& compositions() {
          "guide_boss2.png"},
         {"guide_selected1.png", "guide_tower_up1.png", "guide_font_kill.png", "guide_arrow.png", "guide_light.png",
          "guide_gift.png"},
+        {}, // 12: the tip bar, which has no frame
+        // 13: the special attack: the hero in his second form with his energy full, a tap on his
+        // portrait, and the attack striking a crowd of monsters.
+        {"guide_light.png", "guide_mess_hero2.png", "guide_change.png", "guide_plant.png", "guide_arrow.png",
+         "guide_skill.png"},
     };
     return table;
 }
