@@ -1,7 +1,7 @@
-// Where the tutorial's tips stand, on the built resources at both screen widths: a tip that shows
+// Where the tutorial's lines stand, on the built resources at both screen widths: a tip that shows
 // while a battle runs covers none of its level's road, nothing a monster of the level shows while it
 // walks that road (also a hit monster's bar) and nothing of the title bar; the result screen's tip
-// covers none of its stars, goal rows and buttons.
+// covers none of its stars, goal rows and buttons; the lucky wheel's lines cover none of its buttons.
 #include "framework/DrawnBox.h"
 #include "framework/FrameworkFixture.h"
 #include "guide/GuideTestSupport.h"
@@ -14,8 +14,10 @@
 #include "GuideData.h"
 #include "GuideLayer.h"
 #include "LayerManager.h"
+#include "LotteryLayer.h"
 #include "MapLayer.h"
 #include "TiledDate.h"
+#include "ZySpriteButton.h"
 #include "Zy_Utils.h"
 
 #include "cocostudio/CocoStudio.h"
@@ -24,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -67,7 +70,7 @@ Rect shownBox(Node* node, fwtest::Pictures& pictures) {
     return box;
 }
 
-class TipPlaceTest : public guidetest::BuiltBundleTest {
+class LessonPlaceTest : public guidetest::BuiltBundleTest {
 protected:
     void SetUp() override {
         BuiltBundleTest::SetUp();
@@ -189,7 +192,7 @@ protected:
     fwtest::Pictures pictures;
 };
 
-TEST_F(TipPlaceTest, ATipOverTheBattleLeavesTheRoadItsMonstersAndTheTitleBarInSight) {
+TEST_F(LessonPlaceTest, ATipOverTheBattleLeavesTheRoadItsMonstersAndTheTitleBarInSight) {
     struct Case {
         int step;
         int level;
@@ -222,7 +225,7 @@ TEST_F(TipPlaceTest, ATipOverTheBattleLeavesTheRoadItsMonstersAndTheTitleBarInSi
     }
 }
 
-TEST_F(TipPlaceTest, TheResultScreensTipLeavesItsStarsGoalsAndButtonsInSight) {
+TEST_F(LessonPlaceTest, TheResultScreensTipLeavesItsStarsGoalsAndButtonsInSight) {
     for (const bool tablet : {false, true}) {
         SCOPED_TRACE(tablet ? "960 x 640" : "1136 x 640");
         useWidth(tablet);
@@ -251,6 +254,60 @@ TEST_F(TipPlaceTest, TheResultScreensTipLeavesItsStarsGoalsAndButtonsInSight) {
                 << "the tip " << fwtest::describe(tip) << " covers " << what << " " << fwtest::describe(box);
         }
         result->removeFromParent();
+        runFrames(1);
+    }
+}
+
+TEST_F(LessonPlaceTest, TheWheelsLinesCoverNoneOfItsButtons) {
+    for (const bool tablet : {false, true}) {
+        SCOPED_TRACE(tablet ? "960 x 640" : "1136 x 640");
+        useWidth(tablet);
+        LotteryLayer* wheel = LotteryLayer::create();
+        ASSERT_NE(wheel, nullptr);
+        Director::getInstance()->getRunningScene()->addChild(wheel);
+        runFor(1.0f); // opened
+        while (GuideLayer* lesson = guidetest::findDescendant<GuideLayer>(wheel)) {
+            lesson->removeFromParent();
+        }
+        std::vector<ZySpriteButton*> buttons;
+        std::function<void(Node*)> collect = [&](Node* node) {
+            for (Node* child : node->getChildren()) {
+                if (auto* button = dynamic_cast<ZySpriteButton*>(child); button != nullptr && button->isVisible()) {
+                    buttons.push_back(button);
+                }
+                collect(child);
+            }
+        };
+        collect(wheel);
+        ASSERT_GE(buttons.size(), 3u) << "spin, exchange and close";
+        for (const int step : {706, 708}) {
+            SCOPED_TRACE("step " + std::to_string(step));
+            GuideLayer* lesson = GuideLayer::create(step);
+            ASSERT_NE(lesson, nullptr);
+            wheel->addChild(lesson, 160);
+            runFor(1.0f);
+            // What the line shows: its bar and the speaker beside it (the mask is not a picture).
+            std::vector<Rect> parts;
+            for (Node* child : lesson->getChildren()) {
+                if (dynamic_cast<Sprite*>(child) != nullptr || child == lesson->getLine()) {
+                    const Rect shown = shownBox(child, pictures);
+                    if (shown.size.width > 0) {
+                        parts.push_back(shown);
+                    }
+                }
+            }
+            ASSERT_FALSE(parts.empty());
+            for (const Rect& part : parts) {
+                for (ZySpriteButton* button : buttons) {
+                    const Rect box = shownBox(button, pictures);
+                    EXPECT_FALSE(overlap(part, box))
+                        << "the line's " << fwtest::describe(part) << " covers the button with tag " << button->getTag()
+                        << " " << fwtest::describe(box);
+                }
+            }
+            lesson->removeFromParent();
+        }
+        wheel->removeFromParent();
         runFrames(1);
     }
 }
