@@ -397,7 +397,7 @@ TEST(GuideScriptTest, RefusesScriptsTheGameCouldNotRun) {
         {"story 1 next=1 :: Hello", "goes on to 2"},
         {"story 1 :: Hi\nstory 1 :: Again", "given twice"},
         {"operate 5 points=1,1 :: Where does this show?", "shows no text"},
-        {"operate 5 at=10,10 pic=12 :: A tip bar in a frame", "tip bar"},
+        {"operate 5 at=10,10 pic=12 :: A tip bar in the corner", "at 10,10 would reach off the screen"},
         {"story 1 message=hello", "needs its text"},
         {"story 1 pic=3 :: Hello", "unknown setting"}};
     for (const auto& [text, error] : bad) {
