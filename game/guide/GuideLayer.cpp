@@ -27,6 +27,8 @@ constexpr GLubyte BAR_READY_OPACITY = 200;
 constexpr int BUTTON_PICTURE_FIRST = 9;
 constexpr int BUTTON_PICTURE_LAST = 11;
 constexpr int TIP_BAR_PICTURE = 12;
+// A tip comes down into its place from this far above it, fading in.
+constexpr float TIP_DROP = 123;
 // The narrator's bar rises from below the screen into its place; what it dims stays behind it as
 // darkly as behind a hint frame.
 constexpr float NARRATOR_START_Y = -120;
@@ -63,6 +65,11 @@ const std::vector<std::vector<const char*>>& compositions() {
          "guide_boss2.png"},
         {"guide_selected1.png", "guide_tower_up1.png", "guide_font_kill.png", "guide_arrow.png", "guide_light.png",
          "guide_gift.png"},
+        {}, // 12: the tip bar, which has no frame
+        // 13: the special attack: the hero in his second form with his energy full, a tap on his
+        // portrait, and the attack striking a crowd of monsters.
+        {"guide_light.png", "guide_mess_hero2.png", "guide_change.png", "guide_plant.png", "guide_arrow.png",
+         "guide_skill.png"},
     };
     return table;
 }
@@ -231,11 +238,23 @@ void GuideLayer::buildOperateStep() {
         m_stencil->setVisible(true);
         m_stencil->setPosition(m_points.front());
     }
-    if (!step->getPosition().isZero()) {
+    if (step->getPicId() == TIP_BAR_PICTURE) {
+        buildTipBar(tipPlace(*step));
+    } else if (!step->getPosition().isZero()) {
         buildHintFrame();
-    } else if (step->getPicId() == TIP_BAR_PICTURE) {
-        buildTipBar();
     }
+}
+
+// A tip stands at the top of the screen, or where its step places it: over what the line is about
+// and nothing the player watches or taps (the battle's road and monsters, the result screen's stars
+// and buttons). The screens a tip stands over are centred, so its place keeps its distance from the
+// screen's middle at every width; the record holds it anchored to the right edge, as a hint frame's.
+Vec2 GuideLayer::tipPlace(const GuideOperate& step) {
+    const Vec2 position = step.getPosition();
+    if (position.isZero()) {
+        return Vec2(windowWidth() / 2, 640 - TIP_DROP);
+    }
+    return Vec2(position.x - windowWidth() / 2 + 568, position.y);
 }
 
 void GuideLayer::buildHintFrame() {
@@ -309,9 +328,9 @@ void GuideLayer::addComposition(Node* frame, int picId) {
 
 // The tip bar is the step's bar: a step that does not hold the screen takes the taps on it, as on
 // the narrator's bar, so the tap that closes a tip at the top of the battle does not reach the map.
-void GuideLayer::buildTipBar() {
+void GuideLayer::buildTipBar(const Vec2& place) {
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile("images/tip.plist");
-    Sprite* bar = addFrameSprite(this, "tip_bg.png", Vec2(windowWidth() / 2, 640));
+    Sprite* bar = addFrameSprite(this, "tip_bg.png", place + Vec2(0, TIP_DROP));
     bar->setTag(BAR_TAG);
     m_line = bar;
     bar->setCascadeOpacityEnabled(true);
@@ -322,7 +341,7 @@ void GuideLayer::buildTipBar() {
     }
     const float delay = m_guide->getDelayTime();
     bar->runAction(Sequence::create(DelayTime::create(delay), FadeTo::create(0.2f, 255), nullptr));
-    bar->runAction(Sequence::create(DelayTime::create(delay), MoveBy::create(0.2f, Vec2(0, -123)), nullptr));
+    bar->runAction(Sequence::create(DelayTime::create(delay), MoveBy::create(0.2f, Vec2(0, -TIP_DROP)), nullptr));
 }
 
 void GuideLayer::buildSpeechBar(int heroId) {

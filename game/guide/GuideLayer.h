@@ -1,13 +1,13 @@
 // The overlay of one tutorial step: a dark mask with a round spotlight over the point to touch and
-// a pointing hand, a hint frame with a fixed picture composition, a tip bar, a hero's speech bar
-// with portrait and voice, or the narrator's bar. Creating a step pauses the battle; answering it
-// (a tap, its last touch point, its button) lets the battle go on. A step that does not hold the
-// screen lets every touch through but those on its own bar, which close it (a tap on a button under
-// the bar goes on to the button). A step whose record names a next step opens step id + 1 itself,
-// in the same parent with the same z order and tag (in the battle through the battle, which opens a
-// lesson only between the player's actions), so a search by tag finds the tutorial through a whole
-// chain. Some steps write the tutorial's progress keys, and closing certain story lines has the
-// battle build its preset towers.
+// a pointing hand, a hint frame with a fixed picture composition, a tip bar (at the top, or where the
+// step places it), a hero's speech bar with portrait and voice, or the narrator's bar. Creating a
+// step pauses the battle; answering it (a tap, its last touch point, its button) lets the battle go
+// on. A step that does not hold the screen lets every touch through but those on its own bar, which
+// close it (a tap on a button under the bar goes on to the button). A step whose record names a next
+// step opens step id + 1 itself, in the same parent with the same z order and tag (in the battle
+// through the battle, which opens a lesson only between the player's actions), so a search by tag
+// finds the tutorial through a whole chain. Some steps write the tutorial's progress keys, and
+// closing certain story lines has the battle build its preset towers.
 #pragma once
 
 #include "TouchListener.h"
@@ -20,6 +20,7 @@
 #include <vector>
 
 class GuideBase;
+class GuideOperate;
 class SoundIdMap;
 class ZyButton;
 
@@ -81,7 +82,8 @@ private:
     void buildHintFrame();
     void addComposition(cocos2d::Node* frame, int picId);
     void addTeacher(cocos2d::Sprite* frame);
-    void buildTipBar();
+    static cocos2d::Vec2 tipPlace(const GuideOperate& step);
+    void buildTipBar(const cocos2d::Vec2& place);
     void buildSpeechBar(int heroId);
     void buildNarratorBar();
     void runEntry();

@@ -402,16 +402,39 @@ TEST_F(ArtLayoutTest, AFaceLaidOnARoundButtonStaysOnIt) {
     }
 }
 
-// The hint picture of the first build lesson (a spot tapped, the tower's button, the tower, then the
-// spot, its dust and the tower built) shows one kind of tower throughout: the one the button builds.
-TEST_F(ArtLayoutTest, TheBuildLessonsPictureBuildsTheTowerOfItsButton) {
-    const assetgen::FrameSpec* button = assetgen::findFrame(manifestWithGuide(), "guide_tower_plant1.png");
+// The hint pictures of the first lessons, as the hint frame lays them out (its compositions 2 and 1):
+// the build lesson (a spot tapped, the tower's button, a tap, then the spot, its dust and the tower
+// built) shows one kind of tower throughout, the one the button builds, and ends with it; the hero
+// lesson (his button lit, a tap, then a spot, its dust and the hero) shows no tower at all.
+TEST_F(ArtLayoutTest, TheFirstLessonsPicturesShowWhatTheirLinesTeach) {
+    const std::vector<std::string> build = {"guide_selected1.png", "guide_tower_plant1.png", "guide_plant.png",
+                                            "guide_arrow.png",     "guide_selected.png",     "guide_smog.png",
+                                            "guide_tower_plant2.png"};
+    const std::vector<std::string> hero = {"guide_light.png", "gamelayer_hero1.png", "guide_plant.png",
+                                           "guide_arrow.png", "guide_selected.png",  "guide_smog.png",
+                                           "guide_mess_hero1.png"};
+    auto frameOf = [](const std::string& name) {
+        const assetgen::FrameSpec* frame = assetgen::findFrame(manifestWithGuide(), name);
+        EXPECT_NE(frame, nullptr) << name;
+        return frame;
+    };
+    const assetgen::FrameSpec* button = frameOf("guide_tower_plant1.png");
     ASSERT_NE(button, nullptr);
     ASSERT_EQ(button->painter, "tower_icon");
-    for (const char* tower : {"guide_plant.png", "guide_tower_plant2.png"}) {
-        const assetgen::FrameSpec* frame = assetgen::findFrame(manifestWithGuide(), tower);
-        ASSERT_NE(frame, nullptr) << tower;
-        ASSERT_EQ(frame->painter, "tower") << tower;
-        EXPECT_EQ(assetgen::arg(frame->args, "kind"), assetgen::arg(button->args, "type")) << tower;
+    for (const std::string& name : build) {
+        const assetgen::FrameSpec* frame = frameOf(name);
+        if (frame != nullptr && frame->painter == "tower") {
+            EXPECT_EQ(assetgen::arg(frame->args, "kind"), assetgen::arg(button->args, "type")) << name;
+        }
+    }
+    const assetgen::FrameSpec* built = frameOf(build.back());
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(built->painter, "tower") << "the lesson ends with the tower built";
+    for (const std::string& name : hero) {
+        const assetgen::FrameSpec* frame = frameOf(name);
+        if (frame != nullptr) {
+            EXPECT_TRUE(frame->painter != "tower" && frame->painter != "tower_icon")
+                << name << " shows a tower in the lesson that places the hero";
+        }
     }
 }

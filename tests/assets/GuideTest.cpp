@@ -380,13 +380,13 @@ TEST_F(GuideTest, LinesThatLeaveByThemselvesLetTheTouchesThrough) {
 }
 
 // The result screen's line after each of the first wins (also after the player has been to the hero
-// hall) holds nothing up: a tip at the top that leaves by itself, the screen's buttons answering
-// beside it (a narrator's bar would rise over its Map and Next buttons).
+// hall) holds nothing up: a tip that leaves by itself, the screen's buttons answering beside it (a
+// narrator's bar would rise over its Map and Next buttons). Where it stands, clear of the stars, goals
+// and buttons, the game's tip test checks on the screen itself.
 TEST_F(GuideTest, TheResultScreensLineAfterAWinLeavesByItself) {
     ASSERT_TRUE(step(311));
     EXPECT_FALSE(step(311)->story);
     EXPECT_EQ(step(311)->picId, 12) << "a tip bar";
-    EXPECT_TRUE(step(311)->position.empty());
     EXPECT_TRUE(step(311)->points.empty());
     EXPECT_EQ(step(311)->force, 0);
     EXPECT_EQ(step(311)->next, 0);
@@ -397,7 +397,7 @@ TEST(GuideScriptTest, RefusesScriptsTheGameCouldNotRun) {
         {"story 1 next=1 :: Hello", "goes on to 2"},
         {"story 1 :: Hi\nstory 1 :: Again", "given twice"},
         {"operate 5 points=1,1 :: Where does this show?", "shows no text"},
-        {"operate 5 at=10,10 pic=12 :: A tip bar in a frame", "tip bar"},
+        {"operate 5 at=10,10 pic=12 :: A tip bar in the corner", "at 10,10 would reach off the screen"},
         {"story 1 message=hello", "needs its text"},
         {"story 1 pic=3 :: Hello", "unknown setting"}};
     for (const auto& [text, error] : bad) {

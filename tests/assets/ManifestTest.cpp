@@ -612,3 +612,25 @@ TEST_F(ManifestTest, ThePigCoinsAreCalledPigCoinsEverywhere) {
     }
     EXPECT_TRUE(pigCoinsNamed);
 }
+
+// The gift packs' dialog shows one line under its title and one tip for each kind of item, whatever
+// the pack: also the pig coin pack and the starter pack, which no video claims (their claims read 0,
+// their free button is grey). Those words promise no video and no free gift.
+TEST_F(ManifestTest, WhatEveryGiftPackShowsPromisesNoVideo) {
+    std::vector<std::pair<std::string, std::string>> shown; // picture, words
+    for (const auto& image : manifest().images)
+        if (image.member == "images/wz_gkspdlb.png")
+            shown.emplace_back(image.member, assetgen::arg(image.args, "text"));
+    for (const auto& sheet : manifest().sheets)
+        for (const auto& frame : sheet.frames)
+            for (int tag = 10; tag <= 13; ++tag)
+                if (frame.name == "timelimit_tip" + std::to_string(tag) + ".png")
+                    shown.emplace_back(frame.name, assetgen::arg(frame.args, "text"));
+    ASSERT_EQ(shown.size(), 5u) << "the line and the four items' tips";
+    for (auto [picture, words] : shown) {
+        EXPECT_FALSE(words.empty()) << picture;
+        std::transform(words.begin(), words.end(), words.begin(), [](unsigned char c) { return std::tolower(c); });
+        for (const char* promise : {"video", "free"})
+            EXPECT_EQ(words.find(promise), std::string::npos) << picture << ": \"" << words << "\"";
+    }
+}

@@ -92,7 +92,7 @@ const std::map<std::string, Names>& sheetsAndFrames() {
                "guide_up.png", "guide_tower_up2.png", "guide_sell.png", "guide_tower_gold.png", "guide_change.png",
                "guide_mess_hero2.png", "guide_barrier.png", "guide_destory.png", "guide_convoy.png",
                "guide_font_destory2.png", "guide_boss1.png", "guide_selected2.png", "guide_font_beat.png",
-               "guide_boss2.png", "guide_font_kill.png", "guide_gift.png",
+               "guide_boss2.png", "guide_font_kill.png", "guide_gift.png", "guide_skill.png",
                // picture compositions 1 and 8 outside a battle
                "gamelayer_hero1.png", "normal_key.png"}},
         {"images/tip.plist", Names{"tip_bg.png", "tip_icon.png"} + range("tip_%d.png", 1, 3)},

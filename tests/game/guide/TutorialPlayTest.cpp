@@ -34,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <set>
 #include <string>
@@ -584,11 +585,15 @@ TEST_F(TutorialPlayTest, TheTapThatClosesALessonsTipDoesNotReachTheMap) {
     ASSERT_NE(line, nullptr);
     Node* bar = line->getChildByTag(GuideLayer::BAR_TAG);
     ASSERT_NE(bar, nullptr);
-    const Vec2 spot = freeSpot([line, bar](const Vec2& centre) {
-        return bar->getBoundingBox().containsPoint(line->convertToNodeSpace(centre));
-    });
+    // A point in the middle of the bar's height, straight above or below a free spot's middle and
+    // inside that spot's cell.
+    const float barMiddle = worldBox(bar).getMidY();
+    const auto onBarAndSpot = [bar, barMiddle](const Vec2& centre) {
+        return worldBox(bar).containsPoint(Vec2(centre.x, barMiddle)) && std::abs(barMiddle - centre.y) < 35;
+    };
+    const Vec2 spot = freeSpot(onBarAndSpot);
     ASSERT_GE(spot.x, 0) << "a free spot lies under the bar";
-    harness->tap(spotCentre(spot));
+    harness->tap(Vec2(spotCentre(spot).x, barMiddle));
     runFrames(2);
     EXPECT_EQ(fwtest::findChild<TowerCreateItem>(battle->getMap()), nullptr) << "no build ring opened";
     EXPECT_FALSE(utils->isBattlePause());

@@ -209,4 +209,71 @@ TEST_F(LoginAwardLayerTest, TheLineUnderTheClaimStandsOnThePanelClearOfItsRim) {
     EXPECT_GE(board.getMaxX() - words.getMaxX(), RIM);
 }
 
+// Under each day's card its reward's label, and the amount right of it: every label stands on one line
+// no larger than the words of the gems, king items and keys, and reaches no further past the left edge
+// of its card than they do (the pair shifts left by the amount's digits), in both weeks.
+TEST_F(LoginAwardLayerTest, EachDaysLabelIsOneLineSizedToItsCardLikeTheWordsBesideIt) {
+    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+    for (const int lastDay : {0, 10}) {
+        SCOPED_TRACE(lastDay == 0 ? "the first week" : "the week that repeats");
+        save("k10", lastDay);
+        save("k11", today);
+        LoginAwardLayer* award = openAward();
+        runFor(1.0f);
+        fwtest::Pictures pictures;
+        std::vector<Rect> cards;
+        SpriteFrame* card = frames->getSpriteFrameByName("login_item_bg.png");
+        ASSERT_NE(card, nullptr);
+        for (Sprite* sprite : allOf<Sprite>(award->getPanel())) {
+            if (sprite->isFrameDisplayed(card)) {
+                cards.push_back(fwtest::screenBox(sprite));
+            }
+        }
+        ASSERT_EQ(cards.size(), 7u);
+        // Each label with how far it reaches past the left edge of its card: the card whose width holds
+        // the label's right end, where its amount begins.
+        struct Label {
+            int type;
+            Rect words;
+            float past;
+        };
+        std::vector<Label> labels;
+        for (int type : {1, 2, 3, 5}) {
+            SpriteFrame* frame = frames->getSpriteFrameByName("login_item_mess" + std::to_string(type) + ".png");
+            ASSERT_NE(frame, nullptr) << type;
+            for (Sprite* sprite : allOf<Sprite>(award->getPanel())) {
+                if (!sprite->isFrameDisplayed(frame)) {
+                    continue;
+                }
+                const Rect words = fwtest::drawnBox(sprite, pictures);
+                const float end = fwtest::screenBox(sprite).getMaxX();
+                const auto under = std::find_if(cards.begin(), cards.end(), [end](const Rect& c) {
+                    return end > c.getMinX() && end < c.getMaxX();
+                });
+                ASSERT_NE(under, cards.end()) << "the label of type " << type << " ends under no card";
+                labels.push_back({type, words, under->getMinX() - words.getMinX()});
+            }
+        }
+        // The words of the gems, king items and keys: one line each, sized to their cards.
+        Size words;
+        float wordsPast = 0;
+        for (const Label& label : labels) {
+            if (label.type != 5) {
+                words.width = std::max(words.width, label.words.size.width);
+                words.height = std::max(words.height, label.words.size.height);
+                wordsPast = std::max(wordsPast, label.past);
+            }
+        }
+        ASSERT_GT(words.height, 0);
+        for (const Label& label : labels) {
+            SCOPED_TRACE("the label of type " + std::to_string(label.type) + " " + fwtest::describe(label.words));
+            EXPECT_LE(label.words.size.height, words.height + 1) << "more than one line";
+            EXPECT_LE(label.words.size.width, words.width + 1) << "wider than the words beside it";
+            EXPECT_LE(label.past, wordsPast + 0.5f) << "further past the left edge of its card";
+        }
+        award->removeFromParent();
+        runFrames(1);
+    }
+}
+
 } // namespace

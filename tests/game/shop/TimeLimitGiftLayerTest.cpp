@@ -302,7 +302,7 @@ TEST_F(TimeLimitGiftLayerTest, ThePauseMenusSecondButtonOpensTheUpgradeMenuOrRes
     EXPECT_EQ(LayerManager::getInstance()->getLayerType(), LayerManager::SCREEN_BATTLE);
 }
 
-// The pack's title ribbon and the line under it ("watch a video for a gift pack"), in the level
+// The pack's title ribbon and the line under it ("what's inside this pack"), in the level
 // choice's layout and laid out as the battle's pause menu: the line keeps clear of the ribbon.
 TEST_F(TimeLimitGiftLayerTest, TheLineUnderTheTitleKeepsClearOfItsRibbon) {
     // Points between the ribbon's lower edge and the line's letters.

@@ -4,6 +4,7 @@
 #include "Text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <sstream>
@@ -32,7 +33,7 @@ Box boxOf(TextBox box) {
     switch (box) {
     case TextBox::HintFrame: return {330, 96, "#5a3412", "#fff3d6", "left", 24, 6};
     case TextBox::HintFrameAboveButton: return {330, 72, "#5a3412", "#fff3d6", "left", 22, 6};
-    case TextBox::TipBar: return {400, 48, "#ffe066", "#2b1d14", "center", 24, 6};
+    case TextBox::TipBar: return {600, 34, "#ffe066", "#2b1d14", "center", 20, 6};
     case TextBox::SpeechBar: return {360, 118, "#3a2616", "#fff3d6", "left", 26, 6};
     case TextBox::NarratorBar: return {780, 70, "#ffffff", "#2b1d14", "left", 28, 28};
     case TextBox::None: break;
@@ -59,6 +60,18 @@ Voice voiceOf(int hero) {
 
 std::string number(double value) { return formatNumber(value); }
 
+// A tip placed at "x,y" keeps its distance from the middle of the screen: its words stand whole on
+// the screen at every width the game runs at, down to 960.
+bool isTipOnScreen(const std::string& position) {
+    const size_t comma = position.find(',');
+    if (comma == std::string::npos)
+        return false;
+    const double x = toDouble(position.substr(0, comma), position), y = toDouble(position.substr(comma + 1), position);
+    const Box words = boxOf(TextBox::TipBar);
+    const double narrowest = 960, fromMiddle = std::abs(x - 568) + words.width / 2.0;
+    return fromMiddle <= narrowest / 2 && y - words.height / 2.0 >= 0 && y + words.height / 2.0 <= 640;
+}
+
 } // namespace
 
 TextBox textBoxOf(const GuideStep& step) {
@@ -66,9 +79,11 @@ TextBox textBoxOf(const GuideStep& step) {
         return TextBox::None;
     if (step.story)
         return step.hero != 0 ? TextBox::SpeechBar : TextBox::NarratorBar;
+    if (step.picId == 12)
+        return TextBox::TipBar;
     if (!step.position.empty())
         return step.picId >= 9 && step.picId <= 11 ? TextBox::HintFrameAboveButton : TextBox::HintFrame;
-    return step.picId == 12 ? TextBox::TipBar : TextBox::None;
+    return TextBox::None;
 }
 
 std::vector<GuideStep> parseGuideScript(const std::string& text, const std::string& fileName) {
@@ -129,8 +144,11 @@ std::vector<GuideStep> parseGuideScript(const std::string& text, const std::stri
             throw std::runtime_error(where + ": a message needs its text after '::'");
         if (!step.message.empty() && textBoxOf(step) == TextBox::None)
             throw std::runtime_error(where + ": this step shows no text (a pointer without a hint frame or tip bar)");
-        if (!step.story && !step.position.empty() && step.picId == 12)
-            throw std::runtime_error(where + ": a tip bar (pic 12) has no hint frame position");
+        if (!step.story && !step.position.empty() && step.picId == 12 && !isTipOnScreen(step.position))
+            throw std::runtime_error(where + ": a tip bar (pic 12) at " + step.position +
+                                     " would reach off the screen; its words need " +
+                                     std::to_string(boxOf(TextBox::TipBar).width) + " x " +
+                                     std::to_string(boxOf(TextBox::TipBar).height) + " around its place");
         steps.push_back(step);
     }
     std::sort(steps.begin(), steps.end(), [](const GuideStep& a, const GuideStep& b) { return a.id < b.id; });

@@ -9,7 +9,9 @@
 //           [message=NAME] [:: TEXT]
 // Coordinates are those of the 1136 x 640 design. "anchor" is the anchoring of the points' x (3 right
 // edge, 2 centre, 1 proportional, other scaled); "at" places the hint frame (always right-edge
-// anchored). A step with a text gets the message "guide_<id>" unless it names one.
+// anchored), or the middle of a tip bar (pic=12; without "at" it stands at the top), which keeps its
+// distance from the screen's middle. A step with a text gets the message "guide_<id>" unless it
+// names one.
 #include "Manifest.h"
 
 #include <string>

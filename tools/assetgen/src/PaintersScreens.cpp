@@ -365,6 +365,52 @@ void portrait(Canvas& c, const Args& a) {
     }
 }
 
+// A tap: the hand the tutorial points with, its fingertip up, and the rings of the touch around it
+// (the lessons' pictures: tap this, then that).
+void tapHand(Canvas& c, const Args& a) {
+    const double w = W(c), h = H(c), s = std::min(w, h * 0.8);
+    const double handTop = h - s, tipX = w / 2, tipY = handTop + s * 0.06;
+    for (const double r : {0.12, 0.2})
+        c.ring(tipX, tipY, std::min(w, h) * r, colorArg(a, "color", 0x3d8fe0), 3, 0.9);
+    Canvas hand(static_cast<int>(s * 0.84), static_cast<int>(s));
+    paint("hand", hand, {});
+    c.blit(hand, static_cast<int>(tipX - hand.width() / 2.0), static_cast<int>(handTop));
+}
+
+// A hero's special attack on a crowd of monsters: three monsters close together on the flash of the
+// hit, and the three short slashes of a claw strike across them (the lesson's picture of when to use
+// it).
+void specialAttack(Canvas& c, const Args& a) {
+    const double w = W(c), h = H(c), s = std::min(w, h);
+    const Rgb flash = colorArg(a, "color", 0xffb020);
+    c.radialGlow(w / 2, h * 0.55, s * 0.6, flash, 0.8);
+    std::vector<std::pair<double, double>> star;
+    for (int i = 0; i < 20; ++i) {
+        const double radius = s * (i % 2 ? 0.2 : 0.42), angle = i * M_PI / 10;
+        star.push_back({w / 2 + radius * std::cos(angle), h * 0.55 + radius * std::sin(angle)});
+    }
+    c.polygon(star, flash.lighter(0.5), flash.darker(0.2), 2);
+    struct Member {
+        const char* kind;
+        double x, y, size;
+    };
+    // The back row first, so that the front one stands over it.
+    const Member crowd[] = {{"bianfu", 0.76, 0.34, 0.62}, {"mianyang", 0.24, 0.42, 0.66}, {"mao", 0.52, 0.6, 0.72}};
+    for (const Member& m : crowd) {
+        const int size = static_cast<int>(s * m.size);
+        Canvas body(size, size);
+        paint("creature", body, {{"kind", m.kind}});
+        c.blit(body, static_cast<int>(w * m.x - size / 2.0), static_cast<int>(h * m.y - size / 2.0));
+    }
+    const Rgb core = colorArg(a, "edge", 0xf08a2a);
+    for (const double d : {-0.16, 0.0, 0.16}) {
+        const double x0 = w * (0.4 + d), y0 = h * 0.22, x1 = w * (0.6 + d), y1 = h * 0.7;
+        c.line(x0, y0, x1, y1, ink, s * 0.06);
+        c.line(x0, y0, x1, y1, white, s * 0.04);
+        c.line(x0, y0, x1, y1, core, s * 0.014);
+    }
+}
+
 struct Land {
     Rgb skyTop, skyBottom, hill, hillFar, accent;
 };
@@ -864,6 +910,8 @@ void registerScreenPainters(PainterTable& t) {
     t["spark_bg"] = sparkBg;
     t["red_point"] = redPoint;
     t["portrait"] = portrait;
+    t["tap_hand"] = tapHand;
+    t["special_attack"] = specialAttack;
     t["chapter_picture"] = chapterPicture;
     t["wheel"] = wheel;
     t["puzzle_piece"] = puzzlePiece;
