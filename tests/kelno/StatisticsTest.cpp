@@ -253,23 +253,11 @@ TEST_F(StatisticsTest, AFileOfOtherNamesIsReplacedByACopyOfTheGamesOwn) {
 TEST_F(StatisticsTest, ReportsGoIntoTheHeldFolderWhenThePathIsSwappedRightAfterItsCheck) {
     namespace fs = std::filesystem;
     TempDir base;
-    fs::create_directory(base.file("one"));
-    fs::create_directory(base.file("two"));
-    fs::create_directory_symlink("one", base.file("link"));
-    const int held = ::open(base.file("link").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ASSERT_GE(held, 0);
-    cocos2d::HeldFolder::hold(base.file("link"), held, nullptr);
-    kelno::FileUtils::getInstance()->setWritablePath(base.file("link") + "/");
-    cocos2d::HeldFolder::setCheckedHook([&base]() {
-        fs::remove(base.file("link"));
-        fs::create_directory_symlink("two", base.file("link"));
-    });
+    testsupport::FolderSwappedAfterEachCheck swapped(base);
+    ASSERT_TRUE(swapped.held());
     startWithKey("k");
-    cocos2d::HeldFolder::setCheckedHook(nullptr);
     EXPECT_NE(readFile(base.file("one/analytics.jsonl")).find("\"call\":\"init\""), std::string::npos);
     EXPECT_TRUE(fs::is_empty(base.file("two")));
-    cocos2d::HeldFolder::forget();
-    ::close(held);
 }
 
 } // namespace

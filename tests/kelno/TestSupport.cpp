@@ -1,5 +1,11 @@
 #include "TestSupport.h"
 
+#include "kelno/core/FileUtils.h"
+#include "platform/HeldFolder.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -179,6 +185,32 @@ std::string readMember(zp::IPackage& package, const std::string& name) {
     const zp::u32 got = file->read(reinterpret_cast<zp::u8*>(content.data()), file->size());
     content.resize(got);
     return content;
+}
+
+FolderSwappedAfterEachCheck::FolderSwappedAfterEachCheck(const TempDir& base) {
+    namespace fs = std::filesystem;
+    fs::create_directory(base.file("one"));
+    fs::create_directory(base.file("two"));
+    fs::create_directory_symlink("one", base.file("link"));
+    m_held = ::open(base.file("link").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_held < 0) {
+        return;
+    }
+    cocos2d::HeldFolder::hold(base.file("link"), m_held, nullptr);
+    kelno::FileUtils::getInstance()->setWritablePath(base.file("link") + "/");
+    const std::string link = base.file("link");
+    cocos2d::HeldFolder::setCheckedHook([link]() {
+        fs::remove(link);
+        fs::create_directory_symlink("two", link);
+    });
+}
+
+FolderSwappedAfterEachCheck::~FolderSwappedAfterEachCheck() {
+    cocos2d::HeldFolder::setCheckedHook(nullptr);
+    cocos2d::HeldFolder::forget();
+    if (m_held >= 0) {
+        ::close(m_held);
+    }
 }
 
 } // namespace testsupport

@@ -68,4 +68,20 @@ std::string laidOutPackage(const std::vector<Placed>& members, zp::u64 tablesAt 
 // Every byte of a member through the library's reader; "<none>" when it does not open.
 std::string readMember(zp::IPackage& package, const std::string& name);
 
+// The writable folder "link" in base, a link to base/one, held by the process, and pointed at base/two
+// right after each check that lets a write go ahead: a write that followed the path would land in
+// two. The writable path is base/link/; the hold and the hook end with the object.
+class FolderSwappedAfterEachCheck {
+public:
+    explicit FolderSwappedAfterEachCheck(const TempDir& base);
+    ~FolderSwappedAfterEachCheck();
+    FolderSwappedAfterEachCheck(const FolderSwappedAfterEachCheck&) = delete;
+    FolderSwappedAfterEachCheck& operator=(const FolderSwappedAfterEachCheck&) = delete;
+    // Whether the folder could be held (the test cannot go on without it).
+    bool held() const { return m_held >= 0; }
+
+private:
+    int m_held = -1;
+};
+
 } // namespace testsupport

@@ -385,27 +385,15 @@ TEST_F(PackageCache, AListOfCopiesWithAnotherNameIsNeverWrittenThrough) {
 TEST_F(PackageCache, CopiesGoIntoTheHeldFolderWhenThePathIsSwappedRightAfterItsCheck) {
     namespace fs = std::filesystem;
     TempDir base;
-    fs::create_directory(base.file("one"));
-    fs::create_directory(base.file("two"));
-    fs::create_directory_symlink("one", base.file("link"));
-    const int held = ::open(base.file("link").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ASSERT_GE(held, 0);
-    cocos2d::HeldFolder::hold(base.file("link"), held, nullptr);
-    kelno::FileUtils::getInstance()->setWritablePath(base.file("link") + "/");
-    cocos2d::HeldFolder::setCheckedHook([&base]() {
-        fs::remove(base.file("link"));
-        fs::create_directory_symlink("two", base.file("link"));
-    });
+    testsupport::FolderSwappedAfterEachCheck swapped(base);
+    ASSERT_TRUE(swapped.held());
     const std::string path = cache()->extractFile("click.wav");
-    cocos2d::HeldFolder::setCheckedHook(nullptr);
     EXPECT_EQ(path, base.file("link") + "/sound-copies/click.wav");
     EXPECT_EQ(readFile(base.file("one/sound-copies/click.wav")), "click");
     EXPECT_TRUE(fs::is_empty(base.file("two")));
     ZpFileCache::destroyInstance();
     EXPECT_TRUE(fs::is_empty(base.file("one")));
     EXPECT_TRUE(fs::is_empty(base.file("two")));
-    cocos2d::HeldFolder::forget();
-    ::close(held);
 }
 
 TEST_F(PackageCache, CopyThatCannotBeWrittenGivesNoPath) {
