@@ -10,6 +10,21 @@
 # entered, and nothing is saved for it), and its log names the file.
 include("${CMAKE_CURRENT_LIST_DIR}/TdgameRun.cmake")
 
+# expect_refused(SAID CASE): a start on the resource set in ${damaged}, over a save, is refused with a
+# message that names its package and says SAID (CASE names the case in a failure). Sets `errors` and
+# `output` in the caller's scope.
+function(expect_refused said case)
+  write_save(k1=77 k17=105 s101=3)
+  run_tdgame_refused("${damaged}" --headless --frames 300 --report)
+  string(FIND "${errors}" "the resource package ${damaged}/001.zpk" named)
+  string(FIND "${errors}" "${said}" explained)
+  if(named EQUAL -1 OR explained EQUAL -1)
+    message(FATAL_ERROR "the start on ${case} does not name the package or say \"${said}\": ${errors}")
+  endif()
+  set(errors "${errors}" PARENT_SCOPE)
+  set(output "${output}" PARENT_SCOPE)
+endfunction()
+
 set(original "${BUNDLE}")
 set(damaged "${WORK}-bundle")
 set(garbage "${WORK}-garbage.csv")
@@ -25,13 +40,7 @@ set(refusals
 foreach(refusal ${refusals})
   case_fields("${refusal}" how said)
   damaged_package_copy("${damaged}" ${how})
-  write_save(k1=77 k17=105 s101=3)
-  run_tdgame_refused("${damaged}" --headless --frames 300 --report)
-  string(FIND "${errors}" "the resource package ${damaged}/001.zpk" named)
-  string(FIND "${errors}" "${said}" explained)
-  if(named EQUAL -1 OR explained EQUAL -1)
-    message(FATAL_ERROR "the message does not name the package that is ${how} or say \"${said}\": ${errors}")
-  endif()
+  expect_refused("${said}" "the package that is ${how}")
   if(output MATCHES "screen=")
     message(FATAL_ERROR "a game ran on the package that is ${how}")
   endif()
@@ -97,13 +106,7 @@ set(changes
 foreach(change IN LISTS changes)
   case_fields("${change}" name from to said)
   changed_copy("${name}" "${from}" "${to}")
-  write_save(k1=77 k17=105 s101=3)
-  run_tdgame_refused("${damaged}" --headless --frames 300 --report)
-  string(FIND "${errors}" "the resource package ${damaged}/001.zpk" named)
-  string(FIND "${errors}" "${said}" explained)
-  if(named EQUAL -1 OR explained EQUAL -1)
-    message(FATAL_ERROR "the refused start does not name the package or say \"${said}\": ${errors}")
-  endif()
+  expect_refused("${said}" "${name} changed")
 endforeach()
 
 # Tables the game would read none of, or only a part of, recorded anew: the game settings removed
@@ -144,13 +147,7 @@ foreach(case IN LISTS incomplete)
   else()
     recorded_copy("${name}" "${garbage}")
   endif()
-  write_save(k1=77 k17=105 s101=3)
-  run_tdgame_refused("${damaged}" --headless --frames 300 --report)
-  string(FIND "${errors}" "the resource package ${damaged}/001.zpk" named)
-  string(FIND "${errors}" "${said}" explained)
-  if(named EQUAL -1 OR explained EQUAL -1)
-    message(FATAL_ERROR "the start on ${name} ${how} does not name the package or say \"${said}\": ${errors}")
-  endif()
+  expect_refused("${said}" "${name} ${how}")
 endforeach()
 
 # damaged_bundle(PACKAGE_MEMBER CONTENT): a copy of the resource set in ${damaged} whose package

@@ -276,13 +276,9 @@ std::string readProblem(const std::string& table, const ConfigLimits::TableRead&
 
 } // namespace
 
-std::vector<std::string> ConfigLimits::tableNames() {
-    return ConfigData::tableFiles();
-}
-
 std::string ConfigLimits::problemWithTables(const TableReader& read) {
     std::string levels;
-    for (const std::string& table : tableNames()) {
+    for (const std::string& table : ConfigData::tableFiles()) {
         const TableRead found = read(table);
         const std::string problem = readProblem(table, found);
         if (!problem.empty()) {

@@ -32,9 +32,6 @@ public:
     };
     using TableReader = std::function<TableRead(const std::string& file)>;
 
-    // The tables the game reads under their own names.
-    static std::vector<std::string> tableNames();
-
     // "" when every table the game reads, and the wave file each level row names, reads whole and
     // passes problemWith; otherwise the first one that does not, in words that name where it was found.
     static std::string problemWithTables(const TableReader& read);
@@ -42,6 +39,7 @@ public:
     // "" when the table's text (as the game reads it) has the rows the game reads (the header row
     // skipped, blank lines dropped), each with the cells the game reads from it, and every checked
     // cell holds a whole number in its range; otherwise what is wrong, with the table, line and
-    // column. A table that is not one of tableNames() is read as a level's wave file.
+    // column. A table the game does not read under its own name (ConfigData::tableFiles) is read as
+    // a level's wave file.
     static std::string problemWith(const std::string& table, const std::string& text);
 };

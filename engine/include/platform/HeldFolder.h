@@ -49,4 +49,22 @@ public:
     static void setCheckedHook(std::function<void()> hook);
 };
 
+/** The folder that a file at path is written in (HeldFolder::openFolderOf), open while the object
+ *  lives, and the file's name there; fd() is -1, with errno set, when it cannot be opened. */
+class FolderOfFile {
+public:
+    explicit FolderOfFile(const std::string& path) : _fd(HeldFolder::openFolderOf(path, _name)) {}
+    ~FolderOfFile();
+    FolderOfFile(const FolderOfFile&) = delete;
+    FolderOfFile& operator=(const FolderOfFile&) = delete;
+
+    int fd() const { return _fd; }
+    const std::string& name() const { return _name; }
+
+private:
+    // Before _fd: its initialiser fills it.
+    std::string _name;
+    int _fd;
+};
+
 } // namespace cocos2d

@@ -14,27 +14,6 @@ namespace cocos2d {
 
 namespace {
 
-// The folder a file is written through, closed at the end of the write.
-class OpenFolder {
-public:
-    // The folder of the file at path (the held folder itself for a file of it), and the file's name
-    // there.
-    explicit OpenFolder(const std::string& path) : _fd(HeldFolder::openFolderOf(path, _name)) {}
-    ~OpenFolder() {
-        if (_fd >= 0)
-            ::close(_fd);
-    }
-    OpenFolder(const OpenFolder&) = delete;
-    OpenFolder& operator=(const OpenFolder&) = delete;
-
-    int fd() const { return _fd; }
-    const std::string& name() const { return _name; }
-
-private:
-    std::string _name;
-    int _fd;
-};
-
 // The names a kept file may take, in order: name.bad, name.bad.2, ...
 std::string asideName(const std::string& name, int number) {
     return name + ".bad" + (number == 1 ? std::string() : "." + std::to_string(number));
@@ -107,7 +86,7 @@ bool writeAllAndSync(int fd, const std::string& content) {
 bool replaceFileDurably(const std::string& path, const std::string& content) {
     if (!mayWrite())
         return false;
-    OpenFolder folder(path);
+    const FolderOfFile folder(path);
     if (folder.fd() < 0)
         return false;
     return replaceFileIn(folder.fd(), folder.name(), content);
@@ -198,7 +177,7 @@ StoredFile readWholeFile(const std::string& path, std::string& content, std::str
 std::string keepCopyAside(const std::string& path, const std::string& content) {
     if (!mayWrite())
         return std::string();
-    OpenFolder folder(path);
+    const FolderOfFile folder(path);
     if (folder.fd() < 0)
         return std::string();
     for (int number = 1; number <= kAsideNames; ++number) {
@@ -225,7 +204,7 @@ std::string keepCopyAside(const std::string& path, const std::string& content) {
 std::string moveAside(const std::string& path) {
     if (!mayWrite())
         return std::string();
-    OpenFolder folder(path);
+    const FolderOfFile folder(path);
     if (folder.fd() < 0)
         return std::string();
     const char* const from = folder.name().c_str();
@@ -259,7 +238,7 @@ std::string moveAside(const std::string& path) {
 bool removeFileDurably(const std::string& path) {
     if (!mayWrite())
         return false;
-    OpenFolder folder(path);
+    const FolderOfFile folder(path);
     if (folder.fd() < 0)
         return false;
     if (::unlinkat(folder.fd(), folder.name().c_str(), 0) != 0 && errno != ENOENT)

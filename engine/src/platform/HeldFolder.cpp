@@ -114,29 +114,25 @@ bool HeldFolder::stillHeld() {
         }
         // The path as the player gave it, links followed: what a write by path would reach now.
         struct stat status {};
-        if (::stat(s_state.path.c_str(), &status) == 0) {
-            if (status.st_dev == s_state.device && status.st_ino == s_state.inode) {
-                checked = s_state.checkedHook;
-            } else {
-                message = "the writable folder " + s_state.path +
-                          " is no longer the folder this game locked at its start (it was moved or replaced, or a "
-                          "link on its path now leads elsewhere)";
-            }
-        } else {
+        if (::stat(s_state.path.c_str(), &status) != 0) {
             message = "the writable folder " + s_state.path + " that this game locked at its start is gone (" +
                       std::strerror(errno) + ")";
+        } else if (status.st_dev != s_state.device || status.st_ino != s_state.inode) {
+            message = "the writable folder " + s_state.path +
+                      " is no longer the folder this game locked at its start (it was moved or replaced, or a "
+                      "link on its path now leads elsewhere)";
         }
         if (message.empty()) {
-            if (!checked) {
-                return true;
-            }
+            checked = s_state.checkedHook;
         } else {
             s_state.lost = true;
             onLost = s_state.onLost;
         }
     }
     if (message.empty()) {
-        checked();
+        if (checked) {
+            checked();
+        }
         return true;
     }
     log("HeldFolder: %s; nothing more is saved in this run and no purchase is taken", message.c_str());
@@ -161,6 +157,12 @@ int HeldFolder::openFolderOf(const std::string& path, std::string& name) {
 int HeldFolder::openFolder(const std::string& path) {
     const int held = duplicateHeldFor(path);
     return held == -2 ? openByPath(path) : held;
+}
+
+FolderOfFile::~FolderOfFile() {
+    if (_fd >= 0) {
+        ::close(_fd);
+    }
 }
 
 void HeldFolder::setCheckedHook(std::function<void()> hook) {

@@ -78,23 +78,6 @@ int openFile(int folder, std::string& refusal, struct stat& status) {
     return fd;
 }
 
-// The folder a write of the analytics file goes through, closed at the end of the write.
-class OpenFolder {
-public:
-    explicit OpenFolder(const std::string& path) : m_fd(cocos2d::HeldFolder::openFolder(path)) {}
-    ~OpenFolder() {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-    }
-    OpenFolder(const OpenFolder&) = delete;
-    OpenFolder& operator=(const OpenFolder&) = delete;
-    int fd() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
 } // namespace
 
 // One report, built field by field in the order of the SDK's call: each field goes into the
@@ -252,9 +235,8 @@ void AnalyticsSink::append(const std::string& line) {
     if (m_refused || !cocos2d::HeldFolder::stillHeld()) {
         return;
     }
-    const std::string folderPath = FileUtils::getInstance()->getWritablePath();
-    const std::string path = folderPath + FILE_NAME;
-    OpenFolder folder(folderPath);
+    const std::string path = FileUtils::getInstance()->getWritablePath() + FILE_NAME;
+    const cocos2d::FolderOfFile folder(path);
     const int fd = folder.fd() < 0 ? -1 : openOwnFile(folder.fd(), path);
     if (fd < 0) {
         return;
