@@ -448,6 +448,37 @@ TEST_F(PackageCache, ACopiesFolderThisRunCannotWriteIntoGivesTheRunAFolderOfItsO
     EXPECT_EQ(readFile(documents.file("KelnoPrefs.xml")), "prefs");
 }
 
+// The start empties and removes every folder a run made of its own for its copies, sound-copies.<pid>
+// (one game runs on the folder at a time, so each is a leftover): by names only, never following a
+// link. A name of that kind that is a link (to a folder of the player's) or a file, a name of another
+// kind, and a folder inside such a folder (with the folder then) are left as they are.
+TEST_F(PackageCache, TheStartRemovesTheCopiesFoldersOfRunsOfTheirOwnAndNothingElse) {
+    namespace fs = std::filesystem;
+    TempDir players;
+    writeFile(players.file("notes.txt"), "the player's notes");
+    writeFile(documents.file("sound-copies.4242/click.wav"), "a killed run's copy");
+    fs::create_symlink(players.file("notes.txt"), documents.file("sound-copies.4242/notes-link"));
+    writeFile(documents.file("sound-copies.17/kept/inner.txt"), "the player's");
+    writeFile(documents.file("sound-copies.17/click.wav"), "a killed run's copy");
+    fs::create_directory_symlink(players.path(), documents.file("sound-copies.18"));
+    writeFile(documents.file("sound-copies.19"), "a file of the player's");
+    writeFile(documents.file("sound-copies.old/click.wav"), "the player's");
+    writeFile(documents.file("sound-copies./click.wav"), "the player's");
+
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(ZpFileCache::removeLeftoverCopies(), 3);
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("sound-copies.17 holds 1 entries that are no sound copies"), std::string::npos) << log;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(documents.file("sound-copies.4242"))));
+    EXPECT_EQ(readFile(documents.file("sound-copies.17/kept/inner.txt")), "the player's");
+    EXPECT_FALSE(fileExists(documents.file("sound-copies.17/click.wav")));
+    EXPECT_TRUE(fs::is_symlink(documents.file("sound-copies.18")));
+    EXPECT_EQ(readFile(players.file("notes.txt")), "the player's notes");
+    EXPECT_EQ(readFile(documents.file("sound-copies.19")), "a file of the player's");
+    EXPECT_EQ(readFile(documents.file("sound-copies.old/click.wav")), "the player's");
+    EXPECT_EQ(readFile(documents.file("sound-copies./click.wav")), "the player's");
+}
+
 // A list of copies that also goes by another name (the folder backed up with cp -al, after a run that
 // did not end or while one runs) is read and its name removed at the start, and made a file of the
 // game's own before a line goes into it: the backup's list never changes, and the run has its sounds.
