@@ -123,6 +123,18 @@ int openListToAdd(int folderFd) {
     return -1;
 }
 
+// Where this run's copies go, for the log line of a copies folder that keeps entries: beside them in
+// COPIES_FOLDER, or (when this run cannot make files in it, another user's say) into a folder of the
+// run's own; nothing to say of a leftover folder of a run's own.
+const char* whereThisRunsCopiesGo(const std::string& name, int copiesFd) {
+    if (name != ZpFileCache::COPIES_FOLDER) {
+        return "";
+    }
+    return canWriteInto(copiesFd)
+               ? ", and this run's copies go beside them"
+               : ", and this run's copies go into a folder of its own (it cannot write into this one)";
+}
+
 // Empties a copies folder (COPIES_FOLDER or a run's own) that a run which did not end left: the
 // folder itself, never through a link. Every name in it that is not a folder goes, a link or a file
 // of other names by its name only; a folder in it is left as it is, and so is the copies folder then.
@@ -158,12 +170,7 @@ int emptyCopiesFolder(int folderFd, const std::string& folderPath, const std::st
             ++kept;
         }
     }
-    // Where this run's copies go, for the log line: beside what is kept, or (when this run cannot
-    // make files in the folder, another user's say) into a folder of the run's own.
-    const char* copiesGo = name != ZpFileCache::COPIES_FOLDER ? ""
-                           : canWriteInto(::dirfd(copies))
-                               ? ", and this run's copies go beside them"
-                               : ", and this run's copies go into a folder of its own (it cannot write into this one)";
+    const char* copiesGo = whereThisRunsCopiesGo(name, ::dirfd(copies));
     ::closedir(copies);
     if (::unlinkat(folderFd, name.c_str(), AT_REMOVEDIR) != 0 && kept > 0) {
         kelno::logTag("FileLog",
