@@ -13,11 +13,23 @@
 #                left), backed up with cp -al (every file then has two names): three starts each
 #                grant nothing twice, make their sound copies and find every sound, and write their
 #                statistics, and the backup is the same byte for byte, name for name, after them.
+#   backup-running - a first game runs on ${WORK} (headless and paced) when the folder is backed up with
+#                cp -al (the backup's .folder-lock a second name of the file the running game holds
+#                locked): a start on the backup runs while the first game still runs, on the backup's
+#                save, and the first game's folder stays its own (its .folder-lock as it wrote it, and a
+#                second start on it refused).
 #   copies-left - what a run that did not end may leave of its sound copies (killed while it plays; then
 #                its list removed; or its copies folder emptied and its list removed, as a kill between
 #                the two at an earlier version's end left it; or its list and no copies folder; or the
 #                folder restored from a copy without its dot files): three starts in a row each make
 #                their copies, find every sound and leave nothing of them.
+#   copies-unwritable - a sound-copies the player cannot write into, with another user's copies in it:
+#                a run of the super-user killed while it played (the folder itself then given to the
+#                player, whose runs are nobody's), or, for anyone else, a run killed while it played
+#                and its sound-copies made read-only. Three starts each make their copies (in a
+#                folder of their own), find every sound and leave none of their copies; one killed
+#                while it plays leaves its own copies, which the next start removes; the other user's
+#                sound-copies stays as it was.
 #   leftovers  - a folder with a UserDefault.xml.tmp that is a link to a file outside, a
 #                SandboxStore.txt.tmp that is a second name of one, and .folder-lock.<pid> notes of
 #                starts killed before their move (a file, a link, a second name): a start buys a pack,
@@ -39,19 +51,35 @@ include("${CMAKE_CURRENT_LIST_DIR}/TdgameRun.cmake")
 set(options --headless --ads fill=0 --store bought)
 set(refused_status 1)
 
-# killed_while_playing() plays level 101 on ${WORK} and kills the game (SIGKILL) once it has begun to
-# copy its sounds, as a power cut would end it: its copies and their list are left in the folder.
+# killed_while_playing([FOLDER]) plays level 101 on ${WORK} and kills the game (SIGKILL) once it has
+# begun to copy its sounds into the folder FOLDER (sound-copies unless given; @PID@ stands for the
+# game's process id), as a power cut would end it: its copies and their list are left in the folder.
+# Sets `killed_copies` to that folder's path.
 function(killed_while_playing)
+  set(folder sound-copies)
+  if(ARGC GREATER 0)
+    set(folder "${ARGV0}")
+  endif()
   set(log "${WORK}-playing.log")
-  start_holder("${log}" sound-copies --headless --ads fill=0 --level 101)
+  start_holder("${log}" "${folder}" --headless --ads fill=0 --level 101)
+  string(REPLACE "@PID@" "${first}" folder "${folder}")
+  foreach(try RANGE 100)
+    file(GLOB copied "${WORK}/${folder}/*")
+    if(copied)
+      break()
+    endif()
+    execute_process(COMMAND sleep 0.1)
+  endforeach()
   execute_process(COMMAND kill -KILL ${first})
   execute_process(COMMAND kill -KILL ${watcher} ERROR_QUIET)
   wait_ended(${first})
   file(REMOVE "${log}")
+  set(killed_copies "${WORK}/${folder}" PARENT_SCOPE)
 endfunction()
 
-# expect_sounds(WHERE) fails unless the last run (`output`) made sound copies and found every sound,
-# and left neither its copies nor their list in ${WORK}.
+# expect_sounds(WHERE [OTHERS_KEPT]) fails unless the last run (`output`) made sound copies and found
+# every sound, and left neither its copies nor their list in ${WORK}. With OTHERS_KEPT, a sound-copies
+# of another user's may stay (the run's copies were in a folder of its own).
 function(expect_sounds where)
   if(NOT output MATCHES "sound copies made in this run: ([0-9]+)" OR CMAKE_MATCH_1 EQUAL 0)
     message(FATAL_ERROR "${where}: no sound copy was made:\n${output}")
@@ -59,9 +87,41 @@ function(expect_sounds where)
   if(output MATCHES "(music|sound)[^\n]*not found")
     message(FATAL_ERROR "${where}: a sound was not found: ${CMAKE_MATCH_0}")
   endif()
-  if(EXISTS "${WORK}/sound-copies" OR EXISTS "${WORK}/.extracted-copies")
+  file(GLOB own LIST_DIRECTORIES true "${WORK}/sound-copies.*")
+  if((EXISTS "${WORK}/sound-copies" AND NOT ARGV1 STREQUAL "OTHERS_KEPT") OR own OR EXISTS "${WORK}/.extracted-copies")
     message(FATAL_ERROR "${where}: the run left its sound copies")
   endif()
+endfunction()
+
+# player_game() sets `game` and `resources` to the game and its resource set as the player runs them,
+# and `as_player` to the command that runs a program as the player: as the super-user the game runs
+# as nobody, whom permissions bind; anyone else runs it as themselves. Where nobody cannot reach the
+# game or its resources (a build below a private folder), `game` and `resources` are a copy of them in
+# the temporary folder `copies` (else "").
+function(player_game)
+  set(as_player "")
+  set(game "${TDGAME}")
+  set(resources "${BUNDLE}")
+  set(copies "")
+  execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(uid EQUAL 0)
+    set(as_player setpriv --reuid=65534 --regid=65534 --clear-groups)
+    execute_process(COMMAND ${as_player} sh -c "test -r \"$0/001.zpk\" && test -x \"$1\"" "${BUNDLE}" "${TDGAME}"
+                    RESULT_VARIABLE reachable)
+    if(NOT reachable EQUAL 0)
+      execute_process(COMMAND mktemp -d OUTPUT_VARIABLE copies OUTPUT_STRIP_TRAILING_WHITESPACE)
+      file(COPY "${TDGAME}" DESTINATION "${copies}")
+      file(COPY "${BUNDLE}/" DESTINATION "${copies}/bundle")
+      file(CHMOD_RECURSE "${copies}" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+           GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+      get_filename_component(name "${TDGAME}" NAME)
+      set(game "${copies}/${name}")
+      set(resources "${copies}/bundle")
+    endif()
+  endif()
+  foreach(name as_player game resources copies)
+    set(${name} "${${name}}" PARENT_SCOPE)
+  endforeach()
 endfunction()
 
 # folder_names(VAR DIR) sets VAR to every name below DIR, dot files and links included, one a line.
@@ -188,6 +248,52 @@ elseif(CASE STREQUAL "backup")
   endif()
   file(REMOVE_RECURSE "${backup}")
   file(REMOVE "${walk}")
+elseif(CASE STREQUAL "backup-running")
+  write_save(k1=77 k17=105)
+  set(first_log "${WORK}-first.log")
+  start_holder("${first_log}" analytics.jsonl --headless)
+  macro(fail text)
+    execute_process(COMMAND kill -KILL ${first} ERROR_QUIET)
+    execute_process(COMMAND kill -KILL ${watcher} ERROR_QUIET)
+    message(FATAL_ERROR "${text}")
+  endmacro()
+  set(backup "${WORK}-backup")
+  file(REMOVE_RECURSE "${backup}")
+  # Held still while it is copied, so that no file of the game is renamed half way through the copy.
+  execute_process(COMMAND kill -STOP ${first})
+  execute_process(COMMAND cp -al "${WORK}" "${backup}" RESULT_VARIABLE copied)
+  execute_process(COMMAND kill -CONT ${first})
+  execute_process(COMMAND stat -c %h "${WORK}/.folder-lock" OUTPUT_VARIABLE names OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT copied EQUAL 0 OR NOT names EQUAL 2)
+    fail("the running game's folder could not be backed up with cp -al (its .folder-lock has ${names} names)")
+  endif()
+
+  set(held "${WORK}")
+  set(WORK "${backup}")
+  execute_process(COMMAND "${TDGAME}" --headless --frames 120 --report --bundle "${BUNDLE}" --writable "${backup}"
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE said TIMEOUT 100)
+  set(WORK "${held}")
+  message("start on the backup: ${result}\n${output}${said}")
+  if(NOT result EQUAL 0)
+    fail("the start on the backup of a running game's folder did not run (it ended with ${result}): ${said}")
+  endif()
+  expect_report(k1=77 k17=105)
+  execute_process(COMMAND kill -0 ${first} RESULT_VARIABLE alive)
+  file(STRINGS "${WORK}/.folder-lock" holder LIMIT_COUNT 1)
+  if(NOT alive EQUAL 0 OR NOT holder STREQUAL first)
+    fail("the first game is gone, or its .folder-lock was changed (it names ${holder}, not ${first})")
+  endif()
+  execute_process(COMMAND "${TDGAME}" --headless --frames 120 --bundle "${BUNDLE}" --writable "${WORK}"
+                  RESULT_VARIABLE result ERROR_VARIABLE said TIMEOUT 100)
+  string(FIND "${said}" "is in use by another tdgame (process ${first} holds" named)
+  if(NOT result STREQUAL refused_status OR named EQUAL -1)
+    fail("a second start on the running game's own folder was not refused (${result}): ${said}")
+  endif()
+  execute_process(COMMAND kill -KILL ${first})
+  execute_process(COMMAND kill -KILL ${watcher} ERROR_QUIET)
+  wait_ended(${first})
+  file(REMOVE_RECURSE "${backup}")
+  file(REMOVE "${first_log}")
 elseif(CASE STREQUAL "copies-left")
   foreach(state killed no-list empty-no-list list-no-folder no-dot-files)
     run_tdgame(--headless --frames 30)
@@ -214,6 +320,55 @@ elseif(CASE STREQUAL "copies-left")
       expect_sounds("${state}, start ${start}")
     endforeach()
   endforeach()
+elseif(CASE STREQUAL "copies-unwritable")
+  run_tdgame(--headless --frames 30)
+  killed_while_playing()
+  # From here on the game runs as the player, through a script.
+  player_game()
+  set(wrapper "${WORK}-as-player.sh")
+  list(JOIN as_player " " as_player_words)
+  file(WRITE "${wrapper}" "#!/bin/sh\nexec ${as_player_words} \"${game}\" \"$@\"\n")
+  file(CHMOD "${wrapper}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+  set(TDGAME "${wrapper}")
+  set(BUNDLE "${resources}")
+  if(as_player)
+    # The super-user's run left everything it wrote its own; the folder itself is the player's.
+    execute_process(COMMAND chown 65534:65534 "${WORK}" RESULT_VARIABLE given)
+    if(NOT given EQUAL 0)
+      message(FATAL_ERROR "the folder could not be given to the player")
+    endif()
+  else()
+    file(CHMOD "${WORK}/sound-copies" PERMISSIONS OWNER_READ OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
+                                                  WORLD_EXECUTE)
+  endif()
+  folder_names(others_before "${WORK}/sound-copies")
+  folder_digest(others_digest_before "${WORK}/sound-copies")
+  if(others_before STREQUAL "\n")
+    message(FATAL_ERROR "the killed run left no copies in sound-copies")
+  endif()
+  foreach(start 1 2 3)
+    run_tdgame_again(--headless --ads fill=0 --frames 900 --level 101)
+    expect_sounds("start ${start} beside another user's sound-copies" OTHERS_KEPT)
+    expect_logged("sound-copies cannot be written by this run")
+  endforeach()
+  killed_while_playing("sound-copies.@PID@")
+  file(GLOB left "${killed_copies}/*")
+  if(NOT left)
+    message(FATAL_ERROR "the run killed while it played left no copies in ${killed_copies}")
+  endif()
+  run_tdgame_again(--headless --ads fill=0 --frames 900 --level 101)
+  expect_logged("by a run that did not end")
+  expect_sounds("the start after a run killed beside another user's sound-copies" OTHERS_KEPT)
+  folder_names(others_after "${WORK}/sound-copies")
+  folder_digest(others_digest_after "${WORK}/sound-copies")
+  if(NOT others_after STREQUAL others_before OR NOT others_digest_after STREQUAL others_digest_before)
+    message(FATAL_ERROR "the other user's sound-copies was changed:\nbefore:\n${others_before}after:\n${others_after}")
+  endif()
+  file(CHMOD "${WORK}/sound-copies" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+  file(REMOVE "${wrapper}")
+  if(copies)
+    file(REMOVE_RECURSE "${copies}")
+  endif()
 elseif(CASE STREQUAL "leftovers")
   string(REPLACE "," ";" parts "${PARTS}")
   walk_input(walk ${parts})
@@ -333,29 +488,7 @@ elseif(CASE STREQUAL "folder-relinked" OR CASE STREQUAL "folder-replaced")
   file(REMOVE_RECURSE "${held}" "${other}")
   file(REMOVE "${first_log}" "${walk}")
 elseif(CASE STREQUAL "unwritable")
-  # As the super-user the game runs as nobody; anyone else runs it as themselves. Where nobody cannot
-  # reach the game or its resources (a build below a private folder), it runs a copy of them in a
-  # temporary folder.
-  set(as_player "")
-  set(game "${TDGAME}")
-  set(resources "${BUNDLE}")
-  set(copies "")
-  execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
-  if(uid EQUAL 0)
-    set(as_player setpriv --reuid=65534 --regid=65534 --clear-groups)
-    execute_process(COMMAND ${as_player} sh -c "test -r \"$0/001.zpk\" && test -x \"$1\"" "${BUNDLE}" "${TDGAME}"
-                    RESULT_VARIABLE reachable)
-    if(NOT reachable EQUAL 0)
-      execute_process(COMMAND mktemp -d OUTPUT_VARIABLE copies OUTPUT_STRIP_TRAILING_WHITESPACE)
-      file(COPY "${TDGAME}" DESTINATION "${copies}")
-      file(COPY "${BUNDLE}/" DESTINATION "${copies}/bundle")
-      file(CHMOD_RECURSE "${copies}" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
-           GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-      get_filename_component(name "${TDGAME}" NAME)
-      set(game "${copies}/${name}")
-      set(resources "${copies}/bundle")
-    endif()
-  endif()
+  player_game()
   # Each case: the folder the game is given, the folder whose permissions keep it from writing (or
   # from reading), those permissions, and what the player is told.
   set(read_only OWNER_READ OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

@@ -274,9 +274,9 @@ endfunction()
 
 # start_holder(LOG AWAIT ARGS...) starts tdgame with ARGS on ${WORK} in the background (killed after
 # 100 s at most), what it prints in LOG, and waits until it holds the folder (its process id written in
-# .folder-lock) and, unless AWAIT is "", has written ${WORK}/AWAIT: at most 60 s on a busy machine.
-# Sets `first` (the game's process id) and `watcher` (the time limit's) in the caller's scope; fails,
-# both killed, when the game does not get there.
+# .folder-lock) and, unless AWAIT is "", has written ${WORK}/AWAIT (where @PID@ stands for the game's
+# process id): at most 60 s on a busy machine. Sets `first` (the game's process id) and `watcher` (the
+# time limit's) in the caller's scope; fails, both killed, when the game does not get there.
 function(start_holder log await)
   execute_process(COMMAND sh -c "timeout -s KILL 100 \"$0\" \"$@\" >\"${log}\" 2>&1 & echo $!"
                           "${TDGAME}" ${ARGN} --bundle "${BUNDLE}" --writable "${WORK}"
@@ -291,7 +291,8 @@ function(start_holder log await)
     if(EXISTS "${WORK}/.folder-lock")
       file(STRINGS "${WORK}/.folder-lock" holder LIMIT_COUNT 1)
     endif()
-    if(first AND holder STREQUAL first AND (await STREQUAL "" OR EXISTS "${WORK}/${await}"))
+    string(REPLACE "@PID@" "${first}" awaited "${await}")
+    if(first AND holder STREQUAL first AND (await STREQUAL "" OR EXISTS "${WORK}/${awaited}"))
       set(ready TRUE)
       break()
     endif()

@@ -253,6 +253,33 @@ TEST(FolderLock, AHolderFileOfOtherNamesIsTakenAndKeepsItsContent) {
     }
 }
 
+// A backup of a running game's folder made with cp -al shares the game's holder file, which that game
+// keeps locked: a start on the backup takes the backup's folder all the same, and the running game's
+// folder stays its own, its holder file as it wrote it.
+TEST(FolderLock, ABackupOfARunningGamesFolderIsTakenWhileThatGameRuns) {
+    TempDir folder;
+    TempDir backup;
+    const pid_t running = childHolding(folder.path());
+    ASSERT_GT(running, 0);
+    const std::string runningHolder = FolderLock::pathIn(folder.path());
+    ASSERT_EQ(::link(runningHolder.c_str(), FolderLock::pathIn(backup.path()).c_str()), 0);
+
+    FolderLock lock;
+    std::string problem;
+    const FolderLock::Result onBackup = lock.take(backup.path(), problem);
+    std::string onFolderProblem;
+    const FolderLock::Result onFolder = tryTake(folder.path(), &onFolderProblem);
+    ::kill(running, SIGKILL);
+    ::waitpid(running, nullptr, 0);
+
+    EXPECT_EQ(onBackup, FolderLock::Result::Taken) << problem;
+    EXPECT_EQ(readFile(FolderLock::pathIn(backup.path())), std::to_string(::getpid()) + "\n");
+    EXPECT_EQ(readFile(runningHolder), std::to_string(running) + "\n");
+    EXPECT_EQ(std::filesystem::hard_link_count(runningHolder), 1u);
+    EXPECT_EQ(onFolder, FolderLock::Result::InUse);
+    EXPECT_NE(onFolderProblem.find("process " + std::to_string(running)), std::string::npos) << onFolderProblem;
+}
+
 // A start killed after it wrote its note and before it moved it into place leaves the note behind:
 // the next holder removes every such note (by its name: a link is not followed, a second name's file
 // keeps its content), and nothing else.

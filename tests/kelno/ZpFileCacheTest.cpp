@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/fsuid.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -35,6 +37,41 @@ protected:
     std::string copyOf(const std::string& flatName) const {
         return documents.path() + "/" + ZpFileCache::COPIES_FOLDER + "/" + flatName;
     }
+};
+
+// Permissions do not bind the super-user, so a test of a folder this process cannot write into takes
+// another user's identity for its file accesses while the object lives (the file-system ids, of this
+// thread only) and gives that user the folder it works in. Anyone else stays who they are.
+class FilesAsAnotherUser {
+public:
+    explicit FilesAsAnotherUser(const std::string& folder) {
+        if (::geteuid() != 0) {
+            m_taken = true;
+            return;
+        }
+        if (::chown(folder.c_str(), NOBODY, NOBODY) != 0) {
+            return;
+        }
+        ::setfsgid(NOBODY);
+        ::setfsuid(NOBODY);
+        m_switched = true;
+        // An id that cannot be taken answers the ids in force, unchanged.
+        m_taken = ::setfsuid(static_cast<uid_t>(-1)) == NOBODY;
+    }
+    ~FilesAsAnotherUser() {
+        if (m_switched) {
+            ::setfsuid(0);
+            ::setfsgid(0);
+        }
+    }
+    FilesAsAnotherUser(const FilesAsAnotherUser&) = delete;
+    FilesAsAnotherUser& operator=(const FilesAsAnotherUser&) = delete;
+    bool taken() const { return m_taken; }
+
+private:
+    static constexpr uid_t NOBODY = 65534;
+    bool m_switched = false;
+    bool m_taken = false;
 };
 
 } // namespace
@@ -350,6 +387,96 @@ TEST_F(PackageCache, WhatARunThatDidNotEndLeftIsCleanedUpAndTheNextRunHasItsSoun
         EXPECT_EQ(fs::hard_link_count(folder.file("KelnoPrefs.xml")), 1u);
         EXPECT_EQ(fs::exists(folder.file("sound-copies/kept/inner.txt")), c.subfolder);
     }
+}
+
+// A copies folder this run cannot write into (another user's: a run of the super-user, killed while it
+// played, leaves one with its copies in it) is left as it is, and the run's copies go into a folder of
+// the run's own, removed at its end; what a killed run of this player left in such a folder (a copy, a
+// link to the preferences) is removed by the next start, the link by its name. Run after run has its
+// sounds.
+TEST_F(PackageCache, ACopiesFolderThisRunCannotWriteIntoGivesTheRunAFolderOfItsOwn) {
+    namespace fs = std::filesystem;
+    const std::string others = documents.file(ZpFileCache::COPIES_FOLDER);
+    writeFile(others + "/click.wav", "another user's");
+    ASSERT_EQ(::chmod(others.c_str(), 0555), 0);
+    // Writable again at the end, for the folder to be removed by a user whom permissions bind.
+    struct WritableAgain {
+        std::string path;
+        ~WritableAgain() { ::chmod(path.c_str(), 0755); }
+    } writableAgain{others};
+    // Each run mounts the package again, as that user.
+    ASSERT_EQ(::chmod(bundle.path().c_str(), 0755), 0);
+    FilesAsAnotherUser player(documents.path());
+    if (!player.taken()) {
+        GTEST_SKIP() << "the super-user cannot take another user's identity here, and permissions do not bind it";
+    }
+    writeFile(documents.file("KelnoPrefs.xml"), "prefs");
+    writeFile(documents.file("sound-copies.4242/sound_mp3_battle_Win.mp3"), "a killed run's copy");
+    fs::create_symlink("../KelnoPrefs.xml", documents.file("sound-copies.4242/prefs-link"));
+    writeFile(documents.file(ZpFileCache::COPIES_LIST), "sound-copies.4242/sound_mp3_battle_Win.mp3\n");
+
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(ZpFileCache::removeLeftoverCopies(), 2);
+    const std::string startLog = testing::internal::GetCapturedStdout();
+    EXPECT_NE(startLog.find("this run's copies go into a folder of its own"), std::string::npos) << startLog;
+    EXPECT_EQ(startLog.find("no sound copy"), std::string::npos) << startLog;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(documents.file("sound-copies.4242"))));
+
+    const std::string own = "sound-copies." + std::to_string(::getpid());
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        cache()->addPackage("001.zpk");
+        testing::internal::CaptureStdout();
+        const std::string click = cache()->extractFile("click.wav");
+        const std::string win = cache()->extractFile("sound/mp3/battle/Win.mp3");
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(click, documents.file(own + "/click.wav"));
+        EXPECT_EQ(readFile(click), "click");
+        EXPECT_TRUE(readFile(win) == noise(9000)) << win;
+        EXPECT_NE(log.find("sound-copies cannot be written by this run (Permission denied); its sound copies go into " +
+                           documents.file(own)),
+                  std::string::npos)
+            << log;
+        EXPECT_EQ(readFile(documents.file(ZpFileCache::COPIES_LIST)),
+                  own + "/click.wav\n" + own + "/sound_mp3_battle_Win.mp3\n");
+        ZpFileCache::destroyInstance();
+        EXPECT_FALSE(fs::exists(documents.file(own)));
+        EXPECT_FALSE(fileExists(documents.file(ZpFileCache::COPIES_LIST)));
+        EXPECT_EQ(ZpFileCache::removeLeftoverCopies(), 0);
+    }
+    EXPECT_EQ(readFile(others + "/click.wav"), "another user's");
+    EXPECT_EQ(readFile(documents.file("KelnoPrefs.xml")), "prefs");
+}
+
+// The start empties and removes every folder a run made of its own for its copies, sound-copies.<pid>
+// (one game runs on the folder at a time, so each is a leftover): by names only, never following a
+// link. A name of that kind that is a link (to a folder of the player's) or a file, a name of another
+// kind, and a folder inside such a folder (with the folder then) are left as they are.
+TEST_F(PackageCache, TheStartRemovesTheCopiesFoldersOfRunsOfTheirOwnAndNothingElse) {
+    namespace fs = std::filesystem;
+    TempDir players;
+    writeFile(players.file("notes.txt"), "the player's notes");
+    writeFile(documents.file("sound-copies.4242/click.wav"), "a killed run's copy");
+    fs::create_symlink(players.file("notes.txt"), documents.file("sound-copies.4242/notes-link"));
+    writeFile(documents.file("sound-copies.17/kept/inner.txt"), "the player's");
+    writeFile(documents.file("sound-copies.17/click.wav"), "a killed run's copy");
+    fs::create_directory_symlink(players.path(), documents.file("sound-copies.18"));
+    writeFile(documents.file("sound-copies.19"), "a file of the player's");
+    writeFile(documents.file("sound-copies.old/click.wav"), "the player's");
+    writeFile(documents.file("sound-copies./click.wav"), "the player's");
+
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(ZpFileCache::removeLeftoverCopies(), 3);
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("sound-copies.17 holds 1 entries that are no sound copies"), std::string::npos) << log;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(documents.file("sound-copies.4242"))));
+    EXPECT_EQ(readFile(documents.file("sound-copies.17/kept/inner.txt")), "the player's");
+    EXPECT_FALSE(fileExists(documents.file("sound-copies.17/click.wav")));
+    EXPECT_TRUE(fs::is_symlink(documents.file("sound-copies.18")));
+    EXPECT_EQ(readFile(players.file("notes.txt")), "the player's notes");
+    EXPECT_EQ(readFile(documents.file("sound-copies.19")), "a file of the player's");
+    EXPECT_EQ(readFile(documents.file("sound-copies.old/click.wav")), "the player's");
+    EXPECT_EQ(readFile(documents.file("sound-copies./click.wav")), "the player's");
 }
 
 // A list of copies that also goes by another name (the folder backed up with cp -al, after a run that

@@ -146,31 +146,39 @@ FolderLock::Result FolderLock::takeHolderFile(const std::string& folder, std::st
                              "and start the game again";
             return Result::Failed;
         }
-        if (lockWithoutWaiting(found) != 0) {
-            // Only a game of an earlier version, which locked this file alone, holds it now.
-            const int error = errno;
+        if (status.st_nlink > 1) {
+            // A file of other names too: a backup of a folder made with cp -al (maybe of a game running
+            // there now, whose holder file it shares) or a file of the player's. Its lock is no sign of
+            // a game on this folder, and it keeps its names and what it holds: the new file only takes
+            // this name from it.
             ::close(found);
-            if (error == EWOULDBLOCK) {
-                problem = inUseBy(m_folderFd);
-                return Result::InUse;
+        } else {
+            const Result earlier = lockFoundHolderFile(found, path, problem);
+            if (earlier != Result::Taken) {
+                return earlier;
             }
-            problem = "cannot lock " + path + ": " + std::strerror(error);
-            return Result::Failed;
         }
-        m_foundHolderFd = found;
-        // A file of other names too (a backup of the folder made with cp -al) keeps them and what it
-        // holds: the new file only takes this name from it. It is not kept locked, so that a game on
-        // the backup's folder is not kept out.
-        m_foundHasOtherNames = status.st_nlink > 1;
     }
     // Without the note the lock holds all the same; only the message of a second start loses the
     // holder's id.
     noteHolder(folder, problem);
-    if (m_foundHasOtherNames) {
-        ::close(m_foundHolderFd);
-        m_foundHolderFd = -1;
-    }
     removeLeftoverNotes();
+    return Result::Taken;
+}
+
+FolderLock::Result FolderLock::lockFoundHolderFile(int found, const std::string& path, std::string& problem) {
+    if (lockWithoutWaiting(found) != 0) {
+        // Only a game of an earlier version, which locked this file alone, holds it now.
+        const int error = errno;
+        ::close(found);
+        if (error == EWOULDBLOCK) {
+            problem = inUseBy(m_folderFd);
+            return Result::InUse;
+        }
+        problem = "cannot lock " + path + ": " + std::strerror(error);
+        return Result::Failed;
+    }
+    m_foundHolderFd = found;
     return Result::Taken;
 }
 
@@ -236,7 +244,6 @@ bool FolderLock::noteHolder(const std::string& folder, std::string& problem) {
 }
 
 void FolderLock::release() {
-    m_foundHasOtherNames = false;
     for (int* fd : {&m_holderFd, &m_foundHolderFd}) {
         if (*fd >= 0) {
             ::close(*fd);

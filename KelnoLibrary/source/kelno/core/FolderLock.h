@@ -12,9 +12,12 @@
 // before (a second name of the save, of the store's purchases, of a file elsewhere, of a backup's
 // file) keeps its content. Such new files that a start killed before the move left behind are removed
 // by the next holder. A name that is not a file (a link, a folder) is left alone and the folder is not
-// taken. Earlier versions of the game locked that file instead of the folder: the file found there
-// and the new one are locked too, so that a game of an earlier version still running on the folder
-// keeps this one out (and the other way round).
+// taken. Earlier versions of the game locked that file instead of the folder: a file found there of
+// one name is locked too (and so is the new one), so that a game of an earlier version still running
+// on the folder keeps this one out (and the other way round). A file found there that has other names
+// as well is neither locked nor asked: it is a second name of a file elsewhere (a backup of the folder
+// made with cp -al shares every file, the running game's locked holder file too), and its lock tells
+// nothing of this folder.
 //
 // The folder is opened for reading to be locked: a folder that can be written but not read is not
 // taken (the saves could not be made durable there either, since a folder is synced through a
@@ -56,6 +59,9 @@ public:
 
 private:
     Result takeHolderFile(const std::string& folder, std::string& problem);
+    // Locks the holder file found in the folder (of one name), for a game of an earlier version;
+    // InUse when one holds it. Takes the descriptor over (closed unless Taken).
+    Result lockFoundHolderFile(int found, const std::string& path, std::string& problem);
     // Writes the process id into a new file and moves it into place as FILE_NAME, locked; false (and
     // the reason in problem) when it could not.
     bool noteHolder(const std::string& folder, std::string& problem);
@@ -64,12 +70,10 @@ private:
     void removeLeftoverNotes();
 
     int m_folderFd = -1;
-    // The holder file written by this process, and the one found in the folder (replaced by it), both
-    // locked for a game of an earlier version.
+    // The holder file written by this process, and the one of one name found in the folder (replaced
+    // by it), both locked for a game of an earlier version.
     int m_holderFd = -1;
     int m_foundHolderFd = -1;
-    // The file found there has other names too.
-    bool m_foundHasOtherNames = false;
 };
 
 } // namespace kelno

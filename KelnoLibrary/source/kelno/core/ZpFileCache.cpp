@@ -31,19 +31,49 @@ bool isPlainName(const std::string& name) {
 // the game lies under "sound/", so each of their copies begins with this.
 constexpr const char* EARLIER_COPY_PREFIX = "sound_";
 
-// The lines of the list that name a file of the copies folder begin with this.
-std::string copiesFolderPrefix() {
-    return std::string(ZpFileCache::COPIES_FOLDER) + "/";
+// The copies folder of a run that cannot write into COPIES_FOLDER: COPIES_FOLDER + "." + its process
+// id. One game runs on a writable folder at a time, so every such folder a start finds is a leftover.
+std::string ownCopiesFolderName() {
+    return std::string(ZpFileCache::COPIES_FOLDER) + "." + std::to_string(::getpid());
+}
+
+bool isOwnCopiesFolderName(const std::string& name) {
+    const std::string prefix = std::string(ZpFileCache::COPIES_FOLDER) + ".";
+    return name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0 &&
+           name.find_first_not_of("0123456789", prefix.size()) == std::string::npos;
+}
+
+// Whether a line of the copies list names a file of a copies folder (COPIES_FOLDER or a run's own);
+// such files are removed with their folder, never by the line.
+bool namesFileOfCopiesFolder(const std::string& line) {
+    const std::size_t slash = line.find('/');
+    if (slash == std::string::npos || !isPlainName(line.substr(slash + 1))) {
+        return false;
+    }
+    const std::string folder = line.substr(0, slash);
+    return folder == ZpFileCache::COPIES_FOLDER || isOwnCopiesFolderName(folder);
 }
 
 // Whether a line of the copies list names a sound copy of the game, the only files it removes: a
-// file of the copies folder, or an earlier version's copy in the writable folder itself.
+// file of a copies folder, or an earlier version's copy in the writable folder itself.
 bool namesSoundCopy(const std::string& line) {
-    const std::string folder = copiesFolderPrefix();
-    if (line.compare(0, folder.size(), folder) == 0) {
-        return isPlainName(line.substr(folder.size()));
+    if (namesFileOfCopiesFolder(line)) {
+        return true;
     }
     return isPlainName(line) && line.compare(0, std::strlen(EARLIER_COPY_PREFIX), EARLIER_COPY_PREFIX) == 0;
+}
+
+// The reasons a folder cannot be written to: its permissions (another user's, a mode without write),
+// a read-only or immutable file system.
+bool deniesWriting(int error) {
+    return error == EACCES || error == EPERM || error == EROFS;
+}
+
+// Whether this process may make files in the folder open on fd: the effective ids decide, as for the
+// writes themselves (the super-user may write into another user's folder of mode 0555; nobody into
+// one of a read-only or immutable file system). errno says why not.
+bool canWriteInto(int fd) {
+    return ::faccessat(fd, ".", W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 std::string readAll(int fd) {
@@ -93,16 +123,28 @@ int openListToAdd(int folderFd) {
     return -1;
 }
 
-// Empties the copies folder that a run which did not end left (the folder itself, never through a
-// link): every name in it that is not a folder goes, a link or a file of other names by its name
-// only; a folder in it is left as it is, and so is the copies folder then. Answers how many names
-// went.
-int emptyCopiesFolder(int folderFd, const std::string& folderPath) {
-    const int copiesFd =
-        ::openat(folderFd, ZpFileCache::COPIES_FOLDER, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+// Where this run's copies go, for the log line of a copies folder that keeps entries: beside them in
+// COPIES_FOLDER, or (when this run cannot make files in it, another user's say) into a folder of the
+// run's own; nothing to say of a leftover folder of a run's own.
+const char* whereThisRunsCopiesGo(const std::string& name, int copiesFd) {
+    if (name != ZpFileCache::COPIES_FOLDER) {
+        return "";
+    }
+    return canWriteInto(copiesFd)
+               ? ", and this run's copies go beside them"
+               : ", and this run's copies go into a folder of its own (it cannot write into this one)";
+}
+
+// Empties a copies folder (COPIES_FOLDER or a run's own) that a run which did not end left: the
+// folder itself, never through a link. Every name in it that is not a folder goes, a link or a file
+// of other names by its name only; a folder in it is left as it is, and so is the copies folder then.
+// Answers how many names went.
+int emptyCopiesFolder(int folderFd, const std::string& folderPath, const std::string& name) {
+    const int copiesFd = ::openat(folderFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     DIR* copies = copiesFd < 0 ? nullptr : ::fdopendir(copiesFd);
     if (copies == nullptr) {
-        // None, or a link or a file of that name: the run's first copy says so.
+        // None, or a link or a file of that name, or a folder this run cannot read: for COPIES_FOLDER,
+        // the run's first copy says so.
         if (copiesFd >= 0) {
             ::close(copiesFd);
         }
@@ -110,31 +152,71 @@ int emptyCopiesFolder(int folderFd, const std::string& folderPath) {
     }
     std::vector<std::string> names;
     while (const dirent* entry = ::readdir(copies)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..") {
-            names.push_back(name);
+        const std::string entryName = entry->d_name;
+        if (entryName != "." && entryName != "..") {
+            names.push_back(entryName);
         }
     }
     int removed = 0;
     int kept = 0;
-    for (const std::string& name : names) {
+    for (const std::string& entryName : names) {
         struct stat status {};
-        if (::fstatat(::dirfd(copies), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(status.st_mode)) {
+        if (::fstatat(::dirfd(copies), entryName.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISDIR(status.st_mode)) {
             ++kept;
-        } else if (::unlinkat(::dirfd(copies), name.c_str(), 0) == 0) {
+        } else if (::unlinkat(::dirfd(copies), entryName.c_str(), 0) == 0) {
             ++removed;
         } else if (errno != ENOENT) {
             ++kept;
         }
     }
+    const char* copiesGo = whereThisRunsCopiesGo(name, ::dirfd(copies));
     ::closedir(copies);
-    if (::unlinkat(folderFd, ZpFileCache::COPIES_FOLDER, AT_REMOVEDIR) != 0 && kept > 0) {
+    if (::unlinkat(folderFd, name.c_str(), AT_REMOVEDIR) != 0 && kept > 0) {
         kelno::logTag("FileLog",
                       "%s%s holds %d entries that are no sound copies (folders, or names that cannot be removed); "
-                      "they are left as they are, and this run's copies go beside them",
-                      folderPath.c_str(), ZpFileCache::COPIES_FOLDER, kept);
+                      "they are left as they are%s",
+                      folderPath.c_str(), name.c_str(), kept, copiesGo);
     }
     return removed;
+}
+
+// The copies folders of runs that could not write into COPIES_FOLDER and did not end, by their names.
+std::vector<std::string> ownCopiesFoldersIn(int folderFd) {
+    std::vector<std::string> found;
+    const int listed = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* folder = listed < 0 ? nullptr : ::fdopendir(listed);
+    if (folder == nullptr) {
+        if (listed >= 0) {
+            ::close(listed);
+        }
+        return found;
+    }
+    while (const dirent* entry = ::readdir(folder)) {
+        if (isOwnCopiesFolderName(entry->d_name)) {
+            found.push_back(entry->d_name);
+        }
+    }
+    ::closedir(folder);
+    return found;
+}
+
+// The copies folder of that name in the writable folder, made when there is none (a folder there
+// already is one a start could not empty, a folder in it: the copies are new files beside what it
+// holds), opened itself, never through a link. -1 with errno when it is not a folder (ELOOP, ENOTDIR),
+// cannot be made or opened, or this run cannot make files in it.
+int openCopiesFolder(int folderFd, const char* name) {
+    if (::mkdirat(folderFd, name, 0755) != 0 && errno != EEXIST) {
+        return -1;
+    }
+    const int fd = ::openat(folderFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0 && !canWriteInto(fd)) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
 }
 
 } // namespace
@@ -167,7 +249,7 @@ ZpFileCache::~ZpFileCache() {
     if (m_copiesFd >= 0) {
         ::close(m_copiesFd);
         // The copies folder, when it is empty; never a file or a link of that name.
-        ::unlinkat(m_folderFd, COPIES_FOLDER, AT_REMOVEDIR);
+        ::unlinkat(m_folderFd, m_copiesName.c_str(), AT_REMOVEDIR);
     }
     if (m_listFd >= 0) {
         ::close(m_listFd);
@@ -212,13 +294,15 @@ int ZpFileCache::removeLeftoverCopies() {
                           listPath.c_str(), name.c_str());
             continue;
         }
-        // The copies folder's own are removed with it, below.
-        if (name.compare(0, copiesFolderPrefix().size(), copiesFolderPrefix()) != 0 &&
-            ::unlinkat(folderFd, name.c_str(), 0) == 0) {
+        // The copies folders' own are removed with them, below.
+        if (!namesFileOfCopiesFolder(name) && ::unlinkat(folderFd, name.c_str(), 0) == 0) {
             ++removed;
         }
     }
-    removed += emptyCopiesFolder(folderFd, folder);
+    removed += emptyCopiesFolder(folderFd, folder, COPIES_FOLDER);
+    for (const std::string& own : ownCopiesFoldersIn(folderFd)) {
+        removed += emptyCopiesFolder(folderFd, folder, own);
+    }
     // The list last: a start killed before this point finds it again.
     if (listed) {
         ::unlinkat(folderFd, COPIES_LIST, 0);
@@ -303,9 +387,26 @@ bool ZpFileCache::prepareCopies() {
     if (m_copiesFd >= 0) {
         return true;
     }
-    if (m_copiesRefused) {
+    if (m_copiesRefused || !openFolderAndList()) {
         return false;
     }
+    m_copiesFd = openCopiesFolder(m_folderFd, COPIES_FOLDER);
+    if (m_copiesFd >= 0) {
+        m_copiesName = COPIES_FOLDER;
+        return true;
+    }
+    if (errno == ELOOP || errno == ENOTDIR) {
+        m_copiesRefused = true;
+        kelno::logTag("FileLog",
+                      "%s%s is not a folder (a link or a file); it is left as it is and no sound is copied in "
+                      "this run (the packaged sounds are not heard): remove it",
+                      m_folderPath.c_str(), COPIES_FOLDER);
+        return false;
+    }
+    return deniesWriting(errno) && useOwnCopiesFolder();
+}
+
+bool ZpFileCache::openFolderAndList() {
     if (m_folderFd < 0) {
         m_folderPath = kelno::FileUtils::getInstance()->getWritablePath();
         // The held folder itself: the copies go into it wherever its path leads meanwhile.
@@ -328,20 +429,27 @@ bool ZpFileCache::prepareCopies() {
             return false;
         }
     }
-    // A copies folder there already is one the start could not empty (a folder in it): the copies are
-    // new files beside what it holds.
-    if (::mkdirat(m_folderFd, COPIES_FOLDER, 0755) != 0 && errno != EEXIST) {
+    return true;
+}
+
+bool ZpFileCache::useOwnCopiesFolder() {
+    // A COPIES_FOLDER this run cannot write into (another user's, left by a run as the super-user):
+    // the start cannot empty it either, nor could any later run of this user. The run's copies go
+    // into a folder of its own instead, so that its sounds are heard.
+    const int error = errno;
+    const std::string own = ownCopiesFolderName();
+    kelno::logTag("FileLog",
+                  "%s%s cannot be written by this run (%s); its sound copies go into %s%s, removed at its end",
+                  m_folderPath.c_str(), COPIES_FOLDER, std::strerror(error), m_folderPath.c_str(), own.c_str());
+    m_copiesFd = openCopiesFolder(m_folderFd, own.c_str());
+    if (m_copiesFd < 0) {
+        m_copiesRefused = true;
+        kelno::logTag("FileLog", "%s%s cannot be made or written (%s); no sound is copied in this run",
+                      m_folderPath.c_str(), own.c_str(), std::strerror(errno));
         return false;
     }
-    m_copiesFd = ::openat(m_folderFd, COPIES_FOLDER, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (m_copiesFd < 0 && (errno == ELOOP || errno == ENOTDIR)) {
-        m_copiesRefused = true;
-        kelno::logTag("FileLog",
-                      "%s%s is not a folder (a link or a file); it is left as it is and no sound is copied in "
-                      "this run (the packaged sounds are not heard): remove it",
-                      m_folderPath.c_str(), COPIES_FOLDER);
-    }
-    return m_copiesFd >= 0;
+    m_copiesName = own;
+    return true;
 }
 
 bool ZpFileCache::addToList(const std::string& line) {
@@ -374,7 +482,7 @@ std::string ZpFileCache::extractFile(const std::string& name) {
     std::string flatName = name;
     std::replace(flatName.begin(), flatName.end(), '/', '_');
     // Named before it exists: a run that ends before the copy is removed leaves a name to find it by.
-    if (!addToList(copiesFolderPrefix() + flatName + "\n")) {
+    if (!addToList(m_copiesName + "/" + flatName + "\n")) {
         return {};
     }
     // A new file, or none: whatever is there under that name is not this run's.
@@ -388,7 +496,7 @@ std::string ZpFileCache::extractFile(const std::string& name) {
         return {};
     }
     m_copies.push_back(flatName);
-    const std::string path = m_folderPath + COPIES_FOLDER + "/" + flatName;
+    const std::string path = m_folderPath + m_copiesName + "/" + flatName;
     m_extracted[name] = path;
     return path;
 }

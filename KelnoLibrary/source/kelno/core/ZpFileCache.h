@@ -42,22 +42,26 @@ public:
     // a file of the player's (the save, the store's purchases). The folder is made by the run's first
     // copy (or is the one a start could not empty) and each copy is a new file in it: neither is ever
     // reached through a link, and no file that is there already is written into (a COPIES_FOLDER that
-    // is a link or a file is not the game's: no sound is copied then, with a log line). Each copy is
-    // named in the list COPIES_LIST beside that folder before it is written, so that a start after a
-    // run that did not end (a crash, a kill) also finds an earlier version's copies; the list is a
-    // plain file of that one name (one that also goes by another name is replaced by a copy of the
-    // game's own first), never a link. Everything is written through the writable folder the process
-    // holds (cocos2d::HeldFolder), and nothing once it is no longer the one its path names.
+    // is a link or a file is not the game's: no sound is copied then, with a log line). A run that
+    // cannot write into COPIES_FOLDER (another user's, left by a run as the super-user) writes its
+    // copies into a folder of its own instead, COPIES_FOLDER + "." + its process id, with a log line;
+    // it goes at the run's end as COPIES_FOLDER would. Each copy is named in the list COPIES_LIST beside
+    // that folder before it is written, so that a start after a run that did not end (a crash, a kill)
+    // also finds an earlier version's copies; the list is a plain file of that one name (one that also
+    // goes by another name is replaced by a copy of the game's own first), never a link. Everything is
+    // written through the writable folder the process holds (cocos2d::HeldFolder), and nothing once it
+    // is no longer the one its path names.
     std::string extractFile(const std::string& name);
 
     // Removes what a run which did not end left (a crash, a kill at any moment of its start, its play
-    // or its end): every name in COPIES_FOLDER that is not a folder (by its name: a link is never
-    // followed), the folder itself when that leaves it empty (a folder in it is left, and so is it,
-    // with a log line), the copies an earlier version wrote beside the save that the list names
-    // ("sound_...", all its sounds being under "sound/"), and the list, last. A line of the list that
-    // names anything else is logged and its file left alone; a COPIES_FOLDER or a list that is a link
-    // (or a file, or a folder) is left as it is. Answers how many copies were removed. The start-up
-    // calls it once, holding the folder.
+    // or its end): every name in COPIES_FOLDER, and in each folder COPIES_FOLDER + "." + a process id
+    // (a run's own; one game runs on the folder at a time, so every one is a leftover), that is not a
+    // folder (by its name: a link is never followed), each such folder itself when that leaves it empty
+    // (a folder in it is left, and so is it, with a log line), the copies an earlier version wrote
+    // beside the save that the list names ("sound_...", all its sounds being under "sound/"), and the
+    // list, last. A line of the list that names anything else is logged and its file left alone; a
+    // copies folder or a list that is a link (or a file, or a folder) is left as it is. Answers how many
+    // copies were removed. The start-up calls it once, holding the folder.
     static int removeLeftoverCopies();
 
     static constexpr const char* COPIES_LIST = ".extracted-copies";
@@ -70,17 +74,25 @@ private:
     std::vector<std::pair<std::string, std::shared_ptr<zp::IPackage>>> m_packages;
     std::unordered_map<std::string, std::string> m_extracted;
 
-    // Opens the writable folder and the list, and makes the copies folder; false while there is none.
+    // Opens the writable folder and the list, and makes the copies folder (COPIES_FOLDER, or the run's
+    // own when it cannot write into that one); false while there is none.
     bool prepareCopies();
+    // Opens the writable folder and the list of copies; false while they cannot be.
+    bool openFolderAndList();
+    // Makes and opens the run's own copies folder, for a COPIES_FOLDER it cannot write into (errno
+    // says why); false (and nothing copied in the run) when it cannot.
+    bool useOwnCopiesFolder();
     // Adds the line to the list of copies, which stays a file of its one name; false when it cannot.
     bool addToList(const std::string& line);
 
     // Held from the run's first copy on, so that every copy and its removal reach the folders the
-    // run wrote them in: the writable folder, the list of copies and the copies folder.
+    // run wrote them in: the writable folder, the list of copies and the copies folder (of that name
+    // in the writable folder).
     std::string m_folderPath;
     int m_folderFd = -1;
     int m_listFd = -1;
     int m_copiesFd = -1;
+    std::string m_copiesName;
     // The copies folder or the list is a link or not a file (or folder): nothing is copied in the run.
     bool m_copiesRefused = false;
     // The names of the copies written in the copies folder by this run, the only files it removes.
