@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 USING_NS_CC;
 
@@ -73,6 +74,44 @@ const std::vector<std::vector<const char*>>& compositions() {
         // portrait, and the attack striking a crowd of monsters.
         {"guide_light.png", "guide_mess_hero2.png", "guide_change.png", "guide_plant.png", "guide_arrow.png",
          "guide_skill.png"},
+    };
+    return table;
+}
+
+// Compositions laid out by hand, where a row would squeeze their steps or leave apart what belongs
+// together: each picture in the table's order, its middle (x from the frame's middle) and scale.
+struct Placed {
+    Vec2 at;
+    float scale;
+};
+
+const std::map<int, std::vector<Placed>>& placedCompositions() {
+    // The upgrade and sale lesson (3) shows two rows of one grid, upgrading above selling: the tapped
+    // tower on its mark, the ring's button, the arrow, and what comes of it (the stronger tower rising
+    // from a puff; the gold).
+    constexpr float TOWER_X = -110, BUTTON_X = -36, ARROW_X = 30, RESULT_X = 110;
+    constexpr float UPGRADE_Y = 318, SALE_Y = 224, PUFF_DROP = 32;
+    // The hidden key (8) comes out of the broken obstacle's puff, large enough to be told.
+    constexpr float ROW_Y = 280, KEY_SCALE = 1.5f;
+    static const std::map<int, std::vector<Placed>> table = {
+        {3,
+         {{Vec2(TOWER_X, UPGRADE_Y), 1},
+          {Vec2(TOWER_X, UPGRADE_Y), 1},
+          {Vec2(TOWER_X, SALE_Y), 1},
+          {Vec2(BUTTON_X, UPGRADE_Y), 1},
+          {Vec2(ARROW_X, UPGRADE_Y), 1},
+          {Vec2(RESULT_X, UPGRADE_Y), 1},
+          {Vec2(RESULT_X, UPGRADE_Y - PUFF_DROP), 1},
+          {Vec2(RESULT_X, UPGRADE_Y), 1},
+          {Vec2(BUTTON_X, SALE_Y), 1},
+          {Vec2(ARROW_X, SALE_Y), 1},
+          {Vec2(RESULT_X, SALE_Y), 1}}},
+        {8,
+         {{Vec2(-146, ROW_Y), 1},
+          {Vec2(-6, ROW_Y), 1},
+          {Vec2(90, ROW_Y), 1},
+          {Vec2(166, ROW_Y), 1},
+          {Vec2(166, ROW_Y + 4), KEY_SCALE}}},
     };
     return table;
 }
@@ -343,9 +382,19 @@ void GuideLayer::addTeacher(Sprite* frame) {
 }
 
 // The pictures stand side by side in the frame's picture area, in the table's order, scaled down
-// together when they are wider than the area.
+// together when they are wider than the area; a composition laid out by hand stands in its places.
 void GuideLayer::addComposition(Node* frame, int picId) {
     if (picId < 1 || picId >= static_cast<int>(compositions().size())) {
+        return;
+    }
+    const auto placed = placedCompositions().find(picId);
+    if (placed != placedCompositions().end()) {
+        const std::vector<const char*>& names = compositions()[static_cast<std::size_t>(picId)];
+        const float middle = frame->getContentSize().width / 2;
+        for (std::size_t i = 0; i < names.size() && i < placed->second.size(); ++i) {
+            const Placed& place = placed->second[i];
+            addFrameSprite(frame, names[i], Vec2(middle + place.at.x, place.at.y), 1)->setScale(place.scale);
+        }
         return;
     }
     constexpr float MARGIN = 60;
