@@ -13,15 +13,19 @@
 #include "ZySpriteButton.h"
 #include "Zy_Utils.h"
 
+#include "ui/UIText.h"
+#include "ui/UITextAtlas.h"
+#include "ui/UITextBMFont.h"
+
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 USING_NS_CC;
 
 namespace {
 
 constexpr int SPOTLIGHT_POINTS = 180;
-constexpr float HAND_SCALE = 0.7f;
 constexpr float PORTRAIT_SCALE = 1.428f;
 constexpr GLubyte BAR_READY_OPACITY = 200;
 constexpr int BUTTON_PICTURE_FIRST = 9;
@@ -70,6 +74,44 @@ const std::vector<std::vector<const char*>>& compositions() {
         // portrait, and the attack striking a crowd of monsters.
         {"guide_light.png", "guide_mess_hero2.png", "guide_change.png", "guide_plant.png", "guide_arrow.png",
          "guide_skill.png"},
+    };
+    return table;
+}
+
+// Compositions laid out by hand, where a row would squeeze their steps or leave apart what belongs
+// together: each picture in the table's order, its middle (x from the frame's middle) and scale.
+struct Placed {
+    Vec2 at;
+    float scale;
+};
+
+const std::map<int, std::vector<Placed>>& placedCompositions() {
+    // The upgrade and sale lesson (3) shows two rows of one grid, upgrading above selling: the tapped
+    // tower on its mark, the ring's button, the arrow, and what comes of it (the stronger tower rising
+    // from a puff; the gold).
+    constexpr float TOWER_X = -110, BUTTON_X = -36, ARROW_X = 30, RESULT_X = 110;
+    constexpr float UPGRADE_Y = 318, SALE_Y = 224, PUFF_DROP = 32;
+    // The hidden key (8) comes out of the broken obstacle's puff, large enough to be told.
+    constexpr float ROW_Y = 280, KEY_SCALE = 1.5f;
+    static const std::map<int, std::vector<Placed>> table = {
+        {3,
+         {{Vec2(TOWER_X, UPGRADE_Y), 1},
+          {Vec2(TOWER_X, UPGRADE_Y), 1},
+          {Vec2(TOWER_X, SALE_Y), 1},
+          {Vec2(BUTTON_X, UPGRADE_Y), 1},
+          {Vec2(ARROW_X, UPGRADE_Y), 1},
+          {Vec2(RESULT_X, UPGRADE_Y), 1},
+          {Vec2(RESULT_X, UPGRADE_Y - PUFF_DROP), 1},
+          {Vec2(RESULT_X, UPGRADE_Y), 1},
+          {Vec2(BUTTON_X, SALE_Y), 1},
+          {Vec2(ARROW_X, SALE_Y), 1},
+          {Vec2(RESULT_X, SALE_Y), 1}}},
+        {8,
+         {{Vec2(-146, ROW_Y), 1},
+          {Vec2(-6, ROW_Y), 1},
+          {Vec2(90, ROW_Y), 1},
+          {Vec2(166, ROW_Y), 1},
+          {Vec2(166, ROW_Y + 4), KEY_SCALE}}},
     };
     return table;
 }
@@ -144,6 +186,40 @@ bool hasButtonUnder(Node* node, const Node* except, Touch* touch) {
     return false;
 }
 
+// The hand's picture (the "hand" bone of "UI_animation3", 60 x 72) around the fingertip at scale 1,
+// over the whole of its poke (it rests the fingertip on the point and draws back 12): the finger, a
+// round-ended bar of its outline's half width, and the palm with the cuff.
+const Vec2 HAND_FINGER_TIP(0, -6.4f);
+const Vec2 HAND_FINGER_BASE(0, -44.8f);
+constexpr float HAND_FINGER_RADIUS = 6.1f;
+const Rect HAND_PALM(-16.5f, -80.5f, 36, 53.5f);
+// Words and numbers farther than this from the point are out of the hand's reach.
+constexpr float HAND_REACH = 80;
+
+Rect scaled(const Rect& box, float scale) {
+    return Rect(box.origin.x * scale, box.origin.y * scale, box.size.width * scale, box.size.height * scale);
+}
+
+// Whether the node shows words or numbers: a label of any kind.
+bool isFigure(Node* node) {
+    return dynamic_cast<LabelProtocol*>(node) != nullptr || dynamic_cast<ui::Text*>(node) != nullptr ||
+           dynamic_cast<ui::TextAtlas*>(node) != nullptr || dynamic_cast<ui::TextBMFont*>(node) != nullptr;
+}
+
+// The screen boxes of the figures shown below the node, tutorial steps left out.
+void collectFigures(Node* node, std::vector<Rect>& boxes) {
+    for (Node* child : node->getChildren()) {
+        if (!child->isVisible() || child->getDisplayedOpacity() == 0 || dynamic_cast<GuideLayer*>(child) != nullptr) {
+            continue;
+        }
+        if (isFigure(child)) {
+            boxes.push_back(RectApplyAffineTransform(Rect(Vec2::ZERO, child->getContentSize()),
+                                                     child->getNodeToWorldAffineTransform()));
+        }
+        collectFigures(child, boxes);
+    }
+}
+
 } // namespace
 
 GuideLayer* GuideLayer::create(int step) {
@@ -161,6 +237,11 @@ bool GuideLayer::isAboutATowersRing(int step) {
     const GuideBase* guide = GuideData::getInstance()->getGuide(step);
     return guide != nullptr && guide->getGuideType() == GuideBase::TYPE_OPERATE &&
            static_cast<const GuideOperate*>(guide)->getPicId() == TOWER_RING_PICTURE;
+}
+
+HandAim::Shape GuideLayer::handShape() {
+    return {HAND_FINGER_TIP * HAND_SCALE, HAND_FINGER_BASE * HAND_SCALE, HAND_FINGER_RADIUS * HAND_SCALE,
+            scaled(HAND_PALM, HAND_SCALE)};
 }
 
 GuideLayer::GuideLayer()
@@ -301,9 +382,19 @@ void GuideLayer::addTeacher(Sprite* frame) {
 }
 
 // The pictures stand side by side in the frame's picture area, in the table's order, scaled down
-// together when they are wider than the area.
+// together when they are wider than the area; a composition laid out by hand stands in its places.
 void GuideLayer::addComposition(Node* frame, int picId) {
     if (picId < 1 || picId >= static_cast<int>(compositions().size())) {
+        return;
+    }
+    const auto placed = placedCompositions().find(picId);
+    if (placed != placedCompositions().end()) {
+        const std::vector<const char*>& names = compositions()[static_cast<std::size_t>(picId)];
+        const float middle = frame->getContentSize().width / 2;
+        for (std::size_t i = 0; i < names.size() && i < placed->second.size(); ++i) {
+            const Placed& place = placed->second[i];
+            addFrameSprite(frame, names[i], Vec2(middle + place.at.x, place.at.y), 1)->setScale(place.scale);
+        }
         return;
     }
     constexpr float MARGIN = 60;
@@ -436,6 +527,41 @@ void GuideLayer::showHand(bool shown) {
     if (m_hand != nullptr) {
         m_hand->setVisible(shown);
     }
+    aimHand();
+}
+
+void GuideLayer::update(float) {
+    aimHand();
+}
+
+void GuideLayer::aimHand() {
+    if (m_hand == nullptr || !m_hand->isVisible()) {
+        return;
+    }
+    const Size screen = Director::getInstance()->getWinSize();
+    const Rect screenHere = RectApplyAffineTransform(Rect(Vec2::ZERO, screen), getWorldToNodeAffineTransform());
+    const HandAim aim(handShape(), screenHere);
+    m_hand->setRotation(aim.turnFor(m_hand->getPosition(), figuresNear(m_hand->getPosition())));
+}
+
+std::vector<Rect> GuideLayer::figuresNear(const Vec2& point) {
+    std::vector<Rect> near;
+    Node* scene = getScene();
+    if (scene == nullptr) {
+        return near;
+    }
+    std::vector<Rect> shown;
+    collectFigures(scene, shown);
+    const AffineTransform toLayer = getWorldToNodeAffineTransform();
+    for (const Rect& box : shown) {
+        const Rect here = RectApplyAffineTransform(box, toLayer);
+        const Rect reach(here.origin.x - HAND_REACH, here.origin.y - HAND_REACH, here.size.width + 2 * HAND_REACH,
+                         here.size.height + 2 * HAND_REACH);
+        if (reach.containsPoint(point)) {
+            near.push_back(here);
+        }
+    }
+    return near;
 }
 
 void GuideLayer::playStepVoice() {
@@ -462,6 +588,10 @@ bool GuideLayer::takesTouches() const {
 
 void GuideLayer::onEnter() {
     Layer::onEnter();
+    if (m_hand != nullptr) {
+        scheduleUpdate();
+        aimHand();
+    }
     if (takesTouches()) {
         addTouchListener(this, 0, true);
     }
@@ -532,6 +662,7 @@ bool GuideLayer::onTouchBegan(Touch* touch, Event*) {
     } else {
         if (m_hand != nullptr) {
             m_hand->setPosition(m_points.front());
+            aimHand();
         }
         m_stencil->setPosition(m_points.front());
     }

@@ -10,6 +10,7 @@
 // closing certain story lines has the battle build its preset towers.
 #pragma once
 
+#include "HandAim.h"
 #include "TouchListener.h"
 
 #include "cocos2d.h"
@@ -31,6 +32,7 @@ public:
     static constexpr int HAND_Z_ORDER = 3;
     // A touch point is met by a touch closer than this.
     static constexpr float TOUCH_RADIUS = 32;
+    static constexpr float HAND_SCALE = 0.7f;
     static constexpr float SPOTLIGHT_RADIUS = 55;
     static constexpr const char* SHEET = "images/newbieGuide/newbieGuide.plist";
 
@@ -40,12 +42,17 @@ public:
     // Whether the step teaches what a tower's ring does (its hint frame shows the upgrade and sale
     // picture): it means something only once a tower stands to be tapped.
     static bool isAboutATowersRing(int step);
+    // The pointing hand's finger and palm around its fingertip, unturned, at the scale it is shown.
+    static HandAim::Shape handShape();
 
     GuideLayer();
     ~GuideLayer() override;
 
     void onEnter() override;
     void onExit() override;
+    // Keeps the hand's body off the words and numbers around its point as they come and go (a build
+    // ring opens under the hand after the tap that the hand moved on from).
+    void update(float delta) override;
     bool onTouchBegan(cocos2d::Touch* touch, cocos2d::Event* event) override;
     void onTouchEnded(cocos2d::Touch* touch, cocos2d::Event* event) override;
     // Moves and cancels change nothing.
@@ -101,6 +108,11 @@ private:
     bool isOverAButton(cocos2d::Touch* touch);
     bool takesTouches() const;
     void showHand(bool shown);
+    // Turns the hand around its fingertip so that its body covers no figure near its point.
+    void aimHand();
+    // The boxes, in the layer's space, of the words and numbers shown near the point (this layer's
+    // own pictures left out).
+    std::vector<cocos2d::Rect> figuresNear(const cocos2d::Vec2& point);
 
     bool m_touchActive;
     const GuideBase* m_guide;

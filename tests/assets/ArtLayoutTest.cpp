@@ -6,6 +6,7 @@
 #include "Bundle.h"
 #include "Canvas.h"
 #include "GuideScript.h"
+#include "Levels.h"
 #include "Manifest.h"
 #include "Painters.h"
 #include "kelno/core/EngineFileUtils.h"
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -437,4 +439,45 @@ TEST_F(ArtLayoutTest, TheFirstLessonsPicturesShowWhatTheirLinesTeach) {
                 << name << " shows a tower in the lesson that places the hero";
         }
     }
+}
+
+// The obstacle lessons (their hint pictures 5, 6 and 8: an obstacle whole, then broken) show the
+// obstacle of the level whose battle opens their chain, in that level's theme: level 104's and 113's
+// are logs, never crates.
+TEST_F(ArtLayoutTest, TheObstacleLessonsShowTheObstacleTheirLevelHolds) {
+    // The steps that open a chain of lessons in a level's battle, and the level.
+    const std::map<int, int> chainLevels = {{201, 101}, {301, 102}, {401, 103}, {501, 104},
+                                            {601, 105}, {801, 106}, {901, 110}, {1301, 113}};
+    const auto script = assetgen::readGuideScript(std::string(TDGAME_SOURCE_DIR) + "/assets/guide.txt");
+    std::map<int, assetgen::GuideStep> steps;
+    for (const auto& step : script)
+        steps[step.id] = step;
+    const assetgen::LevelSources sources =
+        assetgen::readLevelSources(std::string(TDGAME_SOURCE_DIR) + "/assets/levels");
+    int lessons = 0;
+    for (const auto& [id, step] : steps) {
+        if (step.picId != 5 && step.picId != 6 && step.picId != 8)
+            continue;
+        SCOPED_TRACE("step " + std::to_string(id));
+        ++lessons;
+        int first = id;
+        while (steps.count(first - 1) && steps.at(first - 1).next != 0)
+            --first;
+        ASSERT_TRUE(chainLevels.count(first)) << "the chain from step " << first << " opens in no level's battle";
+        const int level = chainLevels.at(first);
+        const auto def = std::find_if(sources.levels.begin(), sources.levels.end(),
+                                      [level](const assetgen::LevelDef& l) { return l.id == level; });
+        ASSERT_NE(def, sources.levels.end()) << level;
+        ASSERT_FALSE(def->barriers.empty()) << "level " << level << " has no obstacle to show";
+        for (const char* name : {"guide_barrier.png", "guide_destory.png"}) {
+            const assetgen::FrameSpec* frame = assetgen::findFrame(manifestWithGuide(), name);
+            ASSERT_NE(frame, nullptr) << name;
+            EXPECT_EQ(frame->painter, "barrier") << name << " is not drawn as a map's obstacle";
+            EXPECT_EQ(assetgen::argNumber(frame->args, "theme", 1), level / 100) << name;
+            for (const assetgen::BarrierPlacement& barrier : def->barriers)
+                EXPECT_EQ(assetgen::argNumber(frame->args, "kind", -1), barrier.kind)
+                    << name << " shows another obstacle than level " << level << "'s";
+        }
+    }
+    EXPECT_GE(lessons, 3) << "levels 104 and 113 teach about obstacles";
 }

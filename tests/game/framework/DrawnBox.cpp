@@ -67,6 +67,32 @@ Rect drawnBox(Sprite* sprite, Pictures& pictures) {
     return RectApplyAffineTransform(local, sprite->getNodeToWorldAffineTransform());
 }
 
+std::vector<Vec2> drawnPoints(Sprite* sprite, Pictures& pictures) {
+    std::vector<Vec2> points;
+    const Rect frame = sprite->getTextureRect();
+    Image* image = sprite->getTexture() != nullptr ? pictures.of(sprite->getTexture()) : nullptr;
+    if (image == nullptr || !image->hasAlpha() || sprite->isTextureRectRotated() ||
+        !frame.size.equals(sprite->getContentSize())) {
+        return points;
+    }
+    const AffineTransform toWorld = sprite->getNodeToWorldAffineTransform();
+    const int x0 = static_cast<int>(frame.origin.x), y0 = static_cast<int>(frame.origin.y);
+    const int w = static_cast<int>(frame.size.width), h = static_cast<int>(frame.size.height);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const unsigned char* p =
+                image->getData() + (static_cast<size_t>(y0 + y) * image->getWidth() + (x0 + x)) * 4;
+            if (p[3] >= DRAWN_ALPHA) {
+                const float column = sprite->isFlippedX() ? static_cast<float>(w - 1 - x) : static_cast<float>(x);
+                // Image rows run down, node coordinates up.
+                const Vec2 local(column + 0.5f, static_cast<float>(h - 1 - y) + 0.5f);
+                points.push_back(PointApplyAffineTransform(local, toWorld));
+            }
+        }
+    }
+    return points;
+}
+
 Rect screenBox(Node* node) {
     return RectApplyAffineTransform(Rect(Vec2::ZERO, node->getContentSize()), node->getNodeToWorldAffineTransform());
 }

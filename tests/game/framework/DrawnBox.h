@@ -7,6 +7,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace fwtest {
 
@@ -29,6 +30,10 @@ private:
 // The screen box of the drawn pixels of the sprite's frame; null-sized when nothing is drawn. A frame
 // whose picture cannot be read (rotated in its sheet, or without alpha) counts as drawn whole.
 cocos2d::Rect drawnBox(cocos2d::Sprite* sprite, Pictures& pictures);
+
+// The screen points of the middles of the drawn pixels of the sprite's frame; empty when its picture
+// cannot be read pixel by pixel (rotated in its sheet, without alpha).
+std::vector<cocos2d::Vec2> drawnPoints(cocos2d::Sprite* sprite, Pictures& pictures);
 
 // The node's box (its content size) in the screen's space.
 cocos2d::Rect screenBox(cocos2d::Node* node);

@@ -230,6 +230,18 @@ std::vector<Key> motionKeys(const std::string& motion, int frames, const Args& a
         q.sy = 0.75;
         add(q);
         add(at(f));
+    } else if (motion == "poke") {
+        // A pointing finger: it rests "reach" above the bone's place (on what it points at), draws
+        // back 12 and comes again; it never goes past what it points at.
+        Key rest = at(0);
+        rest.y = argNumber(args, "reach", 0);
+        Key back = at(f * 0.4);
+        back.y = rest.y - 12 * amp;
+        Key again = at(f);
+        again.y = rest.y;
+        add(rest);
+        add(back);
+        add(again);
     } else if (motion == "hop") {
         add(at(0));
         Key q = at(f * 0.4);

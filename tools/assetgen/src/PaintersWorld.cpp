@@ -1,9 +1,13 @@
-// Painters of the battlefield: the road and barrier tileset of each theme and the theme backgrounds.
+// Painters of the battlefield: the road and barrier tileset of each theme, the theme backgrounds, and
+// the barriers as the lessons show them.
 #include "Levels.h"
 #include "Painters.h"
 #include "Random.h"
 
 #include <cmath>
+#include <stdexcept>
+#include <string>
+#include <tuple>
 
 namespace assetgen {
 
@@ -281,9 +285,94 @@ void themeBackground(Canvas& c, const Args& a) {
         }
 }
 
+// Where a picture is drawn fitted into a canvas with a margin: its top-left corner and scale.
+struct Fit {
+    double left, top, scale;
+};
+
+// One half of a barrier's picture broken along the zigzag, tipped away from the other about its foot
+// at the split; the pale wood inside shows along the break, on the barrier only.
+void paintBrokenHalf(Canvas& c, Canvas& picture, const Fit& fit, int side,
+                     const std::vector<std::pair<double, double>>& zigzag) {
+    cairo_t* cr = c.cr();
+    const double mid = picture.width() * 0.5;
+    cairo_save(cr);
+    cairo_translate(cr, fit.left + mid * fit.scale + side * 7, fit.top + picture.height() * fit.scale);
+    cairo_rotate(cr, side * 0.14);
+    cairo_scale(cr, fit.scale, fit.scale);
+    cairo_translate(cr, -mid, -picture.height());
+    const double outer = side < 0 ? -10 : picture.width() + 10;
+    cairo_new_path(cr);
+    cairo_move_to(cr, outer, -10);
+    for (const auto& [x, y] : zigzag)
+        cairo_line_to(cr, x, y);
+    cairo_line_to(cr, outer, picture.height() + 10);
+    cairo_close_path(cr);
+    cairo_clip(cr);
+    cairo_set_source_surface(cr, picture.surface(), 0, 0);
+    cairo_paint(cr);
+    cairo_push_group(cr);
+    cairo_new_path(cr);
+    for (const auto& [x, y] : zigzag)
+        cairo_line_to(cr, x, y);
+    c.setColor(Rgb::hex(0xf0d09a));
+    cairo_set_line_width(cr, 7);
+    cairo_stroke(cr);
+    cairo_pop_group_to_source(cr);
+    cairo_mask_surface(cr, picture.surface(), 0, 0);
+    cairo_restore(cr);
+}
+
+// Three splinters flying up from the break at (x, y).
+void paintSplinters(Canvas& c, double x, double y, double size) {
+    const Rgb chip = Rgb::hex(0xe0b878), edge = Rgb::hex(0x5a3412);
+    for (const auto& [dx, dy, turn] :
+         {std::tuple<double, double, double>{-1.2, -2.0, -0.5}, {1.0, -2.6, 0.4}, {0, -0.9, 0.1}}) {
+        const double px = x + dx * size, py = y + dy * size, l = 1.4 * size, w = 0.45 * size;
+        c.polygon({{px - l * std::sin(turn), py - l * std::cos(turn)},
+                   {px + w, py},
+                   {px + l * std::sin(turn), py + l * std::cos(turn)},
+                   {px - w, py}},
+                  chip, edge, 1.5);
+    }
+}
+
+// A barrier of the map as the lessons show it: the picture its tiles are cut from ("kind",
+// "variant", "theme"), fitted into the canvas at the same size whole and broken; "state=3" shows it
+// broken in two down its middle, the halves tipped apart under a few splinters.
+void barrierArt(Canvas& c, const Args& a) {
+    const int kind = static_cast<int>(argNumber(a, "kind", 1));
+    if (kind != 1 && kind != 2 && kind != 4 && kind != 6)
+        throw std::runtime_error("barrier: no picture of kind " + std::to_string(kind));
+    Canvas picture(140, kind == 1 ? 70 : 140);
+    barrierPicture(picture, kind, static_cast<int>(argNumber(a, "variant", 0)),
+                   theme(static_cast<int>(argNumber(a, "theme", 1))));
+    // The margin leaves the broken halves room to tip apart.
+    constexpr double margin = 10;
+    const double scale =
+        std::min((c.width() - 2 * margin) / picture.width(), (c.height() - 2 * margin) / picture.height());
+    const Fit fit{(c.width() - picture.width() * scale) / 2, (c.height() - picture.height() * scale) / 2, scale};
+    if (argNumber(a, "state", 1) < 3) {
+        cairo_save(c.cr());
+        cairo_translate(c.cr(), fit.left, fit.top);
+        cairo_scale(c.cr(), scale, scale);
+        cairo_set_source_surface(c.cr(), picture.surface(), 0, 0);
+        cairo_paint(c.cr());
+        cairo_restore(c.cr());
+        return;
+    }
+    const double mid = picture.width() * 0.5, h = picture.height();
+    const std::vector<std::pair<double, double>> zigzag = {
+        {mid - 4, 0}, {mid + 6, h * 0.25}, {mid - 6, h * 0.5}, {mid + 5, h * 0.75}, {mid - 3, h}};
+    for (const int side : {-1, 1})
+        paintBrokenHalf(c, picture, fit, side, zigzag);
+    paintSplinters(c, fit.left + mid * scale, fit.top + h * scale * 0.3, 7.5 * scale);
+}
+
 } // namespace
 
 void registerWorldPainters(PainterTable& t) {
+    t["barrier"] = barrierArt;
     t["tileset"] = tileset;
     t["theme_bg"] = themeBackground;
 }
