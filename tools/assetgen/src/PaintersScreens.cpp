@@ -231,14 +231,17 @@ void badge(Canvas& c, const Args& a) {
             drawIcon(c, arg(a, "icon"), x, y, r * 1.5);
         return;
     }
-    const double s = argNumber(a, "size", std::min(W(c), H(c)));
+    // "place=top": the badge fills the square at the top of a taller picture, whose clear foot puts the
+    // picture's centre below the badge's (words written under the centre then stay off the badge).
+    const double height = arg(a, "place") == "top" ? std::min(W(c), H(c)) : H(c);
+    const double s = argNumber(a, "size", std::min(W(c), height));
     const std::string shape = arg(a, "shape", "round");
     const bool withText = a.count("text") != 0;
-    const double cy = withText ? H(c) * 0.42 : H(c) / 2;
+    const double cy = withText ? height * 0.42 : height / 2;
     if (shape == "round")
         c.circle(W(c) / 2, cy, s * (withText ? 0.38 : 0.46), base, base.darker(0.55), std::max(2.0, s * 0.05));
     else if (shape == "square")
-        c.roundRect(3, 3, W(c) - 6, H(c) - 6, s * 0.2, base, base.darker(0.55), std::max(2.0, s * 0.05));
+        c.roundRect(3, 3, W(c) - 6, height - 6, s * 0.2, base, base.darker(0.55), std::max(2.0, s * 0.05));
     if (a.count("icon"))
         drawIcon(c, arg(a, "icon"), W(c) / 2, cy, s * (withText ? 0.55 : 0.7));
     if (withText)
