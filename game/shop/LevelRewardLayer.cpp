@@ -36,6 +36,10 @@ constexpr int BUTTON_PRIORITY = -41;
 constexpr float SCROLL_SECONDS = 1.5f;
 const Size VIEW_SIZE(600, 312);
 const Color3B TITLE_COLOUR(127, 79, 49);
+const Color4B PROGRESS_OUTLINE(43, 29, 20, 255);
+constexpr int PROGRESS_OUTLINE_WIDTH = 2;
+// The reward's amount, dark on the list's light board, a little larger than its glyphs' cells.
+constexpr float AMOUNT_SCALE = 1.25f;
 const char* const GUIDE_KEY = "k_2";
 
 std::string flagKey(int row) {
@@ -254,6 +258,8 @@ void LevelRewardLayer::buildRows(ui::ScrollView* view) {
             top->setVisible(stars != 0);
             bottom->addChild(top);
             if (Label* count = screens::systemLabel(shopkit::format("%d/%d", stars, row.stars), 20)) {
+                // White with a dark outline reads on the bar's orange and on its dark track alike.
+                count->enableOutline(PROGRESS_OUTLINE, PROGRESS_OUTLINE_WIDTH);
                 count->setPosition(Vec2(x + 120, y));
                 view->addChild(count, 1);
             }
@@ -284,6 +290,7 @@ void LevelRewardLayer::buildRows(ui::ScrollView* view) {
         addFrameSprite(view, row.rewardType == 1 ? "normal_coin.png" : "normal_pig_coin.png", Vec2(x + 232, y));
         if (Label* amount = screens::charMapLabel("fonts/font_levelreward _count.png", 13, 23, '0', shopkit::format("%d", row.amount))) {
             amount->setPosition(Vec2(x + 280, y));
+            amount->setScale(AMOUNT_SCALE);
             view->addChild(amount);
         }
     }

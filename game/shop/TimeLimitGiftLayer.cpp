@@ -14,6 +14,8 @@
 
 #include "kelno/core/Log.h"
 
+#include <algorithm>
+
 USING_NS_CC;
 
 // What a kind shows and how it is claimed.
@@ -28,6 +30,32 @@ struct TimeLimitGiftLayer::Pack {
     const char* videoPosition;
 };
 
+// An item's words under its tile: the label picture and the count, which overlaps the label's last
+// 10 points and stands 3 points higher; the row of both is centred under the tile.
+struct TimeLimitGiftLayer::ItemWords {
+    Node* label = nullptr;
+    Node* count = nullptr;
+
+    float labelWidth() const { return label != nullptr ? label->getContentSize().width : 0; }
+    float width() const {
+        return labelWidth() + (count != nullptr ? count->getContentSize().width - COUNT_OVERLAP : 0);
+    }
+    void place(float y, float scale) const {
+        const float left = -width() * scale / 2;
+        if (label != nullptr) {
+            label->setScale(scale);
+            label->setPosition(Vec2(left, y));
+        }
+        if (count != nullptr) {
+            count->setScale(scale);
+            count->setPosition(Vec2(left + (labelWidth() - COUNT_OVERLAP) * scale, y + COUNT_RISE));
+        }
+    }
+
+    static constexpr float COUNT_OVERLAP = 10;
+    static constexpr float COUNT_RISE = 3;
+};
+
 namespace {
 
 constexpr float POLL_SECONDS = 0.2f;
@@ -36,11 +64,38 @@ constexpr int BUTTON_PRIORITY = -41;
 constexpr int UPGRADE_MENU_Z = 160;
 constexpr int UPGRADE_MENU_LEVEL = 103;
 const Vec2 HAND_OFFSET(100, 0);
-// The items' row in the pause-menu layout: its y on the background and the items' scale.
-constexpr float PAUSE_MENU_ITEM_Y = 292;
-constexpr float PAUSE_MENU_ITEM_SCALE = 0.6f;
+// Where a layout puts its row of items on the background: the row's y, the first item's x and the
+// step to the next (fractions of the background's width), and the items' scale. The offers' row
+// stands right of the pack's picture. The pause menu's row stands between the line under the title
+// and the free button's base, over the columns of the three pause buttons (its pack picture stands
+// lower, left of the base). There the items' words stand only 40 points under the middles of the
+// item pictures: the tiles are small and fill the tops of their pictures, so that the words stand
+// under them.
+struct ItemRow {
+    float y;
+    float firstX;
+    float step;
+    float scale;
+};
+constexpr ItemRow OFFER_ROW{240, 0.35f, 0.24f, 1.3f};
+constexpr ItemRow PAUSE_MENU_ROW{303, 0.23f, 0.27f, 0.85f};
+// The pack's picture: its x as a fraction of the background's width, its y in each layout.
+constexpr float PICTURE_X = 0.15f;
+constexpr float OFFER_PICTURE_Y = 240;
+constexpr float PAUSE_MENU_PICTURE_Y = 170;
+// The bubble behind an item's tile: its scale, and its z under the tile, whose picture it would
+// wash out when drawn over it.
+constexpr float BUBBLE_SCALE = 0.9f;
+constexpr int BUBBLE_Z = -1;
 // The least room between two items' label rows.
 constexpr float ITEM_GAP = 12;
+// The items' words below the middles of the item pictures: 75 points, 35 points less in the pause
+// menu.
+constexpr float OFFER_WORDS_Y = -75;
+constexpr float PAUSE_MENU_WORDS_Y = OFFER_WORDS_Y + 35;
+// The items above the background's pictures, under the line below the title.
+constexpr int ITEM_Z = 5;
+constexpr int LINE_Z = 6;
 const Vec2 BACKGROUND_POSITION(44, -24);
 // The title ribbon straddles the board's top edge, so that its lower edge stays above the line under
 // it (at y 358 of the board).
@@ -167,7 +222,7 @@ bool TimeLimitGiftLayer::init(int kind) {
     background->addChild(title, 4);
     Sprite* banner = imageSprite("images/wz_gkspdlb.png");
     banner->setPosition(Vec2(size.width / 2, 358));
-    background->addChild(banner, 4);
+    background->addChild(banner, LINE_Z);
     Sprite* titleLabel = frameSprite(shopkit::format("timelimit_title%dlabel.png", m_kind % 5));
     titleLabel->setPosition(title->getPosition());
     background->addChild(titleLabel, 4);
@@ -205,7 +260,7 @@ bool TimeLimitGiftLayer::init(int kind) {
         shopkit::loadSheet(pack->pictureSheet);
     }
     Sprite* picture = frameSprite(pack->picture);
-    picture->setPosition(Vec2(size.width * 0.17f, size.height * 0.55f));
+    picture->setPosition(Vec2(size.width * PICTURE_X, pauseMenu ? PAUSE_MENU_PICTURE_Y : OFFER_PICTURE_Y));
     background->addChild(picture, 5);
     addItems(background, *pack);
     m_remaining = pack->counterKey != nullptr ? utils->getVideoCount(pack->counterKey) : 0;
@@ -284,25 +339,30 @@ bool TimeLimitGiftLayer::readItems(const Pack& pack, const GameConfigInfo& confi
 }
 
 void TimeLimitGiftLayer::addItems(Node* background, const Pack& pack) {
-    // A row right of the pack's picture, each item's label and count no wider than its place. In
-    // the pause-menu layout the row stands, smaller, between the line under the title and the free
-    // button's base, clear of both.
-    const Size size = background->getContentSize();
+    const float width = background->getContentSize().width;
     const bool pauseMenu = pack.kind >= PAUSE_MENU_KIND;
-    const float itemScale = pauseMenu ? PAUSE_MENU_ITEM_SCALE : 1.0f;
-    const float rowY = pauseMenu ? PAUSE_MENU_ITEM_Y : size.height * 0.52f;
-    const float firstX = size.width * (pauseMenu ? 0.42f : 0.40f);
-    const float spacing = size.width * (pauseMenu ? 0.18f : 0.22f);
-    for (int i = 0; i < 3; ++i) {
-        Node* item = createItem(m_items[static_cast<std::size_t>(i)], m_items[static_cast<std::size_t>(i + 3)],
-                                spacing / itemScale - ITEM_GAP);
-        item->setScale(itemScale);
-        item->setPosition(Vec2(firstX + spacing * static_cast<float>(i), rowY));
-        background->addChild(item, 5);
+    const ItemRow& row = pauseMenu ? PAUSE_MENU_ROW : OFFER_ROW;
+    const float spacing = width * row.step;
+    // The words of the three items at one size, that of the widest row that fits its place.
+    const float widest = (spacing - ITEM_GAP) / row.scale;
+    std::array<ItemWords, 3> words;
+    float wordsScale = 1.0f;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        Node* item = createItem(m_items[i], m_items[i + 3], words[i]);
+        item->setScale(row.scale);
+        item->setPosition(Vec2(width * row.firstX + spacing * static_cast<float>(i), row.y));
+        background->addChild(item, ITEM_Z);
+        if (words[i].width() > widest) {
+            wordsScale = std::min(wordsScale, widest / words[i].width());
+        }
+    }
+    const float wordsY = pauseMenu ? PAUSE_MENU_WORDS_Y : OFFER_WORDS_Y;
+    for (const ItemWords& itemWords : words) {
+        itemWords.place(wordsY, wordsScale);
     }
 }
 
-Node* TimeLimitGiftLayer::createItem(int type, int count, float widestRow) {
+Node* TimeLimitGiftLayer::createItem(int type, int count, ItemWords& words) {
     Node* item = Node::create();
     const ItemLook look = itemLook(type, m_kind);
     ZyLongClickButton* button = ZyLongClickButton::create("images/hero/unlockhero_qn.png");
@@ -319,29 +379,19 @@ Node* TimeLimitGiftLayer::createItem(int type, int count, float widestRow) {
         button->setTouchDownCallback(this, zylongclick_selector(TimeLimitGiftLayer::onItemPressed));
         button->setClickCallback(this, zylongclick_selector(TimeLimitGiftLayer::onItemReleased));
         Sprite* bubble = frameSprite("timelimit_item_pao.png");
-        bubble->setScale(0.9f);
+        bubble->setScale(BUBBLE_SCALE);
         bubble->setPosition(Vec2(button->getContentSize().width / 2, button->getContentSize().height / 2));
-        button->addChild(bubble);
+        button->addChild(bubble, BUBBLE_Z);
         item->addChild(button);
     }
-    // The label picture and the count, centred together under the button, narrowed to fit.
     Sprite* label = frameSprite(look.label);
     label->setAnchorPoint(Vec2(0, 0.5f));
-    Label* number = screens::charMapLabel("fonts/timelimit_font.png", 24, 36, '/', shopkit::format("/%d", count));
-    const float labelWidth = label->getContentSize().width;
-    const float numberWidth = number != nullptr ? number->getContentSize().width : 0;
-    const float rowWidth = labelWidth + numberWidth - 10;
-    const float rowScale = rowWidth > widestRow ? widestRow / rowWidth : 1.0f;
-    const float rowY = -75 + (m_kind > 4 ? 35 : 0);
-    const float left = -rowWidth * rowScale / 2;
-    label->setScale(rowScale);
-    label->setPosition(Vec2(left, rowY));
     item->addChild(label);
-    if (number != nullptr) {
+    words.label = label;
+    if (Label* number = screens::charMapLabel("fonts/timelimit_font.png", 24, 36, '/', shopkit::format("/%d", count))) {
         number->setAnchorPoint(Vec2(0, 0.5f));
-        number->setScale(rowScale);
-        number->setPosition(Vec2(left + (labelWidth - 10) * rowScale, rowY + 3));
         item->addChild(number);
+        words.count = number;
     }
     return item;
 }

@@ -61,7 +61,8 @@ private:
     void handleClick(cocos2d::Node* sender);
     void claim();
     void showItemTip(int tag);
-    cocos2d::Node* createItem(int type, int count, float widestRow);
+    struct ItemWords;
+    cocos2d::Node* createItem(int type, int count, ItemWords& words);
     void addItems(cocos2d::Node* background, const Pack& pack);
     // The pack's items from its column of the game configuration; false, with a log line, when they
     // do not read as three known items with counts.

@@ -481,3 +481,18 @@ TEST_F(ArtLayoutTest, TheObstacleLessonsShowTheObstacleTheirLevelHolds) {
     }
     EXPECT_GE(lessons, 3) << "levels 104 and 113 teach about obstacles";
 }
+
+// The words of the shared tip strip read at the size of the loading screen's tips (24): the strip's
+// lines over the level choice, the lottery and the main menu, and the gift packs' item tips. A line
+// too long for its picture would be drawn smaller to fit, as the gift packs' pig coin tip was.
+TEST_F(ArtLayoutTest, TheTipStripsWordsReadAtTheLoadingTipsSize) {
+    constexpr double LOADING_TIP_SIZE = 24;
+    for (const char* name : {"tip_1.png", "tip_2.png", "tip_3.png", "timelimit_tip10.png", "timelimit_tip11.png",
+                             "timelimit_tip12.png", "timelimit_tip13.png"}) {
+        const assetgen::FrameSpec* frame = assetgen::findFrame(manifest(), name);
+        ASSERT_NE(frame, nullptr) << name;
+        ASSERT_EQ(frame->painter, "caption") << name;
+        EXPECT_GE(assetgen::captionWordsSize(frame->args, frame->width, frame->height), LOADING_TIP_SIZE)
+            << name << ": \"" << assetgen::arg(frame->args, "text") << "\"";
+    }
+}

@@ -97,6 +97,7 @@ public:
     virtual void disableEffect(LabelEffect effect);
     bool isShadowEnabled() const { return _shadowEnabled; }
     float getOutlineSize() const { return _outlineSize; }
+    const Color4B& getOutlineColor() const { return _outlineColor; }
 
     void setAlignment(TextHAlignment hAlignment) { setAlignment(hAlignment, _vAlignment); }
     void setAlignment(TextHAlignment hAlignment, TextVAlignment vAlignment);

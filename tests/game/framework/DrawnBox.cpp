@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <map>
 #include <sstream>
+#include <tuple>
 
 USING_NS_CC;
 
@@ -91,6 +94,124 @@ std::vector<Vec2> drawnPoints(Sprite* sprite, Pictures& pictures) {
         }
     }
     return points;
+}
+
+namespace {
+
+// Calls visit with each opaque glyph pixel of the label, in the label's own space (x right, y up).
+template <typename Visit>
+bool forEachGlyphPixel(Label* label, int cellWidth, int cellHeight, char first, Pictures& pictures, Visit visit) {
+    Texture2D* texture = label->getTexture();
+    Image* image = texture != nullptr ? pictures.of(texture) : nullptr;
+    if (image == nullptr || !image->hasAlpha() || cellWidth <= 0 || cellHeight <= 0) {
+        return false;
+    }
+    const int perRow = image->getWidth() / cellWidth;
+    const std::string& text = label->getString();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const int cell = static_cast<unsigned char>(text[i]) - static_cast<unsigned char>(first);
+        if (cell < 0 || perRow <= 0) {
+            continue;
+        }
+        const int cellX = (cell % perRow) * cellWidth, cellY = (cell / perRow) * cellHeight;
+        for (int y = 0; y < cellHeight && cellY + y < image->getHeight(); ++y) {
+            for (int x = 0; x < cellWidth && cellX + x < image->getWidth(); ++x) {
+                const unsigned char* p =
+                    image->getData() + (static_cast<size_t>(cellY + y) * image->getWidth() + (cellX + x)) * 4;
+                if (p[3] >= DRAWN_ALPHA) {
+                    visit(static_cast<int>(i) * cellWidth + x, cellHeight - 1 - y, p);
+                }
+            }
+        }
+    }
+    return true;
+}
+
+double luminance(const Color3B& colour) {
+    auto linear = [](GLubyte channel) {
+        const double c = channel / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.r) + 0.7152 * linear(colour.g) + 0.0722 * linear(colour.b);
+}
+
+} // namespace
+
+Rect drawnCharMapBox(Label* label, int cellWidth, int cellHeight, char first, Pictures& pictures) {
+    int left = INT_MAX, right = -1, bottom = INT_MAX, top = -1;
+    const bool read =
+        forEachGlyphPixel(label, cellWidth, cellHeight, first, pictures, [&](int x, int y, const unsigned char*) {
+            left = std::min(left, x);
+            right = std::max(right, x);
+            bottom = std::min(bottom, y);
+            top = std::max(top, y);
+        });
+    Rect local(Vec2::ZERO, label->getContentSize());
+    if (read && right < 0) {
+        return Rect::ZERO;
+    }
+    if (read) {
+        local = Rect(static_cast<float>(left), static_cast<float>(bottom), static_cast<float>(right - left + 1),
+                     static_cast<float>(top - bottom + 1));
+    }
+    return RectApplyAffineTransform(local, label->getNodeToWorldAffineTransform());
+}
+
+Color3B charMapFill(Label* label, int cellWidth, int cellHeight, char first, Pictures& pictures) {
+    std::map<std::tuple<int, int, int>, int> counts;
+    forEachGlyphPixel(label, cellWidth, cellHeight, first, pictures, [&](int, int, const unsigned char* p) {
+        if (p[3] == 255) {
+            ++counts[{p[0], p[1], p[2]}];
+        }
+    });
+    Color3B fill;
+    int most = 0;
+    for (const auto& [colour, count] : counts) {
+        if (count > most) {
+            most = count;
+            fill = Color3B(static_cast<GLubyte>(std::get<0>(colour)), static_cast<GLubyte>(std::get<1>(colour)),
+                           static_cast<GLubyte>(std::get<2>(colour)));
+        }
+    }
+    return fill;
+}
+
+Color3B frameMiddleColour(const std::string& frameName, Pictures& pictures) {
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
+    Image* image = frame != nullptr && frame->getTexture() != nullptr ? pictures.of(frame->getTexture()) : nullptr;
+    if (image == nullptr) {
+        ADD_FAILURE() << "no picture of the frame " << frameName;
+        return Color3B::BLACK;
+    }
+    const Rect rect = frame->getRect();
+    const int x = static_cast<int>(rect.getMidX()), y = static_cast<int>(rect.getMidY());
+    const int channels = image->hasAlpha() ? 4 : 3;
+    const unsigned char* p = image->getData() + (static_cast<size_t>(y) * image->getWidth() + x) * channels;
+    return Color3B(p[0], p[1], p[2]);
+}
+
+double contrastRatio(const Color3B& a, const Color3B& b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+::testing::AssertionResult standsCentredOnBar(Sprite* words, Sprite* bar, float leastHeight, Pictures& pictures) {
+    constexpr float SLACK = 2;
+    const Rect wordsBox = drawnBox(words, pictures), barBox = drawnBox(bar, pictures);
+    const std::string boxes = "the words " + describe(wordsBox) + ", the bar " + describe(barBox);
+    if (wordsBox.getMinX() < barBox.getMinX() || wordsBox.getMaxX() > barBox.getMaxX() ||
+        wordsBox.getMinY() < barBox.getMinY() || wordsBox.getMaxY() > barBox.getMaxY()) {
+        return ::testing::AssertionFailure() << "the words reach past their bar: " << boxes;
+    }
+    if (std::abs(wordsBox.getMidX() - barBox.getMidX()) > SLACK ||
+        std::abs(wordsBox.getMidY() - barBox.getMidY()) > SLACK) {
+        return ::testing::AssertionFailure() << "the words stand off the bar's middle: " << boxes;
+    }
+    if (wordsBox.size.height < leastHeight) {
+        return ::testing::AssertionFailure()
+               << "the words are " << wordsBox.size.height << " points high, not " << leastHeight << ": " << boxes;
+    }
+    return ::testing::AssertionSuccess() << boxes;
 }
 
 Rect screenBox(Node* node) {

@@ -5,6 +5,8 @@
 
 #include "cocos2d.h"
 
+#include <gtest/gtest.h>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -34,6 +36,25 @@ cocos2d::Rect drawnBox(cocos2d::Sprite* sprite, Pictures& pictures);
 // The screen points of the middles of the drawn pixels of the sprite's frame; empty when its picture
 // cannot be read pixel by pixel (rotated in its sheet, without alpha).
 std::vector<cocos2d::Vec2> drawnPoints(cocos2d::Sprite* sprite, Pictures& pictures);
+
+// The screen box of the drawn pixels of a character-map label's glyphs (cells of that size, the first
+// holding the character `first`).
+cocos2d::Rect drawnCharMapBox(cocos2d::Label* label, int cellWidth, int cellHeight, char first, Pictures& pictures);
+
+// The colour most of a character-map label's opaque glyph pixels have: the fill of its letters.
+cocos2d::Color3B charMapFill(cocos2d::Label* label, int cellWidth, int cellHeight, char first, Pictures& pictures);
+
+// The colour at the middle of the sprite frame of that name (a flat picture: a board, a bar).
+cocos2d::Color3B frameMiddleColour(const std::string& frameName, Pictures& pictures);
+
+// The contrast ratio of two colours (1 to 21) by their relative luminance: 3 is the least for large
+// print, 4.5 for small.
+double contrastRatio(const cocos2d::Color3B& a, const cocos2d::Color3B& b);
+
+// Whether the words stand whole on their bar and centred on it (within 2 points each way), their
+// drawn letters at least that high.
+::testing::AssertionResult standsCentredOnBar(cocos2d::Sprite* words, cocos2d::Sprite* bar, float leastHeight,
+                                              Pictures& pictures);
 
 // The node's box (its content size) in the screen's space.
 cocos2d::Rect screenBox(cocos2d::Node* node);

@@ -1,6 +1,7 @@
 // The chapter unlock dialog on the built resource set: the cleared check, the three ways in (stars,
 // play time, purchase), the countdown, the back button's wait and the swipe, and the way out through
 // the lock and cloud animations.
+#include "framework/DrawnBox.h"
 #include "framework/FrameworkFixture.h"
 #include "guide/GuideTestSupport.h"
 
@@ -16,6 +17,29 @@
 USING_NS_CC;
 
 namespace {
+
+void collectSprites(Node* node, std::vector<Sprite*>& sprites) {
+    for (Node* child : node->getChildren()) {
+        if (auto* sprite = dynamic_cast<Sprite*>(child)) {
+            sprites.push_back(sprite);
+        }
+        collectSprites(child, sprites);
+    }
+}
+
+// The sprite below the node that shows the sprite frame of that name; null when none does.
+Sprite* spriteOfFrame(Node* root, const std::string& frameName) {
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
+    std::vector<Sprite*> sprites;
+    collectSprites(root, sprites);
+    for (Sprite* sprite : sprites) {
+        if (frame != nullptr && sprite->getTexture() == frame->getTexture() &&
+            sprite->getTextureRect().equals(frame->getRect())) {
+            return sprite;
+        }
+    }
+    return nullptr;
+}
 
 class UnlockLevelLayerTest : public guidetest::BuiltBundleTest {
 protected:
@@ -104,6 +128,34 @@ TEST_F(UnlockLevelLayerTest, AChapterWhoseForerunnerIsNotClearedOnlyShowsANotice
     EXPECT_EQ(dialog->getCountdownLabel(), nullptr);
     EXPECT_EQ(findButton(dialog, UnlockLevelLayer::BUY_TAG), nullptr);
     EXPECT_EQ(findButton(dialog, UnlockLevelLayer::FREE_TAG), nullptr);
+}
+
+// The notice stands on the shared tip strip, its words whole and centred on the bar at the size of
+// the other tips (they stood 49 points right of the bar's middle and ran 20 points past its end), at
+// both widths.
+TEST_F(UnlockLevelLayerTest, TheNoticesWordsStandWholeAndCentredOnItsBar) {
+    constexpr float LEAST_WORDS_HEIGHT = 20;
+    for (bool tablet : {false, true}) {
+        SCOPED_TRACE(tablet ? "960 points wide" : "1136 points wide");
+        if (tablet) {
+            useTabletScreen();
+            scene = runEmptyScene();
+        }
+        utils->unlockLevel(105);
+        UnlockLevelLayer* dialog = open(2);
+        ASSERT_NE(dialog, nullptr);
+        runFrames(60); // the dialog's opening scale ends
+        Sprite* bar = spriteOfFrame(dialog, "tip_bg.png");
+        Sprite* words = spriteOfFrame(dialog, "tip_1.png");
+        ASSERT_NE(bar, nullptr);
+        ASSERT_NE(words, nullptr);
+        fwtest::Pictures pictures;
+        EXPECT_TRUE(fwtest::standsCentredOnBar(words, bar, LEAST_WORDS_HEIGHT, pictures));
+        const Rect barBox = fwtest::drawnBox(bar, pictures);
+        const float width = Director::getInstance()->getWinSize().width;
+        EXPECT_NEAR(barBox.getMidX(), width / 2, 2) << "the bar " << fwtest::describe(barBox);
+        dialog->removeFromParent();
+    }
 }
 
 TEST_F(UnlockLevelLayerTest, FewStarsOfferTheCountdownAndThePurchase) {

@@ -1,11 +1,13 @@
-// What a player sees of the shop, the lottery wheel and the login award: each dialog is opened on
-// the built resources with a fixed save and compared with its golden image.
+// What a player sees of the shop, the lottery wheel, the level rewards, a gift pack and the login
+// award: each dialog is opened on the built resources with a fixed save and compared with its golden
+// image.
 #include "ShopFixture.h"
 
 #include "LevelRewardLayer.h"
 #include "LoginAwardLayer.h"
 #include "LotteryLayer.h"
 #include "ShopLayer.h"
+#include "TimeLimitGiftLayer.h"
 #include "Zy_Utils.h"
 
 #include "framework/GoldenImage.h"
@@ -60,6 +62,16 @@ TEST_F(GoldenTest, TheLevelRewardsWithAGoalToClaim) {
     open(LevelRewardLayer::create());
     runFor(2.0f);
     compareWith("level_rewards.png");
+}
+
+// The King's pack laid out as the battle's pause menu, twice a day: each item's tile over its soft
+// rays, its name and amount under it.
+TEST_F(GoldenTest, TheKingsPackAsThePauseMenu) {
+    save("k364", 2);
+    setVideoReady("king_gift");
+    open(TimeLimitGiftLayer::create(5));
+    runFor(1.0f);
+    compareWith("kings_pack_pause_menu.png");
 }
 
 TEST_F(GoldenTest, TheLoginAwardWithItsFourthDayToClaim) {

@@ -10,6 +10,8 @@
 #include "ZyButton.h"
 #include "Zy_Utils.h"
 
+#include "framework/DrawnBox.h"
+
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -273,6 +275,46 @@ TEST_F(LevelRewardLayerTest, TheListOpensOnAWholeRowBelowItsHeader) {
             << c.what;
         dialog->removeFromParent();
     }
+}
+
+// A row's numbers read on what is behind them: the reward's amount on the list's light board (it
+// was yellow on cream), and the progress ("16/12") on the bar's orange fill and on its dark track
+// (it was white on orange). The amount's letters read by their fill (their outline is a thin rim); the
+// progress's by its fill or its outline, whichever contrasts with what is behind.
+TEST_F(LevelRewardLayerTest, TheRowsNumbersReadOnWhatIsBehindThem) {
+    constexpr double LEAST_CONTRAST = 3;
+    constexpr float LEAST_AMOUNT_HEIGHT = 18;
+    giveStars(1, 8);
+    LevelRewardLayer* dialog = openRewards();
+    fwtest::Pictures pictures;
+    const Color3B board = fwtest::frameMiddleColour("levelreward_bg_top2.9.png", pictures);
+    const Color3B barFill = fwtest::frameMiddleColour("levelreward_progress_top.png", pictures);
+    const Color3B barTrack = fwtest::frameMiddleColour("levelreward_progress_bottom.png", pictures);
+    int amounts = 0;
+    int progresses = 0;
+    for (Label* label : allOf<Label>(dialog->getScrollView())) {
+        Texture2D* texture = label->getTexture();
+        const std::string path = texture != nullptr ? texture->getPath() : "";
+        if (path.find("font_levelreward _count.png") != std::string::npos) {
+            ++amounts;
+            const Color3B fill = fwtest::charMapFill(label, 13, 23, '0', pictures);
+            EXPECT_GE(fwtest::contrastRatio(fill, board), LEAST_CONTRAST) << "the amount " << label->getString();
+            EXPECT_GE(fwtest::drawnCharMapBox(label, 13, 23, '0', pictures).size.height, LEAST_AMOUNT_HEIGHT)
+                << "the amount " << label->getString();
+        } else if (label->getString().find('/') != std::string::npos) {
+            ++progresses;
+            const Color3B text(label->getTextColor());
+            const Color3B outline(label->getOutlineColor());
+            const bool outlined = label->getOutlineSize() > 0;
+            for (const Color3B& behind : {barFill, barTrack}) {
+                const double contrast = std::max(fwtest::contrastRatio(text, behind),
+                                                 outlined ? fwtest::contrastRatio(outline, behind) : 1.0);
+                EXPECT_GE(contrast, LEAST_CONTRAST) << "the progress " << label->getString();
+            }
+        }
+    }
+    EXPECT_EQ(amounts, static_cast<int>(rows.size()));
+    EXPECT_GT(progresses, 0);
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 
 #include "SimpleAudioEngine.h"
 
+#include <cstring>
+
 #include "framework/DrawnBox.h"
 
 USING_NS_CC;
@@ -154,6 +156,68 @@ TEST_F(TimeLimitGiftLayerTest, TheItemsStandClearOfEachOtherAndOfTheFreeButton) 
             EXPECT_FALSE(items[i].intersectsRect(freeButton)) << "kind " << kind << ", item " << i;
             for (std::size_t j = i + 1; j < items.size(); ++j) {
                 EXPECT_FALSE(items[i].intersectsRect(items[j])) << "kind " << kind << ", items " << i << " " << j;
+            }
+        }
+        dialog->removeFromParent();
+    }
+}
+
+// What a player reads of each item at a glance: its tile, and under it its name and amount, centred
+// and large enough to read, clear of the dialog's words and buttons around the row. Laid out as the
+// pause menu the items stand in a narrow band, where the words once sat on the tiles' lower edges,
+// 12 points high.
+TEST_F(TimeLimitGiftLayerTest, EachItemsNameAndAmountStandUnderItsTile) {
+    constexpr float LEAST_NAME_HEIGHT = 13;
+    constexpr float LEAST_AMOUNT_HEIGHT = 18;
+    constexpr float CENTRE_SLACK = 4;
+    setVideoReady("king_gift");
+    setVideoReady("pricess_gift");
+    for (int kind : {0, 2, 3, 4, 5, 7}) {
+        TimeLimitGiftLayer* dialog = openKind(kind);
+        fwtest::Pictures pictures;
+        // What stands around the row: the line under the title, the claims left today, the free
+        // button on its base.
+        std::vector<std::pair<std::string, Rect>> around;
+        for (Sprite* sprite : allOf<Sprite>(dialog)) {
+            const std::string path = sprite->getTexture() != nullptr ? sprite->getTexture()->getPath() : "";
+            for (const char* picture :
+                 {"wz_gkspdlb.png", "wz_1tian2ci.png", "wz_sycs_1.png", "an_mianfeilingqu2.png"}) {
+                if (path.size() >= std::strlen(picture) &&
+                    path.compare(path.size() - std::strlen(picture), std::string::npos, picture) == 0) {
+                    around.emplace_back(picture, fwtest::drawnBox(sprite, pictures));
+                }
+            }
+        }
+        ASSERT_EQ(around.size(), 3u) << kind;
+        std::vector<ZyLongClickButton*> tiles = allOf<ZyLongClickButton>(dialog);
+        ASSERT_EQ(tiles.size(), 3u) << kind;
+        for (ZyLongClickButton* button : tiles) {
+            SCOPED_TRACE("kind " + std::to_string(kind) + ", item " + std::to_string(button->getTag()));
+            Sprite* name = nullptr;
+            Label* amount = nullptr;
+            for (Node* part : button->getParent()->getChildren()) {
+                if (auto* label = dynamic_cast<Label*>(part)) {
+                    amount = label;
+                } else if (auto* sprite = dynamic_cast<Sprite*>(part); sprite != nullptr && part != button) {
+                    name = sprite;
+                }
+            }
+            ASSERT_NE(name, nullptr);
+            ASSERT_NE(amount, nullptr);
+            const Rect tile = fwtest::drawnBox(button, pictures);
+            const Rect nameBox = fwtest::drawnBox(name, pictures);
+            const Rect amountBox = fwtest::drawnCharMapBox(amount, 24, 36, '/', pictures);
+            const Rect words = nameBox.unionWithRect(amountBox);
+            EXPECT_LE(words.getMaxY(), tile.getMinY())
+                << "the tile " << fwtest::describe(tile) << ", its words " << fwtest::describe(words);
+            EXPECT_NEAR(words.getMidX(), tile.getMidX(), CENTRE_SLACK)
+                << "the tile " << fwtest::describe(tile) << ", its words " << fwtest::describe(words);
+            EXPECT_GE(nameBox.size.height, LEAST_NAME_HEIGHT) << fwtest::describe(nameBox);
+            EXPECT_GE(amountBox.size.height, LEAST_AMOUNT_HEIGHT) << fwtest::describe(amountBox);
+            for (const auto& [picture, box] : around) {
+                EXPECT_FALSE(box.intersectsRect(tile) || box.intersectsRect(words))
+                    << picture << " " << fwtest::describe(box) << ", the tile " << fwtest::describe(tile)
+                    << ", its words " << fwtest::describe(words);
             }
         }
         dialog->removeFromParent();

@@ -265,8 +265,8 @@ void Canvas::eyes(double x, double y, double size, double spacing) {
     }
 }
 
-void Canvas::text(const std::string& text, double cx, double cy, double height, Rgb fill, Rgb outline,
-                  double weight) {
+void Canvas::text(const std::string& text, double cx, double cy, double height, Rgb fill, Rgb outline, double weight,
+                  double edge) {
     const double unit = height / 6.0;
     const double left = cx - textWidth(text, height) / 2;
     const double top = cy - height / 2;
@@ -297,7 +297,7 @@ void Canvas::text(const std::string& text, double cx, double cy, double height, 
     };
     path();
     setColor(outline);
-    cairo_set_line_width(_cr, height * weight + height * 0.16);
+    cairo_set_line_width(_cr, height * weight + height * edge);
     cairo_stroke(_cr);
     path();
     setColor(fill);

@@ -44,9 +44,10 @@ public:
     void verticalGradientRect(double x, double y, double w, double h, Rgb top, Rgb bottom);
     // Eyes looking towards +x (monsters face right).
     void eyes(double x, double y, double size, double spacing);
-    // Text in the built-in stroke font, centred on (x, y); height is the cap height.
-    void text(const std::string& text, double x, double y, double height, Rgb fill, Rgb outline,
-              double weight = 0.22);
+    // Text in the built-in stroke font, centred on (x, y); height is the cap height. weight is the
+    // stroke's width and edge the outline's width around it, both as fractions of the height.
+    void text(const std::string& text, double x, double y, double height, Rgb fill, Rgb outline, double weight = 0.22,
+              double edge = 0.16);
     // Text in the sans-serif face (bold) with an outline, on the baseline-independent centre line y;
     // anchorX 0 puts the text's left end at x, 0.5 its middle, 1 its right end.
     void fontText(const std::string& text, double x, double y, double size, Rgb fill, Rgb outline,

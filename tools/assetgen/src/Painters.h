@@ -24,6 +24,11 @@ void registerTowerPainters(PainterTable& table);
 void registerEffectPainters(PainterTable& table);
 void registerScreenPainters(PainterTable& table);
 
+// The size at which a caption's words are drawn in a picture of that size: its "size" (by default
+// 0.6 of the height), made smaller until the words fit inside its padding. Plain and aligned
+// captions (not those with a symbol, a range for the words or lines at a fixed distance).
+double captionWordsSize(const Args& args, double width, double height);
+
 // Shared palette of the user interface.
 namespace palette {
 const Rgb ink = Rgb::hex(0x2b1d14);

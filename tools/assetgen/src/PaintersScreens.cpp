@@ -31,10 +31,9 @@ std::string words(const std::string& text) {
     return out;
 }
 
-// Lines of text fitted into a box: the size shrinks until every line fits the width and all lines
-// the height. anchorX 0 starts the lines at x (left aligned), 0.5 centres them on x.
-void fittedText(Canvas& c, const std::string& text, double x, double y, double boxW, double boxH, double size,
-                Rgb fill, Rgb outline, double anchorX = 0.5) {
+// The lines of a text fitted into a box: the size shrinks until every line fits the width and all
+// lines the height.
+std::vector<std::string> fittedLines(const std::string& text, double boxW, double boxH, double& size) {
     std::vector<std::string> lines;
     for (; size > 6; size *= 0.92) {
         lines = wrapText(text, size, boxW);
@@ -44,6 +43,14 @@ void fittedText(Canvas& c, const std::string& text, double x, double y, double b
         if (widest <= boxW && lines.size() * size * 1.18 <= boxH)
             break;
     }
+    return lines;
+}
+
+// Lines of text fitted into a box (fittedLines). anchorX 0 starts the lines at x (left aligned), 0.5
+// centres them on x.
+void fittedText(Canvas& c, const std::string& text, double x, double y, double boxW, double boxH, double size, Rgb fill,
+                Rgb outline, double anchorX = 0.5) {
+    const std::vector<std::string> lines = fittedLines(text, boxW, boxH, size);
     const double lineH = size * 1.18;
     const double top = y - lineH * (lines.size() - 1) / 2;
     for (size_t i = 0; i < lines.size(); ++i)
@@ -148,28 +155,37 @@ void drawSeal(Canvas& c, double x, double y, double r) {
 // the left edge (text pictures of the tutorial). "seal=1" adds a seal with a tick at the left end, a
 // mark that reads as a stamp and not as a button (the words then go where "textx" says). "icon" puts a
 // symbol over the words.
+// The room a caption keeps around its words: (x, y) on each side, by its background.
+std::pair<double, double> captionPadding(const Args& a, double height) {
+    const std::string bg = arg(a, "bg", "none");
+    double padX = 6, padY = 4;
+    if (bg == "ribbon") {
+        padX = height * 0.4;
+        padY = height * 0.15;
+    } else if (bg == "plate") {
+        padX = height * 0.3;
+    }
+    return {argNumber(a, "padx", padX), padY};
+}
+
 void caption(Canvas& c, const Args& a) {
     const std::string bg = arg(a, "bg", "none");
     const Rgb color = colorArg(a, "color", 0xffffff), edge = colorArg(a, "edge", 0x2b1d14);
-    double padX = 6, padY = 4;
+    const auto [padX, padY] = captionPadding(a, H(c));
     if (bg == "ribbon") {
         const Rgb band = colorArg(a, "band", 0xc0392b);
         c.polygon({{0, H(c) * 0.12}, {W(c), H(c) * 0.12}, {W(c) - H(c) * 0.3, H(c) * 0.5}, {W(c), H(c) * 0.88},
                    {0, H(c) * 0.88}, {H(c) * 0.3, H(c) * 0.5}},
                   band, band.darker(0.5), 3);
-        padX = H(c) * 0.4;
-        padY = H(c) * 0.15;
     } else if (bg == "plate") {
         const Rgb plate = colorArg(a, "band", 0x3a2616);
         c.roundRect(2, 2, W(c) - 4, H(c) - 4, H(c) * 0.35, plate, gold, 2.5, 0.88);
-        padX = H(c) * 0.3;
     } else if (bg == "tag") {
         const Rgb plate = colorArg(a, "band", 0x3d8fe0);
         c.roundRect(2, 2, W(c) - 4, H(c) - 4, 8, plate, plate.darker(0.5), 2.5);
     }
     if (arg(a, "seal") == "1")
         drawSeal(c, H(c) / 2, H(c) / 2, H(c) * 0.4);
-    padX = argNumber(a, "padx", padX);
     const std::string text = words(arg(a, "text"));
     const double size = argNumber(a, "size", H(c) * 0.6);
     double x0 = 0, x1 = 0;
@@ -207,6 +223,17 @@ void caption(Canvas& c, const Args& a) {
         fittedText(c, text, W(c) / 2, H(c) / 2, W(c) - 2 * padX, H(c) - 2 * padY, size, color, edge);
 }
 
+} // namespace
+
+double captionWordsSize(const Args& a, double width, double height) {
+    const auto [padX, padY] = captionPadding(a, height);
+    double size = argNumber(a, "size", height * 0.6);
+    fittedLines(words(arg(a, "text")), width - 2 * padX, height - 2 * padY, size);
+    return size;
+}
+
+namespace {
+
 // Words on both sides of a gap where the screen writes a number: "left" ends before x "gap" begins,
 // "right" starts after it ends ("gap=X0,X1").
 void gapCaption(Canvas& c, const Args& a) {
@@ -231,14 +258,17 @@ void badge(Canvas& c, const Args& a) {
             drawIcon(c, arg(a, "icon"), x, y, r * 1.5);
         return;
     }
-    const double s = argNumber(a, "size", std::min(W(c), H(c)));
+    // "place=top": the badge fills the square at the top of a taller picture, whose clear foot puts the
+    // picture's centre below the badge's (words written under the centre then stay off the badge).
+    const double height = arg(a, "place") == "top" ? std::min(W(c), H(c)) : H(c);
+    const double s = argNumber(a, "size", std::min(W(c), height));
     const std::string shape = arg(a, "shape", "round");
     const bool withText = a.count("text") != 0;
-    const double cy = withText ? H(c) * 0.42 : H(c) / 2;
+    const double cy = withText ? height * 0.42 : height / 2;
     if (shape == "round")
         c.circle(W(c) / 2, cy, s * (withText ? 0.38 : 0.46), base, base.darker(0.55), std::max(2.0, s * 0.05));
     else if (shape == "square")
-        c.roundRect(3, 3, W(c) - 6, H(c) - 6, s * 0.2, base, base.darker(0.55), std::max(2.0, s * 0.05));
+        c.roundRect(3, 3, W(c) - 6, height - 6, s * 0.2, base, base.darker(0.55), std::max(2.0, s * 0.05));
     if (a.count("icon"))
         drawIcon(c, arg(a, "icon"), W(c) / 2, cy, s * (withText ? 0.55 : 0.7));
     if (withText)

@@ -302,6 +302,9 @@ void charMap(Canvas& c, const Args& a) {
     Rgb fill = Rgb::hex(argColor(a, "color", 0xffd24a));
     Rgb edge = Rgb::hex(argColor(a, "edge", 0x5a2e0a));
     std::string map = arg(a, "map"); // pairs "from to": draw a character as another
+    // "edgew": the outline's width around the strokes, as a fraction of the glyph's height (a number
+    // that stands on a light board reads by a heavier outline).
+    const double edgeWidth = argNumber(a, "edgew", 0.16);
     for (size_t i = 0; i < glyphs.size(); ++i) {
         char g = glyphs[i];
         for (size_t k = 0; k + 1 < map.size(); k += 2)
@@ -310,13 +313,14 @@ void charMap(Canvas& c, const Args& a) {
                 break;
             }
         const bool tall = arg(a, "tall") == "1";
-        double weight = tall ? 0.2 : (cellW < 12 ? 0.3 : 0.24);
+        // "weight" sets the strokes' width (a fraction of the glyph's height) in place of the default.
+        double weight = argNumber(a, "weight", tall ? 0.2 : (cellW < 12 ? 0.3 : 0.24));
         // The glyph with its outline stays inside its cell with a clear column on each side: a label
         // draws cells side by side and filters across their edges, so ink at an edge shows as a
         // sliver of the neighbouring character. It is narrowed a little, then made smaller (narrowed
         // more, the strokes close the glyph's holes).
         // "tall" draws narrow cells as tall, condensed glyphs with thinner strokes that keep their holes.
-        const double widthPerHeight = 4.0 / 6.0 + weight + 0.16, leastSqueeze = tall ? 0.5 : 0.85;
+        const double widthPerHeight = 4.0 / 6.0 + weight + edgeWidth, leastSqueeze = tall ? 0.5 : 0.85;
         double height =
             std::min({drawH * 0.72, tall ? drawH * 0.72 : cellW * 1.05, (cellW - 2.0) / widthPerHeight / leastSqueeze});
         const double left = i * cellW, middle = left + cellW / 2.0;
@@ -328,7 +332,7 @@ void charMap(Canvas& c, const Args& a) {
         cairo_translate(cr, middle, 0);
         cairo_scale(cr, squeeze, 1);
         cairo_translate(cr, -middle, 0);
-        c.text(std::string(1, g), middle, drawH / 2.0, height, fill, edge, weight);
+        c.text(std::string(1, g), middle, drawH / 2.0, height, fill, edge, weight, edgeWidth);
         cairo_restore(cr);
     }
 }
