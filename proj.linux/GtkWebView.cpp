@@ -685,7 +685,9 @@ bool openInBrowser(const std::string& url) {
     if (posix_spawnp(&child, "xdg-open", nullptr, nullptr, arguments, environ) != 0) {
         return false;
     }
-    // xdg-open hands the address on and ends; its exit is collected so that no zombie stays.
+    // xdg-open hands the address on and ends; its exit is collected so that no zombie stays. The thread
+    // holds the child's id alone and asks only the system, nothing of the process that exit destroys:
+    // it may outlive main, and the end of a run need not wait for it (no kelno::startWorker).
     std::thread([child]() { waitpid(child, nullptr, 0); }).detach();
     return true;
 }

@@ -112,7 +112,8 @@ bool isAbsolute(const char* path) {
 const char* hostUsage() {
     return "usage: tdgame [--bundle DIR] [--writable DIR] [--headless] [--frames N] [--ipad] "
            "[--screenshot FILE] [--server HOST[:PORT]] [--store ANSWER] [--ads SETTINGS] [--level ID] [--screen ID] "
-           "[--chapter-intro] [--input FILE] [--report] [--kill-at POINT[@N]] [--help]";
+           "[--chapter-intro] [--input FILE] [--report] [--kill-at POINT[@N]] [--exit-race MS] "
+           "[--help]";
 }
 
 std::string writableFolderFrom(const char* xdgDataHome, const char* home,
@@ -217,6 +218,17 @@ ParseResult parseHostOptions(int argc, char** argv, const std::string& exeDir, H
                 error = "--kill-at needs POINT or POINT@N (N from 1), not \"" + options.killAt + "\"";
                 return ParseResult::Error;
             }
+        } else if (option == "--exit-race") {
+            std::string millis;
+            if (!value(millis)) {
+                return ParseResult::Error;
+            }
+            unsigned long parsed = 0;
+            if (!parseFrameCount(millis.c_str(), parsed) || parsed > 10000) {
+                error = "--exit-race needs milliseconds from 1 to 10000, not \"" + millis + "\"";
+                return ParseResult::Error;
+            }
+            options.exitRaceMillis = static_cast<long>(parsed);
         } else if (option == "--chapter-intro") {
             options.chapterIntro = true;
         } else if (option == "--ads") {

@@ -31,6 +31,10 @@ struct HostOptions {
     // --kill-at POINT[@N]: a test hook; the process ends with SIGKILL when the game passes the point
     // (kelno::passKillPoint), as a killed process would end there.
     std::string killAt;
+    // --exit-race MS: a test hook; each worker thread starts its work MS late and the process stays MS
+    // longer at the very end of its exit, after its static destructors, so that a worker that outlives
+    // the game loop meets what exit destroyed (0: off).
+    long exitRaceMillis = 0;
     bool help = false;
 };
 

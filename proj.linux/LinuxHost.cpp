@@ -12,7 +12,9 @@
 #include "kelno/channel/ServerSettings.h"
 #include "kelno/channel/StartServices.h"
 #include "kelno/core/Log.h"
+#include "kelno/core/MainThread.h"
 #include "kelno/core/Platform.h"
+#include "kelno/core/Workers.h"
 #include "kelno/core/ZpFileCache.h"
 #include "kelno/pay/SandboxStore.h"
 #include "kelno/web/WebView.h"
@@ -171,11 +173,17 @@ int LinuxHost::run() {
     }
     application->setFrameLimit(m_options.frames);
     int exitCode = application->run();
+    // However the loop ended (the window closed, the frame limit, the back key's quit): a redeem code
+    // the server may have used up is kept on disk (its receipt written) before the game closes. Then
+    // a worker's result that comes later is dropped: no frame will run it, and no game code may run
+    // on a worker's thread.
+    kelno::waitForCarryingWorkers();
+    kelno::closeMainThreadHandOver();
     if (m_options.report) {
         std::fputs(report.text().c_str(), stdout);
         std::fflush(stdout);
     }
-    // No worker of the online services outlives the state it points at.
+    // The services' loops (the channel fetch's pause, the ads' watchdog) end with their services.
     kelno::stopServices();
     if (exitCode == 0 && !m_options.screenshot.empty() && !writeScreenshot()) {
         exitCode = 1;

@@ -14,6 +14,7 @@
 #include "kelno/core/FolderLock.h"
 #include "kelno/core/KillPoint.h"
 #include "kelno/core/MainThread.h"
+#include "kelno/core/Workers.h"
 #include "kelno/core/ZpFileCache.h"
 
 #include "cocos2d.h"
@@ -21,10 +22,14 @@
 
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <thread>
 
 namespace {
 
@@ -35,6 +40,25 @@ AppDelegate s_appDelegate;
 kelno::FolderLock s_folderLock;
 
 const char* const PACKAGE_NAME = "001.zpk";
+
+// How long the workers have, once the services have stopped, to end before main returns: those of
+// stopped services end at once.
+constexpr std::chrono::milliseconds WORKERS_GRACE(1000);
+
+// --exit-race: how long the very end of exit lingers. A plain atomic, never destroyed: it is read
+// after every static destructor has run.
+std::atomic<long> s_exitLingerMillis{0};
+
+// Runs before every static constructor of the program, so the pause it registers runs after every
+// static destructor (they run in the reverse order of their registration).
+__attribute__((constructor(101))) void registerExitLinger() {
+    std::atexit([]() {
+        const long millis = s_exitLingerMillis.load();
+        if (millis > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(millis));
+        }
+    });
+}
 
 std::string executableFolder(const char* argv0) {
     std::error_code error;
@@ -183,10 +207,18 @@ int main(int argc, char** argv) {
     if (!options.killAt.empty()) {
         kelno::setKillPoint(options.killAt);
     }
+    if (options.exitRaceMillis > 0) {
+        kelno::setWorkerStartDelay(std::chrono::milliseconds(options.exitRaceMillis));
+        s_exitLingerMillis = options.exitRaceMillis;
+    }
     AppDelegate::setStartLevel(options.level);
     AppDelegate::setStartScreen(options.screen);
     Zy_Utils::setChapterIntroSwitch(options.chapterIntro);
     LinuxHost::setDeviceModel(options.ipad ? "iPad" : "Linux");
     LinuxHost host(options);
-    return host.run();
+    const int exitCode = host.run();
+    // A worker still running (a score upload in its network time-out) ends with the process, which then
+    // skips its static destructors: the worker cannot meet what they destroy.
+    kelno::endProcessIfWorkersRun(exitCode, WORKERS_GRACE);
+    return exitCode;
 }

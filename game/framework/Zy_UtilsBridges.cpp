@@ -531,8 +531,8 @@ void Zy_Utils::exitGame() {
 }
 
 void Zy_Utils::quitApp() {
-    // The process ends here: nothing waits for the end of the frame.
+    // What the frame wrote so far is on disk at once. The loop ends after this frame, and the host
+    // closes the game as after any end of the loop (a redeem code's answer on its way is waited for).
     SaveData::getInstance()->flush();
     Director::getInstance()->end();
-    std::exit(0);
 }

@@ -13,10 +13,11 @@
 
 #include "kelno/core/KillPoint.h"
 #include "kelno/core/Log.h"
+#include "kelno/core/Workers.h"
 
 #include "platform/HeldFolder.h"
 
-#include <thread>
+#include <chrono>
 #include <vector>
 
 USING_NS_CC;
@@ -31,6 +32,10 @@ constexpr int WAIT_Z = 110;
 constexpr float SUCCESS_SECONDS = 2.0f;
 constexpr float ERROR_SECONDS = 1.5f;
 const Size FIELD_SIZE(330, 50);
+// How long a game that closes waits for a code's answer: the request's time-out and the time the
+// receipt of an accepted code takes to reach the disk.
+constexpr std::chrono::milliseconds REDEEM_CARRY_BOUND =
+    std::chrono::seconds(kelno::EXCHANGE_TIMEOUT_SECONDS) + std::chrono::seconds(5);
 
 // The text-table text with its one value filled in (the text is data, never a format).
 std::string fillIn(const char* key, const std::string& value) {
@@ -260,17 +265,29 @@ void CDKeyLayer::onSubmit(ZyButton* sender) {
 }
 
 void CDKeyLayer::requestRedeem(const std::shared_ptr<Request>& request, const std::string& code) {
+    // Made here, on the main thread: the worker reads nothing of the process's state, which may be
+    // gone by the time a late answer arrives.
+    const std::string address = kelno::exchangeAddress(code);
     // The worker touches only the shared request and the receipt's own file; the main thread's poll
-    // takes the answer.
-    std::thread([request, code]() {
-        kelno::exchangeCode(request->result, code);
-        if (request->result.state == 1) {
-            // The server has used the code up: kept on disk before anything else can stop the game.
-            RedeemReceipt(code, request->result.price).write(request->folder);
-            kelno::passKillPoint("redeem-answered");
-        }
+    // takes the answer. A game that closes meanwhile waits for it, so that an accepted code's receipt
+    // is on disk before the process ends.
+    const bool started = kelno::startWorker(
+        "a redeem code's answer",
+        [request, code, address]() {
+            kelno::exchangeAt(request->result, address);
+            if (request->result.state == 1) {
+                // The server has used the code up: kept on disk before anything else can stop the game.
+                RedeemReceipt(code, request->result.price).write(request->folder);
+                kelno::passKillPoint("redeem-answered");
+            }
+            request->ready.store(true, std::memory_order_release);
+        },
+        REDEEM_CARRY_BOUND);
+    if (!started) {
+        // Nothing was sent: the poll shows the code as failed.
+        request->result.state = 4;
         request->ready.store(true, std::memory_order_release);
-    }).detach();
+    }
 }
 
 void CDKeyLayer::checkResult(float) {

@@ -65,6 +65,9 @@ TEST(HostOptions, EveryOption) {
     EXPECT_TRUE(options.killAt.empty());
     ASSERT_EQ(parse({"--kill-at", "store-bought@2"}, options, error), ParseResult::Run);
     EXPECT_EQ(options.killAt, "store-bought@2");
+    EXPECT_EQ(options.exitRaceMillis, 0);
+    ASSERT_EQ(parse({"--exit-race", "300"}, options, error), ParseResult::Run);
+    EXPECT_EQ(options.exitRaceMillis, 300);
 }
 
 TEST(HostOptions, BadOptionsAreNamed) {
@@ -95,6 +98,10 @@ TEST(HostOptions, BadOptionsAreNamed) {
         {"--kill-at", "spin-paid@"},
         {"--kill-at", "spin-paid@0"},
         {"--kill-at", "spin-paid@2x"},
+        {"--exit-race"},
+        {"--exit-race", "0"},
+        {"--exit-race", "10001"},
+        {"--exit-race", "1s"},
     };
     for (const auto& items : bad) {
         HostOptions options;

@@ -48,6 +48,22 @@ TEST_F(RedeemTest, TheRequestCarriesTheIdentityAndTheCodeAsTyped) {
                                   config->getPrjId() + "#" + config->getChannelId() + "#AB#CD 1"));
 }
 
+// A worker sends what the thread that starts it made: the identity and the server setting are read
+// when the address is made, not when it is sent.
+TEST_F(RedeemTest, ARequestMadeBeforeTheServerSettingChangesGoesWhereItWasMadeFor) {
+    useServer();
+    answer(200, "<r><state>1</state><price>600</price></r>");
+    const std::string address = kelno::exchangeAddress("CODE");
+    kelno::ServerSettings::setServer("");
+    EXPECT_TRUE(kelno::exchangeAddress("CODE").empty());
+    kelno::ExchangeResult result;
+    std::thread worker([&result, address]() { kelno::exchangeAt(result, address); });
+    worker.join();
+    EXPECT_EQ(result.state, 1);
+    EXPECT_EQ(result.price, 600);
+    ASSERT_EQ(server.requests("/dhvm").size(), 1u);
+}
+
 TEST_F(RedeemTest, RepliesAndFailures) {
     struct Case {
         const char* name;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <exception>
 #include <sstream>
+#include <thread>
 
 using testsupport::RecordedRequest;
 using testsupport::Reply;
@@ -245,16 +246,20 @@ void KelnoServer::routeServices(int audit, AdTiming ads) {
         const std::string decoded = valueOf(request);
         print(request, decoded);
         const std::string code = codeOf(decoded);
-        std::lock_guard<std::mutex> lock(m_mutex);
         std::string body;
-        if (code != "GEMS60" && code != "GEMS140") {
-            body = "<result><state>0</state><msg>unknown code</msg></result>";
-        } else if (!m_redeemed.insert(code).second) {
-            body = "<result><state>2</state><msg>used</msg></result>";
-        } else {
-            body = std::string("<result><state>1</state><price>") + (code == "GEMS60" ? "600" : "5") +
-                   "</price><msg>ok</msg></result>";
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (code != "GEMS60" && code != "GEMS140") {
+                body = "<result><state>0</state><msg>unknown code</msg></result>";
+            } else if (!m_redeemed.insert(code).second) {
+                body = "<result><state>2</state><msg>used</msg></result>";
+            } else {
+                body = std::string("<result><state>1</state><price>") + (code == "GEMS60" ? "600" : "5") +
+                       "</price><msg>ok</msg></result>";
+            }
         }
+        // The code is used up above; only its answer is late.
+        std::this_thread::sleep_for(std::chrono::milliseconds(m_redeemDelayMillis.load()));
         return Reply{200, body, {{"Content-Type", "text/xml"}}};
     });
 }

@@ -6,6 +6,8 @@
 
 #include "HttpTestServer.h"
 
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -31,6 +33,9 @@ public:
     std::string base() const { return m_http.base(); }
     std::string hostAndPort() const { return m_http.hostAndPort(); }
     testsupport::HttpTestServer& http() { return m_http; }
+    // Redeem answers leave this long after the request came (the code is used up at once), as over a
+    // slow network: a test can end the game while an accepted code's answer is on its way.
+    void setRedeemDelay(std::chrono::milliseconds delay) { m_redeemDelayMillis = delay.count(); }
 
 private:
     void routeServices(int audit, AdTiming ads);
@@ -39,6 +44,7 @@ private:
     std::mutex m_mutex;
     // The redeem codes given once.
     std::set<std::string> m_redeemed;
+    std::atomic<long long> m_redeemDelayMillis{0};
     // Declared last, so destroyed first: its session threads, which use the codes above, are joined
     // before the codes and their mutex go.
     testsupport::HttpTestServer m_http;

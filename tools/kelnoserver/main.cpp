@@ -1,9 +1,12 @@
-// kelnoserver [--port N] [--audit 0|1] [--ads-always]: answers on 127.0.0.1 as the maker's servers do,
+// kelnoserver [--port N] [--audit 0|1] [--ads-always] [--redeem-delay MS]: answers on 127.0.0.1 as the
+// maker's servers do,
 // and prints every request with its decoded parameters. Point the game at it with tdgame --server
 // 127.0.0.1:N. --port 0 takes a port the system picks (the first line printed names it); --audit 1
 // sets the channel reply's audit switch, which shows the main menu's redeem button (default 0);
 // --ads-always answers an ad configuration that shows every ad at every open from the start, where
-// by default each ad comes at the rate and after the delay of the game's packaged configuration.
+// by default each ad comes at the rate and after the delay of the game's packaged configuration;
+// --redeem-delay MS sends each redeem answer MS milliseconds after its request came (the code used
+// up at once), as over a slow network, for tests of a game that ends while the answer is on its way.
 //   GET  /MmChnl?value=...            the channel configuration (every switch on, the pages' and the
 //                                     ad configuration's addresses on this server)
 //   POST /adconfig                    an ad configuration whose banner and interstitials are the
@@ -29,12 +32,24 @@ namespace {
 
 std::atomic<bool> s_stop{false};
 
+// A delay in milliseconds: a whole number from 0 to 600000 (ten minutes).
+bool readMillis(const char* text, long& millis) {
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || value < 0 || value > 600000) {
+        return false;
+    }
+    millis = value;
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     unsigned short port = 8080;
     int audit = 0;
     kelnoserver::AdTiming ads = kelnoserver::AdTiming::PACKAGED;
+    long redeemDelay = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (option == "--port" && i + 1 < argc) {
@@ -43,12 +58,15 @@ int main(int argc, char** argv) {
             audit = std::atoi(argv[++i]) == 1 ? 1 : 0;
         } else if (option == "--ads-always") {
             ads = kelnoserver::AdTiming::ALWAYS;
+        } else if (option == "--redeem-delay" && i + 1 < argc && readMillis(argv[i + 1], redeemDelay)) {
+            ++i;
         } else {
-            std::fprintf(stderr, "usage: kelnoserver [--port N] [--audit 0|1] [--ads-always]\n");
+            std::fprintf(stderr, "usage: kelnoserver [--port N] [--audit 0|1] [--ads-always] [--redeem-delay MS]\n");
             return option == "--help" ? 0 : 2;
         }
     }
     kelnoserver::KelnoServer server(port, audit, ads);
+    server.setRedeemDelay(std::chrono::milliseconds(redeemDelay));
     std::printf("kelnoserver on %s; run the game with --server %s\n", server.base().c_str(),
                 server.hostAndPort().c_str());
     std::fflush(stdout);

@@ -185,6 +185,8 @@ bool Application::openURL(const std::string& url) {
     }
     log("Application::openURL: %s (handed to xdg-open)", url.c_str());
     // The opener returns as soon as the browser has the address; collect it without holding the loop.
+    // The thread holds the child's id alone and asks only the system, nothing of the process that
+    // exit destroys: it may outlive main, and the end of a run need not wait for it.
     std::thread([pid]() {
         int status = 0;
         waitpid(pid, &status, 0);

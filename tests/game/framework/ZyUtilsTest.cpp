@@ -354,12 +354,17 @@ TEST_F(ZyUtilsTest, ABattleSpendTheGoldCannotPayIsRefused) {
     }
 }
 
-// Leaving the game ends the process at once: what the frame wrote so far is on disk first.
-TEST_F(ZyUtilsTest, QuittingWritesThePendingValuesFirst) {
+// Leaving the game ends the loop after the frame, as every end of the loop does (the host then closes
+// the game, waiting for a redeem code's answer on its way); what the frame wrote so far is on disk at
+// once.
+TEST_F(ZyUtilsTest, QuittingWritesThePendingValuesAndEndsTheLoopAfterTheFrame) {
     runEmptyScene();
     utils()->setIntegerForKey("k13", 1);
-    EXPECT_EXIT(utils()->quitApp(), ::testing::ExitedWithCode(0), "");
+    utils()->quitApp();
     EXPECT_EQ(fwtest::savedOnDisk(*writable, "k13"), "1");
+    EXPECT_TRUE(cocos2d::Director::isCreated());
+    harness->step();
+    EXPECT_FALSE(cocos2d::Director::isCreated());
 }
 
 TEST_F(ZyUtilsTest, GameSpeedScalesTheScheduler) {

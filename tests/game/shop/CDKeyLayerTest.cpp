@@ -15,6 +15,7 @@
 #include "KelnoServer.h"
 
 #include "kelno/channel/ServerSettings.h"
+#include "kelno/core/Workers.h"
 
 #include "platform/HeldFolder.h"
 
@@ -229,6 +230,36 @@ TEST_F(CDKeyLayerTest, NoCodeIsSentOnceTheWritableFolderIsNoLongerTheGames) {
     EXPECT_EQ(coins(), before);
     EXPECT_EQ(toasts(), std::vector<std::string>{text("cdkey_error")});
     EXPECT_TRUE(dialog->isOpen()) << "the dialog stays open for another try";
+}
+
+// The request is made at the Submit, on the main thread: a worker that starts late (its thread slow
+// to come up while the game closes) reads no setting of the process, whose state exit may have
+// destroyed by then. Here the server setting is gone before the worker starts, and the code still
+// reaches the server it was sent to.
+TEST_F(CDKeyLayerTest, TheRedeemWorkerSendsTheRequestMadeAtTheSubmit) {
+    kelnoserver::KelnoServer server(0, 1);
+    ASSERT_TRUE(kelno::ServerSettings::setServer(server.hostAndPort()));
+    struct StartsLate {
+        StartsLate() { kelno::setWorkerStartDelay(std::chrono::milliseconds(200)); }
+        ~StartsLate() {
+            kelno::setWorkerStartDelay(std::chrono::milliseconds(0));
+            kelno::ServerSettings::setServer("");
+        }
+    } startsLate;
+    CDKeyLayer* dialog = openRedeem();
+    const int before = coins();
+    advanceWallMillis(400);
+    dialog->getCodeInput()->setText("GEMS60");
+    dialog->onSubmit(buttonWithTag(dialog, CDKeyLayer::SUBMIT_TAG));
+    kelno::ServerSettings::setServer("");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (dialog->getChildByTag(CDKeyLayer::WAIT_TAG) != nullptr && std::chrono::steady_clock::now() < deadline) {
+        runFrames(1);
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(server.http().requests("/dhvm").size(), 1u);
+    EXPECT_EQ(coins() - before, 60);
+    EXPECT_EQ(toasts(), std::vector<std::string>{filled("cdkey_succ", "60")});
 }
 
 TEST_F(CDKeyLayerTest, ADialogClosedWhileTheServerAnswersDropsTheAnswer) {

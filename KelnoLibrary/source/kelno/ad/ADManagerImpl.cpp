@@ -6,12 +6,12 @@
 #include "kelno/core/ServiceClock.h"
 #include "kelno/core/StopSignal.h"
 #include "kelno/core/TextUtils.h"
+#include "kelno/core/Workers.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <set>
-#include <thread>
 
 namespace kelno {
 namespace ad {
@@ -317,7 +317,8 @@ ADSourceItem* ADManagerImpl::findItemById(int id) {
 void ADManagerImpl::runWatchdog() {
     std::shared_ptr<StopSignal> stop = m_watchdogStop;
     ADManagerImpl* owner = this;
-    std::thread([stop, owner]() {
+    // Ends at once when the manager goes (its destructor stops the signal).
+    startWorker("the ads' watchdog", [stop, owner]() {
         while (stop->pause(WATCHDOG_BEAT)) {
             // The pass finds the manager when it runs; one that has gone since is skipped.
             runOnMainThread([owner]() {
@@ -326,7 +327,7 @@ void ADManagerImpl::runWatchdog() {
                 }
             });
         }
-    }).detach();
+    });
 }
 
 void ADManagerImpl::runWatchdogPass() {

@@ -13,6 +13,7 @@
 #include "kelno/core/Prefs.h"
 #include "kelno/core/SysConfig.h"
 #include "kelno/core/TextUtils.h"
+#include "kelno/core/Workers.h"
 
 #include <boost/property_tree/ptree.hpp>
 #include <boost/property_tree/xml_parser.hpp>
@@ -20,7 +21,6 @@
 #include <algorithm>
 #include <exception>
 #include <sstream>
-#include <thread>
 
 namespace kelno {
 namespace ad {
@@ -274,7 +274,8 @@ void ADManagerImpl::setApiGet(const std::string& address) {
     }
     const std::string body = base64Encode(parameters);
     ADManagerImpl* owner = this;
-    std::thread([address, body, owner]() {
+    // The address and the body are made above, on the main thread: the worker reads no process state.
+    startWorker("the ad configuration's request", [address, body, owner]() {
         net::Options options;
         options.cacheResolved = true;
         options.followRedirects = false;
@@ -310,7 +311,7 @@ void ADManagerImpl::setApiGet(const std::string& address) {
                 manager->loadAdInitial();
             }
         });
-    }).detach();
+    });
 }
 
 } // namespace ad

@@ -6,10 +6,10 @@
 #include "kelno/core/MainThread.h"
 #include "kelno/core/Prefs.h"
 #include "kelno/core/StopSignal.h"
+#include "kelno/core/Workers.h"
 
 #include <cstdlib>
 #include <mutex>
-#include <thread>
 #include <utility>
 
 namespace kelno {
@@ -91,13 +91,14 @@ void MMChnlManager::initNet() {
     if (m_net->isLoaded() || m_net->getUrl().empty()) {
         return;
     }
-    // The thread owns the record it fills; the manager may be gone when the reply arrives.
+    // The thread owns the record it fills, whose address was made above; the manager may be gone when
+    // the reply arrives. It ends at once when the manager goes during its pause between tries.
     std::shared_ptr<MMChnlNet> record = m_net;
-    std::thread([record]() {
+    startWorker("the channel configuration's fetch", [record]() {
         if (record->load()) {
             runOnMainThread([record]() { onNetLoaded(record); });
         }
-    }).detach();
+    });
 }
 
 void MMChnlManager::onNetLoaded(const std::shared_ptr<MMChnlNet>& record) {

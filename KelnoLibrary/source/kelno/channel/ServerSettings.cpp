@@ -9,7 +9,8 @@ namespace kelno {
 
 namespace {
 
-// Read by worker threads (the redeem request builds its address there).
+// Locked: exchangeCode may read it on any thread. The game's workers never do: their addresses are
+// made on the thread that starts them.
 std::mutex s_mutex;
 std::string s_server;
 

@@ -10,10 +10,19 @@ namespace kelno {
 
 namespace {
 
-std::mutex s_mutex;
-std::string s_point;
-long s_passing = 1;
-long s_passed = 0;
+// Never destroyed: the redeem worker passes a point after its write, which may be after main has
+// returned.
+struct PointState {
+    std::mutex mutex;
+    std::string point;
+    long passing = 1;
+    long passed = 0;
+};
+
+PointState& state() {
+    static PointState* const instance = new PointState();
+    return *instance;
+}
 
 } // namespace
 
@@ -39,17 +48,19 @@ bool setKillPoint(const std::string& spec) {
     if (!parseKillPoint(spec, name, passing)) {
         return false;
     }
-    std::lock_guard<std::mutex> lock(s_mutex);
-    s_point = name;
-    s_passing = passing;
-    s_passed = 0;
+    PointState& points = state();
+    std::lock_guard<std::mutex> lock(points.mutex);
+    points.point = name;
+    points.passing = passing;
+    points.passed = 0;
     return true;
 }
 
 void passKillPoint(const char* name) {
     {
-        std::lock_guard<std::mutex> lock(s_mutex);
-        if (s_point.empty() || s_point != name || ++s_passed != s_passing) {
+        PointState& points = state();
+        std::lock_guard<std::mutex> lock(points.mutex);
+        if (points.point.empty() || points.point != name || ++points.passed != points.passing) {
             return;
         }
     }

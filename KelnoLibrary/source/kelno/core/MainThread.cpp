@@ -16,6 +16,7 @@ struct RunnerState {
     std::mutex mutex;
     std::thread::id mainThread;
     MainThreadRunner runner;
+    bool closed = false;
 };
 
 RunnerState& state() {
@@ -30,6 +31,7 @@ void setMainThreadRunner(MainThreadRunner runner) {
     {
         std::lock_guard<std::mutex> lock(state().mutex);
         state().mainThread = std::this_thread::get_id();
+        state().closed = false;
         replaced = std::exchange(state().runner, std::move(runner));
     }
     // The runner replaced lets go of what it holds here, on the calling thread, outside the lock.
@@ -39,14 +41,31 @@ void runOnMainThread(std::function<void()> function) {
     if (!function) {
         return;
     }
+    bool dropped = false;
     {
         std::lock_guard<std::mutex> lock(state().mutex);
-        if (state().runner && std::this_thread::get_id() != state().mainThread) {
-            state().runner(std::move(function));
-            return;
+        if (std::this_thread::get_id() != state().mainThread) {
+            if (state().runner && !state().closed) {
+                state().runner(std::move(function));
+                return;
+            }
+            dropped = state().closed;
         }
     }
-    function();
+    // A dropped function lets go of what it holds on return, outside the lock.
+    if (!dropped) {
+        function();
+    }
+}
+
+void closeMainThreadHandOver() {
+    MainThreadRunner replaced;
+    {
+        std::lock_guard<std::mutex> lock(state().mutex);
+        state().mainThread = std::this_thread::get_id();
+        state().closed = true;
+        replaced = std::exchange(state().runner, nullptr);
+    }
 }
 
 } // namespace kelno

@@ -6,8 +6,17 @@ namespace kelno {
 
 namespace {
 
-std::mutex s_functionMutex;
-StopSignal::PauseFunction s_pauseFunction;
+// Never destroyed: the services' loops pause through it on their own threads, which may still run
+// while the process exits.
+struct PauseState {
+    std::mutex mutex;
+    StopSignal::PauseFunction function;
+};
+
+PauseState& pauseState() {
+    static PauseState* const instance = new PauseState();
+    return *instance;
+}
 
 } // namespace
 
@@ -31,8 +40,8 @@ bool StopSignal::isStopped() const {
 bool StopSignal::pause(std::chrono::nanoseconds duration) {
     PauseFunction function;
     {
-        std::lock_guard<std::mutex> lock(s_functionMutex);
-        function = s_pauseFunction;
+        std::lock_guard<std::mutex> lock(pauseState().mutex);
+        function = pauseState().function;
     }
     if (function) {
         return function(*this, duration) && !isStopped();
@@ -49,8 +58,11 @@ bool StopSignal::waitFor(std::chrono::nanoseconds duration) {
 }
 
 void StopSignal::setPauseFunction(PauseFunction function) {
-    std::lock_guard<std::mutex> lock(s_functionMutex);
-    s_pauseFunction = std::move(function);
+    PauseFunction replaced;
+    {
+        std::lock_guard<std::mutex> lock(pauseState().mutex);
+        replaced = std::exchange(pauseState().function, std::move(function));
+    }
 }
 
 } // namespace kelno

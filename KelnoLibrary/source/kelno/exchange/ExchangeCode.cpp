@@ -18,8 +18,6 @@ namespace kelno {
 
 namespace {
 
-constexpr int REDEEM_TIMEOUT_SECONDS = 10;
-
 void readReply(ExchangeResult& result, const std::string& body) {
     if (!isReplyWithinLimits(body, "Exchange", "the redeem server's reply")) {
         return;
@@ -47,24 +45,36 @@ void readReply(ExchangeResult& result, const std::string& body) {
 
 } // namespace
 
-void exchangeCode(ExchangeResult& result, const std::string& code) {
-    result.msg.clear();
-    result.state = -1;
+std::string exchangeAddress(const std::string& code) {
     try {
+        const std::string base = ServerSettings::serviceBase(0);
+        if (base.empty()) {
+            return std::string();
+        }
         SysConfig* config = SysConfig::getInstance();
         const std::string request = config->getLsn() + "#" + config->getImsi() + "#" + config->getAppId() + "#" +
                                     config->getPrjId() + "#" + config->getChannelId() + "#" + code;
-        const std::string base = ServerSettings::serviceBase(0);
-        if (base.empty()) {
-            logTag("Exchange", "no redeem server is set");
-            result.state = 4;
-            return;
-        }
+        return base + "/dhvm?value=" + base64Encode(request);
+    } catch (const std::exception& error) {
+        logTag("Exchange", "the redeem request cannot be made: %s", error.what());
+        return std::string();
+    }
+}
+
+void exchangeAt(ExchangeResult& result, const std::string& address) {
+    result.msg.clear();
+    result.state = -1;
+    if (address.empty()) {
+        logTag("Exchange", "no redeem server is set");
+        result.state = 4;
+        return;
+    }
+    try {
         net::Options options;
         options.cacheResolved = true;
         options.followRedirects = false;
-        options.timeout = REDEEM_TIMEOUT_SECONDS;
-        const net::Response response = net::get(base + "/dhvm?value=" + base64Encode(request), options);
+        options.timeout = EXCHANGE_TIMEOUT_SECONDS;
+        const net::Response response = net::get(address, options);
         if (response.status != 200) {
             result.state = 4;
             return;
@@ -75,6 +85,10 @@ void exchangeCode(ExchangeResult& result, const std::string& code) {
         result.msg.clear();
         result.state = -1;
     }
+}
+
+void exchangeCode(ExchangeResult& result, const std::string& code) {
+    exchangeAt(result, exchangeAddress(code));
 }
 
 } // namespace kelno

@@ -7,8 +7,8 @@
 #include "kelno/core/Net.h"
 #include "kelno/core/SysConfig.h"
 #include "kelno/core/TextUtils.h"
+#include "kelno/core/Workers.h"
 
-#include <thread>
 #include <utility>
 
 namespace kelno {
@@ -43,14 +43,16 @@ void submit(int level, int score, int coins, int total, std::function<void(int)>
         }
         return;
     }
-    std::thread([address, callback]() {
+    // The address is made above, on the caller's thread: the worker reads no process state. Nothing
+    // the player keeps hangs on the answer, so a game that closes does not wait for it.
+    startWorker("a score upload", [address, callback]() {
         const net::Response response = net::get(address);
         runOnMainThread([response, callback]() {
             if (callback) {
                 callback(response.status == 200 ? 1 : 0);
             }
         });
-    }).detach();
+    });
 }
 
 } // namespace rank
