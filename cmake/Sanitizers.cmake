@@ -3,7 +3,13 @@
 # and the leak checker's suppressions of cmake/lsan.supp.
 
 # A finding stops the run (no recovery), so a test that meets one fails.
-list(JOIN TDGAME_SANITIZE "," tdgame_sanitizers)
+set(tdgame_sanitizer_list ${TDGAME_SANITIZE})
+# A float beyond an int's range turned into an int is undefined; GCC's "undefined" does not look for
+# it, and a table number far too large (a damage of 1e20) reaches such casts.
+if("undefined" IN_LIST tdgame_sanitizer_list)
+  list(APPEND tdgame_sanitizer_list float-cast-overflow)
+endif()
+list(JOIN tdgame_sanitizer_list "," tdgame_sanitizers)
 add_compile_options(-fsanitize=${tdgame_sanitizers} -fno-sanitize-recover=all -fno-omit-frame-pointer)
 add_link_options(-fsanitize=${tdgame_sanitizers})
 # Warnings are errors here as in the ordinary build's -DTDGAME_WERROR=ON.

@@ -2,12 +2,13 @@
 # whose game configuration was changed in place (still whole) ends the start at once, with a
 # non-zero exit code and a message that names the package (and the changed table), before anything
 # of the player's folder is read or written; so does one whose table, recorded anew in its digest
-# list, holds a price, amount, reward or chance the game cannot take, is missing, has no rows the
-# game reads or rows it skips, or is cut by a zero byte where the game's text of it ends; and one
-# whose fee file beside it was changed, or whose fee file recorded in it holds a price the game's fee
-# reader does not read whole. A package whose level 101's wave table reads whole but brings no
-# monster opens: the run ends cleanly on the screen it was sent to (level 101 without waves is not
-# entered, and nothing is saved for it), and its log names the file.
+# list, holds a price, amount, reward or chance the game cannot take, a double quote or a list
+# shorter than the game reads, is missing, has no rows the game reads or rows it skips, or is cut by
+# a zero byte where the game's text of it ends; and one whose fee file beside it was changed, or
+# whose fee file recorded in it holds a price the game's fee reader does not read whole. A package
+# whose level 101's wave table reads whole but brings no monster opens: the run ends cleanly on the
+# screen it was sent to (level 101 without waves is not entered, and nothing is saved for it), and
+# its log names the file.
 include("${CMAKE_CURRENT_LIST_DIR}/TdgameRun.cmake")
 
 # expect_refused(SAID CASE): a start on the resource set in ${damaged}, over a save, is refused with a
@@ -108,6 +109,19 @@ foreach(change IN LISTS changes)
   changed_copy("${name}" "${from}" "${to}")
   expect_refused("${said}" "${name} changed")
 endforeach()
+
+# A table the game's reader would take apart otherwise than it reads: a quoted monster name (the
+# cells after it shift, the damage read as the gold), the shop's gem amounts without the 60- and
+# 120-gem packs (paid for, never given), a gift-box chance that reads in part. Their texts hold the
+# "|" that separates the fields above.
+changed_copy("Config/Monster.csv" "\n1001,Bat," "\n1001,\"Bat, the elder\",")
+expect_refused("Config/Monster.csv line 2: column 1 holds a double quote" "a quoted monster name")
+changed_copy("Config/GameConfig_ios.csv" ",20|40|60|120," ",20|40,")
+expect_refused("column 7 (list7 (shop gem amounts)) holds \"20|40\", 2 entries, and the game reads 4"
+               "the shop's gem amounts without two packs")
+changed_copy("Config/wave107.csv" ",0.08|0.15\n" ",0.08|1e9\n")
+expect_refused("Config/wave107.csv line 2 (id 1): column 7 (gift-box chances (key|diamond)) holds \"0.08|1e9\""
+               "a gift-box chance with an exponent")
 
 # Tables the game would read none of, or only a part of, recorded anew: the game settings removed
 # (`zpack rm`), with only their header, or with a zero byte in their row (where the game's text of

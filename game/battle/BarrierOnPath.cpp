@@ -1,5 +1,6 @@
 #include "BarrierOnPath.h"
 
+#include "CsvReader.h"
 #include "GameManager.h"
 #include "MapLayer.h"
 #include "TiledDate.h"
@@ -93,7 +94,7 @@ int BarrierOnPath::hurt(float damage) {
         Zy_Utils::getInstance()->playEffect("sound/mp3/battle/shockWood.mp3", 1, false, 10, 3);
         return 1;
     }
-    _life = static_cast<int>(d);
+    _life = truncatedToInt(d);
     setBloodRatio(_maxLife > 0 ? static_cast<float>(_life) / static_cast<float>(_maxLife) : 0.0f);
     auto* sprite = dynamic_cast<Sprite*>(getChildByTag(BOX_SPRITE_TAG));
     if (_life <= (_maxLife / 3) * 2 && _look == 0) {

@@ -2,6 +2,7 @@
 
 #include "BaseBullet.h"
 #include "BaseMonster.h"
+#include "CsvReader.h"
 #include "GameManager.h"
 #include "GameRandom.h"
 #include "KeyTooL.h"
@@ -399,7 +400,7 @@ Node* BaseItems::createHitArmature(int code, BaseBullet* bullet) {
         Zy_Utils::getInstance()->playEffect(effect->sound, 1, false, 10, 3);
     }
     if (code == 7) {
-        const int radius = static_cast<int>(bullet->getEffectValue2());
+        const int radius = truncatedToInt(bullet->getEffectValue2());
         armature->setScale(radius < 1 ? 1.0f : static_cast<float>(radius) / 90.0f);
     }
     armature->getAnimation()->play("boom");

@@ -277,7 +277,7 @@ int BaseMonster::hurt(float damage) {
     _life = truncatedToInt(static_cast<float>(_life) - d);
     const float ratio = _maxLife > 0 ? static_cast<float>(_life) / static_cast<float>(_maxLife) : 0.0f;
     if (_state < 1 && ratio <= 0.3f) {
-        advanceBossForm(static_cast<int>(_targetWaves));
+        advanceBossForm(truncatedToInt(_targetWaves));
         Zy_Utils::getInstance()->playEffect("sound/mp3/battle/BossChange.mp3", 1, false, 10, 3);
     }
     if (_info.kind == MONSTER_KIND_STAGED) {

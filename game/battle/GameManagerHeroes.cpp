@@ -124,7 +124,7 @@ void GameManager::useHeroSkill(int heroType) {
         return;
     }
     if (heroType == 12 || heroType == 13 || heroType == 15) {
-        setHeroSkillTimer(heroType, static_cast<float>(row.time - 1000));
+        setHeroSkillTimer(heroType, static_cast<float>(row.time) - 1000.0f);
     }
     if (heroType < 12 || heroType > 15) {
         return;

@@ -7,6 +7,7 @@
 #include "BaseBullet.h"
 #include "BaseFort.h"
 #include "BaseMonster.h"
+#include "CsvReader.h"
 #include "GameLayer.h"
 #include "GameRandom.h"
 #include "GiftBox.h"
@@ -107,7 +108,7 @@ BaseItems* GameManager::findTarget(BaseFort* tower) {
             if (box == nullptr || !box->isAlive() || box->isFalling() || !inRange(box)) {
                 continue;
             }
-            const int life = static_cast<int>(box->getLife());
+            const int life = truncatedToInt(box->getLife());
             if (life < lowest) {
                 best = box;
                 lowest = life;

@@ -168,11 +168,11 @@ int GiftBox::hurt(float damage) {
             _balloonArmature->setVisible(false);
         }
         onDestroyed();
-        return static_cast<int>(before);
+        return truncatedToInt(before);
     }
     _life -= e;
     setBloodRatio(_maxLife > 0 ? _life / static_cast<float>(_maxLife) : 0.0f);
-    return static_cast<int>(e);
+    return truncatedToInt(e);
 }
 
 void GiftBox::onDestroyed() {

@@ -3,6 +3,7 @@
 #include "BarrierOnPath.h"
 #include "BattleText.h"
 #include "ConfigData.h"
+#include "CsvReader.h"
 #include "GameLayer.h"
 #include "GameManager.h"
 #include "GameRandom.h"
@@ -162,7 +163,9 @@ void Protege::playPose(int pose, const char* movement) {
 
 int Protege::hurt(float amount) {
     Zy_Utils::getInstance()->playEffect("sound/mp3/battle/Crash.mp3", 1, false, 10, 3);
-    _life -= static_cast<int>(amount);
+    // A monster's damage is a table number: the life left is reckoned wide, so that no damage, however
+    // large or negative, wraps it.
+    _life = truncatedToInt(static_cast<double>(_life) - std::trunc(static_cast<double>(amount)));
     Node* label = getChildByTag(LIFE_LABEL_TAG);
     if (_life < 1) {
         _life = 0;

@@ -1,5 +1,7 @@
 #include "TiledObject.h"
 
+#include "CsvReader.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -55,7 +57,7 @@ void TiledObject::read(const ValueMap& properties) {
     _dropBloodScale = floatProperty(properties, "dropMonsterBloodScale", 1.0f);
     _bloodScale1 = floatProperty(properties, "BloodScale1", 0);
     _bloodScale2 = floatProperty(properties, "BloodScale2", 0);
-    _targetWaves = static_cast<int>(floatProperty(properties, "TargetWaves", 0));
+    _targetWaves = truncatedToInt(floatProperty(properties, "TargetWaves", 0));
 }
 
 std::string TiledObject::getDescription() const {

@@ -1,16 +1,20 @@
 #include "ConfigLimits.h"
 
+#include "BaseFort.h"
 #include "ConfigData.h"
 #include "CsvReader.h"
+#include "HeroDetailLayer.h"
+#include "TowerDetailLayer.h"
 
 #include <algorithm>
 #include <cstdlib>
 
 namespace {
 
-// What a checked cell holds: one whole number, a list "a|b|c" of at least one, or the same of
-// decimal numbers ("0.25", "10|5"; no exponent).
-enum class Shape { Number, List, Decimal, DecimalList };
+// What a checked cell holds: one whole number, a list "a|b|c" of at least one, the same of decimal
+// numbers ("0.25", "10|5"; no exponent), or a list whose numbers are the battle's own (a tower's
+// damage by level) and are only counted.
+enum class Shape { Number, List, Decimal, DecimalList, Entries };
 
 struct CheckedColumn {
     std::size_t column;
@@ -20,6 +24,14 @@ struct CheckedColumn {
     int most;
     // A row may end before this column (the reader then takes 0, which grants nothing).
     bool mayBeAbsent;
+    // The fewest entries of a list that the game reads by their place (the shop's fourth gem pack,
+    // a pack's three items and three counts, a tower's three levels): an entry the list lacks reads
+    // as 0, a pack paid for and never given. 0: any count the shape allows.
+    std::size_t entries = 0;
+    // Read only in the level rows of this mode (column 1); 0: in every row.
+    int onlyInMode = 0;
+    // An empty cell is no list at all, which the game takes as meant (a wave without gift-box chances).
+    bool mayBeEmpty = false;
 };
 
 constexpr int MOST = ConfigLimits::MAX_VALUE;
@@ -34,7 +46,12 @@ struct CheckedTable {
     std::vector<CheckedColumn> columns;
 };
 
-// Columns are counted from 0 as the tables' readers count them.
+// Columns are counted from 0 as the tables' readers count them. The lists' counts are those the
+// game reads by place: the shop's gem packs (entries 3 and 4 of column 7) and pig-coin packs (2 and
+// 3 of column 16), the gift and starter packs' three items and three counts, the six before-battle
+// offers (the gold, life and damage bonuses are entries 4 to 6), a level's reward and its two goal
+// bonuses, a tower's cost, damage, interval, range, refund and effects for each of its three levels,
+// and a walking escort's first, second and last dizzy times.
 const std::vector<CheckedTable>& checkedTables() {
     static const std::vector<CheckedTable> tables = {
         {"Config/GameConfig_ios.csv",
@@ -42,26 +59,33 @@ const std::vector<CheckedTable>& checkedTables() {
          {{5, "continuePrice", Shape::Number, 1, MOST, false},
           {6, "powerPrice", Shape::Number, 1, MOST, false},
           {2, "researchPrices (research stages)", Shape::List, 0, MOST, false},
-          {7, "list7 (shop gem amounts)", Shape::List, 0, MOST, false},
-          {9, "list9 (gift pack items and counts)", Shape::List, 0, MOST, false},
-          {11, "list11 (gift pack items and counts)", Shape::List, 0, MOST, false},
-          {12, "list12 (starter pack items and counts)", Shape::List, 0, MOST, false},
-          {14, "list14 (before-battle offers)", Shape::List, 0, MOST, false},
-          {16, "list16 (shop pig-coin amounts)", Shape::List, 0, MOST, false},
-          {17, "list17 (gift pack items and counts)", Shape::List, 0, MOST, false}}},
+          {7, "list7 (shop gem amounts)", Shape::List, 0, MOST, false, 4},
+          {9, "list9 (gift pack items and counts)", Shape::List, 0, MOST, false, 6},
+          {11, "list11 (gift pack items and counts)", Shape::List, 0, MOST, false, 6},
+          {12, "list12 (starter pack items and counts)", Shape::List, 0, MOST, false, 6},
+          {14, "list14 (before-battle offers)", Shape::List, 0, MOST, false, 6},
+          {16, "list16 (shop pig-coin amounts)", Shape::List, 0, MOST, false, 3},
+          {17, "list17 (gift pack items and counts)", Shape::List, 0, MOST, false, 6}}},
         {"Config/GameLevel.csv",
          Rows::WithId,
          {{1, "mode (3: gift boxes, for an entry price)", Shape::Number, 0, MOST, false},
           {2, "startGold", Shape::Number, 0, MOST, false},
-          {4, "rewards", Shape::List, 0, MOST, false},
+          {4, "rewards", Shape::List, 0, MOST, false, 3},
           {5, "rewardCurrency (1 pig coins, 0 gems)", Shape::Number, 0, 1, false},
+          {11, "walkTimes (the escort's dizzy times)", Shape::Entries, 0, 0, false, 3, 2},
           {12, "entryPrice", Shape::Number, 0, MOST, false},
           {13, "giftThresholds", Shape::DecimalList, 0, MOST, true},
           {14, "giftFactors (reward multipliers)", Shape::DecimalList, 0, MOST, true}}},
         {"Config/Monster.csv", Rows::WithId, {{8, "gold", Shape::Number, 0, MOST, true}}},
         {"Config/Tower.csv",
          Rows::WithId,
-         {{4, "cost", Shape::List, 0, MOST, false}, {8, "refund", Shape::List, 0, MOST, false}}},
+         {{4, "cost", Shape::List, 0, MOST, false, 3},
+          {5, "damage", Shape::Entries, 0, 0, false, 3},
+          {6, "interval", Shape::Entries, 0, 0, false, 3},
+          {7, "range", Shape::Entries, 0, 0, false, 3},
+          {8, "refund", Shape::List, 0, MOST, false, 3},
+          {9, "effect1", Shape::Entries, 0, 0, false, 3},
+          {10, "effect2", Shape::Entries, 0, 0, false, 3}}},
         {"Config/Barrier.csv",
          Rows::WithId,
          {{3, "gold", Shape::Number, 0, MOST, false}, {4, "diamonds", Shape::Number, 0, MOST, false}}},
@@ -84,6 +108,14 @@ const std::vector<CheckedTable>& checkedTables() {
           {5, "condition", Shape::Number, 0, MOST, false}}},
     };
     return tables;
+}
+
+// Every other table the game reads is a level's wave file: its gift-box chances (a key's, then a
+// diamond's) are chances like the lottery's, read only where the cell is not empty.
+const CheckedTable& waveTable() {
+    static const CheckedTable waves = {
+        "", Rows::WithId, {{7, "gift-box chances (key|diamond)", Shape::DecimalList, 0, 1, true, 0, 0, true}}};
+    return waves;
 }
 
 bool isDigit(char c) {
@@ -121,9 +153,17 @@ bool decimalInRange(const std::string& text, int least, int most) {
     return value >= least && value <= most;
 }
 
+bool isDecimal(Shape shape) {
+    return shape == Shape::Decimal || shape == Shape::DecimalList;
+}
+
+bool isList(Shape shape) {
+    return shape == Shape::List || shape == Shape::DecimalList || shape == Shape::Entries;
+}
+
 bool pieceInRange(const CheckedColumn& column, const std::string& piece) {
-    const bool decimal = column.shape == Shape::Decimal || column.shape == Shape::DecimalList;
-    return decimal ? decimalInRange(piece, column.least, column.most) : wholeInRange(piece, column.least, column.most);
+    return isDecimal(column.shape) ? decimalInRange(piece, column.least, column.most)
+                                   : wholeInRange(piece, column.least, column.most);
 }
 
 // Each piece between "|" (an empty piece, as in "1||2" or "1|", included).
@@ -141,20 +181,49 @@ bool listInRange(const CheckedColumn& column, const std::string& text) {
     }
 }
 
+// Whether the game reads the column in this row: some level columns only in the rows of one mode.
+bool readsColumn(const CheckedColumn& column, const CsvRow& cells) {
+    return column.onlyInMode == 0 || (cells.size() > 1 && std::atoi(cells[1].c_str()) == column.onlyInMode);
+}
+
 std::string cellProblem(const CheckedColumn& column, const CsvRow& cells) {
     if (column.column >= cells.size()) {
         return column.mayBeAbsent ? std::string() : "has no cell";
     }
     const std::string& cell = cells[column.column];
-    const bool list = column.shape == Shape::List || column.shape == Shape::DecimalList;
+    if (column.shape == Shape::Entries || (column.mayBeEmpty && cell.empty())) {
+        return std::string();
+    }
+    const bool list = isList(column.shape);
     if (list ? listInRange(column, cell) : pieceInRange(column, cell)) {
         return std::string();
     }
-    const bool decimal = column.shape == Shape::Decimal || column.shape == Shape::DecimalList;
-    const std::string kind = decimal ? "number" : "whole number";
+    const std::string kind = isDecimal(column.shape) ? "number" : "whole number";
     const std::string range = "from " + std::to_string(column.least) + " to " + std::to_string(column.most);
     return "holds \"" + cell + "\", not " +
            (list ? "a list of " + kind + "s (a|b|c) each " + range : "a " + kind + " " + range);
+}
+
+// The entries the game reads from a list cell: its pieces between "|", where a last empty one adds
+// none.
+std::size_t entriesOf(const CsvRow& cells, std::size_t column) {
+    std::string beyondRange;
+    return column < cells.size() ? parseFloatList(cells[column], &beyondRange).size() : 0;
+}
+
+const char* const READ_AS_0 = "those it lacks would read as 0";
+
+// "" when the list in the column has the entries needed; otherwise what the game would miss (why it
+// reads that many, and what it takes for those the list lacks).
+std::string shortListProblem(const CsvRow& cells, std::size_t column, std::size_t needed, const std::string& reason,
+                             const char* lacking = READ_AS_0) {
+    const std::size_t entries = entriesOf(cells, column);
+    if (entries >= needed) {
+        return std::string();
+    }
+    const std::string cell = column < cells.size() ? cells[column] : std::string();
+    return "holds \"" + cell + "\", " + std::to_string(entries) + (entries == 1 ? " entry" : " entries") +
+           ", and the game reads " + std::to_string(needed) + reason + "; " + lacking;
 }
 
 // The cell as a message may show it: printable, and short.
@@ -171,21 +240,111 @@ struct Finding {
     std::string detail;
 };
 
-Finding valueProblem(const CheckedTable& checked, const NumberedRow& row) {
+// "Config/Tower.csv line 5 (id 3)": where a message about a row points.
+std::string rowPlace(const std::string& table, const CheckedTable& checked, const NumberedRow& row) {
     const std::string id = checked.rows == Rows::WithId ? " (id " + row.cells[0] + ")" : std::string();
+    return table + " line " + std::to_string(row.line) + id;
+}
+
+std::string columnPlace(std::size_t column, const char* name) {
+    return "column " + std::to_string(column) + " (" + name + ")";
+}
+
+Finding valueProblem(const std::string& table, const CheckedTable& checked, const NumberedRow& row) {
     for (const CheckedColumn& column : checked.columns) {
-        const std::string problem = cellProblem(column, row.cells);
+        const std::string problem = readsColumn(column, row.cells) ? cellProblem(column, row.cells) : std::string();
         if (!problem.empty()) {
-            return {true, std::string(checked.name) + " line " + std::to_string(row.line) + id + ": column " +
-                              std::to_string(column.column) + " (" + column.name + ") " + problem};
+            return {true,
+                    rowPlace(table, checked, row) + ": " + columnPlace(column.column, column.name) + " " + problem};
         }
     }
     return {};
 }
 
-// A row the game skips or reads in part; then a checked cell that is not whole or not in its range.
-// The row has cells where rows start with an id (a row of none is a blank line there).
-Finding rowProblem(const std::string& table, const TableShape& shape, const CheckedTable* checked,
+// A list whose count another list of the same row sets: a level's gift multipliers, one for each of
+// its box-count thresholds (a threshold without one multiplies by 1), and the research lists. Tower
+// research runs through the levels of its damage bonuses, each sold for the pig-coin price of its
+// level except the two grade steps, sold for the gem prices; a hero's research (its type, its
+// second form's type + 100) runs through the levels of its pig-coin prices, each giving the damage
+// and energy bonus of its level.
+struct PairedList {
+    std::size_t column;
+    const char* name;
+    std::size_t countedBy;
+    const char* countedName;
+    const char* lacking = READ_AS_0;
+};
+
+const PairedList GIFT_FACTORS = {14, "giftFactors", 13, "giftThresholds",
+                                 "a threshold without one would multiply the boxes by 1"};
+const PairedList TOWER_RESEARCH_PRICES = {5, "list5 (pig-coin research prices)", 3, "damageBonus"};
+const PairedList HERO_RESEARCH[] = {{3, "damageBonus", 5, "list5 (pig-coin research prices)"},
+                                    {4, "energyBonus", 5, "list5 (pig-coin research prices)"}};
+
+bool isHeroResearch(int id) {
+    return BaseFort::isHeroType(id) || BaseFort::isHeroType(id - HeroDetailLayer::PARTNER_OFFSET);
+}
+
+std::string pairedProblem(const CsvRow& cells, const PairedList& list) {
+    const std::size_t needed = entriesOf(cells, list.countedBy);
+    const std::string problem =
+        shortListProblem(cells, list.column, needed,
+                         ", one for each entry of " + columnPlace(list.countedBy, list.countedName), list.lacking);
+    return problem.empty() ? problem : columnPlace(list.column, list.name) + " " + problem;
+}
+
+// The gem prices a tower's research reads: one for each grade step its damage bonuses reach.
+std::string gradeStepProblem(const CsvRow& cells) {
+    const std::size_t levels = entriesOf(cells, 3);
+    std::size_t steps = 0;
+    for (const int step : {TowerDetailLayer::FIRST_GRADE_STEP, TowerDetailLayer::SECOND_GRADE_STEP}) {
+        steps += levels >= static_cast<std::size_t>(step) ? 1 : 0;
+    }
+    const std::string problem =
+        shortListProblem(cells, 8, steps, ", one for each grade step that the levels of column 3 (damageBonus) reach");
+    return problem.empty() ? problem : columnPlace(8, "list8 (gem research prices)") + " " + problem;
+}
+
+std::string pairedListsProblem(const std::string& table, const CsvRow& cells) {
+    if (table == "Config/GameLevel.csv") {
+        return std::atoi(cells[1].c_str()) == 3 ? pairedProblem(cells, GIFT_FACTORS) : std::string();
+    }
+    if (table != "Config/TowerUpgrade.csv") {
+        return std::string();
+    }
+    if (!isHeroResearch(std::atoi(cells[0].c_str()))) {
+        const std::string problem = pairedProblem(cells, TOWER_RESEARCH_PRICES);
+        return problem.empty() ? gradeStepProblem(cells) : problem;
+    }
+    for (const PairedList& list : HERO_RESEARCH) {
+        const std::string problem = pairedProblem(cells, list);
+        if (!problem.empty()) {
+            return problem;
+        }
+    }
+    return std::string();
+}
+
+// A list with fewer entries than the game reads from it by their place.
+Finding entriesProblem(const std::string& table, const CheckedTable& checked, const NumberedRow& row) {
+    for (const CheckedColumn& column : checked.columns) {
+        if (column.entries == 0 || !readsColumn(column, row.cells) || column.column >= row.cells.size()) {
+            continue;
+        }
+        const std::string problem = shortListProblem(row.cells, column.column, column.entries, std::string());
+        if (!problem.empty()) {
+            return {false,
+                    rowPlace(table, checked, row) + ": " + columnPlace(column.column, column.name) + " " + problem};
+        }
+    }
+    const std::string paired = pairedListsProblem(table, row.cells);
+    return paired.empty() ? Finding() : Finding{false, rowPlace(table, checked, row) + ": " + paired};
+}
+
+// A row the game skips or reads in part; then a checked cell that is not whole or not in its range,
+// then a list shorter than the game reads. The row has cells where rows start with an id (a row of
+// none is a blank line there).
+Finding rowProblem(const std::string& table, const TableShape& shape, const CheckedTable& checked,
                    const NumberedRow& row) {
     const std::string at = table + " line " + std::to_string(row.line);
     // Where rows start with an id, the game skips one whose first cell is not a whole number.
@@ -193,7 +352,7 @@ Finding rowProblem(const std::string& table, const TableShape& shape, const Chec
         return {false,
                 at + ": the row does not start with an id (\"" + excerpt(row.cells[0]) + "\"), and the game skips it"};
     }
-    const Finding value = checked != nullptr ? valueProblem(*checked, row) : Finding();
+    const Finding value = valueProblem(table, checked, row);
     if (!value.detail.empty()) {
         return value;
     }
@@ -201,18 +360,42 @@ Finding rowProblem(const std::string& table, const TableShape& shape, const Chec
         return {false, at + ": the row has " + std::to_string(row.cells.size()) + " cells, and the game reads " +
                            std::to_string(shape.requiredColumns) + "; those it lacks would read as 0"};
     }
-    return {};
+    return entriesProblem(table, checked, row);
 }
 
-const CheckedTable* checkedTable(const std::string& table) {
+// The table's checks: its own where the game reads it under its own name, else a wave file's.
+const CheckedTable& checkedTable(const std::string& table) {
     const auto found = std::find_if(checkedTables().begin(), checkedTables().end(),
                                     [&](const CheckedTable& candidate) { return table == candidate.name; });
-    return found != checkedTables().end() ? &*found : nullptr;
+    return found != checkedTables().end() ? *found : waveTable();
+}
+
+// The game's reader takes a double quote as the start of a quoted cell, with rules no table's
+// author expects: a quoted cell followed by "," gains an empty cell after it (shifting every later
+// column), text after the closing quote becomes a cell of its own, and an unclosed quote drops the
+// line's last character ("1975525 reads as 197552). No table of the game holds one.
+Finding quoteProblem(const std::string& table, const std::string& text) {
+    const std::size_t quote = text.find('"');
+    if (quote == std::string::npos) {
+        return {};
+    }
+    const std::size_t lineStart = text.rfind('\n', quote);
+    const std::size_t from = lineStart == std::string::npos ? 0 : lineStart + 1;
+    const auto before = text.begin() + static_cast<std::ptrdiff_t>(quote);
+    const auto line = std::count(text.begin(), before, '\n') + 1;
+    const auto column = std::count(text.begin() + static_cast<std::ptrdiff_t>(from), before, ',');
+    return {false, table + " line " + std::to_string(line) + ": column " + std::to_string(column) +
+                       " holds a double quote (\"), which the game's CSV reader takes as quoting and would split "
+                       "the line otherwise than it is written; no table of the game holds one"};
 }
 
 Finding tableProblem(const std::string& table, const std::string& text) {
+    const Finding quoted = quoteProblem(table, text);
+    if (!quoted.detail.empty()) {
+        return quoted;
+    }
     const TableShape shape = ConfigData::shapeOf(table);
-    const CheckedTable* checked = checkedTable(table);
+    const CheckedTable& checked = checkedTable(table);
     const std::vector<NumberedRow> rows = readCsvText(text);
     std::size_t kept = 0;
     // The first row is the header.
@@ -227,7 +410,7 @@ Finding tableProblem(const std::string& table, const std::string& text) {
             return found;
         }
         ++kept;
-        if (checked != nullptr && checked->rows == Rows::FirstOnly) {
+        if (checked.rows == Rows::FirstOnly) {
             break;
         }
     }

@@ -1,14 +1,18 @@
 // What the start holds the tables under "Config/" to, read as the game reads them (through the
 // game's own file access and CSV reader): every table the game reads, and the wave file of every
-// level, is there with its rows, each row the game keeps has the cells it reads, and the cells that
-// change what is paid or granted hold whole numbers in their ranges: prices (towers, research,
+// level, is there with its rows, holds no double quote, each row the game keeps has the cells it
+// reads, the cells that change what is paid or granted hold whole numbers in their ranges, and each
+// list the game reads by place has the entries it reads. The cells: prices (towers, research,
 // power, continues, gift-level entries), amounts (shop packs, gift packs, login awards, lottery
 // prizes, chapter rewards), rewards (monster and barrier gold and gems, level rewards and their
-// currency, tower refunds, a level's start gold) and the lottery's chances. The reader takes a cell
-// as atoi does, so "1e9" would read as 1, "60abc" as 60 and a number past an int's range as 0 (a
-// free price); a missing table, one with only its header, or one cut at a zero byte (where the
-// game's text ends) would read its prices as 0; a negative price would pay the player. The start
-// refuses such a package, naming the table, the line and the column.
+// currency, tower refunds, a level's start gold), the lottery's chances and the gift boxes' chances
+// in a wave file. The reader takes a cell as atoi does, so "1e9" would read as 1, "60abc" as 60 and
+// a number past an int's range as 0 (a free price); a missing table, one with only its header, or
+// one cut at a zero byte (where the game's text ends) would read its prices as 0; a negative price
+// would pay the player; a quote makes the reader shift or cut the cells after it (a gold amount
+// read as damage); a list shorter than the game reads gives 0 for what it lacks (the shop's
+// 60-gem pack paid for and never given). The start refuses such a package, naming the table, the
+// line and the column.
 #pragma once
 
 #include <cstddef>

@@ -22,9 +22,6 @@ namespace {
 // The research tutorial: "k8" counts its steps; from 15 on it is over and research costs.
 const char* const RESEARCH_TUTORIAL_KEY = "k8";
 constexpr int TUTORIAL_OVER = 15;
-// The grade steps are bought with gems at these research levels.
-constexpr int FIRST_GRADE_STEP = 3;
-constexpr int SECOND_GRADE_STEP = 7;
 constexpr int SLOTS = 9;
 constexpr int COLUMNS = 3;
 const float ROW_Y[] = {433, 311, 184};

@@ -24,6 +24,10 @@ public:
     static constexpr int PIG_COIN_RESEARCH_TAG = 333;
     static constexpr int GEM_RESEARCH_TAG = 444;
     static constexpr int TUTORIAL_Z = 160;
+    // The grade steps are bought with gems (the first and second gem price of the tower's research
+    // row) at these research levels; every other level with pig coins.
+    static constexpr int FIRST_GRADE_STEP = 3;
+    static constexpr int SECOND_GRADE_STEP = 7;
 
     static TowerDetailLayer* create();
 

@@ -3,6 +3,7 @@
 #include "BaseBullet.h"
 #include "BaseMonster.h"
 #include "ConfigData.h"
+#include "CsvReader.h"
 #include "GameLayer.h"
 #include "GameManager.h"
 #include "HeroTowerKrag.h"
@@ -336,6 +337,9 @@ void BaseFort::releaseKeptBullets() {
 float BaseFort::getDamageOfLevel() const {
     return levelEntry(_towerInfo.damage, _level);
 }
+int BaseFort::getBulletDamage() const {
+    return truncatedToInt(getDamageOfLevel());
+}
 int BaseFort::getIntervalOfLevel() const {
     return levelEntry(_towerInfo.interval, _level);
 }
@@ -444,7 +448,7 @@ BaseBullet* BaseFort::shootBullet(int code, const Vec2& offset, bool effectValue
     if (!_target || !_target->isAlive()) {
         return nullptr;
     }
-    const int damage = static_cast<int>(getDamageOfLevel());
+    const int damage = getBulletDamage();
     return sendAtTarget(BaseBullet::create(code, _level, damage, _strengthTier), offset, effectValues, zOrder);
 }
 

@@ -167,6 +167,10 @@ public:
 
     // Per-level values of the tower row (entry level - 1; 0 when the row has no such entry).
     float getDamageOfLevel() const;
+    // The damage of the level as a bullet carries it: truncated to a whole number, the top of an
+    // int's range for a table number beyond it (a cast of it would be undefined, and came out as a
+    // negative damage that healed what it hit).
+    int getBulletDamage() const;
     int getIntervalOfLevel() const;
     float getRangeOfLevel() const;
     // The price of the next upgrade (entry level of the price list); 0 when there is none.

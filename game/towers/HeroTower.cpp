@@ -1,6 +1,7 @@
 #include "HeroTower.h"
 
 #include "BaseBullet.h"
+#include "CsvReader.h"
 #include "GameManager.h"
 #include "Zy_Utils.h"
 
@@ -205,7 +206,7 @@ void HeroTower::skipBuildAnimation(bool skip) {
 }
 
 int HeroTower::heroDamage() const {
-    return static_cast<int>((1 + _researchBonus) * getDamageOfLevel());
+    return truncatedToInt((1 + _researchBonus) * getDamageOfLevel());
 }
 
 BaseBullet* HeroTower::shootHeroBullet(int code, int level, bool effectValues, int zOrder) {

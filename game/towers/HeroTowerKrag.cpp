@@ -1,5 +1,6 @@
 #include "HeroTowerKrag.h"
 
+#include "CsvReader.h"
 #include "HeroBulletBear.h"
 #include "HeroBulletKrag.h"
 
@@ -52,7 +53,7 @@ void HeroTowerKrag::shoot() {
 
 void HeroTowerKrag::onPartnerForm() {
     _bearBullet = static_cast<HeroBulletBear*>(
-        BaseBullet::createDefault(BULLET_BEAR, static_cast<int>(getRangeOfLevel()), heroDamage()));
+        BaseBullet::createDefault(BULLET_BEAR, truncatedToInt(getRangeOfLevel()), heroDamage()));
     if (_bearBullet) {
         keepBullet(_bearBullet);
         launch(_bearBullet, Vec2::ZERO, 0);

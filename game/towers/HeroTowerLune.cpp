@@ -1,6 +1,7 @@
 #include "HeroTowerLune.h"
 
 #include "BaseBullet.h"
+#include "CsvReader.h"
 
 USING_NS_CC;
 
@@ -29,9 +30,8 @@ void HeroTowerLune::shoot() {
     }
     const int z = _currentAction == FORT_ACTION_ATTACK2 ? zOrderBelowTower(1) : BaseBullet::BULLET_Z_ORDER + 1;
     // The crane's level is its flight distance.
-    BaseBullet* bullet = isPartnerForm()
-                             ? shootHeroBullet(BULLET_CRANE, static_cast<int>(getEffect1OfLevel()), false, z)
-                             : shootHeroBullet(BULLET_HERO_LUNE, _level, false, z);
+    BaseBullet* bullet = isPartnerForm() ? shootHeroBullet(BULLET_CRANE, truncatedToInt(getEffect1OfLevel()), false, z)
+                                         : shootHeroBullet(BULLET_HERO_LUNE, _level, false, z);
     if (bullet) {
         playAttackSound();
     }

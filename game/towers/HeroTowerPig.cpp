@@ -1,5 +1,6 @@
 #include "HeroTowerPig.h"
 
+#include "CsvReader.h"
 #include "GameManager.h"
 #include "HeroBulletTiger.h"
 #include "LayerManager.h"
@@ -69,7 +70,7 @@ void HeroTowerPig::onPartnerForm() {
     if (!isBattleScreenCurrent()) {
         return;
     }
-    const int damage = static_cast<int>((1 + _researchBonus) * levelEntry(_towerInfo.damage, 2));
+    const int damage = truncatedToInt((1 + _researchBonus) * levelEntry(_towerInfo.damage, 2));
     _tigerBullet = static_cast<HeroBulletTiger*>(BaseBullet::createDefault(BULLET_TIGER, 1, damage));
     if (_tigerBullet) {
         keepBullet(_tigerBullet);

@@ -19,7 +19,7 @@ int TowerAudio::fire(float /*angle*/) {
         return 0;
     }
     if (!_wave) {
-        const int damage = static_cast<int>(getDamageOfLevel());
+        const int damage = getBulletDamage();
         _wave = static_cast<BulletSoundWave*>(BaseBullet::create(BULLET_SOUND_WAVE, _level, damage, _strengthTier));
         if (!_wave) {
             return 0;
@@ -51,7 +51,7 @@ void TowerAudio::upgrade() {
     computeAttackSpeed("bullet");
     if (_wave) {
         _wave->setRadius(getRangeOfLevel());
-        _wave->setDamage(static_cast<int>(getDamageOfLevel()));
+        _wave->setDamage(getBulletDamage());
         _wave->setAnimationSpeed(_attackSpeed);
     }
 }

@@ -19,7 +19,7 @@ bool TowerBoomerang::makeBoomerang() {
     if (_boomerang) {
         return true;
     }
-    const int damage = static_cast<int>(getDamageOfLevel());
+    const int damage = getBulletDamage();
     _boomerang = static_cast<BulletBoomerang*>(BaseBullet::create(BULLET_BOOMERANG, _level, damage, _strengthTier));
     if (!_boomerang) {
         return false;
@@ -75,7 +75,7 @@ void TowerBoomerang::upgrade() {
     BaseFort::upgrade();
     if (makeBoomerang()) {
         _boomerang->setRange(getEffect1OfLevel());
-        _boomerang->setDamage(static_cast<int>(getDamageOfLevel()));
+        _boomerang->setDamage(getBulletDamage());
     }
 }
 

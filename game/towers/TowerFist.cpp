@@ -1,6 +1,7 @@
 #include "TowerFist.h"
 
 #include "BulletFist.h"
+#include "CsvReader.h"
 
 TowerFist::TowerFist() : _fist(nullptr) {}
 
@@ -15,8 +16,8 @@ bool TowerFist::playAction(int kind) {
 int TowerFist::fire(float angle) {
     turnTo(angle, 0);
     if (!_fist) {
-        const int reach = static_cast<int>(getRangeOfLevel());
-        const int damage = static_cast<int>(getDamageOfLevel());
+        const int reach = truncatedToInt(getRangeOfLevel());
+        const int damage = getBulletDamage();
         _fist = static_cast<BulletFist*>(BaseBullet::create(BULLET_FIST, reach, damage, _strengthTier));
         if (_fist) {
             _fist->setEffectValue1(getEffect1OfLevel());
@@ -62,7 +63,7 @@ void TowerFist::upgrade() {
     if (_fist) {
         _fist->setEffectValue1(getEffect1OfLevel());
         _fist->setEffectValue2(getEffect2OfLevel());
-        _fist->setDamage(static_cast<int>(getDamageOfLevel()));
+        _fist->setDamage(getBulletDamage());
         _fist->setLevel(_level);
     }
 }

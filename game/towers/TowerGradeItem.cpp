@@ -1,6 +1,7 @@
 #include "TowerGradeItem.h"
 
 #include "BaseFort.h"
+#include "CsvReader.h"
 #include "MessageCenter.h"
 #include "RingLook.h"
 #include "TwoPhaseCreate.h"
@@ -35,7 +36,7 @@ bool TowerGradeItem::init(BaseFort* tower) {
     // The ring keeps its tower alive while it is open, even past a sale.
     _tower = tower;
     _tower->retain();
-    _range = static_cast<int>(tower->getRangeOfLevel());
+    _range = truncatedToInt(tower->getRangeOfLevel());
     setPosition(tower->getPosition() + Vec2(tower->getContentSize() / 2));
 
     Sprite* circle = Sprite::createWithSpriteFrameName("game_range.png");

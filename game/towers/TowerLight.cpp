@@ -14,7 +14,7 @@ void TowerLight::update(int ms) {
 int TowerLight::fire(float angle) {
     turnAndAttack(angle, 0);
     if (!_beam) {
-        const int damage = static_cast<int>(getDamageOfLevel());
+        const int damage = getBulletDamage();
         _beam = static_cast<BulletLight*>(BaseBullet::create(BULLET_LIGHT, _level, damage, _strengthTier));
         if (!_beam) {
             return 0;
@@ -37,7 +37,7 @@ void TowerLight::shoot() {
 void TowerLight::upgrade() {
     BaseFort::upgrade();
     if (_beam) {
-        _beam->setDamage(static_cast<int>(getDamageOfLevel()));
+        _beam->setDamage(getBulletDamage());
     }
 }
 

@@ -48,7 +48,7 @@ void TowerMagnet::shoot() {
         return;
     }
     if (!_beam) {
-        const int damage = static_cast<int>(getDamageOfLevel());
+        const int damage = getBulletDamage();
         _beam = static_cast<BulletMagnet*>(BaseBullet::create(BULLET_MAGNET, _level, damage, _strengthTier));
         if (!_beam) {
             return;
@@ -65,7 +65,7 @@ void TowerMagnet::upgrade() {
     BaseFort::upgrade();
     keepFacing(MUZZLE_DISTANCE);
     if (_beam) {
-        _beam->setDamage(static_cast<int>(getDamageOfLevel()));
+        _beam->setDamage(getBulletDamage());
     }
 }
 

@@ -32,7 +32,7 @@ float TowerPlane::orbitAngleOf(size_t i) const {
 }
 
 BulletPlane* TowerPlane::addPlane() {
-    const int damage = static_cast<int>(getDamageOfLevel());
+    const int damage = getBulletDamage();
     auto* plane = static_cast<BulletPlane*>(BaseBullet::create(BULLET_PLANE, _level, damage, _strengthTier));
     if (!plane) {
         return nullptr;
@@ -113,7 +113,7 @@ void TowerPlane::upgrade() {
         return;
     }
     BulletPlane* first = _planes.front();
-    const int damage = static_cast<int>(getDamageOfLevel());
+    const int damage = getBulletDamage();
     for (size_t i = 0; i < _planes.size(); ++i) {
         BulletPlane* plane = _planes[i];
         if (i > 0) {

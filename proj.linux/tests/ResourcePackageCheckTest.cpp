@@ -341,6 +341,31 @@ const DamageCase CASES[] = {
          recordMember(path, "Config/LotteryConfig.csv", LOTTERY_HEADER + "0,1e11,king item,1\n1,0.5,pig coins,500\n");
      },
      "Config/LotteryConfig.csv line 2 (id 0): column 1 (probability) holds \"1e11\", not a number from 0 to 1"},
+    // A quote, which the game's reader takes apart otherwise than the table reads (here the damage
+    // would be read as the gold), a list shorter than the entries the game reads (the 60- and
+    // 120-gem packs would be paid for and never given) and a wave's gift-box chance that reads in part.
+    {"a quoted monster name",
+     [](const std::string& path) {
+         recordMember(path, "Config/Monster.csv",
+                      "id,name,armature,kind,text4,blood,speed,damage,gold,energy\n"
+                      "1001,\"Bat, the elder\",b,2,t,60,1.3,1,-60,3\n");
+     },
+     "its member Config/Monster.csv does not read whole as the game reads it: Config/Monster.csv line 2: column 1 "
+     "holds a double quote"},
+    {"the shop's gem amounts without two packs",
+     [](const std::string& path) {
+         std::string row = SETTINGS_ROW;
+         row.replace(row.find(",20|40|60|120,"), 14, ",20|40,");
+         recordMember(path, "Config/GameConfig_ios.csv", SETTINGS_HEADER + row);
+     },
+     "Config/GameConfig_ios.csv line 2: column 7 (list7 (shop gem amounts)) holds \"20|40\", 2 entries, and the game "
+     "reads 4"},
+    {"a wave's gift-box chance with an exponent",
+     [](const std::string& path) {
+         recordMember(path, "Config/wave101.csv",
+                      "wave,monsters,icon,bloodScales,intervals,delay,route,chances\n1,1001_5,0,0.79,1.4,3,1,1e9\n");
+     },
+     "Config/wave101.csv line 2 (id 1): column 7 (gift-box chances (key|diamond)) holds \"1e9\""},
     // A member of no bytes counts as none, and its name then as a path of its own: the game reads no
     // rows, not those of the file beside the package.
     {"a table of no bytes",

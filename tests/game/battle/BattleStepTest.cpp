@@ -299,6 +299,47 @@ TEST_F(BattleStepTest, LivesOfTableNumbersBeyondAnIntStayAtItsTop) {
     EXPECT_EQ(manager->getBarriers().front()->getMaxLife(), INT_MAX);
 }
 
+// A hit of a table number at or beyond the ends of an int's range (a tower's damage of 1e20 or -1e20
+// reaches its bullet as the end of the range) leaves a life, and reports one, at the end of the range
+// it lies beyond: never a number of the other sign (a box that reported a huge loss as one below 0, an
+// escorted character or a box on the road that a hit far below 0 left dead or cracked instead of
+// whole). Within the range a hit is truncated as before.
+TEST_F(BattleStepTest, HitsOfTableNumbersBeyondAnIntStayAtTheEndsOfItsRange) {
+    constexpr float BELOW_AN_INT = -2147483648.0f; // a bullet's damage of -1e20
+    ASSERT_TRUE(start(107));
+    GiftBox* box = manager->createGiftBox(6001, 3e30f);
+    ASSERT_NE(box, nullptr);
+    box->setTile(map->getRoadTiles().at(3));
+    map->addChild(box);
+    for (int i = 0; i < 200 && box->isFalling(); ++i) {
+        box->updateState(31);
+    }
+    ASSERT_FALSE(box->isFalling());
+    EXPECT_EQ(box->hurt(2.5f), 2);
+    EXPECT_EQ(box->hurt(3e30f), INT_MAX) << "the life it took";
+    EXPECT_FALSE(box->isAlive());
+
+    ASSERT_TRUE(start(101));
+    Protege* protege = manager->getProtege();
+    ASSERT_NE(protege, nullptr);
+    EXPECT_EQ(protege->hurt(2.9f), 0);
+    EXPECT_EQ(protege->getLife(), 8);
+    EXPECT_EQ(protege->hurt(BELOW_AN_INT), 0);
+    EXPECT_EQ(protege->getLife(), INT_MAX);
+    EXPECT_EQ(protege->hurt(3e9f), -1);
+    EXPECT_EQ(protege->getLife(), 0);
+
+    BarrierOnPath* wooden = BarrierOnPath::create(PATH_BOX_WOODEN, 1, 10);
+    wooden->setPosition(centre(3, 1));
+    map->addChild(wooden);
+    EXPECT_EQ(wooden->hurt(2.5f), 0);
+    EXPECT_EQ(wooden->getLife(), 7);
+    EXPECT_EQ(wooden->hurt(BELOW_AN_INT), 0);
+    EXPECT_EQ(wooden->getLife(), INT_MAX);
+    EXPECT_EQ(wooden->getLook(), 0) << "whole, not cracked";
+    EXPECT_TRUE(wooden->isAlive());
+}
+
 // Destroyed while the battle is held still (a lesson), a barrier leaves the map after its puff, but
 // its cells and the battle's lists still name it until the next step: the battle keeps it whole
 // until then, and lets go of it once the step has freed its cells.

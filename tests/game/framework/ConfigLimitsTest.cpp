@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 namespace {
@@ -24,6 +25,23 @@ std::string towerRow(const std::string& cost, const std::string& refund) {
     return "3,Bell,Bell Tower,Rings," + cost + ",12|20|32,1500|1400|1300,1.6|1.8|2," + refund +
            ",0|0|0,0|0|0,0|0|0,0,1,0,0,0,0,0\n";
 }
+
+// The text with its first "from" written as "to".
+std::string with(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    return at == std::string::npos ? "\"" + from + "\" is not in the text" : text.replace(at, from.size(), to);
+}
+
+const std::string LEVELS = "id,mode,gold,towers,rewards,cur,map,waves,scale,new,walk,times,entry,thresholds,factors\n";
+const std::string LEVEL_ROW = "101,0,400,1,25|10|10,0,m.tmx,wave101.csv,1,1,0,0,0,0,0\n";
+const std::string ESCORT_ROW = "110,2,576,1|2|3|5,25|10|10,0,m.tmx,wave110.csv,1,-1,0.5,3|6|10,0,0,0\n";
+const std::string GIFT_ROW = "107,3,460,1|2,25|10|10,1,m.tmx,wave107.csv,1,-1,0,0,20,10|5,1|2\n";
+const std::string RESEARCH = "id,t1,t2,damageBonus,energyBonus,l5,v6,v7,l8\n";
+// A tower's research through eight levels (both grade steps, at 3 and 7) and a hero's through four.
+const std::string TOWER_RESEARCH =
+    "0,r,t,0.05|0.1|0.15|0.25|0.3|0.35|0.4|0.55,0|0|0|0|0|0|0|0,200|400|600|0|800|1000|1200|0,0,0,30|60\n";
+const std::string HERO_RESEARCH = "11,r,t,0.05|0.1|0.15|0.2,0.05|0.1|0.15|0.2,300|500|700|900,0,0,40|80\n";
+const std::string WAVES = "wave,monsters,icon,scales,intervals,delay,route,chances\n";
 
 struct LimitCase {
     const char* what;
@@ -126,17 +144,119 @@ const LimitCase CASES[] = {
      "column 1 (probability) holds \"-0.1\""},
     {"a lottery chance of no digits", "Config/LotteryConfig.csv", "id,p,note,amount\n0,.,gems,60\n",
      "column 1 (probability) holds \".\""},
+    // A wave's gift-box chances (a key's, a diamond's) are chances too, read where the cell is not empty.
+    {"gift-box chances", "Config/wave107.csv",
+     WAVES + "1,6001_4,0,0.84,0.5,12,1,0.08|0.15\n2,6001_4,0,1,0.5,12,1,0|1\n", ""},
+    {"a wave without gift-box chances", "Config/wave101.csv", WAVES + "1,1001_5,0,1,1.4,3,1,\n2,1001_5,0,1,1.4,3,1\n",
+     ""},
+    {"a gift-box chance that reads in part", "Config/wave107.csv", WAVES + "1,6001_4,0,0.84,0.5,12,1,0.5x|0.15\n",
+     "Config/wave107.csv line 2 (id 1): column 7 (gift-box chances (key|diamond)) holds \"0.5x|0.15\", not a list of "
+     "numbers (a|b|c) each from 0 to 1"},
+    {"a gift-box chance with an exponent", "Config/wave107.csv", WAVES + "1,6001_4,0,0.84,0.5,12,1,0.08|1e9\n",
+     "column 7 (gift-box chances (key|diamond)) holds \"0.08|1e9\""},
+    {"a gift-box chance that is not a number", "Config/wave107.csv", WAVES + "1,6001_4,0,0.84,0.5,12,1,nan\n",
+     "column 7 (gift-box chances (key|diamond)) holds \"nan\""},
+    {"a gift-box chance above 1", "Config/wave107.csv", WAVES + "1,6001_4,0,0.84,0.5,12,1,0.08|1.5\n",
+     "holds \"0.08|1.5\""},
+    {"a negative gift-box chance", "Config/wave107.csv", WAVES + "1,6001_4,0,0.84,0.5,12,1,-0.1\n", "holds \"-0.1\""},
 };
 
-TEST(ConfigLimits, PricesAmountsAndRewardsAreWholeNumbersInTheirRanges) {
-    for (const LimitCase& c : CASES) {
-        const std::string problem = ConfigLimits::problemWith(c.table, c.text);
-        if (std::string(c.expected).empty()) {
-            EXPECT_EQ(problem, "") << c.what;
+void expectFindings(const LimitCase* begin, const LimitCase* end) {
+    for (const LimitCase* c = begin; c != end; ++c) {
+        const std::string problem = ConfigLimits::problemWith(c->table, c->text);
+        if (std::string(c->expected).empty()) {
+            EXPECT_EQ(problem, "") << c->what;
         } else {
-            EXPECT_NE(problem.find(c.expected), std::string::npos) << c.what << ": " << problem;
+            EXPECT_NE(problem.find(c->expected), std::string::npos) << c->what << ": " << problem;
         }
     }
+}
+
+// The game's reader would shift the cells after a quoted one, start a cell after a closing quote
+// and drop the last character of a line with an unclosed one; no table holds a quote.
+const LimitCase QUOTES[] = {
+    // Read as the game reads it, the gold column holds the damage: 1, not -60.
+    {"a quoted monster name", "Config/Monster.csv",
+     MONSTERS + "1001,\"Bat, the elder\",bianfu,2,tier1,60,1.30,1,-60,3\n",
+     "Config/Monster.csv line 2: column 1 holds a double quote (\"), which the game's CSV reader takes as quoting"},
+    // Read as 197552, within the bound.
+    {"an unclosed quote", "Config/LoginAward.csv", "day,type,amount\n1,1,10\n2,1,\"1975525\n",
+     "Config/LoginAward.csv line 3: column 2 holds a double quote"},
+    // Read as 1.
+    {"an unclosed quote before two digits", "Config/LoginAward.csv", "day,type,amount\n1,1,\"10\n",
+     "Config/LoginAward.csv line 2: column 2 holds a double quote"},
+    {"text after a closing quote", "Config/LevelReward.csv",
+     "title,chapter,type,amount,stars,cond\n\"Goals\"1,1,1,60,6,1\n",
+     "Config/LevelReward.csv line 2: column 0 holds a double quote"},
+    {"a quote in a header", "Config/wave101.csv", "wave,\"monsters\",icon,scales\n1,1001_5,0,1\n",
+     "Config/wave101.csv line 1: column 1 holds a double quote"},
+};
+
+TEST(ConfigLimits, AQuoteAnywhereInATableIsRefused) {
+    expectFindings(std::begin(QUOTES), std::end(QUOTES));
+}
+
+// An entry a list lacks reads as 0: a pack paid for and never given, a level's goal bonus of
+// nothing, a tower level without damage.
+const LimitCase SHORT_LISTS[] = {
+    {"the shop's gem amounts without the 60- and 120-gem packs", "Config/GameConfig_ios.csv",
+     CONFIG + configRow("20", "30", "20|40"),
+     "Config/GameConfig_ios.csv line 2: column 7 (list7 (shop gem amounts)) holds \"20|40\", 2 entries, and the "
+     "game reads 4; those it lacks would read as 0"},
+    {"the shop's pig-coin amounts without the last pack", "Config/GameConfig_ios.csv",
+     with(CONFIG + configRow("20", "30", "20|40|60|120"), ",0|6000|14000,", ",0|6000,"),
+     "column 16 (list16 (shop pig-coin amounts)) holds \"0|6000\", 2 entries, and the game reads 3"},
+    {"a gift pack's last count missing", "Config/GameConfig_ios.csv",
+     with(CONFIG + configRow("20", "30", "20|40|60|120"), ",1|0|4|20|300|1,", ",1|0|4|20|300,"),
+     "column 9 (list9 (gift pack items and counts)) holds \"1|0|4|20|300\", 5 entries, and the game reads 6"},
+    {"the before-battle offers without the damage bonus", "Config/GameConfig_ios.csv",
+     with(CONFIG + configRow("20", "30", "20|40|60|120"), ",0|0|0|100|5|20,", ",0|0|0|100|5,"),
+     "column 14 (list14 (before-battle offers)) holds \"0|0|0|100|5\", 5 entries, and the game reads 6"},
+    {"a level without its third goal's bonus", "Config/GameLevel.csv", LEVELS + with(LEVEL_ROW, "25|10|10", "25|10"),
+     "Config/GameLevel.csv line 2 (id 101): column 4 (rewards) holds \"25|10\", 2 entries, and the game reads 3"},
+    {"an escort's dizzy times without the last", "Config/GameLevel.csv", LEVELS + with(ESCORT_ROW, "3|6|10", "3|6"),
+     "column 11 (walkTimes (the escort's dizzy times)) holds \"3|6\", 2 entries, and the game reads 3"},
+    {"a level without an escort, whose dizzy times are not read", "Config/GameLevel.csv", LEVELS + LEVEL_ROW, ""},
+    {"a gift level's multipliers fewer than its thresholds", "Config/GameLevel.csv",
+     LEVELS + with(GIFT_ROW, ",1|2\n", ",1\n"),
+     "Config/GameLevel.csv line 2 (id 107): column 14 (giftFactors) holds \"1\", 1 entry, and the game reads 2, one "
+     "for each entry of column 13 (giftThresholds)"},
+    {"a gift level", "Config/GameLevel.csv", LEVELS + GIFT_ROW, ""},
+    {"a tower without damage at its third level", "Config/Tower.csv",
+     TOWERS + with(towerRow("160|180|260", "128|272|480"), "12|20|32", "12|20"),
+     "Config/Tower.csv line 2 (id 3): column 5 (damage) holds \"12|20\", 2 entries, and the game reads 3"},
+    // As the game splits it: a "|" at the end adds no entry.
+    {"a tower range ending in a separator", "Config/Tower.csv",
+     TOWERS + with(towerRow("160|180|260", "128|272|480"), "1.6|1.8|2", "1.6|1.8|"),
+     "column 7 (range) holds \"1.6|1.8|\", 2 entries, and the game reads 3"},
+    {"a tower's upgrade price missing", "Config/Tower.csv", TOWERS + towerRow("160|180", "128|272|480"),
+     "column 4 (cost) holds \"160|180\", 2 entries"},
+    {"a tower's research", "Config/TowerUpgrade.csv", RESEARCH + TOWER_RESEARCH, ""},
+    {"a tower's research prices fewer than its levels", "Config/TowerUpgrade.csv",
+     RESEARCH + with(TOWER_RESEARCH, "|1200|0,", "|1200,"),
+     "Config/TowerUpgrade.csv line 2 (id 0): column 5 (list5 (pig-coin research prices)) holds "
+     "\"200|400|600|0|800|1000|1200\", 7 entries, and the game reads 8, one for each entry of column 3 (damageBonus)"},
+    {"a tower's research without the second grade step's gem price", "Config/TowerUpgrade.csv",
+     RESEARCH + with(TOWER_RESEARCH, ",30|60", ",30"),
+     "column 8 (list8 (gem research prices)) holds \"30\", 1 entry, and the game reads 2, one for each grade step"},
+    {"a tower's research that stops before the second grade step", "Config/TowerUpgrade.csv",
+     RESEARCH + "0,r,t,0.05|0.1|0.15|0.25,0|0|0|0,200|400|600|0,0,0,30\n", ""},
+    {"a hero's research", "Config/TowerUpgrade.csv", RESEARCH + HERO_RESEARCH, ""},
+    {"a hero's damage bonuses fewer than its research prices", "Config/TowerUpgrade.csv",
+     RESEARCH + with(HERO_RESEARCH, "0.05|0.1|0.15|0.2,", "0.05|0.1|0.15,"),
+     "Config/TowerUpgrade.csv line 2 (id 11): column 3 (damageBonus) holds \"0.05|0.1|0.15\", 3 entries, and the "
+     "game reads 4, one for each entry of column 5 (list5 (pig-coin research prices))"},
+    {"a hero's second form's energy bonuses fewer than its research prices", "Config/TowerUpgrade.csv",
+     RESEARCH + with(with(HERO_RESEARCH, "11,", "111,"), ",0.05|0.1|0.15|0.2,300", ",0.05|0.1,300"),
+     "line 2 (id 111): column 4 (energyBonus) holds \"0.05|0.1\", 2 entries, and the game reads 4"},
+};
+
+TEST(ConfigLimits, ListsHoldTheEntriesTheGameReadsByTheirPlace) {
+    expectFindings(std::begin(SHORT_LISTS), std::end(SHORT_LISTS));
+}
+
+TEST(ConfigLimits, PricesAmountsAndRewardsAreWholeNumbersInTheirRanges) {
+    expectFindings(std::begin(CASES), std::end(CASES));
 }
 
 } // namespace

@@ -10,11 +10,15 @@
 #include "BulletMagnet.h"
 #include "BulletPlane.h"
 #include "BulletSoundWave.h"
+#include "CsvReader.h"
 #include "GameManager.h"
 #include "TowerBoomerang.h"
 #include "TowerPlane.h"
+#include "Zy_Utils.h"
 
 #include <gtest/gtest.h>
+
+#include <climits>
 
 USING_NS_CC;
 
@@ -185,6 +189,66 @@ TEST_F(TowerKindsTest, EachKindAtEachLevelFiresItsOwnBulletWithTheLevelsNumbers)
                 EXPECT_FLOAT_EQ(tower->getMainArmature()->getRotation(), 180);
             }
             checkOutcome(kind, tower, bullet, target, level);
+        }
+    }
+}
+
+// The built bundle's Tower.csv with the damage (column 5) and the range (column 7) of every level of
+// every row given.
+std::string towersWith(const std::string& damage, const std::string& range) {
+    const std::string shipped = FileUtils::getInstance()->getStringFromFile("Config/Tower.csv");
+    std::string table;
+    for (const NumberedRow& row : readCsvText(shipped)) {
+        CsvRow cells = row.cells;
+        if (row.line > 1) {
+            cells.at(5) = damage + "|" + damage + "|" + damage;
+            cells.at(7) = range + "|" + range + "|" + range;
+        }
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            table += (i == 0 ? "" : ",") + cells[i];
+        }
+        table += "\n";
+    }
+    return table;
+}
+
+// A table's damage, or a range, beyond an int's range reaches the bullet as the end of the range it
+// lies beyond (a damage of 1e20 came out as one below 0, which healed every monster it hit, and no
+// level was won); within the range it is truncated as before. A hero's damage is first raised by its
+// research bonus.
+TEST_F(TowerKindsTest, ADamageOrRangeBeyondAnIntReachesTheBulletAsTheEndOfTheRange) {
+    struct Case {
+        const char* damage;
+        const char* range; // points; a negative range reaches no target
+        int kindDamage;    // a tower kind's bullet
+        int heroDamage;    // a hero's (La Lune's) bullet, with a research bonus of 10 %
+        int reach;         // the glove's reach: the range of the level
+    };
+    const Case cases[] = {
+        {"1e20", "1e20", INT_MAX, INT_MAX, INT_MAX},
+        {"-1e20", "150.9", INT_MIN, INT_MIN, 150},
+        {"3e9", "3e9", INT_MAX, INT_MAX, INT_MAX},
+        {"150.9", "150.9", 150, 165, 150},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("damage ") + c.damage + ", range " + c.range);
+        useBuiltBundleWith({{"Config/Tower.csv", towersWith(c.damage, c.range)}});
+        Zy_Utils::getInstance()->setTowerLevel(12, 2); // research entry 1: +10 %
+        for (int type : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 12}) {
+            SCOPED_TRACE("type " + std::to_string(type));
+            GameManager::getInstance()->reset();
+            BaseFort* tower = place(BaseFort::create(type, FORT_MODE_BATTLE), TOWER_AT);
+            ASSERT_NE(tower, nullptr);
+            tower->upgrade(); // the first plane comes at level 2
+            tower->setTarget(place(TestTarget::create(Vec2::ZERO), TARGET_AT));
+            EXPECT_EQ(tower->fire(0), 0);
+            tower->onFrameEvent(nullptr, "shoot", 0, 0);
+            const std::vector<BaseBullet*> made = bulletsOf(tower);
+            ASSERT_FALSE(made.empty());
+            EXPECT_EQ(made.front()->getDamage(), type == 12 ? c.heroDamage : c.kindDamage);
+            if (type == 6) {
+                EXPECT_EQ(static_cast<BulletFist*>(made.front())->getReach(), c.reach);
+            }
         }
     }
 }
