@@ -76,6 +76,15 @@ function(expect_gems gems where)
   endif()
 endfunction()
 
+# expect_gems_on_two_restarts(N SINCE): two more starts on what the last run left, without a server,
+# each with N gems: what that run was given is granted at the next start, and once.
+function(expect_gems_on_two_restarts gems since)
+  foreach(start first second)
+    run_tdgame_again(--headless --frames 30 --ads fill=0 --report)
+    expect_gems(${gems} "the ${start} start since the ${since}")
+  endforeach()
+endfunction()
+
 # expect_logged(TEXT) fails unless the output of the last run (`output`) says TEXT.
 function(expect_logged text)
   string(FIND "${output}" "${text}" at)

@@ -34,27 +34,47 @@ Image* Pictures::of(Texture2D* texture) {
     return image;
 }
 
-Rect drawnBox(Sprite* sprite, Pictures& pictures) {
+namespace {
+
+// Calls visit(x, y) with each drawn pixel of the sprite's frame, x from the frame's left and y from
+// its top; false when the picture cannot be read pixel by pixel (rotated in its sheet, without alpha,
+// trimmed).
+template <typename Visit>
+bool forEachDrawnPixel(Sprite* sprite, Pictures& pictures, Visit visit) {
     const Rect frame = sprite->getTextureRect();
     Image* image = sprite->getTexture() != nullptr ? pictures.of(sprite->getTexture()) : nullptr;
-    Rect local(Vec2::ZERO, sprite->getContentSize());
-    if (image != nullptr && image->hasAlpha() && !sprite->isTextureRectRotated() &&
-        frame.size.equals(sprite->getContentSize())) {
-        int left = INT_MAX, right = -1, top = INT_MAX, bottom = -1;
-        const int x0 = static_cast<int>(frame.origin.x), y0 = static_cast<int>(frame.origin.y);
-        const int w = static_cast<int>(frame.size.width), h = static_cast<int>(frame.size.height);
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                const unsigned char* p =
-                    image->getData() + (static_cast<size_t>(y0 + y) * image->getWidth() + (x0 + x)) * 4;
-                if (p[3] >= DRAWN_ALPHA) {
-                    left = std::min(left, x);
-                    right = std::max(right, x);
-                    top = std::min(top, y);
-                    bottom = std::max(bottom, y);
-                }
+    if (image == nullptr || !image->hasAlpha() || sprite->isTextureRectRotated() ||
+        !frame.size.equals(sprite->getContentSize())) {
+        return false;
+    }
+    const int x0 = static_cast<int>(frame.origin.x), y0 = static_cast<int>(frame.origin.y);
+    const int w = static_cast<int>(frame.size.width), h = static_cast<int>(frame.size.height);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const unsigned char* p =
+                image->getData() + (static_cast<size_t>(y0 + y) * image->getWidth() + (x0 + x)) * 4;
+            if (p[3] >= DRAWN_ALPHA) {
+                visit(x, y);
             }
         }
+    }
+    return true;
+}
+
+} // namespace
+
+Rect drawnBox(Sprite* sprite, Pictures& pictures) {
+    const int w = static_cast<int>(sprite->getTextureRect().size.width);
+    const int h = static_cast<int>(sprite->getTextureRect().size.height);
+    int left = INT_MAX, right = -1, top = INT_MAX, bottom = -1;
+    const bool read = forEachDrawnPixel(sprite, pictures, [&](int x, int y) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    });
+    Rect local(Vec2::ZERO, sprite->getContentSize());
+    if (read) {
         if (right < 0) {
             return Rect::ZERO;
         }
@@ -72,27 +92,15 @@ Rect drawnBox(Sprite* sprite, Pictures& pictures) {
 
 std::vector<Vec2> drawnPoints(Sprite* sprite, Pictures& pictures) {
     std::vector<Vec2> points;
-    const Rect frame = sprite->getTextureRect();
-    Image* image = sprite->getTexture() != nullptr ? pictures.of(sprite->getTexture()) : nullptr;
-    if (image == nullptr || !image->hasAlpha() || sprite->isTextureRectRotated() ||
-        !frame.size.equals(sprite->getContentSize())) {
-        return points;
-    }
     const AffineTransform toWorld = sprite->getNodeToWorldAffineTransform();
-    const int x0 = static_cast<int>(frame.origin.x), y0 = static_cast<int>(frame.origin.y);
-    const int w = static_cast<int>(frame.size.width), h = static_cast<int>(frame.size.height);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const unsigned char* p =
-                image->getData() + (static_cast<size_t>(y0 + y) * image->getWidth() + (x0 + x)) * 4;
-            if (p[3] >= DRAWN_ALPHA) {
-                const float column = sprite->isFlippedX() ? static_cast<float>(w - 1 - x) : static_cast<float>(x);
-                // Image rows run down, node coordinates up.
-                const Vec2 local(column + 0.5f, static_cast<float>(h - 1 - y) + 0.5f);
-                points.push_back(PointApplyAffineTransform(local, toWorld));
-            }
-        }
-    }
+    const int w = static_cast<int>(sprite->getTextureRect().size.width);
+    const int h = static_cast<int>(sprite->getTextureRect().size.height);
+    forEachDrawnPixel(sprite, pictures, [&](int x, int y) {
+        const float column = sprite->isFlippedX() ? static_cast<float>(w - 1 - x) : static_cast<float>(x);
+        // Image rows run down, node coordinates up.
+        const Vec2 local(column + 0.5f, static_cast<float>(h - 1 - y) + 0.5f);
+        points.push_back(PointApplyAffineTransform(local, toWorld));
+    });
     return points;
 }
 

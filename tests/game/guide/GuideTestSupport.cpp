@@ -1,5 +1,7 @@
 #include "GuideTestSupport.h"
 
+#include "GameManager.h"
+#include "GuideData.h"
 #include "LogoLayer.h"
 #include "SimpleAudioEngine.h"
 #include "platform/HeadlessHarness.h"
@@ -18,6 +20,29 @@ void BuiltBundleTest::SetUp() {
         GTEST_SKIP() << "the built resource package is missing: build the bundle target";
     }
     useBuiltBundle();
+}
+
+void GuideScreensTest::SetUp() {
+    BuiltBundleTest::SetUp();
+    if (IsSkipped()) {
+        return;
+    }
+    loadSharedArmatures();
+    utils = Zy_Utils::getInstance();
+}
+
+void GuideScreensTest::TearDown() {
+    GameManager::getInstance()->reset();
+    BuiltBundleTest::TearDown();
+}
+
+void GuideScreensTest::useWidth(bool tablet) {
+    GameManager::getInstance()->reset();
+    if (tablet) {
+        useTabletScreen();
+    }
+    GuideData::destroyInstance();
+    runEmptyScene();
 }
 
 void addPlainFrame(const std::string& name, int width, int height) {

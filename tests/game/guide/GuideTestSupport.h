@@ -5,6 +5,7 @@
 
 #include "framework/FrameworkFixture.h"
 
+#include "Zy_Utils.h"
 #include "cocos2d.h"
 
 #include <string>
@@ -17,6 +18,19 @@ namespace guidetest {
 class BuiltBundleTest : public fwtest::FrameworkTest {
 protected:
     void SetUp() override;
+};
+
+// The tutorial's steps on the game's screens, at either width: the shared armatures loaded, the
+// battle world reset after each test.
+class GuideScreensTest : public BuiltBundleTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // A fresh empty scene at the phone's width or the tablet's; the steps are read anew, since their
+    // places are anchored to the width when they are read.
+    void useWidth(bool tablet);
+
+    Zy_Utils* utils = nullptr;
 };
 
 // A frame of width x height of one grey texture, under the name, in the sprite frame cache.

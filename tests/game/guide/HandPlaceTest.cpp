@@ -13,7 +13,6 @@
 #include "ChooseLayerMenuItem.h"
 #include "GameLayer.h"
 #include "GameManager.h"
-#include "GuideData.h"
 #include "GuideLayer.h"
 #include "HandAim.h"
 #include "HeroDetailLayer.h"
@@ -82,28 +81,10 @@ bool within(const Rect& box, const Vec2& point) {
            point.y < box.getMaxY() - 0.5f;
 }
 
-class HandPlaceTest : public guidetest::BuiltBundleTest {
+class HandPlaceTest : public guidetest::GuideScreensTest {
 protected:
-    void SetUp() override {
-        BuiltBundleTest::SetUp();
-        if (IsSkipped()) {
-            return;
-        }
-        guidetest::loadSharedArmatures();
-        utils = Zy_Utils::getInstance();
-    }
-    void TearDown() override {
-        GameManager::getInstance()->reset();
-        FrameworkTest::TearDown();
-    }
-
     void useWidth(bool tablet) {
-        GameManager::getInstance()->reset();
-        if (tablet) {
-            useTabletScreen();
-        }
-        GuideData::destroyInstance(); // the points are anchored to the width when the steps are read
-        runEmptyScene();
+        GuideScreensTest::useWidth(tablet);
         // No lesson of the screens' own comes up meanwhile.
         utils->setIntegerForKey("k5", 1);
         for (const char* key : {"k6", "k7", "k8", "k9"}) {
@@ -228,7 +209,6 @@ protected:
         utils->setBattlePause(false);
     }
 
-    Zy_Utils* utils = nullptr;
     fwtest::Pictures pictures;
 };
 

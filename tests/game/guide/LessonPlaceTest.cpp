@@ -11,7 +11,6 @@
 #include "GameLayer.h"
 #include "GameManager.h"
 #include "GameOverLayer.h"
-#include "GuideData.h"
 #include "GuideLayer.h"
 #include "LayerManager.h"
 #include "LotteryLayer.h"
@@ -70,31 +69,16 @@ Rect shownBox(Node* node, fwtest::Pictures& pictures) {
     return box;
 }
 
-class LessonPlaceTest : public guidetest::BuiltBundleTest {
+class LessonPlaceTest : public guidetest::GuideScreensTest {
 protected:
     void SetUp() override {
-        BuiltBundleTest::SetUp();
+        GuideScreensTest::SetUp();
         if (IsSkipped()) {
             return;
         }
-        guidetest::loadSharedArmatures();
-        utils = Zy_Utils::getInstance();
         for (const char* key : {"k6", "k7", "k8", "k9"}) {
             utils->setIntegerForKey(key, 15); // no lesson of the screens' own comes up meanwhile
         }
-    }
-    void TearDown() override {
-        GameManager::getInstance()->reset();
-        FrameworkTest::TearDown();
-    }
-
-    void useWidth(bool tablet) {
-        GameManager::getInstance()->reset();
-        if (tablet) {
-            useTabletScreen();
-        }
-        GuideData::destroyInstance(); // places are anchored to the width when the steps are read
-        runEmptyScene();
     }
 
     // The level's battle, built, with what comes up at its start taken away.
@@ -188,7 +172,6 @@ protected:
         return boxes;
     }
 
-    Zy_Utils* utils = nullptr;
     fwtest::Pictures pictures;
 };
 
