@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -88,8 +90,9 @@ constexpr double LONGEST_WAIT = 600;
 // never arrive, and a battle that waits for them never ends. At 100 a walker already passes two
 // cells a step and lands on each cell it reaches; only numbers near a float's end lie beyond. The
 // shipped walkers' speeds are 0.5 to 1.5 (the escort's 0.5). A monster's speed of 0 as written is
-// the gift boxes' (they stand, and a gift level's clock ends it); "inf" and "nan", which read as 0
-// unseen, are refused as numbers that are not finite.
+// the gift boxes' (they stand, and a gift level's clock ends the level): it passes in the monster
+// table, and a monster that any other level's waves bring to walk is held to the bounds
+// (walkerProblem); "inf" and "nan", which read as 0 unseen, are refused as not finite.
 constexpr double SLOWEST = 0.1;
 constexpr double FASTEST = 100;
 
@@ -629,6 +632,76 @@ std::vector<std::string> waveFiles(const std::string& levelText) {
     return files;
 }
 
+const char* const LEVEL_TABLE = "Config/GameLevel.csv";
+const char* const MONSTER_TABLE = "Config/Monster.csv";
+
+// The wave files whose monsters walk their road: those of every level but a gift level (mode 3),
+// whose waves bring boxes that stand where they are put.
+std::set<std::string> walkedWaveFiles(const std::string& levelText) {
+    std::set<std::string> files;
+    const std::vector<NumberedRow> rows = readCsvText(levelText);
+    for (auto row = rows.begin() + (rows.empty() ? 0 : 1); row != rows.end(); ++row) {
+        if (row->cells.size() > 7 && isWholeNumber(row->cells[0]) && std::atoi(row->cells[1].c_str()) != 3) {
+            files.insert("Config/" + row->cells[7]);
+        }
+    }
+    return files;
+}
+
+// A monster's speed, as a walker must have it: the row the game finds by its id (the first).
+struct MonsterSpeed {
+    std::size_t line;
+    std::string speed;
+};
+
+std::map<int, MonsterSpeed> monsterSpeeds(const std::string& monsterText) {
+    std::map<int, MonsterSpeed> speeds;
+    const std::vector<NumberedRow> rows = readCsvText(monsterText);
+    for (auto row = rows.begin() + (rows.empty() ? 0 : 1); row != rows.end(); ++row) {
+        if (row->cells.size() > 6 && isWholeNumber(row->cells[0])) {
+            speeds.emplace(cellToInt(row->cells[0]), MonsterSpeed{row->line, row->cells[6]});
+        }
+    }
+    return speeds;
+}
+
+// The ids a wave row brings (column 1, "id_count|id_count"), as the game's count list reads them.
+std::vector<int> waveMonsterIds(const CsvRow& cells) {
+    std::vector<int> ids;
+    std::string ignored;
+    for (const std::string& piece : listPieces(cells.size() > 1 ? cells[1] : std::string())) {
+        ids.push_back(cellToInt(piece.substr(0, piece.find('_')), &ignored));
+    }
+    return ids;
+}
+
+// A monster of speed 0 stands (the gift boxes do); one that a level's waves bring to walk its road
+// would never arrive, and the battle would wait for it for ever.
+std::string walkerProblem(const std::string& monsterText, const std::string& levelText,
+                          const std::map<std::string, std::string>& waves) {
+    const std::map<int, MonsterSpeed> speeds = monsterSpeeds(monsterText);
+    const NumberColumn walker = {6, "speed", false, SLOWEST, FASTEST};
+    for (const std::string& file : walkedWaveFiles(levelText)) {
+        const auto wave = waves.find(file);
+        const std::vector<NumberedRow> rows = readCsvText(wave == waves.end() ? std::string() : wave->second);
+        for (auto row = rows.begin() + (rows.empty() ? 0 : 1); row != rows.end(); ++row) {
+            for (const int id : waveMonsterIds(row->cells)) {
+                const auto found = speeds.find(id);
+                double speed = 0;
+                if (found == speeds.end() ||
+                    (readsAsNumber(walker, found->second.speed, speed) && speed >= SLOWEST && speed <= FASTEST)) {
+                    continue;
+                }
+                return std::string(MONSTER_TABLE) + " line " + std::to_string(found->second.line) + " (id " +
+                       std::to_string(id) + "): column 6 (speed) holds \"" + found->second.speed + "\", and " + file +
+                       " line " + std::to_string(row->line) + " brings it to walk its road, where a speed below " +
+                       boundText(SLOWEST) + " never arrives (only a gift level's boxes stand)";
+            }
+        }
+    }
+    return std::string();
+}
+
 // The line a text cut at its end stands on.
 std::size_t lineAtEnd(const std::string& text) {
     return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
@@ -656,24 +729,28 @@ std::string readProblem(const std::string& table, const ConfigLimits::TableRead&
 } // namespace
 
 std::string ConfigLimits::problemWithTables(const TableReader& read) {
-    std::string levels;
+    std::map<std::string, TableRead> tables;
     for (const std::string& table : ConfigData::tableFiles()) {
         const TableRead found = read(table);
         const std::string problem = readProblem(table, found);
         if (!problem.empty()) {
             return problem;
         }
-        if (table == "Config/GameLevel.csv") {
-            levels = found.text;
-        }
+        tables[table] = found;
     }
+    const std::string& levels = tables[LEVEL_TABLE].text;
+    std::map<std::string, std::string> waves;
     for (const std::string& table : waveFiles(levels)) {
-        const std::string problem = readProblem(table, read(table));
+        const TableRead found = read(table);
+        const std::string problem = readProblem(table, found);
         if (!problem.empty()) {
             return problem;
         }
+        waves[table] = found.text;
     }
-    return std::string();
+    const std::string problem = walkerProblem(tables[MONSTER_TABLE].text, levels, waves);
+    return problem.empty() ? problem
+                           : tables[MONSTER_TABLE].from + " holds a number the battle cannot go on with: " + problem;
 }
 
 std::string ConfigLimits::problemWith(const std::string& table, const std::string& text) {
