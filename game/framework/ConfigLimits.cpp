@@ -4,6 +4,7 @@
 #include "ConfigData.h"
 #include "CsvReader.h"
 #include "HeroDetailLayer.h"
+#include "LotteryLayer.h"
 #include "TowerDetailLayer.h"
 
 #include <algorithm>
@@ -74,6 +75,9 @@ struct CheckedTable {
     Rows rows;
     std::vector<CheckedColumn> columns;
     std::vector<NumberColumn> numbers = {};
+    // The rows the game reads by their place, where it reads that many and no other count; 0: any.
+    std::size_t exactRows = 0;
+    const char* rowsReason = "";
 };
 
 // Any number a float holds: a column held to this alone is held to be finite.
@@ -164,7 +168,11 @@ const std::vector<CheckedTable>& checkedTables() {
          {{1, "type (what is given)", Shape::Number, 0, MOST, false}, {2, "amount", Shape::Number, 0, MOST, false}}},
         {"Config/LotteryConfig.csv",
          Rows::WithId,
-         {{1, "probability", Shape::Decimal, 0, 1, false}, {3, "amount", Shape::Number, 0, MOST, false}}},
+         {{1, "probability", Shape::Decimal, 0, 1, false}, {3, "amount", Shape::Number, 0, MOST, false}},
+         {},
+         LotteryLayer::SECTORS,
+         "the lottery's wheel has 6 sectors, and a spin grants the sector of the row it lands on: a row beyond them "
+         "grants nothing for the keys spent, and a sector without one gives 0"},
         {"Config/LevelReward.csv",
          Rows::All,
          {{1, "chapter", Shape::Number, 0, MOST, false},
@@ -615,6 +623,10 @@ Finding tableProblem(const std::string& table, const std::string& text) {
     }
     if (kept == 0) {
         return {Found::Reading, table + " has no rows the game reads (it is empty, or holds only its header)"};
+    }
+    if (checked.exactRows != 0 && kept != checked.exactRows) {
+        return {Found::Reading, table + " has " + std::to_string(kept) + " rows the game reads, and the game reads " +
+                                    std::to_string(checked.exactRows) + ", one for each place: " + checked.rowsReason};
     }
     return {};
 }

@@ -57,7 +57,8 @@ const std::vector<Member> MEMBERS = {
     {"Config/TowerUpgrade.csv",
      "id,text1,text2,damage,energy,list5,value6,value7,list8\n0,r,t,0.05|0.1,0|0,200|400,0,0,30\n"},
     {"Config/GameConfig_ios.csv", SETTINGS_HEADER + SETTINGS_ROW},
-    {"Config/LotteryConfig.csv", LOTTERY_HEADER + "0,0.5,king item,1\n1,0.5,pig coins,500\n"},
+    {"Config/LotteryConfig.csv", LOTTERY_HEADER + "0,0.1,king item,1\n1,0.3,pig coins,500\n2,0.2,power,1\n3,0.15,gems,"
+                                                  "10\n4,0.05,puzzle piece,1\n5,0.2,pig coins,1000\n"},
     {"Config/LevelReward.csv", "title,chapter,type,amount,stars,condition\nChapter 1 goals,1,1,15,6,1\n"},
     {"sound/mp3/battle/Win.mp3", noise(9000), true}};
 

@@ -135,7 +135,8 @@ const LimitCase CASES[] = {
      "Config/LoginAward.csv line 2 (id 1): column 1 (type (what is given)) holds \"5.0\""},
     {"a chapter reward's kind that reads in part", "Config/LevelReward.csv", "h\nGoals,1,1x,60,6,1\n",
      "column 2 (type (1 gems, else pig coins)) holds \"1x\""},
-    {"lottery chances", "Config/LotteryConfig.csv", "id,p,note,amount\n0,0.25,a,1\n1,.5,b,1\n2,0,c,1\n3,1,d,1\n", ""},
+    {"lottery chances", "Config/LotteryConfig.csv",
+     "id,p,note,amount\n0,0.25,a,1\n1,.5,b,1\n2,0,c,1\n3,1,d,1\n4,0,e,1\n5,0,f,1\n", ""},
     {"a lottery chance past an int", "Config/LotteryConfig.csv", "id,p,note,amount\n0,1e11,gems,60\n",
      "Config/LotteryConfig.csv line 2 (id 0): column 1 (probability) holds \"1e11\", not a number from 0 to 1"},
     {"a lottery chance above 1", "Config/LotteryConfig.csv", "id,p,note,amount\n0,1.5,gems,60\n",
@@ -254,6 +255,14 @@ const LimitCase SHORT_LISTS[] = {
     {"a tower's research whose top is a grade step without its gem price", "Config/TowerUpgrade.csv",
      RESEARCH + "0,r,t,0.05|0.1|0.15|0.25|0.3|0.35|0.4,0|0|0|0|0|0|0,200|400|600|0|800|1000|1200,0,0,30\n", ""},
     {"a hero's research", "Config/TowerUpgrade.csv", RESEARCH + HERO_RESEARCH, ""},
+    // The lottery's rows are read by the wheel's six sectors: a row for each, no more.
+    {"a lottery without a row for its last sector", "Config/LotteryConfig.csv",
+     "id,p,note,amount\n0,0.1,a,1\n1,0.3,b,500\n2,0.2,c,1\n3,0.15,d,10\n4,0.25,e,1\n",
+     "Config/LotteryConfig.csv has 5 rows the game reads, and the game reads 6, one for each place: the lottery's "
+     "wheel has 6 sectors"},
+    {"a lottery with a row beyond the wheel's sectors", "Config/LotteryConfig.csv",
+     "id,p,note,amount\n0,0.1,a,1\n1,0.3,b,500\n2,0.2,c,1\n3,0.15,d,10\n4,0.05,e,1\n5,0.1,f,1000\n6,0.1,g,9\n",
+     "Config/LotteryConfig.csv has 7 rows the game reads, and the game reads 6"},
     // A hero's research goes by its prices alone: bonuses beyond them are never read.
     {"a hero's bonuses beyond its research prices", "Config/TowerUpgrade.csv",
      RESEARCH + with(HERO_RESEARCH, ",300|500|700|900,", ",300|500|700,"), ""},
