@@ -596,14 +596,15 @@ Finding quoteProblem(const std::string& table, const std::string& text) {
                 "the line otherwise than it is written; no table of the game holds one"};
 }
 
-Finding tableProblem(const std::string& table, const std::string& text) {
+// rowsRead, when given, takes the rows of a table that passes (for the checks across tables).
+Finding tableProblem(const std::string& table, const std::string& text, std::vector<NumberedRow>* rowsRead = nullptr) {
     const Finding quoted = quoteProblem(table, text);
     if (!quoted.detail.empty()) {
         return quoted;
     }
     const TableShape shape = ConfigData::shapeOf(table);
     const CheckedTable& checked = checkedTable(table);
-    const std::vector<NumberedRow> rows = readCsvText(text);
+    std::vector<NumberedRow> rows = readCsvText(text);
     std::size_t kept = 0;
     // The first row is the header.
     for (auto row = rows.begin() + (rows.empty() ? 0 : 1); row != rows.end(); ++row) {
@@ -628,13 +629,15 @@ Finding tableProblem(const std::string& table, const std::string& text) {
         return {Found::Reading, table + " has " + std::to_string(kept) + " rows the game reads, and the game reads " +
                                     std::to_string(checked.exactRows) + ", one for each place: " + checked.rowsReason};
     }
+    if (rowsRead != nullptr) {
+        *rowsRead = std::move(rows);
+    }
     return {};
 }
 
 // The wave file of each level row, as the game names it: "Config/" and the row's column 7.
-std::vector<std::string> waveFiles(const std::string& levelText) {
+std::vector<std::string> waveFiles(const std::vector<NumberedRow>& rows) {
     std::vector<std::string> files;
-    const std::vector<NumberedRow> rows = readCsvText(levelText);
     for (auto row = rows.begin() + (rows.empty() ? 0 : 1); row != rows.end(); ++row) {
         if (row->cells.size() > 7 && isWholeNumber(row->cells[0]) &&
             std::find(files.begin(), files.end(), "Config/" + row->cells[7]) == files.end()) {
@@ -649,9 +652,8 @@ const char* const MONSTER_TABLE = "Config/Monster.csv";
 
 // The wave files whose monsters walk their road: those of every level but a gift level (mode 3),
 // whose waves bring boxes that stand where they are put.
-std::set<std::string> walkedWaveFiles(const std::string& levelText) {
+std::set<std::string> walkedWaveFiles(const std::vector<NumberedRow>& rows) {
     std::set<std::string> files;
-    const std::vector<NumberedRow> rows = readCsvText(levelText);
     for (auto row = rows.begin() + (rows.empty() ? 0 : 1); row != rows.end(); ++row) {
         if (row->cells.size() > 7 && isWholeNumber(row->cells[0]) && std::atoi(row->cells[1].c_str()) != 3) {
             files.insert("Config/" + row->cells[7]);
@@ -666,9 +668,8 @@ struct MonsterSpeed {
     std::string speed;
 };
 
-std::map<int, MonsterSpeed> monsterSpeeds(const std::string& monsterText) {
+std::map<int, MonsterSpeed> monsterSpeeds(const std::vector<NumberedRow>& rows) {
     std::map<int, MonsterSpeed> speeds;
-    const std::vector<NumberedRow> rows = readCsvText(monsterText);
     for (auto row = rows.begin() + (rows.empty() ? 0 : 1); row != rows.end(); ++row) {
         if (row->cells.size() > 6 && isWholeNumber(row->cells[0])) {
             speeds.emplace(cellToInt(row->cells[0]), MonsterSpeed{row->line, row->cells[6]});
@@ -689,13 +690,18 @@ std::vector<int> waveMonsterIds(const CsvRow& cells) {
 
 // A monster of speed 0 stands (the gift boxes do); one that a level's waves bring to walk its road
 // would never arrive, and the battle would wait for it for ever.
-std::string walkerProblem(const std::string& monsterText, const std::string& levelText,
-                          const std::map<std::string, std::string>& waves) {
-    const std::map<int, MonsterSpeed> speeds = monsterSpeeds(monsterText);
+// The rows of each table read, by its name.
+using TableRows = std::map<std::string, std::vector<NumberedRow>>;
+
+std::string walkerProblem(const TableRows& tables) {
+    const std::map<int, MonsterSpeed> speeds = monsterSpeeds(tables.at(MONSTER_TABLE));
     const NumberColumn walker = {6, "speed", false, SLOWEST, FASTEST};
-    for (const std::string& file : walkedWaveFiles(levelText)) {
-        const auto wave = waves.find(file);
-        const std::vector<NumberedRow> rows = readCsvText(wave == waves.end() ? std::string() : wave->second);
+    for (const std::string& file : walkedWaveFiles(tables.at(LEVEL_TABLE))) {
+        const auto wave = tables.find(file);
+        if (wave == tables.end()) {
+            continue;
+        }
+        const std::vector<NumberedRow>& rows = wave->second;
         for (auto row = rows.begin() + (rows.empty() ? 0 : 1); row != rows.end(); ++row) {
             for (const int id : waveMonsterIds(row->cells)) {
                 const auto found = speeds.find(id);
@@ -719,7 +725,8 @@ std::size_t lineAtEnd(const std::string& text) {
     return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
 }
 
-std::string readProblem(const std::string& table, const ConfigLimits::TableRead& read) {
+std::string readProblem(const std::string& table, const ConfigLimits::TableRead& read,
+                        std::vector<NumberedRow>* rowsRead = nullptr) {
     if (read.from.empty()) {
         return "the table " + table + ", which the game reads, is missing: it is neither in the package nor beside it";
     }
@@ -728,7 +735,7 @@ std::string readProblem(const std::string& table, const ConfigLimits::TableRead&
                " does not read whole as the game reads it: the game's text of it ends at a zero byte on line " +
                std::to_string(lineAtEnd(read.text)) + ", and the game reads nothing after it";
     }
-    const Finding found = tableProblem(table, read.text);
+    const Finding found = tableProblem(table, read.text, rowsRead);
     if (found.detail.empty()) {
         return std::string();
     }
@@ -741,28 +748,24 @@ std::string readProblem(const std::string& table, const ConfigLimits::TableRead&
 } // namespace
 
 std::string ConfigLimits::problemWithTables(const TableReader& read) {
-    std::map<std::string, TableRead> tables;
+    TableRows tables;
+    std::string monstersFrom;
     for (const std::string& table : ConfigData::tableFiles()) {
         const TableRead found = read(table);
-        const std::string problem = readProblem(table, found);
+        const std::string problem = readProblem(table, found, &tables[table]);
         if (!problem.empty()) {
             return problem;
         }
-        tables[table] = found;
+        monstersFrom = table == MONSTER_TABLE ? found.from : monstersFrom;
     }
-    const std::string& levels = tables[LEVEL_TABLE].text;
-    std::map<std::string, std::string> waves;
-    for (const std::string& table : waveFiles(levels)) {
-        const TableRead found = read(table);
-        const std::string problem = readProblem(table, found);
+    for (const std::string& table : waveFiles(tables[LEVEL_TABLE])) {
+        const std::string problem = readProblem(table, read(table), &tables[table]);
         if (!problem.empty()) {
             return problem;
         }
-        waves[table] = found.text;
     }
-    const std::string problem = walkerProblem(tables[MONSTER_TABLE].text, levels, waves);
-    return problem.empty() ? problem
-                           : tables[MONSTER_TABLE].from + " holds a number the battle cannot go on with: " + problem;
+    const std::string problem = walkerProblem(tables);
+    return problem.empty() ? problem : monstersFrom + " holds a number the battle cannot go on with: " + problem;
 }
 
 std::string ConfigLimits::problemWith(const std::string& table, const std::string& text) {
