@@ -131,7 +131,7 @@ changed_copy("Config/TowerUpgrade.csv" "|0.6|0.7|0.8," "|0.6|0.7,")
 expect_refused("Config/TowerUpgrade.csv line 2 (id 0): column 3 (damageBonus) holds \"0.05|0.1|0.15|0.25|0.3|0.35|0.4|0.55|0.6|0.7\", 10 entries, and the game reads 11"
                "a tower's research prices beyond its bonuses")
 changed_copy("Config/Monster.csv" "\n1001,Bat,bianfu,2,tier1,60,1.30," "\n1001,Bat,bianfu,2,tier1,60,inf,")
-expect_refused("its member Config/Monster.csv holds a number the battle cannot go on with: Config/Monster.csv line 2 (id 1001): column 6 (speed) holds \"inf\""
+expect_refused("its member Config/Monster.csv holds a number the battle cannot use: Config/Monster.csv line 2 (id 1001): column 6 (speed) holds \"inf\""
                "a monster's speed of inf")
 
 # Tables the game would read none of, or only a part of, recorded anew: the game settings removed

@@ -741,7 +741,7 @@ std::string readProblem(const std::string& table, const ConfigLimits::TableRead&
     }
     const char* const what[] = {
         " does not read whole as the game reads it: ", " holds a price, amount or reward the game cannot take: ",
-        " holds a number the battle cannot go on with: "};
+        " holds a number the battle cannot use: "};
     return read.from + what[static_cast<int>(found.kind)] + found.detail;
 }
 
@@ -765,7 +765,7 @@ std::string ConfigLimits::problemWithTables(const TableReader& read) {
         }
     }
     const std::string problem = walkerProblem(tables);
-    return problem.empty() ? problem : monstersFrom + " holds a number the battle cannot go on with: " + problem;
+    return problem.empty() ? problem : monstersFrom + " holds a number the battle cannot use: " + problem;
 }
 
 std::string ConfigLimits::problemWith(const std::string& table, const std::string& text) {

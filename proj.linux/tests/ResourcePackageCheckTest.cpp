@@ -382,7 +382,7 @@ const DamageCase CASES[] = {
          recordMember(path, "Config/Monster.csv",
                       "id,name,armature,kind,text4,blood,speed,damage,gold,energy\n1001,Bat,b,2,t,60,inf,1,8,3\n");
      },
-     "its member Config/Monster.csv holds a number the battle cannot go on with: Config/Monster.csv line 2 (id 1001): "
+     "its member Config/Monster.csv holds a number the battle cannot use: Config/Monster.csv line 2 (id 1001): "
      "column 6 (speed) holds \"inf\", not 0 or a finite number from 0.1 to 100"},
     // A speed of 0 as written stands (a gift box), but not in a monster that a level's waves bring to
     // walk its road.
@@ -391,7 +391,7 @@ const DamageCase CASES[] = {
          recordMember(path, "Config/Monster.csv",
                       "id,name,armature,kind,text4,blood,speed,damage,gold,energy\n1001,Bat,b,2,t,60,0,1,8,3\n");
      },
-     "its member Config/Monster.csv holds a number the battle cannot go on with: Config/Monster.csv line 2 (id 1001): "
+     "its member Config/Monster.csv holds a number the battle cannot use: Config/Monster.csv line 2 (id 1001): "
      "column 6 (speed) holds \"0\", and Config/wave101.csv line 2 brings it to walk its road"},
     {"a standing gift box that no wave brings to walk",
      [](const std::string& path) {
