@@ -3,8 +3,10 @@
 # non-zero exit code and a message that names the package (and the changed table), before anything
 # of the player's folder is read or written; so does one whose table, recorded anew in its digest
 # list, holds a price, amount, reward or chance the game cannot take, a double quote or a list
-# shorter than the game reads, is missing, has no rows the game reads or rows it skips, or is cut by
-# a zero byte where the game's text of it ends; and one whose fee file beside it was changed, or
+# shorter than the game reads (lists read by one index counted both ways), a number the battle
+# reads that is not finite or a speed or wait that would stall it, is missing, has no rows the game
+# reads or rows it skips, or is cut by a zero byte where the game's text of it ends; and one whose
+# fee file beside it was changed, or
 # whose fee file recorded in it holds a price the game's fee reader does not read whole. A package
 # whose level 101's wave table reads whole but brings no monster opens: the run ends cleanly on the
 # screen it was sent to (level 101 without waves is not entered, and nothing is saved for it), and
@@ -122,6 +124,15 @@ expect_refused("column 7 (list7 (shop gem amounts)) holds \"20|40\", 2 entries, 
 changed_copy("Config/wave107.csv" ",0.08|0.15\n" ",0.08|1e9\n")
 expect_refused("Config/wave107.csv line 2 (id 1): column 7 (gift-box chances (key|diamond)) holds \"0.08|1e9\""
                "a gift-box chance with an exponent")
+# A tower's research with eleven prices and ten bonuses: the lab sells the eleventh level for 2100
+# pig coins, and the tower would read its bonus as 0 (70 % taken away). A monster's speed of inf,
+# which the game reads as 0: a monster that never walks, a battle that never ends.
+changed_copy("Config/TowerUpgrade.csv" "|0.6|0.7|0.8," "|0.6|0.7,")
+expect_refused("Config/TowerUpgrade.csv line 2 (id 0): column 3 (damageBonus) holds \"0.05|0.1|0.15|0.25|0.3|0.35|0.4|0.55|0.6|0.7\", 10 entries, and the game reads 11"
+               "a tower's research prices beyond its bonuses")
+changed_copy("Config/Monster.csv" "\n1001,Bat,bianfu,2,tier1,60,1.30," "\n1001,Bat,bianfu,2,tier1,60,inf,")
+expect_refused("its member Config/Monster.csv holds a number the battle cannot use: Config/Monster.csv line 2 (id 1001): column 6 (speed) holds \"inf\""
+               "a monster's speed of inf")
 
 # Tables the game would read none of, or only a part of, recorded anew: the game settings removed
 # (`zpack rm`), with only their header, or with a zero byte in their row (where the game's text of

@@ -4,10 +4,16 @@
 #include "ConfigData.h"
 #include "CsvReader.h"
 #include "HeroDetailLayer.h"
+#include "LotteryLayer.h"
 #include "TowerDetailLayer.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -40,11 +46,59 @@ constexpr int MOST = ConfigLimits::MAX_VALUE;
 // only the first (the game settings: only the first row is answered).
 enum class Rows { WithId, All, FirstOnly };
 
+// A number the battle reads from a cell, or from each entry of a list: it must read whole as the
+// game's reader reads it (strtod; a whole column as strtoll does) to a finite number that a float
+// holds, from least to most. The reader takes a number it cannot hold ("inf", "-INF", "infinity",
+// "nan", "nan(1)", "1e39", "0x1p200") as 0: a tower's damage or range of 0 loses level 101, a
+// monster's speed of 0 never arrives.
+struct NumberColumn {
+    std::size_t column;
+    const char* name;
+    bool list;
+    double least;
+    double most;
+    // An empty cell takes the game's own default (a wave's interval 0.5 s, its delay 3 s).
+    bool mayBeEmpty = false;
+    // A row may end before this column: the game then takes its default, or the row's length is
+    // held to the cells it reads on its own. Not so where a default of 0 would stall the battle.
+    bool mayBeAbsent = true;
+    // Read only in the level rows of this mode (column 1); 0: in every row.
+    int onlyInMode = 0;
+    // Read as a whole number (strtoll): digits with an optional sign.
+    bool whole = false;
+    // 0 as written passes too (a gift box's speed: it stands where it is put).
+    bool orZero = false;
+};
+
 struct CheckedTable {
     const char* name;
     Rows rows;
     std::vector<CheckedColumn> columns;
+    std::vector<NumberColumn> numbers = {};
+    // The rows the game reads by their place, where it reads that many and no other count; 0: any.
+    std::size_t exactRows = 0;
+    const char* rowsReason = "";
 };
+
+// Any number a float holds: a column held to this alone is held to be finite.
+constexpr double ANY = FLT_MAX;
+// The longest wait a battle takes from a table, in seconds: between two monsters of a wave, before a
+// wave's first, the escort's dizzy times, a hero's skill on the monsters. The shipped tables wait 12
+// seconds at most; ten minutes leaves any sane edit its room, and a wave interval of 1e20 seconds
+// (a float holds it) would hold the next monster back for ever: a battle that never ends.
+constexpr double LONGEST_WAIT = 600;
+// A monster's and the walking escort's speed, in cells per 50 ms as the tables write it: the battle
+// moves it speed * 70 / 50 points a step of 31 ms (the escort 0.9 of that), 0.645 cells a second at
+// speed 1. At 0.1 the longest road the 13 x 7 grid holds (91 cells) takes under 25 minutes (the
+// escort under 27); slower, and at 0 (which "inf" and "nan" read as), a monster or the escort may
+// never arrive, and a battle that waits for them never ends. At 100 a walker already passes two
+// cells a step and lands on each cell it reaches; only numbers near a float's end lie beyond. The
+// shipped walkers' speeds are 0.5 to 1.5 (the escort's 0.5). A monster's speed of 0 as written is
+// the gift boxes' (they stand, and a gift level's clock ends the level): it passes in the monster
+// table, and a monster that any other level's waves bring to walk is held to the bounds
+// (walkerProblem); "inf" and "nan", which read as 0 unseen, are refused as not finite.
+constexpr double SLOWEST = 0.1;
+constexpr double FASTEST = 100;
 
 // Columns are counted from 0 as the tables' readers count them. The lists' counts are those the
 // game reads by place: the shop's gem packs (entries 3 and 4 of column 7) and pig-coin packs (2 and
@@ -75,8 +129,14 @@ const std::vector<CheckedTable>& checkedTables() {
           {11, "walkTimes (the escort's dizzy times)", Shape::Entries, 0, 0, false, 3, 2},
           {12, "entryPrice", Shape::Number, 0, MOST, false},
           {13, "giftThresholds", Shape::DecimalList, 0, MOST, true},
-          {14, "giftFactors (reward multipliers)", Shape::DecimalList, 0, MOST, true}}},
-        {"Config/Monster.csv", Rows::WithId, {{8, "gold", Shape::Number, 0, MOST, true}}},
+          {14, "giftFactors (reward multipliers)", Shape::DecimalList, 0, MOST, true}},
+         {{8, "barrierScale", false, -ANY, ANY},
+          {10, "walkSpeed (the escort's speed)", false, SLOWEST, FASTEST, false, false, 2},
+          {11, "walkTimes (the escort's dizzy times, seconds)", true, 0, LONGEST_WAIT, false, true, 2}}},
+        {"Config/Monster.csv",
+         Rows::WithId,
+         {{8, "gold", Shape::Number, 0, MOST, true}},
+         {{5, "blood", false, -ANY, ANY}, {6, "speed", false, SLOWEST, FASTEST, false, true, 0, false, true}}},
         {"Config/Tower.csv",
          Rows::WithId,
          {{4, "cost", Shape::List, 0, MOST, false, 3},
@@ -85,20 +145,34 @@ const std::vector<CheckedTable>& checkedTables() {
           {7, "range", Shape::Entries, 0, 0, false, 3},
           {8, "refund", Shape::List, 0, MOST, false, 3},
           {9, "effect1", Shape::Entries, 0, 0, false, 3},
-          {10, "effect2", Shape::Entries, 0, 0, false, 3}}},
+          {10, "effect2", Shape::Entries, 0, 0, false, 3}},
+         {{5, "damage", true, -ANY, ANY},
+          {6, "interval (ms)", true, -ANY, ANY, false, true, 0, true},
+          {7, "range", true, -ANY, ANY},
+          {9, "effect1", true, -ANY, ANY},
+          {10, "effect2", true, -ANY, ANY},
+          {14, "time (seconds of a hero's skill)", false, 0, LONGEST_WAIT},
+          {17, "value17", false, -ANY, ANY},
+          {18, "value18", false, -ANY, ANY}}},
         {"Config/Barrier.csv",
          Rows::WithId,
-         {{3, "gold", Shape::Number, 0, MOST, false}, {4, "diamonds", Shape::Number, 0, MOST, false}}},
+         {{3, "gold", Shape::Number, 0, MOST, false}, {4, "diamonds", Shape::Number, 0, MOST, false}},
+         {{2, "life", false, -ANY, ANY}}},
         {"Config/TowerUpgrade.csv",
          Rows::WithId,
          {{5, "list5 (pig-coin research prices)", Shape::List, 0, MOST, false},
-          {8, "list8 (gem research prices)", Shape::List, 0, MOST, false}}},
+          {8, "list8 (gem research prices)", Shape::List, 0, MOST, false}},
+         {{3, "damageBonus", true, -ANY, ANY}, {4, "energyBonus", true, -ANY, ANY}}},
         {"Config/LoginAward.csv",
          Rows::WithId,
          {{1, "type (what is given)", Shape::Number, 0, MOST, false}, {2, "amount", Shape::Number, 0, MOST, false}}},
         {"Config/LotteryConfig.csv",
          Rows::WithId,
-         {{1, "probability", Shape::Decimal, 0, 1, false}, {3, "amount", Shape::Number, 0, MOST, false}}},
+         {{1, "probability", Shape::Decimal, 0, 1, false}, {3, "amount", Shape::Number, 0, MOST, false}},
+         {},
+         LotteryLayer::SECTORS,
+         "the lottery's wheel has 6 sectors, and a spin grants the sector of the row it lands on: a row beyond them "
+         "grants nothing for the keys spent, and a sector without one gives 0"},
         {"Config/LevelReward.csv",
          Rows::All,
          {{1, "chapter", Shape::Number, 0, MOST, false},
@@ -114,7 +188,12 @@ const std::vector<CheckedTable>& checkedTables() {
 // diamond's) are chances like the lottery's, read only where the cell is not empty.
 const CheckedTable& waveTable() {
     static const CheckedTable waves = {
-        "", Rows::WithId, {{7, "gift-box chances (key|diamond)", Shape::DecimalList, 0, 1, true, 0, 0, true}}};
+        "",
+        Rows::WithId,
+        {{7, "gift-box chances (key|diamond)", Shape::DecimalList, 0, 1, true, 0, 0, true}},
+        {{3, "bloodScales", true, -ANY, ANY},
+         {4, "intervals (seconds)", true, 0, LONGEST_WAIT, true},
+         {5, "delay (seconds)", false, 0, LONGEST_WAIT, true}}};
     return waves;
 }
 
@@ -181,9 +260,81 @@ bool listInRange(const CheckedColumn& column, const std::string& text) {
     }
 }
 
-// Whether the game reads the column in this row: some level columns only in the rows of one mode.
+// Whether the game reads a column of this mode in this row: some level columns only in the rows of
+// one mode (0: in every row).
+bool readInMode(int onlyInMode, const CsvRow& cells) {
+    return onlyInMode == 0 || (cells.size() > 1 && std::atoi(cells[1].c_str()) == onlyInMode);
+}
+
 bool readsColumn(const CheckedColumn& column, const CsvRow& cells) {
-    return column.onlyInMode == 0 || (cells.size() > 1 && std::atoi(cells[1].c_str()) == column.onlyInMode);
+    return readInMode(column.onlyInMode, cells);
+}
+
+// The pieces of a list as the game's reader splits it: at every "|", an empty piece kept ("1||2")
+// except after a last "|".
+std::vector<std::string> listPieces(const std::string& text) {
+    std::vector<std::string> pieces(1);
+    for (const char c : text) {
+        if (c == '|') {
+            pieces.emplace_back();
+        } else {
+            pieces.back() += c;
+        }
+    }
+    if (pieces.back().empty()) {
+        pieces.pop_back();
+    }
+    return pieces;
+}
+
+// The number the game takes from a piece, when its reader reads the piece whole and the number is
+// one it keeps: a whole one (strtoll) in an int, another (strtod, as the reader) finite and within a
+// float, rounded to the float the game keeps.
+bool readsAsNumber(const NumberColumn& column, const std::string& piece, double& value) {
+    if (column.whole) {
+        value = std::strtod(piece.c_str(), nullptr);
+        return isWholeNumber(piece);
+    }
+    char* end = nullptr;
+    const double parsed = std::strtod(piece.c_str(), &end);
+    if (end == piece.c_str() || end != piece.c_str() + piece.size() || !std::isfinite(parsed) ||
+        std::fabs(parsed) > static_cast<double>(FLT_MAX)) {
+        return false;
+    }
+    value = static_cast<double>(static_cast<float>(parsed));
+    return true;
+}
+
+std::string boundText(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+std::string numberProblem(const NumberColumn& column, const CsvRow& cells) {
+    if (column.column >= cells.size()) {
+        return column.mayBeAbsent ? std::string() : "has no cell";
+    }
+    const std::string& cell = cells[column.column];
+    if (column.mayBeEmpty && cell.empty()) {
+        return std::string();
+    }
+    const std::vector<std::string> pieces = column.list ? listPieces(cell) : std::vector<std::string>{cell};
+    const bool bounded = column.least > -ANY || column.most < ANY;
+    for (const std::string& piece : pieces) {
+        double value = 0;
+        if (readsAsNumber(column, piece, value) &&
+            ((value >= column.least && value <= column.most) || (column.orZero && value == 0))) {
+            continue;
+        }
+        const std::string kind = column.whole ? "whole number" : "finite number";
+        const std::string range = " from " + boundText(column.least) + " to " + boundText(column.most);
+        const std::string what =
+            column.list ? "a list of " + kind + "s (a|b|c)" + (bounded ? " each" : "") : "a " + kind;
+        return "holds \"" + cell + "\", not " + (column.orZero ? "0 or " : "") + what +
+               (bounded ? range : "; the game reads a number it cannot hold as 0");
+    }
+    return std::string();
 }
 
 std::string cellProblem(const CheckedColumn& column, const CsvRow& cells) {
@@ -235,8 +386,9 @@ std::string excerpt(const std::string& cell) {
 }
 
 // What is wrong with a table: its rows (missing, skipped, short), or a value in a cell.
+enum class Found { Reading, Value, Number };
 struct Finding {
-    bool value = false;
+    Found kind = Found::Reading;
     std::string detail;
 };
 
@@ -254,7 +406,15 @@ Finding valueProblem(const std::string& table, const CheckedTable& checked, cons
     for (const CheckedColumn& column : checked.columns) {
         const std::string problem = readsColumn(column, row.cells) ? cellProblem(column, row.cells) : std::string();
         if (!problem.empty()) {
-            return {true,
+            return {Found::Value,
+                    rowPlace(table, checked, row) + ": " + columnPlace(column.column, column.name) + " " + problem};
+        }
+    }
+    for (const NumberColumn& column : checked.numbers) {
+        const std::string problem =
+            readInMode(column.onlyInMode, row.cells) ? numberProblem(column, row.cells) : std::string();
+        if (!problem.empty()) {
+            return {Found::Number,
                     rowPlace(table, checked, row) + ": " + columnPlace(column.column, column.name) + " " + problem};
         }
     }
@@ -262,11 +422,14 @@ Finding valueProblem(const std::string& table, const CheckedTable& checked, cons
 }
 
 // A list whose count another list of the same row sets: a level's gift multipliers, one for each of
-// its box-count thresholds (a threshold without one multiplies by 1), and the research lists. Tower
-// research runs through the levels of its damage bonuses, each sold for the pig-coin price of its
-// level except the two grade steps, sold for the gem prices; a hero's research (its type, its
-// second form's type + 100) runs through the levels of its pig-coin prices, each giving the damage
-// and energy bonus of its level.
+// its box-count thresholds (a threshold without one multiplies by 1; the thresholds set the places
+// read, so more multipliers than thresholds are never read), and the research lists. Tower research
+// runs through the levels of its damage bonuses, each sold for the pig-coin price of its level
+// except the two grade steps, sold for the gem prices; the lab's purchase goes by the prices, so the
+// bonuses are counted against the levels the prices sell as well (soldLevelsProblem). A hero's
+// research (its type, its second form's type + 100) runs through the levels of its pig-coin prices
+// alone, each giving the damage and energy bonus of its level: bonuses beyond the prices are never
+// read. A tower's own lists are read by its level, 1 to 3 (the column counts above).
 struct PairedList {
     std::size_t column;
     const char* name;
@@ -293,16 +456,53 @@ std::string pairedProblem(const CsvRow& cells, const PairedList& list) {
     return problem.empty() ? problem : columnPlace(list.column, list.name) + " " + problem;
 }
 
-// The gem prices a tower's research reads: one for each grade step its damage bonuses reach.
+// Whether the tower lab sells research level+1 to a tower at this level, by the lab's own guards:
+// a grade step (levels 3 and 7) while its gem price is there, any other level while its pig-coin
+// price is (the button's face shows the top once the bonuses run out, but the purchase itself asks
+// only for the price).
+bool labSellsTowerLevel(std::size_t level, std::size_t pigCoinPrices, std::size_t gemPrices) {
+    if (level == static_cast<std::size_t>(TowerDetailLayer::FIRST_GRADE_STEP)) {
+        return gemPrices > 0;
+    }
+    if (level == static_cast<std::size_t>(TowerDetailLayer::SECOND_GRADE_STEP)) {
+        return gemPrices > 1;
+    }
+    return level < pigCoinPrices;
+}
+
+// The highest research level the lab sells a tower, one level after another from 0.
+std::size_t towerResearchTop(const CsvRow& cells) {
+    const std::size_t pigCoinPrices = entriesOf(cells, 5);
+    const std::size_t gemPrices = entriesOf(cells, 8);
+    std::size_t level = 0;
+    while (labSellsTowerLevel(level, pigCoinPrices, gemPrices)) {
+        ++level;
+    }
+    return level;
+}
+
+// The gem prices a tower's research reads: one for each grade step below the top of its damage
+// bonuses (a grade step at the top itself would sell a level beyond them).
 std::string gradeStepProblem(const CsvRow& cells) {
     const std::size_t levels = entriesOf(cells, 3);
     std::size_t steps = 0;
     for (const int step : {TowerDetailLayer::FIRST_GRADE_STEP, TowerDetailLayer::SECOND_GRADE_STEP}) {
-        steps += levels >= static_cast<std::size_t>(step) ? 1 : 0;
+        steps += levels > static_cast<std::size_t>(step) ? 1 : 0;
     }
     const std::string problem =
-        shortListProblem(cells, 8, steps, ", one for each grade step that the levels of column 3 (damageBonus) reach");
+        shortListProblem(cells, 8, steps, ", one for each grade step that the levels of column 3 (damageBonus) pass");
     return problem.empty() ? problem : columnPlace(8, "list8 (gem research prices)") + " " + problem;
+}
+
+// The other way round: a bonus for every level the lab sells. A tower at a research level reads the
+// bonus of that level; one the list lacks is 0, and the level bought would take its bonus away.
+std::string soldLevelsProblem(const CsvRow& cells) {
+    const std::string problem = shortListProblem(
+        cells, 3, towerResearchTop(cells),
+        ", one for each research level the lab sells by the prices of column 5 (pig coins) and column 8 (gems, "
+        "the grade steps at levels 3 and 7)",
+        "a level bought beyond them would read its bonus as 0");
+    return problem.empty() ? problem : columnPlace(3, "damageBonus") + " " + problem;
 }
 
 std::string pairedListsProblem(const std::string& table, const CsvRow& cells) {
@@ -313,8 +513,13 @@ std::string pairedListsProblem(const std::string& table, const CsvRow& cells) {
         return std::string();
     }
     if (!isHeroResearch(std::atoi(cells[0].c_str()))) {
-        const std::string problem = pairedProblem(cells, TOWER_RESEARCH_PRICES);
-        return problem.empty() ? gradeStepProblem(cells) : problem;
+        for (const std::string& problem :
+             {pairedProblem(cells, TOWER_RESEARCH_PRICES), gradeStepProblem(cells), soldLevelsProblem(cells)}) {
+            if (!problem.empty()) {
+                return problem;
+            }
+        }
+        return std::string();
     }
     for (const PairedList& list : HERO_RESEARCH) {
         const std::string problem = pairedProblem(cells, list);
@@ -333,12 +538,12 @@ Finding entriesProblem(const std::string& table, const CheckedTable& checked, co
         }
         const std::string problem = shortListProblem(row.cells, column.column, column.entries, std::string());
         if (!problem.empty()) {
-            return {false,
+            return {Found::Reading,
                     rowPlace(table, checked, row) + ": " + columnPlace(column.column, column.name) + " " + problem};
         }
     }
     const std::string paired = pairedListsProblem(table, row.cells);
-    return paired.empty() ? Finding() : Finding{false, rowPlace(table, checked, row) + ": " + paired};
+    return paired.empty() ? Finding() : Finding{Found::Reading, rowPlace(table, checked, row) + ": " + paired};
 }
 
 // A row the game skips or reads in part; then a checked cell that is not whole or not in its range,
@@ -349,7 +554,7 @@ Finding rowProblem(const std::string& table, const TableShape& shape, const Chec
     const std::string at = table + " line " + std::to_string(row.line);
     // Where rows start with an id, the game skips one whose first cell is not a whole number.
     if (shape.rowsStartWithId && !isWholeNumber(row.cells[0])) {
-        return {false,
+        return {Found::Reading,
                 at + ": the row does not start with an id (\"" + excerpt(row.cells[0]) + "\"), and the game skips it"};
     }
     const Finding value = valueProblem(table, checked, row);
@@ -357,8 +562,9 @@ Finding rowProblem(const std::string& table, const TableShape& shape, const Chec
         return value;
     }
     if (row.cells.size() < shape.requiredColumns) {
-        return {false, at + ": the row has " + std::to_string(row.cells.size()) + " cells, and the game reads " +
-                           std::to_string(shape.requiredColumns) + "; those it lacks would read as 0"};
+        return {Found::Reading, at + ": the row has " + std::to_string(row.cells.size()) +
+                                    " cells, and the game reads " + std::to_string(shape.requiredColumns) +
+                                    "; those it lacks would read as 0"};
     }
     return entriesProblem(table, checked, row);
 }
@@ -384,19 +590,21 @@ Finding quoteProblem(const std::string& table, const std::string& text) {
     const auto before = text.begin() + static_cast<std::ptrdiff_t>(quote);
     const auto line = std::count(text.begin(), before, '\n') + 1;
     const auto column = std::count(text.begin() + static_cast<std::ptrdiff_t>(from), before, ',');
-    return {false, table + " line " + std::to_string(line) + ": column " + std::to_string(column) +
-                       " holds a double quote (\"), which the game's CSV reader takes as quoting and would split "
-                       "the line otherwise than it is written; no table of the game holds one"};
+    return {Found::Reading,
+            table + " line " + std::to_string(line) + ": column " + std::to_string(column) +
+                " holds a double quote (\"), which the game's CSV reader takes as quoting and would split "
+                "the line otherwise than it is written; no table of the game holds one"};
 }
 
-Finding tableProblem(const std::string& table, const std::string& text) {
+// rowsRead, when given, takes the rows of a table that passes (for the checks across tables).
+Finding tableProblem(const std::string& table, const std::string& text, std::vector<NumberedRow>* rowsRead = nullptr) {
     const Finding quoted = quoteProblem(table, text);
     if (!quoted.detail.empty()) {
         return quoted;
     }
     const TableShape shape = ConfigData::shapeOf(table);
     const CheckedTable& checked = checkedTable(table);
-    const std::vector<NumberedRow> rows = readCsvText(text);
+    std::vector<NumberedRow> rows = readCsvText(text);
     std::size_t kept = 0;
     // The first row is the header.
     for (auto row = rows.begin() + (rows.empty() ? 0 : 1); row != rows.end(); ++row) {
@@ -415,15 +623,21 @@ Finding tableProblem(const std::string& table, const std::string& text) {
         }
     }
     if (kept == 0) {
-        return {false, table + " has no rows the game reads (it is empty, or holds only its header)"};
+        return {Found::Reading, table + " has no rows the game reads (it is empty, or holds only its header)"};
+    }
+    if (checked.exactRows != 0 && kept != checked.exactRows) {
+        return {Found::Reading, table + " has " + std::to_string(kept) + " rows the game reads, and the game reads " +
+                                    std::to_string(checked.exactRows) + ", one for each place: " + checked.rowsReason};
+    }
+    if (rowsRead != nullptr) {
+        *rowsRead = std::move(rows);
     }
     return {};
 }
 
 // The wave file of each level row, as the game names it: "Config/" and the row's column 7.
-std::vector<std::string> waveFiles(const std::string& levelText) {
+std::vector<std::string> waveFiles(const std::vector<NumberedRow>& rows) {
     std::vector<std::string> files;
-    const std::vector<NumberedRow> rows = readCsvText(levelText);
     for (auto row = rows.begin() + (rows.empty() ? 0 : 1); row != rows.end(); ++row) {
         if (row->cells.size() > 7 && isWholeNumber(row->cells[0]) &&
             std::find(files.begin(), files.end(), "Config/" + row->cells[7]) == files.end()) {
@@ -433,12 +647,86 @@ std::vector<std::string> waveFiles(const std::string& levelText) {
     return files;
 }
 
+const char* const LEVEL_TABLE = "Config/GameLevel.csv";
+const char* const MONSTER_TABLE = "Config/Monster.csv";
+
+// The wave files whose monsters walk their road: those of every level but a gift level (mode 3),
+// whose waves bring boxes that stand where they are put.
+std::set<std::string> walkedWaveFiles(const std::vector<NumberedRow>& rows) {
+    std::set<std::string> files;
+    for (auto row = rows.begin() + (rows.empty() ? 0 : 1); row != rows.end(); ++row) {
+        if (row->cells.size() > 7 && isWholeNumber(row->cells[0]) && std::atoi(row->cells[1].c_str()) != 3) {
+            files.insert("Config/" + row->cells[7]);
+        }
+    }
+    return files;
+}
+
+// A monster's speed, as a walker must have it: the row the game finds by its id (the first).
+struct MonsterSpeed {
+    std::size_t line;
+    std::string speed;
+};
+
+std::map<int, MonsterSpeed> monsterSpeeds(const std::vector<NumberedRow>& rows) {
+    std::map<int, MonsterSpeed> speeds;
+    for (auto row = rows.begin() + (rows.empty() ? 0 : 1); row != rows.end(); ++row) {
+        if (row->cells.size() > 6 && isWholeNumber(row->cells[0])) {
+            speeds.emplace(cellToInt(row->cells[0]), MonsterSpeed{row->line, row->cells[6]});
+        }
+    }
+    return speeds;
+}
+
+// The ids a wave row brings (column 1, "id_count|id_count"), as the game's count list reads them.
+std::vector<int> waveMonsterIds(const CsvRow& cells) {
+    std::vector<int> ids;
+    std::string ignored;
+    for (const std::string& piece : listPieces(cells.size() > 1 ? cells[1] : std::string())) {
+        ids.push_back(cellToInt(piece.substr(0, piece.find('_')), &ignored));
+    }
+    return ids;
+}
+
+// A monster of speed 0 stands (the gift boxes do); one that a level's waves bring to walk its road
+// would never arrive, and the battle would wait for it for ever.
+// The rows of each table read, by its name.
+using TableRows = std::map<std::string, std::vector<NumberedRow>>;
+
+std::string walkerProblem(const TableRows& tables) {
+    const std::map<int, MonsterSpeed> speeds = monsterSpeeds(tables.at(MONSTER_TABLE));
+    const NumberColumn walker = {6, "speed", false, SLOWEST, FASTEST};
+    for (const std::string& file : walkedWaveFiles(tables.at(LEVEL_TABLE))) {
+        const auto wave = tables.find(file);
+        if (wave == tables.end()) {
+            continue;
+        }
+        const std::vector<NumberedRow>& rows = wave->second;
+        for (auto row = rows.begin() + (rows.empty() ? 0 : 1); row != rows.end(); ++row) {
+            for (const int id : waveMonsterIds(row->cells)) {
+                const auto found = speeds.find(id);
+                double speed = 0;
+                if (found == speeds.end() ||
+                    (readsAsNumber(walker, found->second.speed, speed) && speed >= SLOWEST && speed <= FASTEST)) {
+                    continue;
+                }
+                return std::string(MONSTER_TABLE) + " line " + std::to_string(found->second.line) + " (id " +
+                       std::to_string(id) + "): column 6 (speed) holds \"" + found->second.speed + "\", and " + file +
+                       " line " + std::to_string(row->line) + " brings it to walk its road, where a speed below " +
+                       boundText(SLOWEST) + " never arrives (only a gift level's boxes stand)";
+            }
+        }
+    }
+    return std::string();
+}
+
 // The line a text cut at its end stands on.
 std::size_t lineAtEnd(const std::string& text) {
     return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
 }
 
-std::string readProblem(const std::string& table, const ConfigLimits::TableRead& read) {
+std::string readProblem(const std::string& table, const ConfigLimits::TableRead& read,
+                        std::vector<NumberedRow>* rowsRead = nullptr) {
     if (read.from.empty()) {
         return "the table " + table + ", which the game reads, is missing: it is neither in the package nor beside it";
     }
@@ -447,37 +735,37 @@ std::string readProblem(const std::string& table, const ConfigLimits::TableRead&
                " does not read whole as the game reads it: the game's text of it ends at a zero byte on line " +
                std::to_string(lineAtEnd(read.text)) + ", and the game reads nothing after it";
     }
-    const Finding found = tableProblem(table, read.text);
+    const Finding found = tableProblem(table, read.text, rowsRead);
     if (found.detail.empty()) {
         return std::string();
     }
-    return read.from +
-           (found.value ? " holds a price, amount or reward the game cannot take: "
-                        : " does not read whole as the game reads it: ") +
-           found.detail;
+    const char* const what[] = {
+        " does not read whole as the game reads it: ", " holds a price, amount or reward the game cannot take: ",
+        " holds a number the battle cannot use: "};
+    return read.from + what[static_cast<int>(found.kind)] + found.detail;
 }
 
 } // namespace
 
 std::string ConfigLimits::problemWithTables(const TableReader& read) {
-    std::string levels;
+    TableRows tables;
+    std::string monstersFrom;
     for (const std::string& table : ConfigData::tableFiles()) {
         const TableRead found = read(table);
-        const std::string problem = readProblem(table, found);
+        const std::string problem = readProblem(table, found, &tables[table]);
         if (!problem.empty()) {
             return problem;
         }
-        if (table == "Config/GameLevel.csv") {
-            levels = found.text;
-        }
+        monstersFrom = table == MONSTER_TABLE ? found.from : monstersFrom;
     }
-    for (const std::string& table : waveFiles(levels)) {
-        const std::string problem = readProblem(table, read(table));
+    for (const std::string& table : waveFiles(tables[LEVEL_TABLE])) {
+        const std::string problem = readProblem(table, read(table), &tables[table]);
         if (!problem.empty()) {
             return problem;
         }
     }
-    return std::string();
+    const std::string problem = walkerProblem(tables);
+    return problem.empty() ? problem : monstersFrom + " holds a number the battle cannot use: " + problem;
 }
 
 std::string ConfigLimits::problemWith(const std::string& table, const std::string& text) {

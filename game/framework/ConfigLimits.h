@@ -11,8 +11,14 @@
 // one cut at a zero byte (where the game's text ends) would read its prices as 0; a negative price
 // would pay the player; a quote makes the reader shift or cut the cells after it (a gold amount
 // read as damage); a list shorter than the game reads gives 0 for what it lacks (the shop's
-// 60-gem pack paid for and never given). The start refuses such a package, naming the table, the
-// line and the column.
+// 60-gem pack paid for and never given), and lists read by one index (a research level's price and
+// its bonus) are counted against the places the game reads, both ways (the lottery's rows, one for
+// each sector of its wheel, too). The numbers the battle reads (blood, speeds, damage, ranges,
+// effects, waits, bonuses) must read whole as the game's reader (strtod) reads them, to finite
+// numbers: the reader takes "inf", "nan" or a number beyond a float as 0 (a tower without damage, a
+// monster that never walks); the waits and speeds that could hold a battle back for ever are
+// bounded (a monster that a level's waves bring to walk needs a speed; the gift boxes' 0 stands).
+// The start refuses such a package, naming the table, the line and the column.
 #pragma once
 
 #include <cstddef>
@@ -42,8 +48,8 @@ public:
 
     // "" when the table's text (as the game reads it) has the rows the game reads (the header row
     // skipped, blank lines dropped), each with the cells the game reads from it, and every checked
-    // cell holds a whole number in its range; otherwise what is wrong, with the table, line and
-    // column. A table the game does not read under its own name (ConfigData::tableFiles) is read as
-    // a level's wave file.
+    // cell holds a whole number in its range, and every number the battle reads a finite one in its
+    // range; otherwise what is wrong, with the table, line and column. A table the game does not
+    // read under its own name (ConfigData::tableFiles) is read as a level's wave file.
     static std::string problemWith(const std::string& table, const std::string& text);
 };

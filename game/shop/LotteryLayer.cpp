@@ -131,7 +131,7 @@ bool LotteryLayer::init() {
 void LotteryLayer::buildWheel(Node* background) {
     m_wheel = addSprite(background, imageSprite("images/lotteryLayer/lottery_circle.png"), WHEEL_POSITION, 1);
     const Vec2 centre(m_wheel->getContentSize().width / 2, m_wheel->getContentSize().height / 2);
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < SECTORS; ++i) {
         Sprite* sector = frameSprite(shopkit::format("lottery_item%d.png", i));
         sector->setRotation(static_cast<float>(i * 60));
         addSprite(m_wheel, sector, centre + turned(Vec2(120, -60), i, 60));
@@ -532,7 +532,7 @@ void LotteryLayer::grantOwedPrize() {
         return;
     }
     Zy_Utils::SaveBatch granted;
-    if (sector <= 5) {
+    if (sector < SECTORS) {
         kelno::logTag("Shop", "the lottery prize of sector %d won before the game stopped is granted now", sector);
         grantSector(sector, utils->getIntegerForKey(savekey::OWED_LOTTERY_AMOUNT, 0), 0);
     } else {

@@ -34,6 +34,9 @@ public:
         FACE_VIDEO_TAG = 4,
     };
     static constexpr int SPIN_COST = 3;
+    // The wheel's sectors, each the prize of the lottery table's row at its place (0 king items, 1
+    // and 5 pig coins, 2 power, 3 gems, 4 a puzzle piece).
+    static constexpr int SECTORS = 6;
     static constexpr int PIECES = 12;
     static const char* const VIDEO_POSITION;
     static const char* const COUNTER_KEY;

@@ -55,9 +55,10 @@ const std::vector<Member> MEMBERS = {
     {"Config/wave101.csv", "wave,monsters,icon,bloodScales,intervals,delay,route\n1,1001_5,0,0.79,1.4,3,1\n"},
     {"Config/Barrier.csv", "id,name,life,gold,diamonds,kept\n0,bush,200,30,0,0\n"},
     {"Config/TowerUpgrade.csv",
-     "id,text1,text2,damage,energy,list5,value6,value7,list8\n0,r,t,0.05,0,200|400,0,0,30\n"},
+     "id,text1,text2,damage,energy,list5,value6,value7,list8\n0,r,t,0.05|0.1,0|0,200|400,0,0,30\n"},
     {"Config/GameConfig_ios.csv", SETTINGS_HEADER + SETTINGS_ROW},
-    {"Config/LotteryConfig.csv", LOTTERY_HEADER + "0,0.5,king item,1\n1,0.5,pig coins,500\n"},
+    {"Config/LotteryConfig.csv", LOTTERY_HEADER + "0,0.1,king item,1\n1,0.3,pig coins,500\n2,0.2,power,1\n3,0.15,gems,"
+                                                  "10\n4,0.05,puzzle piece,1\n5,0.2,pig coins,1000\n"},
     {"Config/LevelReward.csv", "title,chapter,type,amount,stars,condition\nChapter 1 goals,1,1,15,6,1\n"},
     {"sound/mp3/battle/Win.mp3", noise(9000), true}};
 
@@ -366,6 +367,45 @@ const DamageCase CASES[] = {
                       "wave,monsters,icon,bloodScales,intervals,delay,route,chances\n1,1001_5,0,0.79,1.4,3,1,1e9\n");
      },
      "Config/wave101.csv line 2 (id 1): column 7 (gift-box chances (key|diamond)) holds \"1e9\""},
+    // Lists read by one index counted both ways: a research level the lab sells by its price reads
+    // its bonus (0 where the bonuses end). A number the battle reads must be finite, and a speed
+    // such that a monster arrives.
+    {"a tower's research prices beyond its bonuses",
+     [](const std::string& path) {
+         recordMember(path, "Config/TowerUpgrade.csv",
+                      "id,t1,t2,damage,energy,l5,v6,v7,l8\n0,r,t,0.05,0,200|400,0,0,30\n");
+     },
+     "its member Config/TowerUpgrade.csv does not read whole as the game reads it: Config/TowerUpgrade.csv line 2 (id "
+     "0): column 3 (damageBonus) holds \"0.05\", 1 entry, and the game reads 2"},
+    {"a monster's speed of inf",
+     [](const std::string& path) {
+         recordMember(path, "Config/Monster.csv",
+                      "id,name,armature,kind,text4,blood,speed,damage,gold,energy\n1001,Bat,b,2,t,60,inf,1,8,3\n");
+     },
+     "its member Config/Monster.csv holds a number the battle cannot use: Config/Monster.csv line 2 (id 1001): "
+     "column 6 (speed) holds \"inf\", not 0 or a finite number from 0.1 to 100"},
+    // A speed of 0 as written stands (a gift box), but not in a monster that a level's waves bring to
+    // walk its road.
+    {"a walking monster's speed of 0",
+     [](const std::string& path) {
+         recordMember(path, "Config/Monster.csv",
+                      "id,name,armature,kind,text4,blood,speed,damage,gold,energy\n1001,Bat,b,2,t,60,0,1,8,3\n");
+     },
+     "its member Config/Monster.csv holds a number the battle cannot use: Config/Monster.csv line 2 (id 1001): "
+     "column 6 (speed) holds \"0\", and Config/wave101.csv line 2 brings it to walk its road"},
+    {"a standing gift box that no wave brings to walk",
+     [](const std::string& path) {
+         recordMember(path, "Config/Monster.csv",
+                      "id,name,armature,kind,text4,blood,speed,damage,gold,energy\n1001,Bat,b,2,t,60,1.3,1,8,3\n"
+                      "6001,Gift Box,m,1,gift,150,0,0,15,2\n");
+     },
+     ""},
+    {"a wave interval of 1e20 seconds",
+     [](const std::string& path) {
+         recordMember(path, "Config/wave101.csv",
+                      "wave,monsters,icon,bloodScales,intervals,delay,route\n1,1001_5,0,0.79,1e20,3,1\n");
+     },
+     "Config/wave101.csv line 2 (id 1): column 4 (intervals (seconds)) holds \"1e20\""},
     // A member of no bytes counts as none, and its name then as a path of its own: the game reads no
     // rows, not those of the file beside the package.
     {"a table of no bytes",

@@ -135,7 +135,8 @@ const LimitCase CASES[] = {
      "Config/LoginAward.csv line 2 (id 1): column 1 (type (what is given)) holds \"5.0\""},
     {"a chapter reward's kind that reads in part", "Config/LevelReward.csv", "h\nGoals,1,1x,60,6,1\n",
      "column 2 (type (1 gems, else pig coins)) holds \"1x\""},
-    {"lottery chances", "Config/LotteryConfig.csv", "id,p,note,amount\n0,0.25,a,1\n1,.5,b,1\n2,0,c,1\n3,1,d,1\n", ""},
+    {"lottery chances", "Config/LotteryConfig.csv",
+     "id,p,note,amount\n0,0.25,a,1\n1,.5,b,1\n2,0,c,1\n3,1,d,1\n4,0,e,1\n5,0,f,1\n", ""},
     {"a lottery chance past an int", "Config/LotteryConfig.csv", "id,p,note,amount\n0,1e11,gems,60\n",
      "Config/LotteryConfig.csv line 2 (id 0): column 1 (probability) holds \"1e11\", not a number from 0 to 1"},
     {"a lottery chance above 1", "Config/LotteryConfig.csv", "id,p,note,amount\n0,1.5,gems,60\n",
@@ -241,7 +242,30 @@ const LimitCase SHORT_LISTS[] = {
      "column 8 (list8 (gem research prices)) holds \"30\", 1 entry, and the game reads 2, one for each grade step"},
     {"a tower's research that stops before the second grade step", "Config/TowerUpgrade.csv",
      RESEARCH + "0,r,t,0.05|0.1|0.15|0.25,0|0|0|0,200|400|600|0,0,0,30\n", ""},
+    // The other way round: the lab sells a tower's research by its prices, and each level sold
+    // reads its bonus (a ninth level bought for 1500 would take the tower's 55 % away).
+    {"a tower's research prices beyond its damage bonuses", "Config/TowerUpgrade.csv",
+     RESEARCH + with(TOWER_RESEARCH, "|1200|0,", "|1200|0|1500,"),
+     "Config/TowerUpgrade.csv line 2 (id 0): column 3 (damageBonus) holds \"0.05|0.1|0.15|0.25|0.3|0.35|0.4|0.55\", "
+     "8 entries, and the game reads 9, one for each research level the lab sells"},
+    {"a tower's research whose top is a grade step with its gem price", "Config/TowerUpgrade.csv",
+     RESEARCH + "0,r,t,0.05|0.1|0.15|0.25|0.3|0.35|0.4,0|0|0|0|0|0|0,200|400|600|0|800|1000|1200,0,0,30|60\n",
+     "column 3 (damageBonus) holds \"0.05|0.1|0.15|0.25|0.3|0.35|0.4\", 7 entries, and the game reads 8"},
+    // The grade step at the top is not sold without its gem price: the research ends there.
+    {"a tower's research whose top is a grade step without its gem price", "Config/TowerUpgrade.csv",
+     RESEARCH + "0,r,t,0.05|0.1|0.15|0.25|0.3|0.35|0.4,0|0|0|0|0|0|0,200|400|600|0|800|1000|1200,0,0,30\n", ""},
     {"a hero's research", "Config/TowerUpgrade.csv", RESEARCH + HERO_RESEARCH, ""},
+    // The lottery's rows are read by the wheel's six sectors: a row for each, no more.
+    {"a lottery without a row for its last sector", "Config/LotteryConfig.csv",
+     "id,p,note,amount\n0,0.1,a,1\n1,0.3,b,500\n2,0.2,c,1\n3,0.15,d,10\n4,0.25,e,1\n",
+     "Config/LotteryConfig.csv has 5 rows the game reads, and the game reads 6, one for each place: the lottery's "
+     "wheel has 6 sectors"},
+    {"a lottery with a row beyond the wheel's sectors", "Config/LotteryConfig.csv",
+     "id,p,note,amount\n0,0.1,a,1\n1,0.3,b,500\n2,0.2,c,1\n3,0.15,d,10\n4,0.05,e,1\n5,0.1,f,1000\n6,0.1,g,9\n",
+     "Config/LotteryConfig.csv has 7 rows the game reads, and the game reads 6"},
+    // A hero's research goes by its prices alone: bonuses beyond them are never read.
+    {"a hero's bonuses beyond its research prices", "Config/TowerUpgrade.csv",
+     RESEARCH + with(HERO_RESEARCH, ",300|500|700|900,", ",300|500|700,"), ""},
     {"a hero's damage bonuses fewer than its research prices", "Config/TowerUpgrade.csv",
      RESEARCH + with(HERO_RESEARCH, "0.05|0.1|0.15|0.2,", "0.05|0.1|0.15,"),
      "Config/TowerUpgrade.csv line 2 (id 11): column 3 (damageBonus) holds \"0.05|0.1|0.15\", 3 entries, and the "
@@ -250,6 +274,84 @@ const LimitCase SHORT_LISTS[] = {
      RESEARCH + with(with(HERO_RESEARCH, "11,", "111,"), ",0.05|0.1|0.15|0.2,300", ",0.05|0.1,300"),
      "line 2 (id 111): column 4 (energyBonus) holds \"0.05|0.1\", 2 entries, and the game reads 4"},
 };
+
+const std::string MONSTER_ROW = "1001,Bat,bianfu,2,tier1,60,1.30,1,8,3\n";
+const std::string WAVE_ROW = "1,1001_5,0,0.79,1.4,3,1\n";
+
+// A number the battle reads that the game's reader (strtod) takes as no finite number reads as 0 (a
+// tower without damage or range, a monster that never walks); a wait too long or a speed too small
+// holds the battle back for ever.
+const LimitCase NUMBERS[] = {
+    {"shipped numbers", "Config/Monster.csv", MONSTERS + MONSTER_ROW, ""},
+    {"a monster's speed of inf", "Config/Monster.csv", MONSTERS + with(MONSTER_ROW, ",1.30,", ",inf,"),
+     "Config/Monster.csv line 2 (id 1001): column 6 (speed) holds \"inf\", not 0 or a finite number from 0.1 to 100"},
+    {"a monster's speed of nan", "Config/Monster.csv", MONSTERS + with(MONSTER_ROW, ",1.30,", ",nan,"),
+     "column 6 (speed) holds \"nan\""},
+    {"a monster's speed of nan with a payload", "Config/Monster.csv",
+     MONSTERS + with(MONSTER_ROW, ",1.30,", ",nan(1),"), "column 6 (speed) holds \"nan(1)\""},
+    // A gift box stands where it is put; a gift level's clock ends it.
+    {"a monster that stands", "Config/Monster.csv", MONSTERS + with(MONSTER_ROW, ",1.30,", ",0,"), ""},
+    {"a monster's speed too small to arrive", "Config/Monster.csv", MONSTERS + with(MONSTER_ROW, ",1.30,", ",0.05,"),
+     "column 6 (speed) holds \"0.05\", not 0 or a finite number from 0.1 to 100"},
+    {"a monster's speed far too small", "Config/Monster.csv", MONSTERS + with(MONSTER_ROW, ",1.30,", ",1e-30,"),
+     "column 6 (speed) holds \"1e-30\""},
+    {"a monster's speed near a float's end", "Config/Monster.csv", MONSTERS + with(MONSTER_ROW, ",1.30,", ",1e38,"),
+     "column 6 (speed) holds \"1e38\""},
+    {"a monster's speed as a hex float the reader takes", "Config/Monster.csv",
+     MONSTERS + with(MONSTER_ROW, ",1.30,", ",0x1.8p0,"), ""},
+    {"a monster's blood of -INF", "Config/Monster.csv", MONSTERS + with(MONSTER_ROW, ",60,", ",-INF,"),
+     "column 5 (blood) holds \"-INF\", not a finite number; the game reads a number it cannot hold as 0"},
+    {"a tower's damage of inf", "Config/Tower.csv",
+     TOWERS + with(towerRow("160|180|260", "128|272|480"), "12|20|32", "12|inf|32"),
+     "Config/Tower.csv line 2 (id 3): column 5 (damage) holds \"12|inf|32\", not a list of finite numbers (a|b|c)"},
+    {"a tower's damage beyond a float", "Config/Tower.csv",
+     TOWERS + with(towerRow("160|180|260", "128|272|480"), "12|20|32", "12|20|1e39"),
+     "column 5 (damage) holds \"12|20|1e39\""},
+    {"a tower's damage as a hex float beyond a float", "Config/Tower.csv",
+     TOWERS + with(towerRow("160|180|260", "128|272|480"), "12|20|32", "0x1p200|20|32"),
+     "column 5 (damage) holds \"0x1p200|20|32\""},
+    {"a tower's range of infinity", "Config/Tower.csv",
+     TOWERS + with(towerRow("160|180|260", "128|272|480"), "1.6|1.8|2", "1.6|infinity|2"),
+     "column 7 (range) holds \"1.6|infinity|2\""},
+    {"a tower's range that reads in part", "Config/Tower.csv",
+     TOWERS + with(towerRow("160|180|260", "128|272|480"), "1.6|1.8|2", "1.6|1.8x|2"),
+     "column 7 (range) holds \"1.6|1.8x|2\""},
+    {"a tower's interval that reads in part", "Config/Tower.csv",
+     TOWERS + with(towerRow("160|180|260", "128|272|480"), "1500|1400|1300", "1500|inf|1300"),
+     "column 6 (interval (ms)) holds \"1500|inf|1300\", not a list of whole numbers (a|b|c)"},
+    {"a hero's skill that lasts for ever", "Config/Tower.csv",
+     TOWERS + with(towerRow("160|180|260", "128|272|480"), ",0,1,0,0,0,0,0\n", ",0,1,1e9,0,0,0,0\n"),
+     "column 14 (time (seconds of a hero's skill)) holds \"1e9\", not a finite number from 0 to 600"},
+    {"a research bonus of nan", "Config/TowerUpgrade.csv", RESEARCH + with(TOWER_RESEARCH, "|0.55,", "|nan,"),
+     "line 2 (id 0): column 3 (damageBonus) holds \"0.05|0.1|0.15|0.25|0.3|0.35|0.4|nan\""},
+    {"a barrier's life of inf", "Config/Barrier.csv", "id,name,life,gold,diamonds,kept\n0,bush,inf,30,0,0\n",
+     "Config/Barrier.csv line 2 (id 0): column 2 (life) holds \"inf\""},
+    {"a wave", "Config/wave101.csv", WAVES + WAVE_ROW, ""},
+    {"a wave with the default interval and delay", "Config/wave101.csv", WAVES + "1,1001_5,0,0.79,,,1\n", ""},
+    {"a wave interval of 1e20 seconds", "Config/wave101.csv", WAVES + with(WAVE_ROW, ",1.4,", ",1e20,"),
+     "Config/wave101.csv line 2 (id 1): column 4 (intervals (seconds)) holds \"1e20\", not a list of finite numbers "
+     "(a|b|c) each from 0 to 600"},
+    {"a wave interval of nan", "Config/wave101.csv", WAVES + with(WAVE_ROW, ",1.4,", ",1.4|nan,"),
+     "column 4 (intervals (seconds)) holds \"1.4|nan\""},
+    {"a wave's delay of an hour", "Config/wave101.csv", WAVES + with(WAVE_ROW, ",3,1\n", ",3600,1\n"),
+     "column 5 (delay (seconds)) holds \"3600\", not a finite number from 0 to 600"},
+    {"a wave's blood scale of inf", "Config/wave101.csv", WAVES + with(WAVE_ROW, ",0.79,", ",inf,"),
+     "column 3 (bloodScales) holds \"inf\""},
+    {"an escort level", "Config/GameLevel.csv", LEVELS + ESCORT_ROW, ""},
+    {"an escort that never walks", "Config/GameLevel.csv", LEVELS + with(ESCORT_ROW, ",0.5,", ",nan,"),
+     "Config/GameLevel.csv line 2 (id 110): column 10 (walkSpeed (the escort's speed)) holds \"nan\", not a finite "
+     "number from 0.1 to 100"},
+    {"an escort that never gets up", "Config/GameLevel.csv", LEVELS + with(ESCORT_ROW, "3|6|10", "3|6|1e20"),
+     "column 11 (walkTimes (the escort's dizzy times, seconds)) holds \"3|6|1e20\""},
+    {"a level's barrier scale of nan", "Config/GameLevel.csv",
+     LEVELS + with(LEVEL_ROW, "wave101.csv,1,", "wave101.csv,nan,"), "column 8 (barrierScale) holds \"nan\""},
+    // The escort's speed is read in escort levels only.
+    {"a level without an escort, whose speed is not read", "Config/GameLevel.csv", LEVELS + LEVEL_ROW, ""},
+};
+
+TEST(ConfigLimits, NumbersTheBattleReadsAreFiniteAndItsWaitsAndSpeedsBounded) {
+    expectFindings(std::begin(NUMBERS), std::end(NUMBERS));
+}
 
 TEST(ConfigLimits, ListsHoldTheEntriesTheGameReadsByTheirPlace) {
     expectFindings(std::begin(SHORT_LISTS), std::end(SHORT_LISTS));
