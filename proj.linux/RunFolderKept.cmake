@@ -30,6 +30,13 @@
 #                folder of their own), find every sound and leave none of their copies; one killed
 #                while it plays leaves its own copies, which the next start removes; the other user's
 #                sound-copies stays as it was.
+#   copies-sticky - a sound-copies the player may write into, whose copies' names are taken by what the
+#                start cannot remove: a run of the super-user killed while it played and its sound-copies
+#                made world-writable and sticky (mode 1777: each user removes only their own names), the
+#                player's runs being nobody's; or, for anyone else, the killed run's copies replaced by
+#                folders of their names. Three starts each make their copies (those whose names are
+#                taken in a folder of their own), say how many, find every sound and leave none of their
+#                copies; what is in sound-copies stays as it was.
 #   leftovers  - a folder with a UserDefault.xml.tmp that is a link to a file outside, a
 #                SandboxStore.txt.tmp that is a second name of one, and .folder-lock.<pid> notes of
 #                starts killed before their move (a file, a link, a second name): a start buys a pack,
@@ -123,6 +130,25 @@ function(player_game)
     set(${name} "${${name}}" PARENT_SCOPE)
   endforeach()
 endfunction()
+
+# as_player_from_here() runs the game from here on as the player (player_game) through a script:
+# TDGAME and BUNDLE name the script and the resources the player reaches, and `copies` is set as
+# player_game sets it. As the super-user, ${WORK} itself is given to the player.
+macro(as_player_from_here)
+  player_game()
+  set(wrapper "${WORK}-as-player.sh")
+  list(JOIN as_player " " as_player_words)
+  file(WRITE "${wrapper}" "#!/bin/sh\nexec ${as_player_words} \"${game}\" \"$@\"\n")
+  file(CHMOD "${wrapper}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+  set(TDGAME "${wrapper}")
+  set(BUNDLE "${resources}")
+  if(as_player)
+    execute_process(COMMAND chown 65534:65534 "${WORK}" RESULT_VARIABLE given)
+    if(NOT given EQUAL 0)
+      message(FATAL_ERROR "the folder could not be given to the player")
+    endif()
+  endif()
+endmacro()
 
 # folder_names(VAR DIR) sets VAR to every name below DIR, dot files and links included, one a line.
 function(folder_names var dir)
@@ -323,21 +349,9 @@ elseif(CASE STREQUAL "copies-left")
 elseif(CASE STREQUAL "copies-unwritable")
   run_tdgame(--headless --frames 30)
   killed_while_playing()
-  # From here on the game runs as the player, through a script.
-  player_game()
-  set(wrapper "${WORK}-as-player.sh")
-  list(JOIN as_player " " as_player_words)
-  file(WRITE "${wrapper}" "#!/bin/sh\nexec ${as_player_words} \"${game}\" \"$@\"\n")
-  file(CHMOD "${wrapper}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
-  set(TDGAME "${wrapper}")
-  set(BUNDLE "${resources}")
-  if(as_player)
-    # The super-user's run left everything it wrote its own; the folder itself is the player's.
-    execute_process(COMMAND chown 65534:65534 "${WORK}" RESULT_VARIABLE given)
-    if(NOT given EQUAL 0)
-      message(FATAL_ERROR "the folder could not be given to the player")
-    endif()
-  else()
+  # From here on the game runs as the player; the super-user's run left everything it wrote its own.
+  as_player_from_here()
+  if(NOT as_player)
     file(CHMOD "${WORK}/sound-copies" PERMISSIONS OWNER_READ OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
                                                   WORLD_EXECUTE)
   endif()
@@ -363,6 +377,43 @@ elseif(CASE STREQUAL "copies-unwritable")
   folder_digest(others_digest_after "${WORK}/sound-copies")
   if(NOT others_after STREQUAL others_before OR NOT others_digest_after STREQUAL others_digest_before)
     message(FATAL_ERROR "the other user's sound-copies was changed:\nbefore:\n${others_before}after:\n${others_after}")
+  endif()
+  file(CHMOD "${WORK}/sound-copies" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+  file(REMOVE "${wrapper}")
+  if(copies)
+    file(REMOVE_RECURSE "${copies}")
+  endif()
+elseif(CASE STREQUAL "copies-sticky")
+  run_tdgame(--headless --frames 30)
+  killed_while_playing()
+  as_player_from_here()
+  if(as_player)
+    # CMake's permissions have no name for the sticky bit.
+    execute_process(COMMAND chmod 1777 "${WORK}/sound-copies" RESULT_VARIABLE made)
+    if(NOT made EQUAL 0)
+      message(FATAL_ERROR "sound-copies could not be made sticky")
+    endif()
+  else()
+    file(GLOB taken "${WORK}/sound-copies/*")
+    foreach(name ${taken})
+      file(REMOVE "${name}")
+      file(MAKE_DIRECTORY "${name}")
+    endforeach()
+  endif()
+  folder_names(others_before "${WORK}/sound-copies")
+  folder_digest(others_digest_before "${WORK}/sound-copies")
+  if(others_before STREQUAL "\n")
+    message(FATAL_ERROR "the killed run left no copies in sound-copies")
+  endif()
+  foreach(start 1 2 3)
+    run_tdgame_again(--headless --ads fill=0 --frames 900 --level 101)
+    expect_logged("cannot be made by this run (File exists")
+    expect_sounds("start ${start} beside names taken in sound-copies" OTHERS_KEPT)
+  endforeach()
+  folder_names(others_after "${WORK}/sound-copies")
+  folder_digest(others_digest_after "${WORK}/sound-copies")
+  if(NOT others_after STREQUAL others_before OR NOT others_digest_after STREQUAL others_digest_before)
+    message(FATAL_ERROR "what was in sound-copies was changed:\nbefore:\n${others_before}after:\n${others_after}")
   endif()
   file(CHMOD "${WORK}/sound-copies" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
   file(REMOVE "${wrapper}")

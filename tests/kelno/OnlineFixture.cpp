@@ -5,8 +5,19 @@
 #include "kelno/core/MainThread.h"
 #include "kelno/core/ServiceClock.h"
 #include "kelno/core/StopSignal.h"
+#include "kelno/core/Workers.h"
 
 #include <chrono>
+#include <string>
+#include <vector>
+
+namespace {
+
+// How long a test's end waits for the workers it started (requests to the local server, which answers
+// at once; the loops of stopped services end at once): a guard against a hung one, not a measure.
+constexpr std::chrono::seconds WORKERS_BOUND(10);
+
+} // namespace
 
 void MainQueue::post(std::function<void()> function) {
     // Notified under the lock: once the test has taken the function, no worker still touches the
@@ -58,8 +69,14 @@ void OnlineFixture::SetUp() {
 
 void OnlineFixture::TearDown() {
     mainQueue.drain();
+    // The test ends as the game does: what a worker hands over from here on is dropped, never run on
+    // the worker's own thread while the next test runs, nor queued for a test that is over.
+    kelno::closeMainThreadHandOver();
     kelno::stopServices();
     mainQueue.clear();
+    const std::vector<std::string> running = kelno::waitForAllWorkers(WORKERS_BOUND);
+    EXPECT_TRUE(running.empty()) << "workers still running at the test's end: " << testing::PrintToString(running);
+    // Open again, with no runner, for the next test.
     kelno::setMainThreadRunner(nullptr);
     kelno::ServerSettings::setServer("");
     kelno::ServiceClock::setWallMicrosSource(nullptr);

@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <vector>
 
 using namespace testsupport;
@@ -248,15 +249,16 @@ TEST_F(PackageCache, ACopiesFolderThatIsALinkOrAFileIsLeftAlone) {
 // or a plain file, a list of copies that is a link to the preferences, or a link put into the run's
 // folder under a copy's name is not the run's own. Nothing is written into or through it, and the run's
 // end leaves it as it is (so does the next start, but for the link in the copies folder, whose name
-// goes).
+// goes). A copy whose name a link has taken goes into the run's own folder instead.
 TEST_F(PackageCache, CopiesAreNewFilesNeverReachedThroughALink) {
     namespace fs = std::filesystem;
     struct Case {
         const char* name;
         bool duringRun; // planted after the run's first copy
         std::function<void(const std::string& folder, const std::string& other)> plant;
-        const char* planted; // what is planted, below the writable folder
-        bool goesAtStart;    // a name in the copies folder, which the next start removes
+        const char* planted;          // what is planted, below the writable folder
+        bool goesAtStart;             // a name in the copies folder, which the next start removes
+        bool copiedElsewhere = false; // the copy goes into the run's own folder
     };
     const std::vector<Case> cases = {
         {"a copies folder that is a link to another folder", false,
@@ -276,7 +278,7 @@ TEST_F(PackageCache, CopiesAreNewFilesNeverReachedThroughALink) {
          [](const std::string& folder, const std::string&) {
              fs::create_symlink("../KelnoPrefs.xml", folder + "/sound-copies/click.wav");
          },
-         "sound-copies/click.wav", true},
+         "sound-copies/click.wav", true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -293,8 +295,14 @@ TEST_F(PackageCache, CopiesAreNewFilesNeverReachedThroughALink) {
         c.plant(folder.path(), other.path());
         const fs::file_type planted = fs::symlink_status(folder.file(c.planted)).type();
 
-        EXPECT_EQ(cache()->extractFile("click.wav"), "");
+        const std::string own = "sound-copies." + std::to_string(::getpid());
+        const std::string copy = cache()->extractFile("click.wav");
+        EXPECT_EQ(copy, c.copiedElsewhere ? folder.file(own + "/click.wav") : "");
+        if (c.copiedElsewhere) {
+            EXPECT_EQ(readFile(copy), "click");
+        }
         ZpFileCache::destroyInstance();
+        EXPECT_FALSE(fs::exists(fs::symlink_status(folder.file(own))));
         EXPECT_EQ(fs::symlink_status(folder.file(c.planted)).type(), planted);
         ZpFileCache::removeLeftoverCopies();
         EXPECT_EQ(readFile(folder.file("KelnoPrefs.xml")), "prefs");
@@ -446,6 +454,84 @@ TEST_F(PackageCache, ACopiesFolderThisRunCannotWriteIntoGivesTheRunAFolderOfItsO
     }
     EXPECT_EQ(readFile(others + "/click.wav"), "another user's");
     EXPECT_EQ(readFile(documents.file("KelnoPrefs.xml")), "prefs");
+}
+
+// A copies folder the run may write into but where a copy's name is taken by what the start could not
+// remove: another user's copy in a folder of mode 1777 (where each removes only their own: a run of the
+// super-user killed while it played in a folder anyone may write into), or a folder of the player's
+// named like a copy. The copies made there before stay there; that copy and the later ones go into the
+// run's own folder. Every copy is named in the list, all go at the run's end, the run says how many it
+// made, and what is not the run's stays as it was.
+TEST_F(PackageCache, ACopyWhoseNameIsTakenInTheCopiesFolderGoesIntoAFolderOfTheRunsOwn) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        bool anotherUsers; // the name is another user's file in a folder of mode 1777; else a folder
+    };
+    const Case cases[] = {{"a folder of the player's named like a copy", false},
+                          {"another user's copy in a folder of mode 1777", true}};
+    // Each run mounts the package again, as that user.
+    ASSERT_EQ(::chmod(bundle.path().c_str(), 0755), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.anotherUsers && ::geteuid() != 0) {
+            // Only the super-user makes a file of another user's.
+            continue;
+        }
+        TempDir folder;
+        ZpFileCache::destroyInstance();
+        kelno::FileUtils::getInstance()->setWritablePath(folder.path() + "/");
+        const std::string others = folder.file("sound-copies/sound_mp3_battle_Win.mp3");
+        if (c.anotherUsers) {
+            writeFile(others, "another user's");
+            ASSERT_EQ(::chmod(folder.file("sound-copies").c_str(), 01777), 0);
+        } else {
+            fs::create_directories(others);
+        }
+        // The super-user removes anyone's names: the run is the player's, whom the folder's mode binds.
+        std::optional<FilesAsAnotherUser> player;
+        if (c.anotherUsers) {
+            player.emplace(folder.path());
+            if (!player->taken()) {
+                GTEST_SKIP() << "the super-user cannot take another user's identity here";
+            }
+        }
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(ZpFileCache::removeLeftoverCopies(), 0);
+        cache()->addPackage("001.zpk");
+        const std::string click = cache()->extractFile("click.wav");
+        const std::string win = cache()->extractFile("sound/mp3/battle/Win.mp3");
+        const std::string save = cache()->extractFile("UserDefault.xml");
+        const std::string list = readFile(folder.file(ZpFileCache::COPIES_LIST));
+        ZpFileCache::destroyInstance();
+        const std::string log = testing::internal::GetCapturedStdout();
+
+        const std::string own = "sound-copies." + std::to_string(::getpid());
+        EXPECT_EQ(click, folder.file("sound-copies/click.wav"));
+        EXPECT_EQ(win, folder.file(own + "/sound_mp3_battle_Win.mp3"));
+        EXPECT_EQ(save, folder.file(own + "/UserDefault.xml"));
+        for (const std::string& copy : {click, win, save}) {
+            const std::string line = copy.empty() ? "(none)" : copy.substr(folder.path().size() + 1);
+            EXPECT_NE(list.find(line + "\n"), std::string::npos) << line << "\n" << list;
+        }
+        // A folder in the copies folder is left, and copies go beside it, as long as their names are free.
+        EXPECT_EQ(log.find("this run's copies go beside them (into a folder of its own once a copy's name is taken)") !=
+                      std::string::npos,
+                  c.anotherUsers)
+            << log;
+        EXPECT_NE(log.find("sound-copies/sound_mp3_battle_Win.mp3 cannot be made by this run (File exists"),
+                  std::string::npos)
+            << log;
+        EXPECT_NE(log.find("sound copies made in this run: 3 (removed at its end)\n"), std::string::npos) << log;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(folder.file(own))));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(folder.file("sound-copies/click.wav"))));
+        EXPECT_FALSE(fileExists(folder.file(ZpFileCache::COPIES_LIST)));
+        if (c.anotherUsers) {
+            EXPECT_EQ(readFile(others), "another user's");
+        } else {
+            EXPECT_TRUE(fs::is_directory(others));
+        }
+    }
 }
 
 // The start empties and removes every folder a run made of its own for its copies, sound-copies.<pid>

@@ -19,19 +19,30 @@
 #include "kelno/core/MainThread.h"
 #include "kelno/core/Platform.h"
 #include "kelno/core/Prefs.h"
+#include "kelno/core/Workers.h"
 #include "kelno/core/ZpFileCache.h"
 #include "kelno/core/zpack/zpack.h"
 
 #include "SimpleAudioEngine.h"
 #include "cocostudio/CocoStudio.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 namespace fwtest {
+
+namespace {
+
+// How long a test's end waits for the workers it started: a guard against a hung one, not a measure.
+constexpr std::chrono::seconds WORKERS_BOUND(10);
+
+} // namespace
 
 TempFolder::TempFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "game-test-XXXXXX").string();
@@ -88,7 +99,13 @@ void FrameworkTest::resetGame() {
     LayerManager::getInstance()->reset();
     MainLayer::resetFirstDisplay();
     ChooseLayer::resetFirstEntry();
+    // The test ends as the game does: what a worker hands over from here on is dropped (never run on
+    // the worker's own thread while the next test runs), and the workers end before the next begins.
+    kelno::closeMainThreadHandOver();
     kelno::stopServices();
+    const std::vector<std::string> running = kelno::waitForAllWorkers(WORKERS_BOUND);
+    EXPECT_TRUE(running.empty()) << "workers still running at the test's end: " << testing::PrintToString(running);
+    // Open again, with no runner, for the next test.
     kelno::setMainThreadRunner(nullptr);
     kelno::tj::setSink(nullptr);
     GameClock::resetSources();

@@ -125,14 +125,18 @@ int openListToAdd(int folderFd) {
 
 // Where this run's copies go, for the log line of a copies folder that keeps entries: beside them in
 // COPIES_FOLDER, or (when this run cannot make files in it, another user's say) into a folder of the
-// run's own; nothing to say of a leftover folder of a run's own.
-const char* whereThisRunsCopiesGo(const std::string& name, int copiesFd) {
+// run's own; nothing to say of a leftover folder of a run's own. Names this run cannot remove (another
+// user's, in a folder of mode 1777) may be the names of its copies: those send it to a folder of its
+// own too.
+const char* whereThisRunsCopiesGo(const std::string& name, int copiesFd, bool namesKept) {
     if (name != ZpFileCache::COPIES_FOLDER) {
         return "";
     }
-    return canWriteInto(copiesFd)
-               ? ", and this run's copies go beside them"
-               : ", and this run's copies go into a folder of its own (it cannot write into this one)";
+    if (!canWriteInto(copiesFd)) {
+        return ", and this run's copies go into a folder of its own (it cannot write into this one)";
+    }
+    return namesKept ? ", and this run's copies go beside them (into a folder of its own once a copy's name is taken)"
+                     : ", and this run's copies go beside them";
 }
 
 // Empties a copies folder (COPIES_FOLDER or a run's own) that a run which did not end left: the
@@ -159,6 +163,7 @@ int emptyCopiesFolder(int folderFd, const std::string& folderPath, const std::st
     }
     int removed = 0;
     int kept = 0;
+    bool namesKept = false;
     for (const std::string& entryName : names) {
         struct stat status {};
         if (::fstatat(::dirfd(copies), entryName.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
@@ -168,9 +173,10 @@ int emptyCopiesFolder(int folderFd, const std::string& folderPath, const std::st
             ++removed;
         } else if (errno != ENOENT) {
             ++kept;
+            namesKept = true;
         }
     }
-    const char* copiesGo = whereThisRunsCopiesGo(name, ::dirfd(copies));
+    const char* copiesGo = whereThisRunsCopiesGo(name, ::dirfd(copies), namesKept);
     ::closedir(copies);
     if (::unlinkat(folderFd, name.c_str(), AT_REMOVEDIR) != 0 && kept > 0) {
         kelno::logTag("FileLog",
@@ -235,8 +241,19 @@ void ZpFileCache::destroyInstance() {
         std::lock_guard<std::mutex> lock(s_instanceMutex);
         instance = std::move(s_instance);
     }
-    if (instance && !instance->m_copies.empty()) {
-        kelno::logTag("FileLog", "sound copies made in this run: %zu (removed at its end)", instance->m_copies.size());
+    if (!instance) {
+        return;
+    }
+    // Whenever the run asked for a copy, also when none could be made.
+    const std::size_t made = instance->m_copies.size() + instance->m_leftCopies.size();
+    const std::size_t notMade = instance->m_notCopied.size();
+    if (notMade > 0) {
+        kelno::logTag("FileLog",
+                      "sound copies made in this run: %zu (removed at its end); %zu could not be made, and those "
+                      "sounds are not heard",
+                      made, notMade);
+    } else if (made > 0) {
+        kelno::logTag("FileLog", "sound copies made in this run: %zu (removed at its end)", made);
     }
 }
 
@@ -246,10 +263,17 @@ ZpFileCache::~ZpFileCache() {
     for (const std::string& copy : m_copies) {
         ::unlinkat(m_copiesFd, copy.c_str(), 0);
     }
+    for (const std::string& copy : m_leftCopies) {
+        ::unlinkat(m_leftFd, copy.c_str(), 0);
+    }
     if (m_copiesFd >= 0) {
         ::close(m_copiesFd);
         // The copies folder, when it is empty; never a file or a link of that name.
         ::unlinkat(m_folderFd, m_copiesName.c_str(), AT_REMOVEDIR);
+    }
+    if (m_leftFd >= 0) {
+        ::close(m_leftFd);
+        ::unlinkat(m_folderFd, COPIES_FOLDER, AT_REMOVEDIR);
     }
     if (m_listFd >= 0) {
         ::close(m_listFd);
@@ -403,7 +427,12 @@ bool ZpFileCache::prepareCopies() {
                       m_folderPath.c_str(), COPIES_FOLDER);
         return false;
     }
-    return deniesWriting(errno) && useOwnCopiesFolder();
+    const int error = errno;
+    if (!deniesWriting(error)) {
+        return false;
+    }
+    return useOwnCopiesFolder(std::string(COPIES_FOLDER) + " cannot be written by this run (" + std::strerror(error) +
+                              ")");
 }
 
 bool ZpFileCache::openFolderAndList() {
@@ -432,15 +461,13 @@ bool ZpFileCache::openFolderAndList() {
     return true;
 }
 
-bool ZpFileCache::useOwnCopiesFolder() {
-    // A COPIES_FOLDER this run cannot write into (another user's, left by a run as the super-user):
-    // the start cannot empty it either, nor could any later run of this user. The run's copies go
-    // into a folder of its own instead, so that its sounds are heard.
-    const int error = errno;
+bool ZpFileCache::useOwnCopiesFolder(const std::string& why) {
+    // A COPIES_FOLDER this run cannot write into (another user's, left by a run as the super-user), or
+    // whose names it cannot take: the start cannot empty it either, nor could any later run of this
+    // user. The run's copies go into a folder of its own instead, so that its sounds are heard.
     const std::string own = ownCopiesFolderName();
-    kelno::logTag("FileLog",
-                  "%s%s cannot be written by this run (%s); its sound copies go into %s%s, removed at its end",
-                  m_folderPath.c_str(), COPIES_FOLDER, std::strerror(error), m_folderPath.c_str(), own.c_str());
+    kelno::logTag("FileLog", "%s%s; its sound copies go into %s%s, removed at its end", m_folderPath.c_str(),
+                  why.c_str(), m_folderPath.c_str(), own.c_str());
     m_copiesFd = openCopiesFolder(m_folderFd, own.c_str());
     if (m_copiesFd < 0) {
         m_copiesRefused = true;
@@ -450,6 +477,34 @@ bool ZpFileCache::useOwnCopiesFolder() {
     }
     m_copiesName = own;
     return true;
+}
+
+bool ZpFileCache::leaveCopiesFolder(const std::string& flatName, int error) {
+    // The copies made in COPIES_FOLDER so far stay there, in use, until the run's end.
+    m_leftFd = m_copiesFd;
+    m_copiesFd = -1;
+    m_leftCopies = std::move(m_copies);
+    m_copies.clear();
+    std::string why =
+        std::string(COPIES_FOLDER) + "/" + flatName + " cannot be made by this run (" + std::strerror(error);
+    if (error == EEXIST) {
+        why += ": the name is taken by what is not this run's to remove, another user's file or a folder";
+    }
+    return useOwnCopiesFolder(why + ")");
+}
+
+int ZpFileCache::createCopy(const std::string& flatName, int& error) {
+    error = 0;
+    // Named before it exists: a run that ends before the copy is removed leaves a name to find it by.
+    if (!addToList(m_copiesName + "/" + flatName + "\n")) {
+        return -1;
+    }
+    // A new file, or none: whatever is there under that name is not this run's.
+    const int fd = ::openat(m_copiesFd, flatName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = errno;
+    }
+    return fd;
 }
 
 bool ZpFileCache::addToList(const std::string& line) {
@@ -476,29 +531,46 @@ std::string ZpFileCache::extractFile(const std::string& name) {
         return known->second;
     }
     const std::string content = getString(name);
-    if (content.empty() || !cocos2d::HeldFolder::stillHeld() || !prepareCopies()) {
+    if (content.empty()) {
         return {};
     }
     std::string flatName = name;
     std::replace(flatName.begin(), flatName.end(), '/', '_');
-    // Named before it exists: a run that ends before the copy is removed leaves a name to find it by.
-    if (!addToList(m_copiesName + "/" + flatName + "\n")) {
+    if (!makeCopy(flatName, content)) {
+        if (std::find(m_notCopied.begin(), m_notCopied.end(), name) == m_notCopied.end()) {
+            m_notCopied.push_back(name);
+        }
         return {};
     }
-    // A new file, or none: whatever is there under that name is not this run's.
-    const int fd = ::openat(m_copiesFd, flatName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    m_copies.push_back(flatName);
+    m_notCopied.erase(std::remove(m_notCopied.begin(), m_notCopied.end(), name), m_notCopied.end());
+    const std::string path = m_folderPath + m_copiesName + "/" + flatName;
+    m_extracted[name] = path;
+    return path;
+}
+
+bool ZpFileCache::makeCopy(const std::string& flatName, const std::string& content) {
+    if (!cocos2d::HeldFolder::stillHeld() || !prepareCopies()) {
+        return false;
+    }
+    int error = 0;
+    int fd = createCopy(flatName, error);
+    // A name in COPIES_FOLDER taken by what the start could not remove (another user's copy in a folder
+    // of mode 1777, where each removes only their own), or a folder that no longer lets this run write:
+    // this copy and the rest go into the run's own folder.
+    if (fd < 0 && m_copiesName == COPIES_FOLDER && (error == EEXIST || deniesWriting(error)) &&
+        leaveCopiesFolder(flatName, error)) {
+        fd = createCopy(flatName, error);
+    }
     if (fd < 0) {
-        return {};
+        return false;
     }
     const bool written = cocos2d::writeAll(fd, content);
     if (::close(fd) != 0 || !written) {
         ::unlinkat(m_copiesFd, flatName.c_str(), 0);
-        return {};
+        return false;
     }
-    m_copies.push_back(flatName);
-    const std::string path = m_folderPath + m_copiesName + "/" + flatName;
-    m_extracted[name] = path;
-    return path;
+    return true;
 }
 
 namespace kelno {

@@ -45,12 +45,14 @@ public:
     // is a link or a file is not the game's: no sound is copied then, with a log line). A run that
     // cannot write into COPIES_FOLDER (another user's, left by a run as the super-user) writes its
     // copies into a folder of its own instead, COPIES_FOLDER + "." + its process id, with a log line;
-    // it goes at the run's end as COPIES_FOLDER would. Each copy is named in the list COPIES_LIST beside
-    // that folder before it is written, so that a start after a run that did not end (a crash, a kill)
-    // also finds an earlier version's copies; the list is a plain file of that one name (one that also
-    // goes by another name is replaced by a copy of the game's own first), never a link. Everything is
-    // written through the writable folder the process holds (cocos2d::HeldFolder), and nothing once it
-    // is no longer the one its path names.
+    // so does a run once a copy cannot be made in COPIES_FOLDER (its name taken by a file the start
+    // could not remove: another user's, in a folder anyone may write into but where each removes only
+    // their own), from that copy on. That folder goes at the run's end as COPIES_FOLDER would. Each copy
+    // is named in the list COPIES_LIST beside that folder before it is written, so that a start after a
+    // run that did not end (a crash, a kill) also finds an earlier version's copies; the list is a
+    // plain file of that one name (one that also goes by another name is replaced by a copy of the
+    // game's own first), never a link. Everything is written through the writable folder the process
+    // holds (cocos2d::HeldFolder), and nothing once it is no longer the one its path names.
     std::string extractFile(const std::string& name);
 
     // Removes what a run which did not end left (a crash, a kill at any moment of its start, its play
@@ -79,9 +81,17 @@ private:
     bool prepareCopies();
     // Opens the writable folder and the list of copies; false while they cannot be.
     bool openFolderAndList();
-    // Makes and opens the run's own copies folder, for a COPIES_FOLDER it cannot write into (errno
-    // says why); false (and nothing copied in the run) when it cannot.
-    bool useOwnCopiesFolder();
+    // Makes and opens the run's own copies folder, for a COPIES_FOLDER it cannot write into or make a
+    // copy in (why says which, for the log); false (and nothing more copied in the run) when it cannot.
+    bool useOwnCopiesFolder(const std::string& why);
+    // A copy that cannot be made in COPIES_FOLDER: the copies from here on go into the run's own
+    // folder, and those made there already stay until the run's end. False when there is none to go to.
+    bool leaveCopiesFolder(const std::string& flatName, int error);
+    // Writes the copy of that flattened name into the run's copies folder; false when it cannot.
+    bool makeCopy(const std::string& flatName, const std::string& content);
+    // Names the copy in the list, then makes it a new file in the copies folder; -1 when not, with
+    // error the reason the file could not be made (0 when the list could not be written).
+    int createCopy(const std::string& flatName, int& error);
     // Adds the line to the list of copies, which stays a file of its one name; false when it cannot.
     bool addToList(const std::string& line);
 
@@ -97,6 +107,12 @@ private:
     bool m_copiesRefused = false;
     // The names of the copies written in the copies folder by this run, the only files it removes.
     std::vector<std::string> m_copies;
+    // COPIES_FOLDER, once the run has left it for a folder of its own (a copy could not be made in it),
+    // held with the names of the copies made in it before, removed at the run's end as well.
+    int m_leftFd = -1;
+    std::vector<std::string> m_leftCopies;
+    // The members whose copy could not be made (their sounds are not heard), for the run's last line.
+    std::vector<std::string> m_notCopied;
 };
 
 namespace kelno {
