@@ -200,10 +200,9 @@ Color3B drawnFill(Sprite* sprite, Pictures& pictures) {
     Image* image = sprite->getTexture() != nullptr ? pictures.of(sprite->getTexture()) : nullptr;
     forEachDrawnPixel(sprite, pictures, [&](int x, int y) {
         const unsigned char* p =
-            image->getData() +
-            (static_cast<size_t>(static_cast<int>(frame.origin.y) + y) * image->getWidth() +
-             (static_cast<int>(frame.origin.x) + x)) *
-                4;
+            image->getData() + (static_cast<size_t>(static_cast<int>(frame.origin.y) + y) * image->getWidth() +
+                                (static_cast<int>(frame.origin.x) + x)) *
+                                   4;
         if (p[3] == 255) {
             ++counts[{p[0], p[1], p[2]}];
         }

@@ -243,7 +243,7 @@ TEST_F(HeroDetailLayerTest, TheUpgradeButtonsPriceAndWordReadOnItsFace) {
         for (Node* child : upgrade->getChildren()) {
             auto* sprite = dynamic_cast<Sprite*>(child);
             if (sprite != nullptr && sprite->getSpriteFrame() == SpriteFrameCache::getInstance()->getSpriteFrameByName(
-                                                                      "herodetail_upgrade_label.png")) {
+                                                                     "herodetail_upgrade_label.png")) {
                 word = sprite;
             }
         }

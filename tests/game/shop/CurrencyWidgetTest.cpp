@@ -113,8 +113,8 @@ TEST_F(CurrencyWidgetTest, AFiveDigitBalanceStandsClearOfThePlus) {
         Sprite* plus = nullptr;
         for (Node* child : frame->getChildren()) {
             auto* sprite = dynamic_cast<Sprite*>(child);
-            if (sprite != nullptr &&
-                sprite->getSpriteFrame() == SpriteFrameCache::getInstance()->getSpriteFrameByName("gamelayer_add_nomal.png")) {
+            if (sprite != nullptr && sprite->getSpriteFrame() == SpriteFrameCache::getInstance()->getSpriteFrameByName(
+                                                                     "gamelayer_add_nomal.png")) {
                 plus = sprite;
             }
         }
