@@ -496,3 +496,147 @@ TEST_F(ArtLayoutTest, TheTipStripsWordsReadAtTheLoadingTipsSize) {
             << name << ": \"" << assetgen::arg(frame->args, "text") << "\"";
     }
 }
+
+namespace {
+
+// The size at which a picture of words draws them: a caption's or a word button's.
+double wordsSizeOf(const std::string& name) {
+    const assetgen::FrameSpec* frame = assetgen::findFrame(manifestWithGuide(), name);
+    EXPECT_NE(frame, nullptr) << name << " is not in the manifest";
+    if (frame == nullptr)
+        return 0;
+    if (frame->painter == "word_button")
+        return assetgen::wordButtonWordsSize(frame->args, frame->width, frame->height);
+    EXPECT_EQ(frame->painter, "caption") << name;
+    return assetgen::captionWordsSize(frame->args, frame->width, frame->height);
+}
+
+// The visible rows of a picture: the first and one past the last, from the top.
+std::pair<int, int> visibleRows(const Picture& picture) {
+    int first = picture.height, last = 0;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            if (visible(picture.at(x, y))) {
+                first = std::min(first, y);
+                last = std::max(last, y + 1);
+            }
+    return {first, last};
+}
+
+// The colour most of a picture's opaque pixels have (the fill of the letters of words on nothing),
+// as 0xRRGGBB.
+uint32_t mostCommonOpaqueColour(const Picture& picture) {
+    std::map<uint32_t, int> counts;
+    for (uint32_t pixel : picture.pixels)
+        if ((pixel >> 24) == 0xff)
+            ++counts[pixel & 0xffffff];
+    uint32_t fill = 0;
+    int most = 0;
+    for (const auto& [colour, count] : counts)
+        if (count > most) {
+            most = count;
+            fill = colour;
+        }
+    return fill;
+}
+
+double contrastOf(uint32_t a, uint32_t b) {
+    const double la = luminance((a >> 16) & 0xff, (a >> 8) & 0xff, a & 0xff);
+    const double lb = luminance((b >> 16) & 0xff, (b >> 8) & 0xff, b & 0xff);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
+
+// The buttons that stand in one row write their words at one size, however long each word is: left
+// to shrink to fit its picture, "Continue" came out smaller than "Restart" and "Map".
+TEST_F(ArtLayoutTest, TheButtonsOfOneRowWriteTheirWordsAtOneSize) {
+    constexpr double LEAST_SIZE = 20;
+    struct Row {
+        const char* where;
+        std::vector<const char*> words;
+    };
+    const Row rows[] = {
+        {"the pause menu", {"pause_menu1_label.png", "pause_menu2_label.png", "pause_menu3_label.png"}},
+        {"the upgrade menu", {"upgrade_menu1_label.png", "upgrade_menu2_label.png", "upgrade_menu3_label.png"}},
+        {"the result of a win or a loss", {"common_hzcd.png", "pause_menu1_label.png", "common_try_again.png"}},
+        {"a pack opened over the pause", {"timelimit_pause0.png", "timelimit_pause1.png", "timelimit_pause2.png"}},
+        {"the escort's failure", {"protege_restart_diamond_btn.png", "protege_restart_free_btn.png"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.where);
+        const double size = wordsSizeOf(row.words.front());
+        EXPECT_GE(size, LEAST_SIZE) << row.words.front();
+        for (const char* name : row.words)
+            EXPECT_DOUBLE_EQ(wordsSizeOf(name), size) << name;
+    }
+}
+
+// Every task text of the "how to play" frame, with its button or without, is drawn at one size: a
+// long one (level 102's special attack) came out smaller than level 101's.
+TEST_F(ArtLayoutTest, EveryTaskTextOfTheHowToPlayFrameIsDrawnAtOneSize) {
+    constexpr double LEAST_SIZE = 20;
+    double size = 0;
+    int texts = 0;
+    for (const assetgen::GuideStep& step :
+         assetgen::readGuideScript(std::string(TDGAME_SOURCE_DIR) + "/assets/guide.txt")) {
+        const assetgen::TextBox box = assetgen::textBoxOf(step);
+        if (box != assetgen::TextBox::HintFrame && box != assetgen::TextBox::HintFrameAboveButton)
+            continue;
+        const double drawn = wordsSizeOf(step.message + ".png");
+        if (texts++ == 0)
+            size = drawn;
+        EXPECT_DOUBLE_EQ(drawn, size) << "step " << step.id << ": \"" << step.text << "\"";
+        EXPECT_GE(drawn, LEAST_SIZE) << "step " << step.id << ": \"" << step.text << "\"";
+    }
+    EXPECT_GT(texts, 1);
+}
+
+// The start dialog's goal captions read on its foot shelf as small print must (4.5:1; those of goals
+// not won yet were grey on cream), and a goal won and one not won keep apart in colour, as their
+// stars do.
+TEST_F(ArtLayoutTest, TheStartDialogsGoalCaptionsReadOnItsShelf) {
+    constexpr double LEAST_CONTRAST = 4.5;
+    constexpr int LEAST_COLOUR_DISTANCE = 60;
+    const Picture dialog = paintImage("images/startdialog/startdlg_bg.png");
+    ASSERT_GT(dialog.height, 40);
+    for (int set = 1; set <= 2; ++set)
+        for (int goal = 1; goal <= 3; ++goal) {
+            const std::string suffix = std::to_string(set) + "_" + std::to_string(goal) + ".png";
+            SCOPED_TRACE(suffix);
+            // The dialog lays the captions' middles at (135 + 180 (goal - 1), 40), y up.
+            const uint32_t shelf = dialog.at(135 + 180 * (goal - 1), dialog.height - 40) & 0xffffff;
+            const uint32_t won = mostCommonOpaqueColour(paintFrame("startdlg_target_label" + suffix));
+            const uint32_t notWon = mostCommonOpaqueColour(paintFrame("startdlg_target_unlabel" + suffix));
+            EXPECT_GE(contrastOf(won, shelf), LEAST_CONTRAST) << "a goal won";
+            EXPECT_GE(contrastOf(notWon, shelf), LEAST_CONTRAST) << "a goal not won";
+            int distance = 0;
+            for (int shift : {0, 8, 16})
+                distance +=
+                    std::abs(static_cast<int>((won >> shift) & 0xff) - static_cast<int>((notWon >> shift) & 0xff));
+            EXPECT_GE(distance, LEAST_COLOUR_DISTANCE) << "a goal won and one not won look alike";
+        }
+}
+
+// The main menu's notice strip: its second line ("Play fair ...") reads at nearly the height of the
+// first (it was 10 points high under 17), above it and inside the strip. The strip lays the first
+// line's middle at its y 45 and the second's at 70, y up.
+TEST_F(ArtLayoutTest, TheMainMenusSecondLineReadsBesideTheFirst) {
+    constexpr double LEAST_HEIGHT_SHARE = 0.8;
+    const Picture strip = paintFrame("main_notice_bg.png");
+    const Picture first = paintFrame("main_notice.png");
+    const Picture second = paintFrame("screentime.png");
+    // A picture's drawn rows as y (up) in the strip, its middle at that y.
+    auto inkOf = [](const Picture& picture, double middle) {
+        const auto [top, bottom] = visibleRows(picture);
+        return std::pair<double, double>{middle + picture.height / 2.0 - bottom, middle + picture.height / 2.0 - top};
+    };
+    const auto [firstLow, firstHigh] = inkOf(first, 45);
+    const auto [secondLow, secondHigh] = inkOf(second, 70);
+    const int stripTop = visibleRows(strip).first;
+    ASSERT_GT(firstHigh, firstLow);
+    EXPECT_GE(secondHigh - secondLow, LEAST_HEIGHT_SHARE * (firstHigh - firstLow))
+        << "the second line's letters are " << secondHigh - secondLow << " high, the first's " << firstHigh - firstLow;
+    EXPECT_GT(secondLow, firstHigh) << "the two lines run into each other";
+    EXPECT_LE(secondHigh, strip.height - stripTop) << "the second line stands above the strip";
+}

@@ -165,13 +165,11 @@ Rect drawnCharMapBox(Label* label, int cellWidth, int cellHeight, char first, Pi
     return RectApplyAffineTransform(local, label->getNodeToWorldAffineTransform());
 }
 
-Color3B charMapFill(Label* label, int cellWidth, int cellHeight, char first, Pictures& pictures) {
-    std::map<std::tuple<int, int, int>, int> counts;
-    forEachGlyphPixel(label, cellWidth, cellHeight, first, pictures, [&](int, int, const unsigned char* p) {
-        if (p[3] == 255) {
-            ++counts[{p[0], p[1], p[2]}];
-        }
-    });
+namespace {
+
+using ColourCounts = std::map<std::tuple<int, int, int>, int>;
+
+Color3B mostCommon(const ColourCounts& counts) {
     Color3B fill;
     int most = 0;
     for (const auto& [colour, count] : counts) {
@@ -182,6 +180,34 @@ Color3B charMapFill(Label* label, int cellWidth, int cellHeight, char first, Pic
         }
     }
     return fill;
+}
+
+} // namespace
+
+Color3B charMapFill(Label* label, int cellWidth, int cellHeight, char first, Pictures& pictures) {
+    ColourCounts counts;
+    forEachGlyphPixel(label, cellWidth, cellHeight, first, pictures, [&](int, int, const unsigned char* p) {
+        if (p[3] == 255) {
+            ++counts[{p[0], p[1], p[2]}];
+        }
+    });
+    return mostCommon(counts);
+}
+
+Color3B drawnFill(Sprite* sprite, Pictures& pictures) {
+    ColourCounts counts;
+    const Rect frame = sprite->getTextureRect();
+    Image* image = sprite->getTexture() != nullptr ? pictures.of(sprite->getTexture()) : nullptr;
+    forEachDrawnPixel(sprite, pictures, [&](int x, int y) {
+        const unsigned char* p =
+            image->getData() + (static_cast<size_t>(static_cast<int>(frame.origin.y) + y) * image->getWidth() +
+                                (static_cast<int>(frame.origin.x) + x)) *
+                                   4;
+        if (p[3] == 255) {
+            ++counts[{p[0], p[1], p[2]}];
+        }
+    });
+    return mostCommon(counts);
 }
 
 Color3B frameMiddleColour(const std::string& frameName, Pictures& pictures) {

@@ -44,6 +44,10 @@ cocos2d::Rect drawnCharMapBox(cocos2d::Label* label, int cellWidth, int cellHeig
 // The colour most of a character-map label's opaque glyph pixels have: the fill of its letters.
 cocos2d::Color3B charMapFill(cocos2d::Label* label, int cellWidth, int cellHeight, char first, Pictures& pictures);
 
+// The colour most of the sprite frame's opaque pixels have: the fill of the letters of a picture of
+// words on nothing.
+cocos2d::Color3B drawnFill(cocos2d::Sprite* sprite, Pictures& pictures);
+
 // The colour at the middle of the sprite frame of that name (a flat picture: a board, a bar).
 cocos2d::Color3B frameMiddleColour(const std::string& frameName, Pictures& pictures);
 

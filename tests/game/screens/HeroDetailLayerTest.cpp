@@ -221,6 +221,48 @@ TEST_F(HeroDetailLayerTest, ThePigCoinStandsLeftOfThePriceAtEveryLevel) {
     EXPECT_EQ(utils->getTowerLevel(11), static_cast<int>(costs.size()));
 }
 
+// The upgrade button's price and word read at a glance on its green face at every level: their
+// letters contrast with the face as large print must (they were yellow and white on green), the word
+// is drawn large, and the longest price ("x2100") stays clear of it.
+TEST_F(HeroDetailLayerTest, TheUpgradeButtonsPriceAndWordReadOnItsFace) {
+    constexpr double LEAST_CONTRAST = 3;
+    constexpr float LEAST_WORD_HEIGHT = 16;
+    constexpr float LEAST_GAP = 4;
+    const std::vector<int> costs = ConfigData::getInstance()->getTowerUpgradeInfo(11).list5;
+    ASSERT_GE(costs.size(), 2u);
+    utils->setPigCoins(1000000);
+    HeroDetailLayer* screen = open();
+    fwtest::Pictures pictures;
+    const Color3B face = fwtest::frameMiddleColour("herodetail_upgrade_btn.png", pictures);
+    for (size_t level = 0; level < costs.size(); ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        ZyButton* upgrade = button(screen, 3011);
+        ASSERT_NE(upgrade, nullptr);
+        auto* price = dynamic_cast<Label*>(upgrade->getChildByName("pig_coin_label"));
+        Sprite* word = nullptr;
+        for (Node* child : upgrade->getChildren()) {
+            auto* sprite = dynamic_cast<Sprite*>(child);
+            if (sprite != nullptr && sprite->getSpriteFrame() == SpriteFrameCache::getInstance()->getSpriteFrameByName(
+                                                                     "herodetail_upgrade_label.png")) {
+                word = sprite;
+            }
+        }
+        ASSERT_NE(price, nullptr);
+        ASSERT_NE(word, nullptr);
+        EXPECT_GE(fwtest::contrastRatio(fwtest::charMapFill(price, 12, 23, '/', pictures), face), LEAST_CONTRAST)
+            << "the price " << price->getString();
+        EXPECT_GE(fwtest::contrastRatio(fwtest::drawnFill(word, pictures), face), LEAST_CONTRAST) << "the word";
+        const Rect priceBox = fwtest::drawnCharMapBox(price, 12, 23, '/', pictures);
+        const Rect wordBox = fwtest::drawnBox(word, pictures);
+        const Rect buttonBox = fwtest::drawnBox(upgrade, pictures);
+        EXPECT_GE(wordBox.size.height, LEAST_WORD_HEIGHT) << fwtest::describe(wordBox);
+        EXPECT_GE(wordBox.getMinX(), priceBox.getMaxX() + LEAST_GAP)
+            << "the price " << fwtest::describe(priceBox) << ", the word " << fwtest::describe(wordBox);
+        EXPECT_LE(wordBox.getMaxX(), buttonBox.getMaxX() - LEAST_GAP) << "the word runs off the button";
+        press(upgrade);
+    }
+}
+
 TEST_F(HeroDetailLayerTest, ThePartnerLookOfAnOwnedHeroOffersItsUnlock) {
     utils->setHeroUnlocked(12, 1);
     HeroDetailLayer* screen = open();

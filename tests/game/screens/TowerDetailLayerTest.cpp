@@ -1,6 +1,7 @@
 // The tower research screen on the built resource set: the research tutorial's keys, the towers of
 // the list, research for pig coins and at the grade steps for gems (free during the tutorial), the
 // top level, short currencies, the selection and the red marks.
+#include "framework/DrawnBox.h"
 #include "framework/FrameworkFixture.h"
 #include "guide/GuideTestSupport.h"
 
@@ -8,6 +9,7 @@
 #include "ConfigData.h"
 #include "GuideBase.h"
 #include "GuideLayer.h"
+#include "PigCoinWidget.h"
 #include "QuickPigCoinShopLayer.h"
 #include "QuickShopLayer.h"
 #include "TowerDetailLayer.h"
@@ -234,6 +236,59 @@ TEST_F(TowerDetailLayerTest, RedMarksFollowWhatTheBalancesCanBuy) {
     utils->setCoins(upgrade.list8[0]);
     utils->addCoins(0, 0); // message 1
     EXPECT_NE(button->getChildByTag(TowerDetailLayer::RED_POINT_TAG), nullptr);
+}
+
+// The research button's price and word read at a glance on its face, for pig coins (gold face) and at
+// the grade steps for gems (green face): their letters contrast with the face as large print must
+// (the price was gold on gold), the word is drawn large, and the longest price ("x2100") stays clear
+// of the word, which stays on the button.
+TEST_F(TowerDetailLayerTest, TheResearchButtonsPriceAndWordReadOnItsFace) {
+    constexpr double LEAST_CONTRAST = 3;
+    constexpr float LEAST_WORD_HEIGHT = 16;
+    constexpr float LEAST_GAP = 4;
+    struct Case {
+        int level;
+        const char* face;
+        const char* word;
+        int cellWidth;
+        int cellHeight;
+    };
+    const int longest = static_cast<int>(upgrade.damageBonus.size()) - 1;
+    const Case cases[] = {
+        {0, "monsterdetail_better.png", "monsterdetail_better_label.png", 12, 23},
+        {3, "monsterdetail_upgrade.png", "towerdetail_upgrade_label.png", 11, 21},
+        {longest, "monsterdetail_better.png", "monsterdetail_better_label.png", 12, 23},
+    };
+    fwtest::Pictures pictures;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        scene->removeAllChildren();
+        utils->setTowerLevel(1, c.level);
+        TowerDetailLayer* screen = open();
+        ZyButton* button = researchButton(screen);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(showsFrame(button, c.face));
+        auto* price = dynamic_cast<Label*>(button->getChildByName("pig_coin_label"));
+        Sprite* word = nullptr;
+        for (Node* child : button->getChildren()) {
+            if (showsFrame(child, c.word)) {
+                word = static_cast<Sprite*>(child);
+            }
+        }
+        ASSERT_NE(price, nullptr);
+        ASSERT_NE(word, nullptr);
+        const Color3B face = fwtest::frameMiddleColour(c.face, pictures);
+        const Color3B digits = fwtest::charMapFill(price, c.cellWidth, c.cellHeight, '/', pictures);
+        EXPECT_GE(fwtest::contrastRatio(digits, face), LEAST_CONTRAST) << "the price " << price->getString();
+        EXPECT_GE(fwtest::contrastRatio(fwtest::drawnFill(word, pictures), face), LEAST_CONTRAST) << "the word";
+        const Rect priceBox = fwtest::drawnCharMapBox(price, c.cellWidth, c.cellHeight, '/', pictures);
+        const Rect wordBox = fwtest::drawnBox(word, pictures);
+        const Rect buttonBox = fwtest::drawnBox(button, pictures);
+        EXPECT_GE(wordBox.size.height, LEAST_WORD_HEIGHT) << fwtest::describe(wordBox);
+        EXPECT_GE(wordBox.getMinX(), priceBox.getMaxX() + LEAST_GAP)
+            << "the price " << fwtest::describe(priceBox) << ", the word " << fwtest::describe(wordBox);
+        EXPECT_LE(wordBox.getMaxX(), buttonBox.getMaxX() - LEAST_GAP) << "the word runs off the button";
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // coins in larger steps), only while the widget is in the scene, and the add button opens the
 // currency's quick shop.
 #include "ShopFixture.h"
+#include "framework/DrawnBox.h"
 
 #include "GemWidget.h"
 #include "PigCoinWidget.h"
@@ -94,6 +95,37 @@ TEST_F(CurrencyWidgetTest, AChangeWhileOutOfTheSceneIsNotSeen) {
     runFor(0.5f);
     EXPECT_EQ(widget->getDisplayedNumber(), 50);
     EXPECT_EQ(shown(widget), "50");
+}
+
+// On the research and hero screens (layout 1) a five-digit balance ("37050") stands clear of the plus
+// at the counter's right end; it ran into it.
+TEST_F(CurrencyWidgetTest, AFiveDigitBalanceStandsClearOfThePlus) {
+    constexpr float LEAST_GAP = 4;
+    Zy_Utils::getInstance()->setPigCoins(37050);
+    Zy_Utils::getInstance()->setCoins(99999);
+    fwtest::Pictures pictures;
+    for (CurrencyWidget* widget : std::vector<CurrencyWidget*>{place<PigCoinWidget>(1), place<GemWidget>(1)}) {
+        Node* frame = widget->getChildByTag(CurrencyWidget::FRAME_TAG);
+        ASSERT_NE(frame, nullptr);
+        auto* number = dynamic_cast<Label*>(frame->getChildByTag(CurrencyWidget::NUMBER_TAG));
+        ASSERT_NE(number, nullptr);
+        SCOPED_TRACE(number->getString());
+        Sprite* plus = nullptr;
+        for (Node* child : frame->getChildren()) {
+            auto* sprite = dynamic_cast<Sprite*>(child);
+            if (sprite != nullptr && sprite->getSpriteFrame() == SpriteFrameCache::getInstance()->getSpriteFrameByName(
+                                                                     "gamelayer_add_nomal.png")) {
+                plus = sprite;
+            }
+        }
+        ASSERT_NE(plus, nullptr);
+        ASSERT_EQ(number->getString().size(), 5u);
+        const Rect numberBox = fwtest::drawnCharMapBox(number, 16, 23, '/', pictures);
+        const Rect plusBox = fwtest::drawnBox(plus, pictures);
+        EXPECT_GE(plusBox.getMinX(), numberBox.getMaxX() + LEAST_GAP)
+            << "the number " << fwtest::describe(numberBox) << ", the plus " << fwtest::describe(plusBox);
+        widget->removeFromParent();
+    }
 }
 
 TEST_F(CurrencyWidgetTest, TheAddButtonOpensTheCurrencysQuickShop) {

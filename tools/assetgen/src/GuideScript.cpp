@@ -27,12 +27,16 @@ struct Box {
     int padX; // room kept clear at either end of the lines
 };
 
+// The size of every task text of the "how to play" frame, with or without its button: one size for
+// one kind of text (a text too long for its box would be drawn smaller, and stand out).
+constexpr int HINT_TEXT_SIZE = 20;
+
 // Sizes of the boxes the tutorial layer puts a message into. The narrator's line starts on its bar at
 // x 85, 10 right of the middle of the bar's "i" (44 wide at x 75): its words begin clear of the "i".
 Box boxOf(TextBox box) {
     switch (box) {
-    case TextBox::HintFrame: return {330, 96, "#5a3412", "#fff3d6", "left", 24, 6};
-    case TextBox::HintFrameAboveButton: return {330, 72, "#5a3412", "#fff3d6", "left", 22, 6};
+    case TextBox::HintFrame: return {330, 96, "#5a3412", "#fff3d6", "left", HINT_TEXT_SIZE, 6};
+    case TextBox::HintFrameAboveButton: return {330, 72, "#5a3412", "#fff3d6", "left", HINT_TEXT_SIZE, 6};
     case TextBox::TipBar: return {600, 34, "#ffe066", "#2b1d14", "center", 20, 6};
     case TextBox::SpeechBar: return {360, 118, "#3a2616", "#fff3d6", "left", 26, 6};
     case TextBox::NarratorBar: return {780, 70, "#ffffff", "#2b1d14", "left", 28, 28};

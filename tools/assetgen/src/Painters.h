@@ -29,6 +29,11 @@ void registerScreenPainters(PainterTable& table);
 // captions (not those with a symbol, a range for the words or lines at a fixed distance).
 double captionWordsSize(const Args& args, double width, double height);
 
+// The size at which a word button's words are drawn in a picture of that size: its "size" (by default
+// 0.42 of its smaller side), made smaller until the words fit between its symbol and its right end
+// (or within its "textx").
+double wordButtonWordsSize(const Args& args, double width, double height);
+
 // Shared palette of the user interface.
 namespace palette {
 const Rgb ink = Rgb::hex(0x2b1d14);

@@ -114,6 +114,33 @@ void titleBar(Canvas& c, const Args&) {
         c.circle(x, H(c) / 2, 6, gold, goldDark, 1.5);
 }
 
+// Where a word button draws its symbol and its words: the symbol's middle and size, and the words'
+// box from x0 to x1 (their height is 0.7 of the button's) at their starting size.
+struct WordButtonPlaces {
+    double iconX = 0;
+    double iconSize = 0;
+    double x0 = 0;
+    double x1 = 0;
+    double size = 0;
+};
+
+WordButtonPlaces wordButtonPlaces(const Args& a, double width, double height) {
+    WordButtonPlaces places;
+    const double s = std::min(width, height);
+    places.x0 = 8;
+    if (a.count("icon")) {
+        // "iconx" and "iconsize" place the symbol (the screen may write a price beside it).
+        places.iconSize = argNumber(a, "iconsize", s * 0.7);
+        places.iconX = argNumber(a, "iconx", arg(a, "text").empty() ? width / 2 : s * 0.55);
+        places.x0 = places.iconX + places.iconSize * 0.55;
+    }
+    // "textx=X0,X1" keeps the words between those x (the screen writes a price beside the symbol).
+    places.x1 = width - 10;
+    std::sscanf(arg(a, "textx").c_str(), "%lf,%lf", &places.x0, &places.x1);
+    places.size = argNumber(a, "size", s * 0.42);
+    return places;
+}
+
 // A button: a rounded pill with a light top, an optional symbol (at the left when there are words)
 // and optional words.
 void wordButton(Canvas& c, const Args& a) {
@@ -125,21 +152,12 @@ void wordButton(Canvas& c, const Args& a) {
     c.roundRect(2, 2, W(c) - 4, H(c) - 6, s * 0.32, base, base.darker(0.55), 3);
     c.roundRect(7, 5, W(c) - 14, (H(c) - 12) * 0.42, s * 0.22, base.lighter(0.35), base.lighter(0.35), 0, 0.7);
     const std::string text = words(arg(a, "text"));
-    const bool symbol = a.count("icon") != 0;
-    double textLeft = 8;
-    if (symbol) {
-        // "iconx" and "iconsize" place the symbol (the screen may write a price beside it).
-        const double size = argNumber(a, "iconsize", s * 0.7);
-        const double x = argNumber(a, "iconx", text.empty() ? W(c) / 2 : s * 0.55);
-        drawIcon(c, arg(a, "icon"), x, H(c) / 2 - 2, size);
-        textLeft = x + size * 0.55;
-    }
-    // "textx=X0,X1" keeps the words between those x (the screen writes a price beside the symbol).
-    double x0 = textLeft, x1 = W(c) - 10;
-    std::sscanf(arg(a, "textx").c_str(), "%lf,%lf", &x0, &x1);
+    const WordButtonPlaces places = wordButtonPlaces(a, W(c), H(c));
+    if (a.count("icon"))
+        drawIcon(c, arg(a, "icon"), places.iconX, H(c) / 2 - 2, places.iconSize);
     if (!text.empty()) {
-        const double boxW = x1 - x0;
-        fittedText(c, text, x0 + boxW / 2, H(c) / 2 - 2, boxW, H(c) * 0.7, argNumber(a, "size", s * 0.42),
+        const double boxW = places.x1 - places.x0;
+        fittedText(c, text, places.x0 + boxW / 2, H(c) / 2 - 2, boxW, H(c) * 0.7, places.size,
                    colorArg(a, "textcolor", 0xffffff), base.darker(0.65));
     }
 }
@@ -229,6 +247,13 @@ double captionWordsSize(const Args& a, double width, double height) {
     const auto [padX, padY] = captionPadding(a, height);
     double size = argNumber(a, "size", height * 0.6);
     fittedLines(words(arg(a, "text")), width - 2 * padX, height - 2 * padY, size);
+    return size;
+}
+
+double wordButtonWordsSize(const Args& a, double width, double height) {
+    const WordButtonPlaces places = wordButtonPlaces(a, width, height);
+    double size = places.size;
+    fittedLines(words(arg(a, "text")), places.x1 - places.x0, height * 0.7, size);
     return size;
 }
 
