@@ -206,9 +206,9 @@ TEST(HudFitTest, TheHintHandsPointAtTheirButtonsAtBothWidths) {
                                                       button->getNodeToWorldAffineTransform());
             // The hand is turned about its fingertip (off the words around its point): the fingertip
             // is where the hand's picture puts it at that turn.
-            const Vec2 fingertip = HandAim::place(GuideLayer::handShape().fingerTip,
-                                                  hand->getParent()->convertToWorldSpace(hand->getPosition()),
-                                                  hand->getRotation());
+            const Vec2 fingertip =
+                HandAim::place(GuideLayer::handShape().fingerTip,
+                               hand->getParent()->convertToWorldSpace(hand->getPosition()), hand->getRotation());
             EXPECT_TRUE(box.containsPoint(fingertip))
                 << "the hand at (" << fingertip.x << ", " << fingertip.y << "), the button " << describe(box);
         }

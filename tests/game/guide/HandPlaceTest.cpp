@@ -348,7 +348,9 @@ TEST_F(HandPlaceTest, TheIdleHeroHintLeavesTheHerosPriceInSight) {
         useWidth(tablet);
         GameLayer* battle = enterBattle(107);
         ASSERT_NE(battle, nullptr);
-        auto hint = [battle]() { return dynamic_cast<cocostudio::Armature*>(battle->getChildByTag(GameLayer::HINT_HAND_TAG)); };
+        auto hint = [battle]() {
+            return dynamic_cast<cocostudio::Armature*>(battle->getChildByTag(GameLayer::HINT_HAND_TAG));
+        };
         // The check runs every second and points on its 31st call.
         for (int call = 0; call < 40 && hint() == nullptr; ++call) {
             battle->checkIdleHeroes(1.0f);

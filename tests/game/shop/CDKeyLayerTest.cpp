@@ -121,7 +121,8 @@ TEST_F(CDKeyLayerTest, AFailuresToastCanBeReadBeforeItGoes) {
         const std::vector<std::string> shown = toasts();
         ASSERT_EQ(shown.size(), 1u);
         std::istringstream words(shown[0]);
-        const auto count = std::distance(std::istream_iterator<std::string>(words), std::istream_iterator<std::string>());
+        const auto count =
+            std::distance(std::istream_iterator<std::string>(words), std::istream_iterator<std::string>());
         constexpr float FRAME = 1.0f / 60;
         float seconds = 0;
         for (; !toasts().empty() && seconds < 10; seconds += FRAME) {

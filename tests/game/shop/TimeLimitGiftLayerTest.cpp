@@ -225,10 +225,10 @@ TEST_F(TimeLimitGiftLayerTest, EachItemsNameAndAmountStandUnderItsTile) {
 }
 
 // The three items' names read at one size, large enough to read at a glance, also beside a long row
-// (the pig coin pack's "Pig coins x3000"): the capital that begins each name stands at least 13 points
-// high, 16 with its outline. A finger held on an item shows its tip clear of every item's name and amount. (The tip stands
-// as far right of the screen's middle as the dialog does, so that a narrower screen changes nothing
-// between them.)
+// (the pig coin pack's "Pig coins x3000"): the capital that begins each name stands at least 13
+// points high, 16 with its outline. A finger held on an item shows its tip clear of every item's name
+// and amount. (The tip stands as far right of the screen's middle as the dialog does, so that a
+// narrower screen changes nothing between them.)
 TEST_F(TimeLimitGiftLayerTest, TheItemsNamesReadAtOneSizeAndTheirTipLeavesThemInSight) {
     constexpr float LEAST_CAPITAL_HEIGHT = 16; // with its outline
     setVideoReady("king_gift");
