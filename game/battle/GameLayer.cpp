@@ -37,7 +37,6 @@ constexpr int BAR_Z = 3;
 constexpr int MAP_Z = 2;
 constexpr int TIP_GOLD_LOW_TAG = 200;
 constexpr int TIP_GOLD_MUCH_TAG = 201;
-constexpr int HAND_TAG = 11111;
 constexpr int KING_HAND_TAG = 11122;
 constexpr int HERO_BAR_TAG = 1;
 constexpr int HERO_GOLD_SIGN_TAG = 2;
@@ -857,13 +856,16 @@ void GameLayer::showHandPointer(const Vec2& point, int tag) {
         return;
     }
     hand->getAnimation()->play("hand2");
-    hand->setScale(0.7f);
+    hand->setScale(GuideLayer::HAND_SCALE);
     addChild(hand, BAR_Z, tag);
     fadeTip(hand, point);
+    // Turned about its fingertip as the tutorial's hand is: the price under a hero's portrait and the
+    // king's count stay in sight.
+    GuideLayer::aimPointingHand(hand);
 }
 
 void GameLayer::removeHintHands() {
-    removeChildByTag(HAND_TAG);
+    removeChildByTag(HINT_HAND_TAG);
     removeChildByTag(KING_HAND_TAG);
 }
 
@@ -924,9 +926,9 @@ void GameLayer::showTip(int type, const Vec2& point) {
         }
         break;
     case TIP_HAND_POINTER:
-        removeChildByTag(HAND_TAG);
+        removeChildByTag(HINT_HAND_TAG);
         if (!hasGuideLayer()) {
-            showHandPointer(point, HAND_TAG);
+            showHandPointer(point, HINT_HAND_TAG);
         }
         break;
     case TIP_BOSS_HAND:

@@ -48,6 +48,8 @@ public:
     static constexpr int DIALOG_Z = 160;
     static constexpr int TOP_DIALOG_Z = 165;
     static constexpr int KING_TAG = 222;
+    // The hint hand that points at a hero button or a monster.
+    static constexpr int HINT_HAND_TAG = 11111;
     // Title bar children.
     static constexpr int GOLD_LABEL_TAG = 100;
     static constexpr int WAVE_ICON_TAG = 101;

@@ -220,6 +220,28 @@ void collectFigures(Node* node, std::vector<Rect>& boxes) {
     }
 }
 
+// The boxes, in the space's own coordinates, of the words and numbers shown near the point there
+// (a tutorial step's own pictures left out).
+std::vector<Rect> figuresNear(Node* space, const Vec2& point) {
+    std::vector<Rect> near;
+    Node* scene = space->getScene();
+    if (scene == nullptr) {
+        return near;
+    }
+    std::vector<Rect> shown;
+    collectFigures(scene, shown);
+    const AffineTransform toSpace = space->getWorldToNodeAffineTransform();
+    for (const Rect& box : shown) {
+        const Rect here = RectApplyAffineTransform(box, toSpace);
+        const Rect reach(here.origin.x - HAND_REACH, here.origin.y - HAND_REACH, here.size.width + 2 * HAND_REACH,
+                         here.size.height + 2 * HAND_REACH);
+        if (reach.containsPoint(point)) {
+            near.push_back(here);
+        }
+    }
+    return near;
+}
+
 } // namespace
 
 GuideLayer* GuideLayer::create(int step) {
@@ -538,30 +560,18 @@ void GuideLayer::aimHand() {
     if (m_hand == nullptr || !m_hand->isVisible()) {
         return;
     }
-    const Size screen = Director::getInstance()->getWinSize();
-    const Rect screenHere = RectApplyAffineTransform(Rect(Vec2::ZERO, screen), getWorldToNodeAffineTransform());
-    const HandAim aim(handShape(), screenHere);
-    m_hand->setRotation(aim.turnFor(m_hand->getPosition(), figuresNear(m_hand->getPosition())));
+    aimPointingHand(m_hand);
 }
 
-std::vector<Rect> GuideLayer::figuresNear(const Vec2& point) {
-    std::vector<Rect> near;
-    Node* scene = getScene();
-    if (scene == nullptr) {
-        return near;
+void GuideLayer::aimPointingHand(Node* hand) {
+    Node* space = hand != nullptr ? hand->getParent() : nullptr;
+    if (space == nullptr) {
+        return;
     }
-    std::vector<Rect> shown;
-    collectFigures(scene, shown);
-    const AffineTransform toLayer = getWorldToNodeAffineTransform();
-    for (const Rect& box : shown) {
-        const Rect here = RectApplyAffineTransform(box, toLayer);
-        const Rect reach(here.origin.x - HAND_REACH, here.origin.y - HAND_REACH, here.size.width + 2 * HAND_REACH,
-                         here.size.height + 2 * HAND_REACH);
-        if (reach.containsPoint(point)) {
-            near.push_back(here);
-        }
-    }
-    return near;
+    const Size screen = Director::getInstance()->getWinSize();
+    const Rect screenHere = RectApplyAffineTransform(Rect(Vec2::ZERO, screen), space->getWorldToNodeAffineTransform());
+    const HandAim aim(handShape(), screenHere);
+    hand->setRotation(aim.turnFor(hand->getPosition(), figuresNear(space, hand->getPosition())));
 }
 
 void GuideLayer::playStepVoice() {

@@ -44,6 +44,10 @@ public:
     static bool isAboutATowersRing(int step);
     // The pointing hand's finger and palm around its fingertip, unturned, at the scale it is shown.
     static HandAim::Shape handShape();
+    // Turns a pointing hand of this picture and scale (a step's, or a hint's that another screen
+    // shows) around its fingertip, where it stands in its parent, so that its body covers no word or
+    // number shown near its point and stays on the screen.
+    static void aimPointingHand(cocos2d::Node* hand);
 
     GuideLayer();
     ~GuideLayer() override;
@@ -110,9 +114,6 @@ private:
     void showHand(bool shown);
     // Turns the hand around its fingertip so that its body covers no figure near its point.
     void aimHand();
-    // The boxes, in the layer's space, of the words and numbers shown near the point (this layer's
-    // own pictures left out).
-    std::vector<cocos2d::Rect> figuresNear(const cocos2d::Vec2& point);
 
     bool m_touchActive;
     const GuideBase* m_guide;

@@ -338,23 +338,42 @@ bool TimeLimitGiftLayer::readItems(const Pack& pack, const GameConfigInfo& confi
     return true;
 }
 
+// The three items' words share one size: the largest, up to their own, at which the three rows
+// stand side by side within the layout's span with at least ITEM_GAP between them. The items keep the
+// layout's even steps when their words are no smaller there; otherwise each item stands over its
+// words, which take the room they need (a pack with a long row, "Pig coins x3000", beside short ones).
 void TimeLimitGiftLayer::addItems(Node* background, const Pack& pack) {
     const float width = background->getContentSize().width;
     const bool pauseMenu = pack.kind >= PAUSE_MENU_KIND;
     const ItemRow& row = pauseMenu ? PAUSE_MENU_ROW : OFFER_ROW;
     const float spacing = width * row.step;
-    // The words of the three items at one size, that of the widest row that fits its place.
-    const float widest = (spacing - ITEM_GAP) / row.scale;
     std::array<ItemWords, 3> words;
-    float wordsScale = 1.0f;
+    std::array<Node*, 3> items{};
+    std::array<float, 3> rowWidths{}; // in the background's points, at the words' own size
+    float slotScale = 1.0f;
+    float total = 0;
     for (std::size_t i = 0; i < words.size(); ++i) {
-        Node* item = createItem(m_items[i], m_items[i + 3], words[i]);
-        item->setScale(row.scale);
-        item->setPosition(Vec2(width * row.firstX + spacing * static_cast<float>(i), row.y));
-        background->addChild(item, ITEM_Z);
-        if (words[i].width() > widest) {
-            wordsScale = std::min(wordsScale, widest / words[i].width());
-        }
+        items[i] = createItem(m_items[i], m_items[i + 3], words[i]);
+        items[i]->setScale(row.scale);
+        background->addChild(items[i], ITEM_Z);
+        rowWidths[i] = std::max(words[i].width() * row.scale, 1.0f);
+        slotScale = std::min(slotScale, (spacing - ITEM_GAP) / rowWidths[i]);
+        total += rowWidths[i];
+    }
+    const float left = width * row.firstX - (spacing - ITEM_GAP) / 2;
+    const float span = spacing * static_cast<float>(words.size()) - ITEM_GAP;
+    const float gaps = ITEM_GAP * static_cast<float>(words.size() - 1);
+    const float packedScale = std::min(1.0f, (span - gaps) / total);
+    const bool evenSteps = slotScale >= packedScale;
+    const float wordsScale = evenSteps ? slotScale : packedScale;
+    // Packed rows share what room is left over as equal gaps.
+    const float gap = ITEM_GAP + (span - gaps - total * wordsScale) / static_cast<float>(words.size() - 1);
+    float x = left;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const float rowWidth = rowWidths[i] * wordsScale;
+        const float centre = evenSteps ? width * row.firstX + spacing * static_cast<float>(i) : x + rowWidth / 2;
+        items[i]->setPosition(Vec2(centre, row.y));
+        x += rowWidth + gap;
     }
     const float wordsY = pauseMenu ? PAUSE_MENU_WORDS_Y : OFFER_WORDS_Y;
     for (const ItemWords& itemWords : words) {

@@ -8,6 +8,8 @@
 #include "BaseMonster.h"
 #include "GameLayer.h"
 #include "GameManager.h"
+#include "GuideLayer.h"
+#include "HandAim.h"
 #include "MapLayer.h"
 #include "Protege.h"
 #include "TiledDate.h"
@@ -202,10 +204,11 @@ TEST(HudFitTest, TheHintHandsPointAtTheirButtonsAtBothWidths) {
             ASSERT_NE(button, nullptr);
             const Rect box = RectApplyAffineTransform(Rect(Vec2::ZERO, button->getContentSize()),
                                                       button->getNodeToWorldAffineTransform());
-            // The hand hangs below its point, the finger up: the fingertip is the middle of its top edge.
-            const Rect drawn =
-                RectApplyAffineTransform(hand->getBoundingBox(), hand->getParent()->getNodeToWorldAffineTransform());
-            const Vec2 fingertip(drawn.getMidX(), drawn.getMaxY());
+            // The hand is turned about its fingertip (off the words around its point): the fingertip
+            // is where the hand's picture puts it at that turn.
+            const Vec2 fingertip =
+                HandAim::place(GuideLayer::handShape().fingerTip,
+                               hand->getParent()->convertToWorldSpace(hand->getPosition()), hand->getRotation());
             EXPECT_TRUE(box.containsPoint(fingertip))
                 << "the hand at (" << fingertip.x << ", " << fingertip.y << "), the button " << describe(box);
         }
@@ -240,16 +243,24 @@ bool overlapping(const Rect& a, const Rect& b) {
            std::min(a.getMaxY(), b.getMaxY()) - std::max(a.getMinY(), b.getMinY()) > 0.01f;
 }
 
+// The room between two boxes side by side (below 0 when they overlap).
+float roomBetween(const Rect& left, const Rect& right) {
+    return right.getMinX() - left.getMaxX();
+}
+
 } // namespace
 
 // The time level's title bar: the gems and keys picked up, each symbol and count in its hole, and
 // the clock, three digits and seconds sign on their plate, and the plate's sheen. With two-digit
-// counts (a level's gift boxes drop fewer than a hundred pickups) nothing covers anything else, and
-// every count and digit stands level with the middle of its hole or plate, at both widths.
+// counts (a level's gift boxes drop fewer than a hundred pickups) nothing covers anything else, the
+// holes stand apart by a clear gap (the gem off the gold hole's end), and every count and digit
+// stands level with the middle of its hole or plate, at both widths.
 TEST(HudFitTest, TheTimeLevelsCountersStandApartInTheirHolesAtBothWidths) {
     REQUIRE_BUNDLE();
     // A count or digit this far above or below its hole's middle no longer reads as standing in it.
     constexpr float LEVEL_TOLERANCE = 3;
+    // The least room between two holes for their rims to read as two.
+    constexpr float LEAST_GAP = 4;
     for (const bool tablet : {false, true}) {
         SCOPED_TRACE(tablet ? "tablet" : "phone");
         auto runner = startOn(107, tablet);
@@ -300,6 +311,15 @@ TEST(HudFitTest, TheTimeLevelsCountersStandApartInTheirHolesAtBothWidths) {
         // The holes and the plate side by side, the clock off the key hole.
         const std::vector<std::pair<const char*, Rect>> holes = {
             {"gold hole", goldHole}, {"gem hole", gemHole}, {"key hole", keyHole}, {"plate", plate}};
+        // Neighbouring holes stand apart by a clear gap, not rim to rim, and the gem on its hole's
+        // rim stays off the gold hole's end.
+        for (size_t i = 0; i + 1 < holes.size(); ++i) {
+            EXPECT_GE(roomBetween(holes[i].second, holes[i + 1].second), LEAST_GAP)
+                << holes[i].first << " " << describe(holes[i].second) << " and " << holes[i + 1].first << " "
+                << describe(holes[i + 1].second);
+        }
+        EXPECT_GE(roomBetween(goldHole, parts.front().box), 1.0f)
+            << "the gem " << describe(parts.front().box) << " on the gold hole " << describe(goldHole);
         for (size_t i = 0; i < holes.size(); ++i) {
             for (size_t j = i + 1; j < holes.size(); ++j) {
                 EXPECT_FALSE(overlapping(holes[i].second, holes[j].second))

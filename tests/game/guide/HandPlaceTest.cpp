@@ -118,7 +118,12 @@ protected:
     void expectHandClearOfFigures(GuideLayer* lesson) {
         ASSERT_NE(lesson, nullptr);
         ASSERT_FALSE(lesson->getPendingPoints().empty());
-        const Vec2 point = lesson->convertToWorldSpace(lesson->getPendingPoints().front());
+        expectHandClearOfFigures([lesson]() { return lesson->getHand(); },
+                                 lesson->convertToWorldSpace(lesson->getPendingPoints().front()));
+    }
+
+    // The hand that points at the screen point, through a whole poke.
+    void expectHandClearOfFigures(const std::function<cocostudio::Armature*()>& handNow, const Vec2& point) {
         SCOPED_TRACE("the point (" + std::to_string(point.x) + ", " + std::to_string(point.y) + ")");
         const Size screen = Director::getInstance()->getWinSize();
         float nearest = std::numeric_limits<float>::max();
@@ -127,7 +132,7 @@ protected:
         std::string first;
         for (int frame = 0; frame < POKE_FRAMES; ++frame) {
             runFrames(1);
-            cocostudio::Armature* hand = lesson->getHand();
+            cocostudio::Armature* hand = handNow();
             ASSERT_NE(hand, nullptr);
             ASSERT_TRUE(hand->isVisible());
             std::vector<Rect> figures;
@@ -332,6 +337,33 @@ TEST_F(HandPlaceTest, InTheHeroHallAndTheResearchLabTheHandLeavesTheirFiguresInS
             screen->removeFromParent();
             runFrames(1);
         }
+    }
+}
+
+// The battle's own hint, from level 107 on, points at a hero who is not on the map with the
+// tutorial's hand: turned as the tutorial turns it, it leaves the hero's price in sight.
+TEST_F(HandPlaceTest, TheIdleHeroHintLeavesTheHerosPriceInSight) {
+    for (const bool tablet : {false, true}) {
+        SCOPED_TRACE(tablet ? "960 x 640" : "1136 x 640");
+        useWidth(tablet);
+        GameLayer* battle = enterBattle(107);
+        ASSERT_NE(battle, nullptr);
+        auto hint = [battle]() {
+            return dynamic_cast<cocostudio::Armature*>(battle->getChildByTag(GameLayer::HINT_HAND_TAG));
+        };
+        // The check runs every second and points on its 31st call.
+        for (int call = 0; call < 40 && hint() == nullptr; ++call) {
+            battle->checkIdleHeroes(1.0f);
+        }
+        ASSERT_NE(hint(), nullptr) << "no hint at an idle hero";
+        const Vec2 point = battle->convertToWorldSpace(hint()->getPosition());
+        ZyButton* hero = battle->getHudButton(11);
+        ASSERT_NE(hero, nullptr);
+        EXPECT_TRUE(fwtest::screenBox(hero).containsPoint(point)) << "the hint points at the first hero";
+        runFor(0.3f); // faded in
+        expectHandClearOfFigures(hint, point);
+        GameManager::getInstance()->reset();
+        runEmptyScene();
     }
 }
 

@@ -21,6 +21,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <iterator>
+#include <sstream>
 #include <thread>
 
 #include <fcntl.h>
@@ -91,6 +94,43 @@ TEST_F(CDKeyLayerTest, AnAcceptedCodeGrantsWhatItsPriceNames) {
             EXPECT_EQ(shown[0], c.toast) << c.price;
         }
         runFor(3.0f); // the toast goes
+    }
+}
+
+// A failure is told by a short toast: a player who did not expect it reads it whole before it goes,
+// at no more than four words a second, on every way a code fails here (an empty code, a code the
+// server refused, a code the server's answer names nothing for).
+TEST_F(CDKeyLayerTest, AFailuresToastCanBeReadBeforeItGoes) {
+    constexpr float WORDS_PER_SECOND = 4;
+    struct Case {
+        const char* name;
+        std::function<void()> fail;
+    };
+    CDKeyLayer* dialog = openRedeem();
+    ZyButton* submit = buttonWithTag(dialog, CDKeyLayer::SUBMIT_TAG);
+    ASSERT_NE(submit, nullptr);
+    const std::vector<Case> cases = {
+        {"an empty code", [&] { dialog->onSubmit(submit); }},
+        {"a refused code", [] { CDKeyLayer::grantRedeemed(0); }},
+        {"an answer that names nothing", [] { CDKeyLayer::grantRedeemed(99); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        advanceWallMillis(400);
+        c.fail();
+        const std::vector<std::string> shown = toasts();
+        ASSERT_EQ(shown.size(), 1u);
+        std::istringstream words(shown[0]);
+        const auto count =
+            std::distance(std::istream_iterator<std::string>(words), std::istream_iterator<std::string>());
+        constexpr float FRAME = 1.0f / 60;
+        float seconds = 0;
+        for (; !toasts().empty() && seconds < 10; seconds += FRAME) {
+            runFor(FRAME);
+        }
+        EXPECT_GE(seconds, 1.4f) << "the toast stays its time";
+        EXPECT_LE(static_cast<float>(count), WORDS_PER_SECOND * seconds)
+            << "\"" << shown[0] << "\" in " << seconds << " s";
     }
 }
 

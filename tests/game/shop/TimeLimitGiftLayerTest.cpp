@@ -224,6 +224,74 @@ TEST_F(TimeLimitGiftLayerTest, EachItemsNameAndAmountStandUnderItsTile) {
     }
 }
 
+// The three items' names read at one size, large enough to read at a glance, also beside a long row
+// (the pig coin pack's "Pig coins x3000"): the capital that begins each name stands at least 13
+// points high, 16 with its outline. A finger held on an item shows its tip clear of every item's name
+// and amount. (The tip stands as far right of the screen's middle as the dialog does, so that a
+// narrower screen changes nothing between them.)
+TEST_F(TimeLimitGiftLayerTest, TheItemsNamesReadAtOneSizeAndTheirTipLeavesThemInSight) {
+    constexpr float LEAST_CAPITAL_HEIGHT = 16; // with its outline
+    setVideoReady("king_gift");
+    setVideoReady("pricess_gift");
+    {
+        for (int kind : {0, 2, 3, 4, 5, 7}) {
+            SCOPED_TRACE("kind " + std::to_string(kind));
+            TimeLimitGiftLayer* dialog = openKind(kind);
+            fwtest::Pictures pictures;
+            std::vector<Rect> words;
+            std::vector<float> nameScales;
+            for (ZyLongClickButton* button : allOf<ZyLongClickButton>(dialog)) {
+                for (Node* part : button->getParent()->getChildren()) {
+                    if (auto* label = dynamic_cast<Label*>(part)) {
+                        words.push_back(fwtest::drawnCharMapBox(label, 24, 36, '/', pictures));
+                    } else if (auto* name = dynamic_cast<Sprite*>(part); name != nullptr && part != button) {
+                        const Rect box = fwtest::drawnBox(name, pictures);
+                        words.push_back(box);
+                        // The first letter, a capital: the drawn points within a capital's width of
+                        // the name's left end.
+                        float low = box.getMaxY();
+                        float high = box.getMinY();
+                        for (const Vec2& point : fwtest::drawnPoints(name, pictures)) {
+                            if (point.x < box.getMinX() + box.size.height * 0.5f) {
+                                low = std::min(low, point.y);
+                                high = std::max(high, point.y);
+                            }
+                        }
+                        EXPECT_GE(high - low, LEAST_CAPITAL_HEIGHT) << "the name " << fwtest::describe(box);
+                        nameScales.push_back(name->getNodeToWorldAffineTransform().a);
+                    }
+                }
+            }
+            ASSERT_EQ(words.size(), 6u);
+            ASSERT_EQ(nameScales.size(), 3u);
+            EXPECT_FLOAT_EQ(nameScales[0], nameScales[1]);
+            EXPECT_FLOAT_EQ(nameScales[0], nameScales[2]);
+            for (ZyLongClickButton* button : allOf<ZyLongClickButton>(dialog)) {
+                if (button->getTag() == TimeLimitGiftLayer::POWER_ITEM_TAG) {
+                    continue; // no tip
+                }
+                later();
+                dialog->onItemPressed(button);
+                auto* tip = dynamic_cast<Sprite*>(dialog->getChildByTag(TimeLimitGiftLayer::TIP_TAG));
+                ASSERT_NE(tip, nullptr) << button->getTag();
+                Rect drawn = fwtest::drawnBox(tip, pictures);
+                for (Node* part : tip->getChildren()) {
+                    if (auto* text = dynamic_cast<Sprite*>(part)) {
+                        drawn.merge(fwtest::drawnBox(text, pictures));
+                    }
+                }
+                for (const Rect& box : words) {
+                    EXPECT_FALSE(drawn.intersectsRect(box))
+                        << "the tip of item " << button->getTag() << " " << fwtest::describe(drawn) << " over "
+                        << fwtest::describe(box);
+                }
+                dialog->onItemReleased(button);
+            }
+            dialog->removeFromParent();
+        }
+    }
+}
+
 TEST_F(TimeLimitGiftLayerTest, PressingAnItemShowsItsTipUntilReleasedButThePowerItemShowsNone) {
     TimeLimitGiftLayer* dialog = openKind(2); // princess gift: its items show power among them
     std::vector<ZyLongClickButton*> items = allOf<ZyLongClickButton>(dialog);
