@@ -45,6 +45,9 @@ constexpr int SLIDER_TAG = 101;
 // The gold label in the title bar and the width of one glyph of its font.
 constexpr float GOLD_LABEL_X = 150;
 constexpr float GOLD_GLYPH_WIDTH = 15;
+// The gold hole's middle, and where it ends in the time level, clear of the gem beside it.
+constexpr float GOLD_HOLE_X = 140;
+constexpr float TIME_LEVEL_GOLD_HOLE_END = 217;
 
 const char* const MONSTER_ARMATURES[] = {
     "bianfu", "mao",    "mianyang",   "monster", "niutou", "she",      "pangxie", "qipaoguai",     "woniu",     "emo",
@@ -332,7 +335,12 @@ void GameLayer::createTitleBar() {
     addChild(bar, BAR_Z, TITLE_BAR_TAG);
     const float mid = (size.height + 8) / 2;
 
-    addFrame(bar, "gamelayer_hole_gold.png", Vec2(140, mid + 3));
+    Sprite* goldHole = addFrame(bar, "gamelayer_hole_gold.png", Vec2(GOLD_HOLE_X, mid + 3));
+    if (goldHole != nullptr && _levelInfo.mode == 3) {
+        // The time level shows its gem at x 238, where the hole's right end would be: the hole is
+        // narrowed about its middle to end at x 217, still holding the "x" and three digits.
+        goldHole->setScaleX(2 * (TIME_LEVEL_GOLD_HOLE_END - GOLD_HOLE_X) / goldHole->getContentSize().width);
+    }
     addFrame(bar, "gamelayer_gold.png", Vec2(85, mid));
     if (LabelAtlas* gold = characterMap("/0", "fonts/font_gold.png", 15, 31, '/')) {
         gold->setAnchorPoint(Vec2(0, 0.5f));

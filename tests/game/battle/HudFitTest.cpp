@@ -347,6 +347,38 @@ TEST(HudFitTest, TheTimeLevelsCountersStandApartInTheirHolesAtBothWidths) {
     }
 }
 
+// The battle's gold stands inside its hole at both widths: four digits in an ordinary level (chapter 4
+// starts at 1070 gold), three in the time level, whose hole ends short of the gem beside it.
+TEST(HudFitTest, TheGoldAmountStandsInItsHoleAtBothWidths) {
+    REQUIRE_BUNDLE();
+    struct Case {
+        int level;
+        int gold;
+    };
+    for (const bool tablet : {false, true}) {
+        for (const Case& c : {Case{101, 9999}, Case{107, 999}}) {
+            SCOPED_TRACE("level " + std::to_string(c.level) + (tablet ? ", tablet" : ", phone"));
+            auto runner = startOn(c.level, tablet);
+            ASSERT_NE(runner, nullptr);
+            Zy_Utils::getInstance()->setBattleGold(c.gold);
+            runner->frame();
+            Node* bar = runner->getLayer()->getChildByTag(GameLayer::TITLE_BAR_TAG);
+            ASSERT_NE(bar, nullptr);
+            Sprite* hole = childShowing(bar, "gamelayer_hole_gold.png");
+            auto* label = dynamic_cast<LabelAtlas*>(bar->getChildByTag(GameLayer::GOLD_LABEL_TAG));
+            ASSERT_NE(hole, nullptr);
+            ASSERT_NE(label, nullptr);
+            ASSERT_EQ(label->getString(), "/" + std::to_string(c.gold));
+            Pictures pictures;
+            const Rect holeBox = drawnBox(hole, pictures);
+            const Rect labelBox = RectApplyAffineTransform(Rect(Vec2::ZERO, label->getContentSize()),
+                                                           label->getNodeToWorldAffineTransform());
+            EXPECT_TRUE(inside(labelBox, holeBox)) << "the gold " << describe(labelBox) << " out of its hole "
+                                                   << describe(holeBox);
+        }
+    }
+}
+
 // The toast that praises an unhurt princess comes from under the title bar and rests below it, wholly
 // in sight, at both widths, until it leaves again.
 TEST(HudFitTest, TheUnhurtPrincessToastRestsClearOfTheTitleBarAtBothWidths) {
