@@ -93,6 +93,12 @@ void install() {
     }
     action.sa_flags = SA_RESTART;
     for (const SignalWords& words : WORDS) {
+        // One the game was started with ignored (nohup, a background job of a shell) stays ignored:
+        // whoever started it wants the game to outlive it.
+        struct sigaction inherited;
+        if (sigaction(words.signal, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN) {
+            continue;
+        }
         sigaction(words.signal, &action, nullptr);
     }
     std::signal(SIGPIPE, SIG_IGN);

@@ -2,7 +2,8 @@
 // logout), SIGTERM and SIGINT (Ctrl-C). The first asks the game loop to end, as the window's close
 // does: the game then closes the usual way, waiting for what a worker carries (a redeem code's
 // answer) and keeping it. A second one, at any time after the first, ends the process at once: the
-// player means it. SIGKILL stays a kill.
+// player means it. SIGKILL stays a kill. A signal the game was started with ignored (nohup) stays
+// ignored.
 #pragma once
 
 namespace EndSignals {
