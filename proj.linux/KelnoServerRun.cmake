@@ -3,6 +3,8 @@
 # system picks and sets `server` (its process id) and `port` in the caller's scope; it fails, the
 # server ended, when no port is named within 10 s. stop_kelnoserver() ends it with SIGTERM, fails
 # unless it ends with exit code 0 within 30 s, and sets `served` (what it printed).
+# expect_redeem_answer_waited_for(SAID) checks a game's log and the server's requests after a game
+# ended while a redeem code's answer was on its way.
 include("${CMAKE_CURRENT_LIST_DIR}/Background.cmake")
 set(server_log "${WORK}-server.log")
 set(server_status "${WORK}-server.status")

@@ -63,6 +63,12 @@ __attribute__((constructor(101))) void registerExitLinger() {
     });
 }
 
+// Before every static constructor and any thread: a signal from here on asks the game to end (see
+// EndSignals), also while it loads and checks its resources.
+__attribute__((constructor(101))) void installEndSignals() {
+    EndSignals::install();
+}
+
 std::string executableFolder(const char* argv0) {
     std::error_code error;
     std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -185,9 +191,7 @@ void endWithoutDisplay(int exitCode) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Before any thread starts: a signal from here on asks the game to end (see EndSignals), and
-    // SDL, which would turn SIGINT and SIGTERM into a window's quit alone, leaves them to it.
-    EndSignals::install();
+    // SDL would turn SIGINT and SIGTERM into a window's quit alone: it leaves them to EndSignals.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     HostOptions options;
     std::string error;
