@@ -7,12 +7,14 @@
 #include "platform/desktop/GLViewImpl.h"
 
 #include <SDL.h>
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <webkit2/webkit2.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <random>
@@ -29,6 +31,8 @@ namespace tdgame {
 namespace {
 
 bool s_started = false;
+// The display is gone (GtkWebViews::loseDisplay): nothing of GTK is called again.
+std::atomic<bool> s_displayLost{false};
 
 // The page's side of the bridge, made in the main frame of the loaded page when the game publishes
 // it: bd_ops_bt with a getParams that answers the params handed over with it and the bridge's other
@@ -232,6 +236,11 @@ public:
 
     ~GtkWebView() override {
         liveViews().erase(std::find(liveViews().begin(), liveViews().end(), this));
+        if (s_displayLost) {
+            // Its window lived on the display that is gone: let go of without a call, it ends with
+            // the process.
+            return;
+        }
         g_signal_handlers_disconnect_by_data(m_content, this);
         g_signal_handlers_disconnect_by_data(m_view, this);
         webkit_user_content_manager_unregister_script_message_handler(m_content, "bd_ops_bt");
@@ -362,6 +371,9 @@ public:
 
     // Follows the game window when it moves or is resized.
     void place() {
+        if (s_displayLost) {
+            return;
+        }
         const Rect placed = desktopRect(m_frame);
         const int width = static_cast<int>(placed.size.width);
         const int height = static_cast<int>(placed.size.height);
@@ -617,6 +629,9 @@ private:
 };
 
 void restackViews() {
+    if (s_displayLost) {
+        return;
+    }
     const std::vector<GtkWebView*>& views = liveViews();
     // A page over the whole screen covers the game and with it every other view (an ad's, made
     // before or after the page): only the last page is shown while pages are open, as only the top
@@ -655,7 +670,7 @@ bool GtkWebViews::start() {
 
 kelno::web::WebViewFactory GtkWebViews::factory() {
     return []() -> std::unique_ptr<kelno::web::WebView> {
-        if (!s_started) {
+        if (!s_started || s_displayLost) {
             return nullptr;
         }
         schedulePump();
@@ -664,7 +679,7 @@ kelno::web::WebViewFactory GtkWebViews::factory() {
 }
 
 void GtkWebViews::pump() {
-    if (!s_started) {
+    if (!s_started || s_displayLost) {
         return;
     }
     for (GtkWebView* view : liveViews()) {
@@ -673,6 +688,18 @@ void GtkWebViews::pump() {
     // A bounded number of events per frame keeps the game's frame rate.
     for (int i = 0; i < 100 && g_main_context_iteration(nullptr, FALSE); ++i) {
     }
+}
+
+void* GtkWebViews::xDisplay() {
+    GdkDisplay* display = s_started ? gdk_display_get_default() : nullptr;
+    if (display == nullptr || !GDK_IS_X11_DISPLAY(display)) {
+        return nullptr;
+    }
+    return gdk_x11_display_get_xdisplay(display);
+}
+
+void GtkWebViews::loseDisplay() {
+    s_displayLost = true;
 }
 
 bool openInBrowser(const std::string& url) {

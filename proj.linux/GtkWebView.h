@@ -15,6 +15,11 @@ public:
     static kelno::web::WebViewFactory factory();
     // Handles GTK's pending events (called every frame while views exist).
     static void pump();
+    // GTK's X display (an Xlib Display*), or null when GTK has not started or is on another backend.
+    static void* xDisplay();
+    // The display is gone: no view makes a call of GTK again (a view closed lets its window go without
+    // one), and no view is made.
+    static void loseDisplay();
 };
 
 // Opens http and https addresses in the system's browser (xdg-open, without a shell).

@@ -3,54 +3,49 @@
 # system picks and sets `server` (its process id) and `port` in the caller's scope; it fails, the
 # server ended, when no port is named within 10 s. stop_kelnoserver() ends it with SIGTERM, fails
 # unless it ends with exit code 0 within 30 s, and sets `served` (what it printed).
+# expect_redeem_answer_waited_for(SAID) checks a game's log and the server's requests after a game
+# ended while a redeem code's answer was on its way.
+include("${CMAKE_CURRENT_LIST_DIR}/Background.cmake")
 set(server_log "${WORK}-server.log")
 set(server_status "${WORK}-server.status")
 
 function(start_kelnoserver)
-  file(REMOVE "${server_log}" "${server_status}")
-  # The server's parent, a shell in the background, prints the server's process id and writes its
-  # exit status to ${server_status} once it ends.
-  execute_process(COMMAND sh -c "(\"$0\" --port 0 \"$@\" >\"${server_log}\" 2>&1 </dev/null & echo $!
-                                 exec >/dev/null 2>&1; wait $!; code=$?; echo $code >\"${server_status}.part\"
-                                 mv \"${server_status}.part\" \"${server_status}\") &"
-                                 "${KELNOSERVER}" ${ARGN}
-                  OUTPUT_VARIABLE started_id OUTPUT_STRIP_TRAILING_WHITESPACE)
-  set(found "")
-  foreach(try RANGE 100)
-    if(EXISTS "${server_log}")
-      file(READ "${server_log}" started)
-      if(started MATCHES "--server 127\\.0\\.0\\.1:([0-9]+)")
-        set(found "${CMAKE_MATCH_1}")
-        break()
-      endif()
-    endif()
-    execute_process(COMMAND "${CMAKE_COMMAND}" -E sleep 0.1)
-  endforeach()
-  if(found STREQUAL "")
+  start_in_background("${server_log}" "${server_status}" "${KELNOSERVER}" --port 0 ${ARGN})
+  wait_for_text(named "${server_log}" "--server 127\\.0\\.0\\.1:[0-9]+" 10)
+  if(NOT named)
     # The server this script started, by its id.
-    execute_process(COMMAND kill "${started_id}" ERROR_QUIET)
+    execute_process(COMMAND kill "${started}" ERROR_QUIET)
     message(FATAL_ERROR "kelnoserver did not start")
   endif()
-  set(server "${started_id}" PARENT_SCOPE)
-  set(port "${found}" PARENT_SCOPE)
+  file(READ "${server_log}" printed)
+  string(REGEX MATCH "--server 127\\.0\\.0\\.1:([0-9]+)" found "${printed}")
+  set(server "${started}" PARENT_SCOPE)
+  set(port "${CMAKE_MATCH_1}" PARENT_SCOPE)
 endfunction()
 
 function(stop_kelnoserver)
   execute_process(COMMAND kill "${server}")
-  foreach(try RANGE 300)
-    if(EXISTS "${server_status}")
-      break()
-    endif()
-    execute_process(COMMAND "${CMAKE_COMMAND}" -E sleep 0.1)
-  endforeach()
+  background_status(server_exit "${server_status}" 30)
   file(READ "${server_log}" printed)
-  if(NOT EXISTS "${server_status}")
+  if(server_exit STREQUAL "running")
     message(FATAL_ERROR "kelnoserver did not end on SIGTERM:\n${printed}")
   endif()
-  file(STRINGS "${server_status}" server_exit)
   if(NOT server_exit STREQUAL "0")
     message(FATAL_ERROR "kelnoserver ended with ${server_exit}, not 0:\n${printed}")
   endif()
   file(REMOVE "${server_log}" "${server_status}")
   set(served "${printed}" PARENT_SCOPE)
+endfunction()
+
+# expect_redeem_answer_waited_for(SAID): the game's log SAID says that it waits for the redeem code's
+# answer, and the server (`served`, after stop_kelnoserver) was asked for the code once.
+function(expect_redeem_answer_waited_for said)
+  if(NOT said MATCHES "waiting up to [0-9]+ s for a redeem code's answer before closing")
+    message(FATAL_ERROR "the game did not say that it waits for the redeem code's answer:\n${said}")
+  endif()
+  string(REGEX MATCHALL "GET /dhvm" asked "${served}")
+  list(LENGTH asked requests)
+  if(NOT requests EQUAL 1)
+    message(FATAL_ERROR "the redeem server was asked ${requests} times, not once:\n${served}")
+  endif()
 endfunction()

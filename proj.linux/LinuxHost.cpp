@@ -1,5 +1,6 @@
 #include "LinuxHost.h"
 
+#include "DisplayLoss.h"
 #include "HostReport.h"
 #include "InputScript.h"
 
@@ -158,6 +159,8 @@ int LinuxHost::run() {
         captureLastFrames(view);
     }
     startOnlineServices();
+    // After the web views started: GTK sets the process's handler of a lost display of its own.
+    DisplayLoss::watch(view);
     InputScript input;
     if (!m_options.input.empty()) {
         std::string error;
@@ -173,7 +176,8 @@ int LinuxHost::run() {
     }
     application->setFrameLimit(m_options.frames);
     int exitCode = application->run();
-    // However the loop ended (the window closed, the frame limit, the back key's quit): a redeem code
+    // However the loop ended (the window closed, the frame limit, the back key's quit, a signal, the
+    // display gone): a redeem code
     // the server may have used up is kept on disk (its receipt written) before the game closes. Then
     // a worker's result that comes later is dropped: no frame will run it, and no game code may run
     // on a worker's thread.
@@ -186,6 +190,10 @@ int LinuxHost::run() {
     // The services' loops (the channel fetch's pause, the ads' watchdog) end with their services.
     kelno::stopServices();
     if (exitCode == 0 && !m_options.screenshot.empty() && !writeScreenshot()) {
+        exitCode = 1;
+    }
+    if (DisplayLoss::happened()) {
+        kelno::logTag("LinuxHost", "the game closed without its display: exit code 1");
         exitCode = 1;
     }
     UserDefault::destroyInstance();

@@ -3,6 +3,8 @@
 // routes the engine's file access through the pack-aware layer and hands over to the host, which
 // runs the one application object below.
 #include "AppDelegate.h"
+#include "DisplayLoss.h"
+#include "EndSignals.h"
 #include "HostOptions.h"
 #include "LinuxHost.h"
 #include "ResourcePackageCheck.h"
@@ -20,6 +22,7 @@
 #include "cocos2d.h"
 #include "platform/HeldFolder.h"
 
+#include <SDL.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -58,6 +61,12 @@ __attribute__((constructor(101))) void registerExitLinger() {
             std::this_thread::sleep_for(std::chrono::milliseconds(millis));
         }
     });
+}
+
+// Before every static constructor and any thread: a signal from here on asks the game to end (see
+// EndSignals), also while it loads and checks its resources.
+__attribute__((constructor(101))) void installEndSignals() {
+    EndSignals::install();
 }
 
 std::string executableFolder(const char* argv0) {
@@ -171,9 +180,19 @@ bool resourcesAreSound(const HostOptions& options) {
     return false;
 }
 
+// The end of a game that closed without its display: its window, its GL context and the pages'
+// widgets lived there, and static destructors or the window library's exit could reach them.
+void endWithoutDisplay(int exitCode) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ::_exit(exitCode);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    // SDL would turn SIGINT and SIGTERM into a window's quit alone: it leaves them to EndSignals.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     HostOptions options;
     std::string error;
     switch (parseHostOptions(argc, argv, executableFolder(argv[0]), options, error)) {
@@ -215,10 +234,19 @@ int main(int argc, char** argv) {
     AppDelegate::setStartScreen(options.screen);
     Zy_Utils::setChapterIntroSwitch(options.chapterIntro);
     LinuxHost::setDeviceModel(options.ipad ? "iPad" : "Linux");
+    if (EndSignals::received() != 0) {
+        // Asked to end while it started: nothing was begun that could be lost.
+        std::printf("%s came before the game started: it does not start\n", EndSignals::nameOf(EndSignals::received()));
+        EndSignals::endAsAsked();
+    }
     LinuxHost host(options);
     const int exitCode = host.run();
     // A worker still running (a score upload in its network time-out) ends with the process, which then
     // skips its static destructors: the worker cannot meet what they destroy.
     kelno::endProcessIfWorkersRun(exitCode, WORKERS_GRACE);
+    EndSignals::endAsAsked();
+    if (DisplayLoss::happened()) {
+        endWithoutDisplay(exitCode);
+    }
     return exitCode;
 }

@@ -8,6 +8,8 @@
 
 namespace cocos2d {
 
+class GLView;
+
 class Application : public ApplicationProtocol {
 public:
     Application();
@@ -24,6 +26,15 @@ public:
     CC_DEPRECATED_ATTRIBUTE static Application* sharedApplication() { return getInstance(); }
 
     virtual void setAnimationInterval(float interval) override;
+    /**
+     * Asks run() to end its loop before its next frame, as the window's close does; why (a text that
+     * lives as long as the process, such as a literal) is logged when the loop ends. The first asking
+     * counts. Safe in a signal handler and from any thread: it only stores two lock-free atomics. A
+     * request made before run() ends its loop before the first frame.
+     */
+    static void requestEnd(const char* why);
+    /** What asked the loop to end (requestEnd), or null. */
+    static const char* endRequest();
     /** Ends run() after this many frames (0: no limit); for --frames and scripted runs. */
     void setFrameLimit(unsigned long frames) { _frameLimit = frames; }
     unsigned long getFrameLimit() const { return _frameLimit; }
@@ -47,6 +58,9 @@ public:
     }
 
 protected:
+    // The log's words for the end of the loop.
+    const char* whyLoopEnded(GLView* glview, bool directorEnded, unsigned long frames) const;
+
     long _animationInterval; // nanoseconds
     unsigned long _frameLimit;
     std::string _resourceRootPath;

@@ -50,6 +50,11 @@ public:
     virtual bool windowShouldClose() { return false; }
     /** Reads pending window events and hands them on (touches, keys, life-cycle). */
     virtual void pollEvents() {}
+    /**
+     * True once the display the view showed on has gone (its server ended): the view then touches
+     * nothing of it again, and the loop ends without releasing what lived on it.
+     */
+    virtual bool isDisplayLost() const { return false; }
     /** True when nothing is shown: the frame loop then runs without waiting for the clock. */
     virtual bool isHeadless() const { return false; }
 

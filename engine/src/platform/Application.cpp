@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
@@ -19,6 +20,23 @@
 namespace cocos2d {
 
 Application* Application::sm_pSharedApplication = nullptr;
+
+namespace {
+
+// Set from signal handlers: a plain lock-free atomic, never destroyed.
+std::atomic<const char*> s_endRequest{nullptr};
+static_assert(std::atomic<const char*>::is_always_lock_free, "a signal handler may store the end request");
+
+} // namespace
+
+void Application::requestEnd(const char* why) {
+    const char* none = nullptr;
+    s_endRequest.compare_exchange_strong(none, why);
+}
+
+const char* Application::endRequest() {
+    return s_endRequest.load();
+}
 
 Application::Application() : _animationInterval(16666667), _frameLimit(0) {
     sm_pSharedApplication = this;
@@ -47,6 +65,20 @@ void Application::setResourceRootPath(const std::string& rootResDir) {
     fileUtils->setSearchPaths(searchPaths);
 }
 
+const char* Application::whyLoopEnded(GLView* glview, bool directorEnded, unsigned long frames) const {
+    if (glview->isDisplayLost())
+        return "the display went away";
+    if (const char* why = endRequest())
+        return why;
+    if (directorEnded)
+        return "the game ended it";
+    if (glview->windowShouldClose())
+        return "the window was closed";
+    if (_frameLimit > 0 && frames >= _frameLimit)
+        return "the frame limit was reached";
+    return "the game ended it";
+}
+
 int Application::run() {
     initGLContextAttrs();
     if (!applicationDidFinishLaunching())
@@ -72,7 +104,9 @@ int Application::run() {
     const bool headless = glview->isHeadless();
     const bool paced = !headless || _frameLimit == 0;
     const bool fixedStep = headless || _frameLimit > 0;
-    while (!glview->windowShouldClose()) {
+    // Checked before every frame and every pause between frames: an end asked for (a signal) ends
+    // the loop within one frame's pause.
+    while (!glview->windowShouldClose() && endRequest() == nullptr) {
         if (paced) {
             auto now = Clock::now();
             auto interval = std::chrono::nanoseconds(_animationInterval);
@@ -91,10 +125,18 @@ int Application::run() {
             break;
         }
         glview->pollEvents();
-        if (_frameLimit > 0 && ++frames >= _frameLimit)
+        ++frames;
+        if (_frameLimit > 0 && frames >= _frameLimit)
             break;
     }
+    log("the game loop ends after %lu frames: %s", frames, whyLoopEnded(glview, directorEnded, frames));
 
+    if (glview->isDisplayLost()) {
+        // The Director's end would release the window, its GL context and what lives on the display:
+        // nothing may touch a display that is gone. The process ends without them.
+        glview->release();
+        return 0;
+    }
     if (!directorEnded && Director::isCreated()) {
         director->end();
         director->mainLoop();

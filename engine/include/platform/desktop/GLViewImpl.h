@@ -11,8 +11,10 @@
 // Under SDL_VIDEODRIVER=offscreen the same code renders without a display (tests, --screenshot).
 // Screenshots read the back buffer just before the swap and flip its rows.
 
+#include <atomic>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/GLView.h"
@@ -36,7 +38,16 @@ public:
     bool isOpenGLReady() override { return _context != nullptr; }
     void end() override;
     void swapBuffers() override;
-    bool windowShouldClose() override { return _shouldClose; }
+    bool windowShouldClose() override { return _shouldClose || isDisplayLost(); }
+    bool isDisplayLost() const override { return _displayLost.load(); }
+    /**
+     * The display is gone (an X server that ended): from now on the view makes no call of SDL's video,
+     * of its window or of its GL context (GL calls become no-ops, as without a context), and the loop
+     * ends before its next frame. The window and context are let go of without a call: they end with
+     * the process. Any thread (an I/O error handler of the display's library) may call it; the main
+     * thread lets the context go at its next call of the view.
+     */
+    void loseDisplay();
     void pollEvents() override;
     void setIMEKeyboardState(bool open) override;
     void setFrameSize(float width, float height) override;
@@ -76,6 +87,9 @@ protected:
     /** After a resize: the design size kept, scaled evenly into the drawable and centred. */
     void letterbox();
     void destroyWindow();
+    // After loseDisplay(), on the main thread: forgets the window and its context without a call. True
+    // when the display is lost.
+    bool forgetLostDisplay();
 
     SDL_Window* _window;
     void* _context; // SDL_GLContext
@@ -83,6 +97,9 @@ protected:
     bool _mouseDown;
     bool _minimized;
     bool _textInputActive;
+    std::atomic<bool> _displayLost;
+    // The thread that made the window: the one that may let its context go.
+    std::thread::id _mainThread;
     Size _drawableSize;
     std::vector<std::function<void(Image*)>> _frameCaptures;
 };

@@ -53,7 +53,7 @@ EventKeyboard::KeyCode keyCodeOf(SDL_Keycode key) {
 
 GLViewImpl::GLViewImpl()
     : _window(nullptr), _context(nullptr), _shouldClose(false), _mouseDown(false), _minimized(false),
-      _textInputActive(false) {}
+      _textInputActive(false), _displayLost(false), _mainThread(std::this_thread::get_id()) {}
 
 GLViewImpl::~GLViewImpl() {
     destroyWindow();
@@ -157,7 +157,31 @@ bool GLViewImpl::initWithFullScreen(const std::string& viewName) {
     return true;
 }
 
+void GLViewImpl::loseDisplay() {
+    if (_displayLost.exchange(true))
+        return;
+    log("GLViewImpl: the display is gone: the window is no longer drawn, nor its events read");
+    if (std::this_thread::get_id() == _mainThread)
+        forgetLostDisplay();
+}
+
+bool GLViewImpl::forgetLostDisplay() {
+    if (!_displayLost.load())
+        return false;
+    if (_context != nullptr) {
+        // Every GL call of the engine is a no-op from here, as without a context.
+        GL::contextDestroyed();
+    }
+    _context = nullptr;
+    _window = nullptr;
+    _textInputActive = false;
+    _frameCaptures.clear();
+    return true;
+}
+
 void GLViewImpl::destroyWindow() {
+    if (forgetLostDisplay())
+        return;
     if (_textInputActive) {
         SDL_StopTextInput();
         _textInputActive = false;
@@ -180,7 +204,7 @@ void GLViewImpl::end() {
 }
 
 void GLViewImpl::setFrameSize(float width, float height) {
-    if (_window)
+    if (!forgetLostDisplay() && _window)
         SDL_SetWindowSize(_window, static_cast<int>(width), static_cast<int>(height));
     _drawableSize = Size(width, height);
     GLView::setFrameSize(width, height);
@@ -205,10 +229,14 @@ Rect GLViewImpl::screenToWindowPixels(const Rect& rect) const {
 }
 
 void GLViewImpl::setCursorVisible(bool isVisible) {
+    if (forgetLostDisplay())
+        return;
     SDL_ShowCursor(isVisible ? SDL_ENABLE : SDL_DISABLE);
 }
 
 void GLViewImpl::setIMEKeyboardState(bool open) {
+    if (forgetLostDisplay())
+        return;
     if (open == _textInputActive || !_window)
         return;
     _textInputActive = open;
@@ -219,7 +247,7 @@ void GLViewImpl::setIMEKeyboardState(bool open) {
 }
 
 Image* GLViewImpl::readFrameBuffer() const {
-    if (!_context)
+    if (!_context || isDisplayLost())
         return nullptr;
     int width = static_cast<int>(_drawableSize.width);
     int height = static_cast<int>(_drawableSize.height);
@@ -262,7 +290,7 @@ void GLViewImpl::requestScreenshot(const std::string& path, const std::function<
 }
 
 void GLViewImpl::swapBuffers() {
-    if (!_context)
+    if (forgetLostDisplay() || !_context)
         return;
     if (!_frameCaptures.empty()) {
         // Before the swap: afterwards the back buffer's contents are undefined.
@@ -280,7 +308,8 @@ void GLViewImpl::swapBuffers() {
 
 void GLViewImpl::pollEvents() {
     SDL_Event event;
-    while (SDL_PollEvent(&event))
+    // The display may go while its events are read: no more is asked of it then.
+    while (!forgetLostDisplay() && SDL_PollEvent(&event))
         handleEvent(event);
 }
 

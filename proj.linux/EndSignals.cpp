@@ -1,0 +1,132 @@
+#include "EndSignals.h"
+
+#include "platform/Application.h"
+
+#include <pthread.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+struct SignalWords {
+    int signal;
+    const char* name;
+    // Whole log lines, each written by the handler with one write().
+    const char* first;
+    const char* again;
+    // What the game loop's end says.
+    const char* why;
+};
+
+const SignalWords WORDS[] = {
+    {SIGHUP, "SIGHUP", "SIGHUP: the game closes as when its window is closed (another such signal ends it at once)\n",
+     "SIGHUP again: the game ends at once, without waiting for what it carries\n", "SIGHUP came"},
+    {SIGTERM, "SIGTERM",
+     "SIGTERM: the game closes as when its window is closed (another such signal ends it at once)\n",
+     "SIGTERM again: the game ends at once, without waiting for what it carries\n", "SIGTERM came"},
+    {SIGINT, "SIGINT", "SIGINT: the game closes as when its window is closed (another such signal ends it at once)\n",
+     "SIGINT again: the game ends at once, without waiting for what it carries\n", "SIGINT came"},
+};
+
+// Written by the handlers: plain lock-free atomics, never destroyed.
+std::atomic<int> s_received{0};
+std::atomic<int> s_count{0};
+
+const SignalWords& wordsOf(int signal) {
+    for (const SignalWords& words : WORDS) {
+        if (words.signal == signal) {
+            return words;
+        }
+    }
+    return WORDS[1];
+}
+
+// Async-signal-safe: write() and strlen() only.
+void writeLine(const char* line) {
+    const ssize_t written = ::write(STDOUT_FILENO, line, std::strlen(line));
+    static_cast<void>(written);
+}
+
+void setDefault(int signal) {
+    struct sigaction fallback;
+    std::memset(&fallback, 0, sizeof(fallback));
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    sigaction(signal, &fallback, nullptr);
+}
+
+// Only async-signal-safe calls: atomics, write(), sigaction() and raise().
+void onEndSignal(int signal) {
+    const int savedErrno = errno;
+    const SignalWords& words = wordsOf(signal);
+    if (s_count.fetch_add(1) == 0) {
+        s_received.store(signal);
+        writeLine(words.first);
+        cocos2d::Application::requestEnd(words.why);
+    } else {
+        writeLine(words.again);
+        // The signal is blocked while its handler runs: raised again with its default action, it
+        // ends the process as soon as the handler returns.
+        setDefault(signal);
+        raise(signal);
+    }
+    errno = savedErrno;
+}
+
+} // namespace
+
+namespace EndSignals {
+
+void install() {
+    struct sigaction action;
+    std::memset(&action, 0, sizeof(action));
+    action.sa_handler = onEndSignal;
+    // One handler at a time on a thread, whichever of the three comes.
+    sigemptyset(&action.sa_mask);
+    for (const SignalWords& words : WORDS) {
+        sigaddset(&action.sa_mask, words.signal);
+    }
+    action.sa_flags = SA_RESTART;
+    for (const SignalWords& words : WORDS) {
+        // One the game was started with ignored (nohup, a background job of a shell) stays ignored:
+        // whoever started it wants the game to outlive it.
+        struct sigaction inherited;
+        if (sigaction(words.signal, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN) {
+            continue;
+        }
+        sigaction(words.signal, &action, nullptr);
+    }
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+int received() {
+    return s_received.load();
+}
+
+const char* nameOf(int signal) {
+    return wordsOf(signal).name;
+}
+
+void endAsAsked() {
+    const int signal = received();
+    if (signal == 0) {
+        return;
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    setDefault(signal);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+    raise(signal);
+    // Not reached: the default action of the three ends the process.
+    ::_exit(128 + signal);
+}
+
+} // namespace EndSignals
