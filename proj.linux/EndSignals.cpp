@@ -16,26 +16,37 @@ namespace {
 struct SignalWords {
     int signal;
     const char* name;
-    // Whole log lines, each written by the handler with one write().
+    // Whole log lines, each written by the handler with one write(): the first end signal, one while
+    // the game already closes that does not end it at once, and one that does.
     const char* first;
+    const char* meanwhile;
     const char* again;
     // What the game loop's end says.
     const char* why;
 };
 
+// A hang-up never ends the game at once: nobody is there to insist, and hang-ups come in company (a
+// closed terminal's from the kernel and again from its shell, a logout's right after its SIGTERM).
+// A second SIGINT or SIGTERM is somebody who means it (Ctrl-C twice).
 const SignalWords WORDS[] = {
-    {SIGHUP, "SIGHUP", "SIGHUP: the game closes as when its window is closed (another such signal ends it at once)\n",
-     "SIGHUP again: the game ends at once, without waiting for what it carries\n", "SIGHUP came"},
+    {SIGHUP, "SIGHUP",
+     "SIGHUP: the game closes as when its window is closed (a hang-up never ends it at once; a second SIGINT or "
+     "SIGTERM does)\n",
+     "SIGHUP: the game is already closing\n", nullptr, "SIGHUP came"},
     {SIGTERM, "SIGTERM",
-     "SIGTERM: the game closes as when its window is closed (another such signal ends it at once)\n",
+     "SIGTERM: the game closes as when its window is closed (another SIGTERM or SIGINT ends it at once)\n",
+     "SIGTERM: the game is already closing (another SIGTERM or SIGINT ends it at once)\n",
      "SIGTERM again: the game ends at once, without waiting for what it carries\n", "SIGTERM came"},
-    {SIGINT, "SIGINT", "SIGINT: the game closes as when its window is closed (another such signal ends it at once)\n",
+    {SIGINT, "SIGINT",
+     "SIGINT: the game closes as when its window is closed (another SIGINT or SIGTERM ends it at once)\n",
+     "SIGINT: the game is already closing (another SIGINT or SIGTERM ends it at once)\n",
      "SIGINT again: the game ends at once, without waiting for what it carries\n", "SIGINT came"},
 };
 
-// Written by the handlers: plain lock-free atomics, never destroyed.
+// Written by the handlers: plain lock-free atomics, never destroyed. The first end signal, and how
+// many SIGINT and SIGTERM came.
 std::atomic<int> s_received{0};
-std::atomic<int> s_count{0};
+std::atomic<int> s_insisted{0};
 
 const SignalWords& wordsOf(int signal) {
     for (const SignalWords& words : WORDS) {
@@ -64,10 +75,14 @@ void setDefault(int signal) {
 void onEndSignal(int signal) {
     const int savedErrno = errno;
     const SignalWords& words = wordsOf(signal);
-    if (s_count.fetch_add(1) == 0) {
-        s_received.store(signal);
+    int none = 0;
+    const bool first = s_received.compare_exchange_strong(none, signal);
+    const bool insists = words.again != nullptr && s_insisted.fetch_add(1) > 0;
+    if (first) {
         writeLine(words.first);
         cocos2d::Application::requestEnd(words.why);
+    } else if (!insists) {
+        writeLine(words.meanwhile);
     } else {
         writeLine(words.again);
         // The signal is blocked while its handler runs: raised again with its default action, it

@@ -1,8 +1,8 @@
 // The signals that ask the game to end: SIGHUP (the terminal closed, a dropped remote session, a
 // logout), SIGTERM and SIGINT (Ctrl-C). The first asks the game loop to end, as the window's close
 // does: the game then closes the usual way, waiting for what a worker carries (a redeem code's
-// answer) and keeping it. A second one, at any time after the first, ends the process at once: the
-// player means it. SIGKILL stays a kill. A signal the game was started with ignored (nohup) stays
+// answer) and keeping it. A second SIGINT or SIGTERM, at any time after the first, ends the process at
+// once: the player means it. A hang-up never does (see EndSignals.cpp). SIGKILL stays a kill. A signal the game was started with ignored (nohup) stays
 // ignored.
 #pragma once
 

@@ -8,8 +8,10 @@
 # The game says what ended it and that it waits for the answer, then ends once the code's receipt is
 # kept: by the signal (a shell's status 128 + its number), or with exit code 1 without its display.
 # Two more starts, without the server, then find the gems of a fresh game plus GEMS: the code is
-# granted, once. With AGAIN set, the signal is sent a second time once the game waits: it ends at
-# once, by that signal, without its closing report, and the code is granted at most once.
+# granted, once. With AGAIN set (a signal's name), that signal is sent too once the game waits: a
+# second SIGINT or SIGTERM after one of them ends it at once, by that signal, without its closing
+# report, and the code is granted at most once; a SIGHUP, or either after a first SIGHUP, is logged
+# and the game closes as with the first alone.
 include("${CMAKE_CURRENT_LIST_DIR}/TdgameRun.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/KelnoServerRun.cmake")
 
@@ -73,11 +75,15 @@ else()
   math(EXPR expected_status "128 + ${number}")
   set(expected_said "SIG${END}: the game closes as when its window is closed")
 endif()
+set(insisted FALSE)
 if(DEFINED AGAIN)
   wait_for_text(waiting "${game_log}" "waiting up to [0-9]+ s for a redeem code's answer" 20)
-  execute_process(COMMAND kill -${END} "${game}")
+  execute_process(COMMAND kill -${AGAIN} "${game}")
   if(NOT waiting)
-    give_up("the game did not wait for the answer: the second SIG${END} came after it")
+    give_up("the game did not wait for the answer: the SIG${AGAIN} came after it")
+  endif()
+  if(END MATCHES "^(INT|TERM)$" AND AGAIN MATCHES "^(INT|TERM)$")
+    set(insisted TRUE)
   endif()
 endif()
 
@@ -100,9 +106,9 @@ endif()
 expect_redeem_answer_waited_for("${said}")
 
 math(EXPR granted "${before} + ${GEMS}")
-if(DEFINED AGAIN)
-  if(NOT said MATCHES "SIG${END} again: the game ends at once" OR said MATCHES "\nscreen=")
-    message(FATAL_ERROR "the second SIG${END} did not end the game at once")
+if(insisted)
+  if(NOT said MATCHES "SIG${AGAIN} again: the game ends at once" OR said MATCHES "\nscreen=")
+    message(FATAL_ERROR "the SIG${AGAIN} after SIG${END} did not end the game at once")
   endif()
   # The receipt may not have been kept: the code is then lost, but never granted twice.
   run_tdgame_again(--headless --frames 30 --ads fill=0 --report)
@@ -112,6 +118,9 @@ if(DEFINED AGAIN)
   endif()
   expect_gems_on_two_restarts(${gems} "first restart")
 else()
+  if(DEFINED AGAIN AND NOT said MATCHES "SIG${AGAIN}: the game is already closing")
+    message(FATAL_ERROR "the game did not say that the SIG${AGAIN} came as it closed")
+  endif()
   if(NOT said MATCHES "\nscreen=")
     message(FATAL_ERROR "the game did not close the usual way (no closing report)")
   endif()
