@@ -258,4 +258,33 @@ std::string describe(const Rect& box) {
     return text.str();
 }
 
+::testing::AssertionResult priceAndWordRead(cocos2d::Label* price, int cellWidth, int cellHeight, cocos2d::Sprite* word,
+                                            cocos2d::Sprite* button, const cocos2d::Color3B& face, Pictures& pictures) {
+    constexpr double LEAST_CONTRAST = 3;
+    constexpr float LEAST_WORD_HEIGHT = 16;
+    constexpr float LEAST_GAP = 4;
+    const double priceContrast = contrastRatio(charMapFill(price, cellWidth, cellHeight, '/', pictures), face);
+    if (priceContrast < LEAST_CONTRAST) {
+        return ::testing::AssertionFailure() << "the price " << price->getString() << " at " << priceContrast << ":1";
+    }
+    const double wordContrast = contrastRatio(drawnFill(word, pictures), face);
+    if (wordContrast < LEAST_CONTRAST) {
+        return ::testing::AssertionFailure() << "the word at " << wordContrast << ":1";
+    }
+    const cocos2d::Rect priceBox = drawnCharMapBox(price, cellWidth, cellHeight, '/', pictures);
+    const cocos2d::Rect wordBox = drawnBox(word, pictures);
+    const cocos2d::Rect buttonBox = drawnBox(button, pictures);
+    if (wordBox.size.height < LEAST_WORD_HEIGHT) {
+        return ::testing::AssertionFailure() << "the word is small: " << describe(wordBox);
+    }
+    if (wordBox.getMinX() < priceBox.getMaxX() + LEAST_GAP) {
+        return ::testing::AssertionFailure()
+               << "the price " << describe(priceBox) << " runs into the word " << describe(wordBox);
+    }
+    if (wordBox.getMaxX() > buttonBox.getMaxX() - LEAST_GAP) {
+        return ::testing::AssertionFailure() << "the word " << describe(wordBox) << " runs off the button";
+    }
+    return ::testing::AssertionSuccess();
+}
+
 } // namespace fwtest

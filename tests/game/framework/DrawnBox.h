@@ -60,6 +60,12 @@ double contrastRatio(const cocos2d::Color3B& a, const cocos2d::Color3B& b);
 ::testing::AssertionResult standsCentredOnBar(cocos2d::Sprite* words, cocos2d::Sprite* bar, float leastHeight,
                                               Pictures& pictures);
 
+// Whether a button's price (a character map of cells that size, from "/") and word read at a glance on
+// the button's face: each contrasts with the face as large print must (3:1), the word's letters are at
+// least 16 points high, and the word stands 4 points clear of the price and of the button's end.
+::testing::AssertionResult priceAndWordRead(cocos2d::Label* price, int cellWidth, int cellHeight, cocos2d::Sprite* word,
+                                            cocos2d::Sprite* button, const cocos2d::Color3B& face, Pictures& pictures);
+
 // The node's box (its content size) in the screen's space.
 cocos2d::Rect screenBox(cocos2d::Node* node);
 

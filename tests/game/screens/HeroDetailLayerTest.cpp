@@ -225,9 +225,6 @@ TEST_F(HeroDetailLayerTest, ThePigCoinStandsLeftOfThePriceAtEveryLevel) {
 // letters contrast with the face as large print must (they were yellow and white on green), the word
 // is drawn large, and the longest price ("x2100") stays clear of it.
 TEST_F(HeroDetailLayerTest, TheUpgradeButtonsPriceAndWordReadOnItsFace) {
-    constexpr double LEAST_CONTRAST = 3;
-    constexpr float LEAST_WORD_HEIGHT = 16;
-    constexpr float LEAST_GAP = 4;
     const std::vector<int> costs = ConfigData::getInstance()->getTowerUpgradeInfo(11).list5;
     ASSERT_GE(costs.size(), 2u);
     utils->setPigCoins(1000000);
@@ -249,16 +246,7 @@ TEST_F(HeroDetailLayerTest, TheUpgradeButtonsPriceAndWordReadOnItsFace) {
         }
         ASSERT_NE(price, nullptr);
         ASSERT_NE(word, nullptr);
-        EXPECT_GE(fwtest::contrastRatio(fwtest::charMapFill(price, 12, 23, '/', pictures), face), LEAST_CONTRAST)
-            << "the price " << price->getString();
-        EXPECT_GE(fwtest::contrastRatio(fwtest::drawnFill(word, pictures), face), LEAST_CONTRAST) << "the word";
-        const Rect priceBox = fwtest::drawnCharMapBox(price, 12, 23, '/', pictures);
-        const Rect wordBox = fwtest::drawnBox(word, pictures);
-        const Rect buttonBox = fwtest::drawnBox(upgrade, pictures);
-        EXPECT_GE(wordBox.size.height, LEAST_WORD_HEIGHT) << fwtest::describe(wordBox);
-        EXPECT_GE(wordBox.getMinX(), priceBox.getMaxX() + LEAST_GAP)
-            << "the price " << fwtest::describe(priceBox) << ", the word " << fwtest::describe(wordBox);
-        EXPECT_LE(wordBox.getMaxX(), buttonBox.getMaxX() - LEAST_GAP) << "the word runs off the button";
+        EXPECT_TRUE(fwtest::priceAndWordRead(price, 12, 23, word, upgrade, face, pictures));
         press(upgrade);
     }
 }

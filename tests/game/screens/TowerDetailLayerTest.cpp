@@ -243,9 +243,6 @@ TEST_F(TowerDetailLayerTest, RedMarksFollowWhatTheBalancesCanBuy) {
 // (the price was gold on gold), the word is drawn large, and the longest price ("x2100") stays clear
 // of the word, which stays on the button.
 TEST_F(TowerDetailLayerTest, TheResearchButtonsPriceAndWordReadOnItsFace) {
-    constexpr double LEAST_CONTRAST = 3;
-    constexpr float LEAST_WORD_HEIGHT = 16;
-    constexpr float LEAST_GAP = 4;
     struct Case {
         int level;
         const char* face;
@@ -278,16 +275,7 @@ TEST_F(TowerDetailLayerTest, TheResearchButtonsPriceAndWordReadOnItsFace) {
         ASSERT_NE(price, nullptr);
         ASSERT_NE(word, nullptr);
         const Color3B face = fwtest::frameMiddleColour(c.face, pictures);
-        const Color3B digits = fwtest::charMapFill(price, c.cellWidth, c.cellHeight, '/', pictures);
-        EXPECT_GE(fwtest::contrastRatio(digits, face), LEAST_CONTRAST) << "the price " << price->getString();
-        EXPECT_GE(fwtest::contrastRatio(fwtest::drawnFill(word, pictures), face), LEAST_CONTRAST) << "the word";
-        const Rect priceBox = fwtest::drawnCharMapBox(price, c.cellWidth, c.cellHeight, '/', pictures);
-        const Rect wordBox = fwtest::drawnBox(word, pictures);
-        const Rect buttonBox = fwtest::drawnBox(button, pictures);
-        EXPECT_GE(wordBox.size.height, LEAST_WORD_HEIGHT) << fwtest::describe(wordBox);
-        EXPECT_GE(wordBox.getMinX(), priceBox.getMaxX() + LEAST_GAP)
-            << "the price " << fwtest::describe(priceBox) << ", the word " << fwtest::describe(wordBox);
-        EXPECT_LE(wordBox.getMaxX(), buttonBox.getMaxX() - LEAST_GAP) << "the word runs off the button";
+        EXPECT_TRUE(fwtest::priceAndWordRead(price, c.cellWidth, c.cellHeight, word, button, face, pictures));
     }
 }
 
