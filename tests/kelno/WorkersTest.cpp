@@ -1,18 +1,14 @@
 // The process's worker threads at the end of a run: a worker that carries something the player was
 // given is waited for up to its bound, one that carries nothing is not, a result handed over after
-// the hand-over closed is dropped, and a worker still running at the very end ends with the process
-// before any static destructor runs.
+// the hand-over closed is dropped, and the workers still running at the very end are named.
 #include "kelno/core/Workers.h"
 #include "kelno/core/MainThread.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -55,7 +51,8 @@ protected:
 };
 
 // Each case: a worker that ends after a short while or stays until the gate opens, carrying something
-// (a bound above 0) or not; then the end of the run waits for the carrying workers.
+// (a bound above 0) or not; then the end of the run waits for the carrying workers, on two threads at
+// once (the end's own thread and the main thread), each line of the wait logged once, with its note.
 TEST_F(Workers, TheEndOfARunWaitsForACarryingWorkerUpToItsBoundAndNotForOthers) {
     struct Case {
         const char* name;
@@ -67,9 +64,9 @@ TEST_F(Workers, TheEndOfARunWaitsForACarryingWorkerUpToItsBoundAndNotForOthers) 
     };
     const Case cases[] = {
         {"carrying, answered in time", milliseconds(5000), true, true, true,
-         "waiting up to 5 s for the case's answer before closing\n"},
+         "waiting up to 5 s for the case's answer before closing (a note)\n"},
         {"carrying, past its bound", milliseconds(300), false, false, false,
-         "waiting up to 1 s for the case's answer before closing\n"
+         "waiting up to 1 s for the case's answer before closing (a note)\n"
          "the case's answer did not come within its time; the game closes without it\n"},
         {"carrying nothing", kelno::NOT_CARRIED, false, false, true, ""},
     };
@@ -91,10 +88,14 @@ TEST_F(Workers, TheEndOfARunWaitsForACarryingWorkerUpToItsBoundAndNotForOthers) 
             c.carryBound));
         const Clock::time_point start = Clock::now();
         testing::internal::CaptureStdout();
-        const bool noneLeft = kelno::waitForCarryingWorkers();
+        bool noneLeftThere = false;
+        std::thread endThread([&noneLeftThere]() { noneLeftThere = kelno::waitForCarryingWorkers(" (a note)"); });
+        const bool noneLeft = kelno::waitForCarryingWorkers(" (a note)");
+        endThread.join();
         const std::string said = testing::internal::GetCapturedStdout();
         EXPECT_EQ(done.load(), c.doneAfterWait);
         EXPECT_EQ(noneLeft, c.waitSaysNoneLeft);
+        EXPECT_EQ(noneLeftThere, c.waitSaysNoneLeft);
         EXPECT_EQ(said, c.logged);
         if (!c.doneAfterWait && c.carryBound > kelno::NOT_CARRIED) {
             const auto waited = std::chrono::duration_cast<milliseconds>(Clock::now() - start);
@@ -132,34 +133,6 @@ TEST_F(Workers, AResultHandedOverAfterTheHandOverClosedIsDropped) {
     std::thread worker([]() { kelno::runOnMainThread([]() {}); });
     worker.join();
     EXPECT_EQ(queued.load(), 1);
-}
-
-// Prints to standard error when static destructors run, in the process a death test forks.
-struct DestructorWitness {
-    ~DestructorWitness() { std::fputs("static destructors ran\n", stderr); }
-};
-
-// A worker still running at the end of main (a score upload in its network time-out) ends with the
-// process, which runs no static destructor it could meet; with none running main goes on to its
-// ordinary end.
-TEST_F(Workers, AWorkerStillRunningAtTheEndOfMainEndsWithTheProcessBeforeStaticDestructors) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            static DestructorWitness witness;
-            kelno::startWorker("a score upload", []() { std::this_thread::sleep_for(std::chrono::seconds(30)); });
-            kelno::endProcessIfWorkersRun(3, milliseconds(100));
-            std::exit(4);
-        },
-        testing::ExitedWithCode(3), testing::Not(testing::HasSubstr("static destructors ran")));
-    EXPECT_EXIT(
-        {
-            static DestructorWitness witness;
-            kelno::startWorker("a score upload", []() {});
-            kelno::endProcessIfWorkersRun(3, std::chrono::seconds(5));
-            std::exit(4);
-        },
-        testing::ExitedWithCode(4), testing::HasSubstr("static destructors ran"));
 }
 
 } // namespace

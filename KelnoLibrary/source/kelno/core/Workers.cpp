@@ -2,15 +2,11 @@
 
 #include "kelno/core/Log.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <condition_variable>
 #include <cstdint>
-#include <cstdio>
 #include <map>
 #include <mutex>
-#include <set>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -26,6 +22,9 @@ struct Worker {
     bool carrying = false;
     // Until when the end of the run waits for it (carrying workers only).
     Clock::time_point carriedUntil;
+    // Whether the wait for it, and its not ending within its bound, were logged.
+    bool waitLogged = false;
+    bool lateLogged = false;
 };
 
 // Never destroyed: a worker still running while the process exits reaches it when it ends.
@@ -55,14 +54,6 @@ void finished(std::uint64_t id) {
 long long secondsUntil(Clock::time_point time) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(time - Clock::now()).count();
     return left <= 0 ? 0 : (left + 999) / 1000;
-}
-
-std::string joined(const std::vector<std::string>& names) {
-    std::string text;
-    for (const std::string& name : names) {
-        text += (text.empty() ? "" : ", ") + name;
-    }
-    return text;
 }
 
 } // namespace
@@ -98,21 +89,21 @@ bool startWorker(const std::string& name, std::function<void()> body, std::chron
     return true;
 }
 
-bool waitForCarryingWorkers() {
+bool waitForCarryingWorkers(const std::string& note) {
     Registry& workers = registry();
-    std::set<std::uint64_t> announced;
     std::unique_lock<std::mutex> lock(workers.mutex);
     for (;;) {
         const Clock::time_point now = Clock::now();
         Clock::time_point latest = now;
-        for (const auto& entry : workers.running) {
-            const Worker& worker = entry.second;
+        for (auto& entry : workers.running) {
+            Worker& worker = entry.second;
             if (!worker.carrying || worker.carriedUntil <= now) {
                 continue;
             }
-            if (announced.insert(entry.first).second) {
-                log("waiting up to %lld s for %s before closing", secondsUntil(worker.carriedUntil),
-                    worker.name.c_str());
+            if (!worker.waitLogged) {
+                worker.waitLogged = true;
+                log("waiting up to %lld s for %s before closing%s", secondsUntil(worker.carriedUntil),
+                    worker.name.c_str(), note.c_str());
             }
             latest = std::max(latest, worker.carriedUntil);
         }
@@ -122,10 +113,15 @@ bool waitForCarryingWorkers() {
         workers.changed.wait_until(lock, latest);
     }
     bool noneLeft = true;
-    for (const auto& entry : workers.running) {
-        if (entry.second.carrying) {
-            log("%s did not come within its time; the game closes without it", entry.second.name.c_str());
-            noneLeft = false;
+    for (auto& entry : workers.running) {
+        Worker& worker = entry.second;
+        if (!worker.carrying) {
+            continue;
+        }
+        noneLeft = false;
+        if (!worker.lateLogged) {
+            worker.lateLogged = true;
+            log("%s did not come within its time; the game closes without it", worker.name.c_str());
         }
     }
     return noneLeft;
@@ -140,18 +136,6 @@ std::vector<std::string> waitForAllWorkers(std::chrono::milliseconds grace) {
         names.push_back(entry.second.name);
     }
     return names;
-}
-
-void endProcessIfWorkersRun(int exitCode, std::chrono::milliseconds grace) {
-    const std::vector<std::string> running = waitForAllWorkers(grace);
-    if (running.empty()) {
-        return;
-    }
-    log("still running: %s; the process ends now, without its static destructors, which they could meet",
-        joined(running).c_str());
-    std::fflush(stdout);
-    std::fflush(stderr);
-    ::_exit(exitCode);
 }
 
 void setWorkerStartDelay(std::chrono::milliseconds delay) {

@@ -3,7 +3,7 @@
 // knows what still runs. A worker that carries something the player was given (a redeem code the
 // server may have used up) is waited for before the game closes, up to its own bound; whatever still
 // runs after that must not meet the state that exit destroys, so the process then ends without its
-// static destructors (endProcessIfWorkersRun). A thread that touches nothing of the process (a wait
+// static destructors (waitForAllWorkers tells). A thread that touches nothing of the process (a wait
 // for a spawned program's exit) needs none of this.
 #pragma once
 
@@ -24,19 +24,14 @@ constexpr std::chrono::milliseconds NOT_CARRIED{0};
 bool startWorker(const std::string& name, std::function<void()> body,
                  std::chrono::milliseconds carryBound = NOT_CARRIED);
 
-// Main thread, once the game loop has ended: waits until every carrying worker has ended or reached
-// its bound, with one log line for each it waits for ("waiting up to N s for NAME before closing").
-// True when none is left running.
-bool waitForCarryingWorkers();
+// Once the game is to end: waits until every carrying worker has ended or reached its bound, with one
+// log line for each it waits for ("waiting up to N s for NAME before closing", then note, if any) and
+// one for each that did not end within it. Any thread may wait, several at once: each line is logged
+// once. True when none is left running.
+bool waitForCarryingWorkers(const std::string& note = std::string());
 
 // Waits up to grace for every worker to end; the names of those still running after it.
 std::vector<std::string> waitForAllWorkers(std::chrono::milliseconds grace);
-
-// The last step of main: waits up to grace for the workers (those of stopped services end at once).
-// When one still runs (a score upload in its network time-out), it says so, flushes standard output
-// and error and ends the process at once with exitCode, without static destructors, which the
-// worker could otherwise meet. Returns when no worker runs.
-void endProcessIfWorkersRun(int exitCode, std::chrono::milliseconds grace);
 
 // A test hook: every worker started from now on begins its body this long after its start (0: at
 // once), which widens the window in which a worker meets the end of the run.
