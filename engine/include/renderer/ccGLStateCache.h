@@ -25,13 +25,18 @@ enum {
         (VERTEX_ATTRIB_FLAG_POSITION | VERTEX_ATTRIB_FLAG_COLOR | VERTEX_ATTRIB_FLAG_TEX_COORD),
 };
 
-/** Whether a GL context is current (false headless). */
+/** Whether a GL context is current and its display still there (false headless). */
 bool isContextAvailable();
 /** Counts the contexts made so far; GL objects remember the generation they were made in. */
 unsigned int contextGeneration();
 /** Called by a view right after its context became current / before it is destroyed. */
 void contextCreated();
 void contextDestroyed();
+/**
+ * The context's display is gone: no GL call is made from here on, for good. Any thread may call it
+ * (the main thread may be amid a frame): it only sets a lock-free flag.
+ */
+void loseContext();
 
 /** Forgets the cached state (after code that called GL directly). */
 void invalidateStateCache();

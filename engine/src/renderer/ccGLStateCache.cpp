@@ -1,5 +1,7 @@
 #include "renderer/ccGLStateCache.h"
 
+#include <atomic>
+
 namespace cocos2d {
 namespace GL {
 
@@ -23,10 +25,17 @@ StateCache& state() {
     static StateCache cache;
     return cache;
 }
+
+// Set by loseContext from any thread; read before every GL call (a relaxed load costs a plain read).
+std::atomic<bool> s_contextLost{false};
 } // namespace
 
 bool isContextAvailable() {
-    return state().contextAvailable;
+    return state().contextAvailable && !s_contextLost.load(std::memory_order_relaxed);
+}
+
+void loseContext() {
+    s_contextLost.store(true);
 }
 
 unsigned int contextGeneration() {

@@ -14,7 +14,6 @@
 #include <atomic>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/GLView.h"
@@ -39,15 +38,16 @@ public:
     void end() override;
     void swapBuffers() override;
     bool windowShouldClose() override { return _shouldClose || isDisplayLost(); }
-    bool isDisplayLost() const override { return _displayLost.load(); }
+    bool isDisplayLost() const override { return s_displayLost.load(); }
     /**
-     * The display is gone (an X server that ended): from now on the view makes no call of SDL's video,
-     * of its window or of its GL context (GL calls become no-ops, as without a context), and the loop
-     * ends before its next frame. The window and context are let go of without a call: they end with
-     * the process. Any thread (an I/O error handler of the display's library) may call it; the main
-     * thread lets the context go at its next call of the view.
+     * The display is gone (an X server that ended): from now on no view makes a call of SDL's video,
+     * of its window or of its GL context (GL calls become no-ops at once, as without a context), and
+     * the loop ends before its next frame. The window and context are let go of without a call: they
+     * end with the process. Any thread may call it (an I/O error handler of the display's library, a
+     * thread that watches the display's connection, a signal handler: it only sets lock-free flags),
+     * with or without a view; the main thread forgets the window at its next call of the view.
      */
-    void loseDisplay();
+    static void loseDisplay();
     void pollEvents() override;
     void setIMEKeyboardState(bool open) override;
     void setFrameSize(float width, float height) override;
@@ -97,9 +97,8 @@ protected:
     bool _mouseDown;
     bool _minimized;
     bool _textInputActive;
-    std::atomic<bool> _displayLost;
-    // The thread that made the window: the one that may let its context go.
-    std::thread::id _mainThread;
+    // The one display of the process's windows is gone (loseDisplay): plain lock-free, never destroyed.
+    static std::atomic<bool> s_displayLost;
     Size _drawableSize;
     std::vector<std::function<void(Image*)>> _frameCaptures;
 };

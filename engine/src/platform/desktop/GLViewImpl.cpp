@@ -53,7 +53,9 @@ EventKeyboard::KeyCode keyCodeOf(SDL_Keycode key) {
 
 GLViewImpl::GLViewImpl()
     : _window(nullptr), _context(nullptr), _shouldClose(false), _mouseDown(false), _minimized(false),
-      _textInputActive(false), _displayLost(false), _mainThread(std::this_thread::get_id()) {}
+      _textInputActive(false) {}
+
+std::atomic<bool> GLViewImpl::s_displayLost{false};
 
 GLViewImpl::~GLViewImpl() {
     destroyWindow();
@@ -90,6 +92,10 @@ GLViewImpl* GLViewImpl::createWithFullScreen(const std::string& viewName) {
 bool GLViewImpl::initWithRect(const std::string& viewName, Rect rect, float frameZoomFactor, bool resizable) {
     CC_UNUSED_PARAM(frameZoomFactor);
     setViewName(viewName);
+    if (isDisplayLost()) {
+        log("GLViewImpl: the display is gone: no window is made");
+        return false;
+    }
     // The click that brings the window to the front is a touch as well: a tap game has no other use for it.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -158,16 +164,16 @@ bool GLViewImpl::initWithFullScreen(const std::string& viewName) {
 }
 
 void GLViewImpl::loseDisplay() {
-    if (_displayLost.exchange(true))
-        return;
-    log("GLViewImpl: the display is gone: the window is no longer drawn, nor its events read");
-    if (std::this_thread::get_id() == _mainThread)
-        forgetLostDisplay();
+    s_displayLost.store(true);
+    // The GL calls of a frame on its way stop here, not at the main thread's next call of the view.
+    GL::loseContext();
 }
 
 bool GLViewImpl::forgetLostDisplay() {
-    if (!_displayLost.load())
+    if (!s_displayLost.load())
         return false;
+    if (_window != nullptr)
+        log("GLViewImpl: the display is gone: the window is no longer drawn, nor its events read");
     if (_context != nullptr) {
         // Every GL call of the engine is a no-op from here, as without a context.
         GL::contextDestroyed();
