@@ -1,5 +1,7 @@
 #include "EndSignals.h"
 
+#include "GameEnd.h"
+
 #include "platform/Application.h"
 
 #include <pthread.h>
@@ -71,7 +73,8 @@ void setDefault(int signal) {
     sigaction(signal, &fallback, nullptr);
 }
 
-// Only async-signal-safe calls: atomics, write(), sigaction() and raise().
+// Only async-signal-safe calls: atomics, write(), sigaction() and raise() (GameEnd::ask is atomics and
+// write()).
 void onEndSignal(int signal) {
     const int savedErrno = errno;
     const SignalWords& words = wordsOf(signal);
@@ -81,6 +84,7 @@ void onEndSignal(int signal) {
     if (first) {
         writeLine(words.first);
         cocos2d::Application::requestEnd(words.why);
+        GameEnd::ask();
     } else if (!insists) {
         writeLine(words.meanwhile);
     } else {

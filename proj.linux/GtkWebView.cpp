@@ -236,13 +236,14 @@ public:
 
     ~GtkWebView() override {
         liveViews().erase(std::find(liveViews().begin(), liveViews().end(), this));
-        if (s_displayLost) {
-            // Its window lived on the display that is gone: let go of without a call, it ends with
-            // the process.
-            return;
-        }
+        // GObject's own bookkeeping, which never reaches the display: no handler is left with this view.
         g_signal_handlers_disconnect_by_data(m_content, this);
         g_signal_handlers_disconnect_by_data(m_view, this);
+        if (s_displayLost) {
+            // Its window lived on the display that is gone: let go of without a call of GTK, it ends
+            // with the process.
+            return;
+        }
         webkit_user_content_manager_unregister_script_message_handler(m_content, "bd_ops_bt");
         webkit_user_content_manager_unregister_script_message_handler(m_content, "kelno_content");
         gtk_widget_destroy(m_window);
@@ -668,6 +669,11 @@ bool GtkWebViews::start() {
     return true;
 }
 
+void GtkWebViews::setDisplayErrorHandlersNow() {
+    // Kept for the process: a class of GDK's is made once and never finalised.
+    g_type_class_ref(GDK_TYPE_X11_DISPLAY);
+}
+
 kelno::web::WebViewFactory GtkWebViews::factory() {
     return []() -> std::unique_ptr<kelno::web::WebView> {
         if (!s_started || s_displayLost) {
@@ -685,8 +691,9 @@ void GtkWebViews::pump() {
     for (GtkWebView* view : liveViews()) {
         view->place();
     }
-    // A bounded number of events per frame keeps the game's frame rate.
-    for (int i = 0; i < 100 && g_main_context_iteration(nullptr, FALSE); ++i) {
+    // A bounded number of events per frame keeps the game's frame rate. The display may go during any
+    // of them (seen by the thread that watches it): no more is asked of GTK then.
+    for (int i = 0; i < 100 && !s_displayLost && g_main_context_iteration(nullptr, FALSE); ++i) {
     }
 }
 

@@ -11,6 +11,10 @@ class GtkWebViews {
 public:
     // Starts GTK on the display; false (and no web views) where it cannot run.
     static bool start();
+    // Has GDK set its handlers of X errors now, before the game sets its own: GDK sets them once, when
+    // its X display's class is first used (at start), and its handler of a broken connection ends the
+    // process.
+    static void setDisplayErrorHandlersNow();
     // The host's web view factory for the services; valid once start() answered true.
     static kelno::web::WebViewFactory factory();
     // Handles GTK's pending events (called every frame while views exist).

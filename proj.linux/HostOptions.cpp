@@ -112,7 +112,7 @@ bool isAbsolute(const char* path) {
 const char* hostUsage() {
     return "usage: tdgame [--bundle DIR] [--writable DIR] [--headless] [--frames N] [--ipad] "
            "[--screenshot FILE] [--server HOST[:PORT]] [--store ANSWER] [--ads SETTINGS] [--level ID] [--screen ID] "
-           "[--chapter-intro] [--input FILE] [--report] [--kill-at POINT[@N]] [--exit-race MS] "
+           "[--chapter-intro] [--input FILE] [--report] [--kill-at POINT[@N]] [--exit-race MS] [--hold-at N] "
            "[--help]";
 }
 
@@ -229,6 +229,15 @@ ParseResult parseHostOptions(int argc, char** argv, const std::string& exeDir, H
                 return ParseResult::Error;
             }
             options.exitRaceMillis = static_cast<long>(parsed);
+        } else if (option == "--hold-at") {
+            std::string frame;
+            if (!value(frame)) {
+                return ParseResult::Error;
+            }
+            if (!parseFrameCount(frame.c_str(), options.holdAtFrame) || options.holdAtFrame == 0) {
+                error = "--hold-at needs a frame number from 1, not \"" + frame + "\"";
+                return ParseResult::Error;
+            }
         } else if (option == "--chapter-intro") {
             options.chapterIntro = true;
         } else if (option == "--ads") {

@@ -35,6 +35,9 @@ struct HostOptions {
     // longer at the very end of its exit, after its static destructors, so that a worker that outlives
     // the game loop meets what exit destroyed (0: off).
     long exitRaceMillis = 0;
+    // --hold-at N: a test hook; the main thread stops for good at frame N, as a display driver that
+    // never returns would hold it (0: off).
+    unsigned long holdAtFrame = 0;
     bool help = false;
 };
 

@@ -1,6 +1,7 @@
 #include "LinuxHost.h"
 
 #include "DisplayLoss.h"
+#include "GameEnd.h"
 #include "HostReport.h"
 #include "InputScript.h"
 
@@ -24,7 +25,9 @@
 #include "platform/desktop/GLViewImpl.h"
 #include "renderer/Image.h"
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 USING_NS_CC;
 
@@ -61,10 +64,8 @@ GLView* LinuxHost::createView() {
     const Size frame = m_options.ipad ? Size(960, 640) : Size(1136, 640);
     if (!m_options.headless) {
         // The player may resize or maximise the window; the game shows letterboxed in it.
-        if (GLView* window = GLViewImpl::createWithRect("tdgame", Rect(0, 0, frame.width, frame.height), 1.0f, true)) {
-            return window;
-        }
-        kelno::logTag("LinuxHost", "no window could be opened; running headless");
+        // Without a window nobody would see the game, nor close it: it does not run then.
+        return GLViewImpl::createWithRect("tdgame", Rect(0, 0, frame.width, frame.height), 1.0f, true);
     }
     return GLViewHeadless::create("tdgame", frame);
 }
@@ -116,6 +117,20 @@ bool LinuxHost::writeScreenshot() {
     return written;
 }
 
+void LinuxHost::holdMainThreadAt(unsigned long frame) {
+    Director::getInstance()->getScheduler()->schedule(
+        [frame](float) {
+            if (Director::getInstance()->getTotalFrames() + 1 < frame) {
+                return;
+            }
+            kelno::logTag("LinuxHost", "the main thread is held for good at frame %lu (--hold-at)", frame);
+            for (;;) {
+                std::this_thread::sleep_for(std::chrono::hours(1));
+            }
+        },
+        this, 0, false, "LinuxHost.hold");
+}
+
 void LinuxHost::startOnlineServices() {
     kelno::ServerSettings::setServer(m_options.server);
     kelno::pay::SandboxStore::Answer answer = kelno::pay::SandboxStore::Answer::Bought;
@@ -152,7 +167,16 @@ int LinuxHost::run() {
     }
     // The view is built with the attributes the application asks for.
     application->initGLContextAttrs();
+    // A display that goes away while the window is made ends the game as later on.
+    if (!m_options.headless) {
+        DisplayLoss::guard();
+    }
     GLView* view = createView();
+    if (view == nullptr) {
+        std::fprintf(stderr, "tdgame: no window can be opened (its display is not there, or it went away): the game "
+                             "does not run without one. Start it with --headless to run it without a window\n");
+        return 1;
+    }
     startPushService();
     Director::getInstance()->setOpenGLView(view);
     if (!m_options.screenshot.empty()) {
@@ -160,7 +184,7 @@ int LinuxHost::run() {
     }
     startOnlineServices();
     // After the web views started: GTK sets the process's handler of a lost display of its own.
-    DisplayLoss::watch(view);
+    DisplayLoss::watch(view, [this]() { closeAmidFrame(); });
     InputScript input;
     if (!m_options.input.empty()) {
         std::string error;
@@ -170,34 +194,58 @@ int LinuxHost::run() {
         }
         input.attach();
     }
-    HostReport report;
     if (m_options.report) {
-        report.watch();
+        m_report.watch();
+    }
+    if (m_options.holdAtFrame != 0) {
+        holdMainThreadAt(m_options.holdAtFrame);
     }
     application->setFrameLimit(m_options.frames);
-    int exitCode = application->run();
+    return close(application->run());
+}
+
+int LinuxHost::close(int exitCode) {
+    m_closing = true;
+    DisplayLoss::stopWatching();
     // However the loop ended (the window closed, the frame limit, the back key's quit, a signal, the
-    // display gone): a redeem code
-    // the server may have used up is kept on disk (its receipt written) before the game closes. Then
-    // a worker's result that comes later is dropped: no frame will run it, and no game code may run
-    // on a worker's thread.
-    kelno::waitForCarryingWorkers();
+    // display gone): a redeem code the server may have used up is kept on disk (its receipt written)
+    // before the game closes. Then a worker's result that comes later is dropped: no frame will run
+    // it, and no game code may run on a worker's thread.
+    GameEnd::waitForCarriedWork();
     kelno::closeMainThreadHandOver();
-    if (m_options.report) {
-        std::fputs(report.text().c_str(), stdout);
-        std::fflush(stdout);
-    }
+    printReport();
     // The services' loops (the channel fetch's pause, the ads' watchdog) end with their services.
     kelno::stopServices();
     if (exitCode == 0 && !m_options.screenshot.empty() && !writeScreenshot()) {
         exitCode = 1;
     }
     if (DisplayLoss::happened()) {
-        kelno::logTag("LinuxHost", "the game closed without its display: exit code 1");
-        exitCode = 1;
+        kelno::logTag("LinuxHost", "the game closed without its display");
     }
     UserDefault::destroyInstance();
     // Deletes the sound copies written to the writable folder during this run.
     ZpFileCache::destroyInstance();
     return exitCode;
+}
+
+void LinuxHost::closeAmidFrame() {
+    if (m_closing) {
+        // The usual closing runs already, further down this thread: it cannot go on.
+        return;
+    }
+    m_closing = true;
+    GameEnd::waitForCarriedWork();
+    kelno::closeMainThreadHandOver();
+    printReport();
+    kelno::logTag("LinuxHost", "the game closed without its display, amid a frame: the saved values that frame "
+                               "changed are not written (they reach the disk whole, at a frame's end)");
+    ZpFileCache::destroyInstance();
+    GameEnd::finish(1);
+}
+
+void LinuxHost::printReport() {
+    if (m_options.report) {
+        std::fputs(m_report.text().c_str(), stdout);
+        std::fflush(stdout);
+    }
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "HostOptions.h"
+#include "HostReport.h"
 #include "PushService.h"
 
 #include <string>
@@ -18,7 +19,7 @@ class LinuxHost {
 public:
     explicit LinuxHost(const HostOptions& options);
 
-    // The process's exit code: 0 after a normal end.
+    // Runs the game and closes it; the process's exit code: 0 after a normal end.
     int run();
 
     // The device model text deviceIsIPad reads ("Linux", or "iPad" for a tablet run).
@@ -26,6 +27,7 @@ public:
     static void setDeviceModel(const std::string& model);
 
 private:
+    // The window, or the headless view; null when a window was asked for and none opens.
     cocos2d::GLView* createView();
     void startPushService();
     // The settings of the online services' platform parts: servers, store answers.
@@ -35,8 +37,22 @@ private:
     // Keeps the frame that will be the last one for --screenshot.
     void captureLastFrames(cocos2d::GLView* view);
     bool writeScreenshot();
+    // --hold-at: the main thread stops for good at that frame, as a display driver that never returns
+    // would hold it.
+    void holdMainThreadAt(unsigned long frame);
+    // Closes the game once its loop has ended: keeps what the workers carry, prints the report, stops
+    // the services, writes the screenshot, the last saves, and removes the sound copies.
+    int close(int exitCode);
+    // Closes the game when its display went away while the main thread was in the display's library,
+    // amid a frame (DisplayLoss), and ends the process: what the workers carry is kept, the report
+    // printed and the sound copies removed; nothing of the frame is finished or undone. Returns only
+    // when the usual closing runs already.
+    void closeAmidFrame();
+    void printReport();
 
     HostOptions m_options;
     PushService m_push;
     cocos2d::Image* m_lastFrame;
+    HostReport m_report;
+    bool m_closing = false;
 };

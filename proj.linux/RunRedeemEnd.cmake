@@ -11,13 +11,19 @@
 # granted, once. With AGAIN set (a signal's name), that signal is sent too once the game waits: a
 # second SIGINT or SIGTERM after one of them ends it at once, by that signal, without its closing
 # report, and the code is granted at most once; a SIGHUP, or either after a first SIGHUP, is logged
-# and the game closes as with the first alone.
+# and the game closes as with the first alone. With HOLD set (a frame), the main thread is held for good
+# from that frame on (--hold-at): the game's end still comes, after the answer and the main thread's
+# closing time, without the closing the main thread would do (no closing report).
 include("${CMAKE_CURRENT_LIST_DIR}/TdgameRun.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/KelnoServerRun.cmake")
 
 run_tdgame(--headless --frames 200 --ads fill=0 --report)
 report_value(before k1 50)
 
+set(hold_args "")
+if(DEFINED HOLD)
+  set(hold_args --hold-at ${HOLD})
+endif()
 set(view_args --headless)
 if(VIEW STREQUAL "window")
   set(view_args "")
@@ -54,7 +60,7 @@ endfunction()
 start_kelnoserver(--audit 1 --redeem-delay ${DELAY})
 set(game_log "${WORK}-game.log")
 set(game_status "${WORK}-game.status")
-start_in_background("${game_log}" "${game_status}" "${TDGAME}" ${view_args} --ads fill=0 --report
+start_in_background("${game_log}" "${game_status}" "${TDGAME}" ${view_args} ${hold_args} --ads fill=0 --report
                     --server "127.0.0.1:${port}" --input "${SCRIPT}" --bundle "${BUNDLE}" --writable "${WORK}")
 set(game "${started}")
 
@@ -103,6 +109,17 @@ endif()
 if(NOT said MATCHES "${expected_said}")
   message(FATAL_ERROR "the game's log does not say what ended it (${expected_said})")
 endif()
+# The log's last line names the status the game ended with (a second SIGINT or SIGTERM ends it at once).
+if(NOT DEFINED AGAIN OR NOT END MATCHES "^(INT|TERM)$" OR NOT AGAIN MATCHES "^(INT|TERM)$")
+  if(expected_status GREATER 128)
+    set(last_line "the game ends by SIG[A-Z]+ \\(exit status ${expected_status}\\)")
+  else()
+    set(last_line "the game ends with exit code ${expected_status}")
+  endif()
+  if(NOT said MATCHES "${last_line}\n$")
+    message(FATAL_ERROR "the log's last line does not name the status ${expected_status}")
+  endif()
+endif()
 expect_redeem_answer_waited_for("${said}")
 
 math(EXPR granted "${before} + ${GEMS}")
@@ -121,7 +138,12 @@ else()
   if(DEFINED AGAIN AND NOT said MATCHES "SIG${AGAIN}: the game is already closing")
     message(FATAL_ERROR "the game did not say that the SIG${AGAIN} came as it closed")
   endif()
-  if(NOT said MATCHES "\nscreen=")
+  if(DEFINED HOLD)
+    if(NOT said MATCHES "the main thread is held for good" OR
+       NOT said MATCHES "the game has not closed within 5 s of the end of its wait" OR said MATCHES "\nscreen=")
+      message(FATAL_ERROR "the game did not end without its held main thread")
+    endif()
+  elseif(NOT said MATCHES "\nscreen=")
     message(FATAL_ERROR "the game did not close the usual way (no closing report)")
   endif()
   expect_gems_on_two_restarts(${granted} "end by ${END}")

@@ -3,8 +3,8 @@
 // routes the engine's file access through the pack-aware layer and hands over to the host, which
 // runs the one application object below.
 #include "AppDelegate.h"
-#include "DisplayLoss.h"
 #include "EndSignals.h"
+#include "GameEnd.h"
 #include "HostOptions.h"
 #include "LinuxHost.h"
 #include "ResourcePackageCheck.h"
@@ -43,10 +43,6 @@ AppDelegate s_appDelegate;
 kelno::FolderLock s_folderLock;
 
 const char* const PACKAGE_NAME = "001.zpk";
-
-// How long the workers have, once the services have stopped, to end before main returns: those of
-// stopped services end at once.
-constexpr std::chrono::milliseconds WORKERS_GRACE(1000);
 
 // --exit-race: how long the very end of exit lingers. A plain atomic, never destroyed: it is read
 // after every static destructor has run.
@@ -180,14 +176,6 @@ bool resourcesAreSound(const HostOptions& options) {
     return false;
 }
 
-// The end of a game that closed without its display: its window, its GL context and the pages'
-// widgets lived there, and static destructors or the window library's exit could reach them.
-void endWithoutDisplay(int exitCode) {
-    std::fflush(stdout);
-    std::fflush(stderr);
-    ::_exit(exitCode);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -210,6 +198,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tdgame: --screenshot needs a window, not --headless\n%s\n", hostUsage());
         return 2;
     }
+
+    // From here on the end of the game, however it is asked for, comes within its bound.
+    GameEnd::start();
 
     // The package first: a start that cannot go on leaves the player's folder as it found it.
     if (!resourcesAreSound(options)) {
@@ -240,13 +231,7 @@ int main(int argc, char** argv) {
         EndSignals::endAsAsked();
     }
     LinuxHost host(options);
-    const int exitCode = host.run();
-    // A worker still running (a score upload in its network time-out) ends with the process, which then
-    // skips its static destructors: the worker cannot meet what they destroy.
-    kelno::endProcessIfWorkersRun(exitCode, WORKERS_GRACE);
-    EndSignals::endAsAsked();
-    if (DisplayLoss::happened()) {
-        endWithoutDisplay(exitCode);
-    }
-    return exitCode;
+    // Ends the process by the signal that came, or without static destructors when a worker still runs
+    // (a score upload in its network time-out, which they could meet) or the display is gone.
+    return GameEnd::finish(host.run());
 }
