@@ -805,7 +805,7 @@ std::string missingMonsterProblem(const TablesRead& tables, const std::vector<Le
                 if (monsters.count(id) == 0) {
                     return tables.from.at(file) +
                            " brings a monster the game does not have: " + waveRowPlace(file, *row) +
-                           ": column 1 (monsters) holds \"" + excerpt(row->cells[1]) + "\", and " + MONSTER_TABLE +
+                           ": column 1 (monsters) holds \"" + row->cells[1] + "\", and " + MONSTER_TABLE +
                            " has no row for monster " + std::to_string(id) +
                            ": the battle would spawn none of it, and the wave would come without it";
                 }
@@ -912,8 +912,8 @@ std::string levelTowersProblem(const TablesRead& tables, const std::vector<Level
                 if (!problem.empty()) {
                     return tables.from.at(LEVEL_TABLE) +
                            " offers a tower the game does not have: " + levelPlace(level) + ": " +
-                           columnPlace(offer.column, offer.name) + " holds \"" + excerpt(cells[offer.column]) +
-                           "\", and " + problem + ": " + offer.otherwise;
+                           columnPlace(offer.column, offer.name) + " holds \"" + cells[offer.column] + "\", and " +
+                           problem + ": " + offer.otherwise;
                 }
             }
         }
