@@ -11,8 +11,9 @@
 // every price, is compared with the list as well, and its items must read whole in the game's fee
 // reader. A table recorded anew (or removed) keeps the list whole: the tables are then read through
 // the game's own file access and CSV reader (GameFileView), and each one the game reads must be
-// there, read whole, and hold its prices, amounts and rewards as whole numbers in their ranges
-// (ConfigLimits). The start ends instead, naming the file.
+// there, read whole, and hold its prices, amounts and rewards as whole numbers in their ranges, the
+// ids it names must be in the other tables, and each level's map must read and lay a road its waves
+// can walk (ConfigLimits). The start ends instead, naming the file.
 #pragma once
 
 #include <string>

@@ -5,7 +5,9 @@
 # list, holds a price, amount, reward or chance the game cannot take, a double quote or a list
 # shorter than the game reads (lists read by one index counted both ways), a number the battle
 # reads that is not finite or a speed or wait that would stall it, is missing, has no rows the game
-# reads or rows it skips, or is cut by a zero byte where the game's text of it ends; and one whose
+# reads or rows it skips, or is cut by a zero byte where the game's text of it ends; one whose wave
+# brings a monster the monster table lacks, or whose level's map is missing or its road emptied (a
+# battle that would never end); and one whose
 # fee file beside it was changed, or
 # whose fee file recorded in it holds a price the game's fee reader does not read whole. A package
 # whose level 101's wave table reads whole but brings no monster opens: the run ends cleanly on the
@@ -133,6 +135,16 @@ expect_refused("Config/TowerUpgrade.csv line 2 (id 0): column 3 (damageBonus) ho
 changed_copy("Config/Monster.csv" "\n1001,Bat,bianfu,2,tier1,60,1.30," "\n1001,Bat,bianfu,2,tier1,60,inf,")
 expect_refused("its member Config/Monster.csv holds a number the battle cannot use: Config/Monster.csv line 2 (id 1001): column 6 (speed) holds \"inf\""
                "a monster's speed of inf")
+# Tables and maps that would start and then stall a battle or pay without play: the bat's row
+# removed (its waves would come without it, levels 102 and 105 easier without a word) and level
+# 101's road emptied (its "Path" layer under another name: its monsters would stand at the start,
+# and the battle would never end).
+changed_copy("Config/Monster.csv" "\n1001,Bat,bianfu,2,tier1,60,1.30,1,8,3" "")
+expect_refused("its member Config/wave102.csv brings a monster the game does not have: Config/wave102.csv line 3 (id 2): column 1 (monsters) holds \"1001_5\", and Config/Monster.csv has no row for monster 1001"
+               "the bat's row removed")
+changed_copy("images/themes/theme1/map101.tmx" "<layer name=\"Path\"" "<layer name=\"Road\"")
+expect_refused("its member images/themes/theme1/map101.tmx, the map that Config/GameLevel.csv line 2 (id 101) names in column 6 (mapFile): its road from the first start (column 0, row 1) ends at column 0, row 1, short of the end (column 11, row 5)"
+               "level 101's road emptied")
 
 # Tables the game would read none of, or only a part of, recorded anew: the game settings removed
 # (`zpack rm`), with only their header, or with a zero byte in their row (where the game's text of
@@ -152,6 +164,7 @@ execute_process(COMMAND tr "\\001" "\\000" INPUT_FILE "${WORK}-marked.csv" OUTPU
 set(incomplete
     "removed|Config/GameConfig_ios.csv|the table Config/GameConfig_ios.csv, which the game reads, is missing"
     "removed|Config/wave101.csv|the table Config/wave101.csv, which the game reads, is missing"
+    "removed|images/themes/theme1/map101.tmx|the map images/themes/theme1/map101.tmx, which Config/GameLevel.csv line 2 (id 101) names in column 6 (mapFile), is missing"
     "header|Config/GameConfig_ios.csv|its member Config/GameConfig_ios.csv does not read whole as the game reads it: Config/GameConfig_ios.csv has no rows the game reads"
     "zero|Config/GameConfig_ios.csv|its member Config/GameConfig_ios.csv does not read whole as the game reads it: the game's text of it ends at a zero byte on line 2"
     "garbage|Config/GameLevel.csv|Config/GameLevel.csv line 2: the row does not start with an id"
@@ -193,7 +206,7 @@ endfunction()
 # A wave table whose rows read whole and bring no monster (a battle nothing attacks would be won at
 # once).
 set(no_monsters "${WORK}-no-monsters.csv")
-file(WRITE "${no_monsters}" "wave,monsters,icon,bloodScales\n1,,0,1\n2,1001_0,0,1\n")
+file(WRITE "${no_monsters}" "wave,monsters,icon,bloodScales\n1,,0,1\n2,,0,1\n")
 
 # Each case: the member damaged, the file put in its place, the option that picks the first screen,
 # the screen reached, what the log names, and the saved values that must not be there ("-": none).

@@ -6,6 +6,7 @@
 #include "GameManager.h"
 #include "GameRandom.h"
 #include "Protege.h"
+#include "TileGrid.h"
 #include "TiledDate.h"
 #include "Zy_Utils.h"
 
@@ -788,25 +789,7 @@ void BaseMonster::setTile(TiledDate* start, TiledDate* end) {
 }
 
 TiledDate* BaseMonster::chooseNextTile() const {
-    const std::vector<TiledDate*>& next = _targetTile->successors();
-    if (next.empty()) {
-        return nullptr;
-    }
-    if (_targetTile->getRoadState() != ROAD_STATE_CROSSING) {
-        return next.front();
-    }
-    // A monster set down on the crossing itself came from nowhere: it takes the first way on, as on
-    // any other cell, instead of standing there for good and holding its wave open.
-    if (_previousTile == _targetTile) {
-        return next.front();
-    }
-    // At a crossing the walk goes straight on: the successor two cells away from the previous cell.
-    for (TiledDate* cell : next) {
-        if (_previousTile != nullptr && cell->getPosition().distance(_previousTile->getPosition()) > 1.99f) {
-            return cell;
-        }
-    }
-    return nullptr;
+    return TileGrid::nextOnWalk(_targetTile, _previousTile);
 }
 
 TiledDate* BaseMonster::getNextTile() {

@@ -29,53 +29,6 @@ constexpr int DARKEN_TAG = 12345;
 constexpr int RING_TAG = 200;
 constexpr float FRAME_DELAY = 0.09f;
 
-// A barrier kind of the "Tile" layer: the cells it covers (offsets from its lower-left cell), where
-// it stands relative to that tile and its hit rectangle.
-struct BarrierShape {
-    int kind;
-    std::vector<Vec2> covers;
-    Vec2 offset;
-    Rect hitRect;
-};
-
-bool barrierShapeForGid(int gid, BarrierShape& shape) {
-    static const std::vector<Vec2> one = {Vec2(0, 0)};
-    static const std::vector<Vec2> wide = {Vec2(0, 0), Vec2(1, 0)};
-    static const std::vector<Vec2> square = {Vec2(0, 0), Vec2(1, 0), Vec2(0, -1), Vec2(1, -1)};
-    const Rect small(-35, -35, 70, 70);
-    const Rect big(-70, -70, 140, 140);
-    switch (gid) {
-    case 33:
-    case 34:
-    case 35:
-    case 36:
-        shape = {0, one, Vec2(35, 35), small};
-        return true;
-    case 29:
-    case 31:
-        shape = {1, wide, Vec2(70, 35), Rect(-70, -35, 140, 70)};
-        return true;
-    case 25:
-    case 27:
-        shape = {2, square, Vec2(70, 70), big};
-        return true;
-    case 49:
-        shape = {3, one, Vec2(35, 35), small};
-        return true;
-    case 44:
-        shape = {4, square, Vec2(70, 70), big};
-        return true;
-    case 53:
-        shape = {5, one, Vec2(35, 35), small};
-        return true;
-    case 42:
-        shape = {6, square, Vec2(70, 70), big};
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The lower-left corner of a tile in map coordinates.
 Vec2 tileCorner(int x, int y) {
     return Vec2(static_cast<float>(x) * 70.0f, (7.0f - static_cast<float>(y) - 1.0f) * 70.0f);
@@ -127,6 +80,58 @@ std::string format2(const char* pattern, int a, int b) {
 }
 
 } // namespace
+
+bool MapLayer::barrierShapeForGid(int gid, BarrierShape& shape) {
+    static const std::vector<Vec2> one = {Vec2(0, 0)};
+    static const std::vector<Vec2> wide = {Vec2(0, 0), Vec2(1, 0)};
+    static const std::vector<Vec2> square = {Vec2(0, 0), Vec2(1, 0), Vec2(0, -1), Vec2(1, -1)};
+    const Rect small(-35, -35, 70, 70);
+    const Rect big(-70, -70, 140, 140);
+    switch (gid) {
+    case 33:
+    case 34:
+    case 35:
+    case 36:
+        shape = {0, one, Vec2(35, 35), small};
+        return true;
+    case 29:
+    case 31:
+        shape = {1, wide, Vec2(70, 35), Rect(-70, -35, 140, 70)};
+        return true;
+    case 25:
+    case 27:
+        shape = {2, square, Vec2(70, 70), big};
+        return true;
+    case 49:
+        shape = {3, one, Vec2(35, 35), small};
+        return true;
+    case 44:
+        shape = {4, square, Vec2(70, 70), big};
+        return true;
+    case 53:
+        shape = {5, one, Vec2(35, 35), small};
+        return true;
+    case 42:
+        shape = {6, square, Vec2(70, 70), big};
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::vector<TiledDate*> MapLayer::barrierCells(const TileGrid& grid, int x, int y, int gid) {
+    BarrierShape shape;
+    std::vector<TiledDate*> cells;
+    if (!barrierShapeForGid(gid, shape)) {
+        return cells;
+    }
+    for (const Vec2& offset : shape.covers) {
+        if (TiledDate* cell = grid.getTile(x + static_cast<int>(offset.x), y + static_cast<int>(offset.y))) {
+            cells.push_back(cell);
+        }
+    }
+    return cells;
+}
 
 MapLayer::MapLayer() : _selectedTile(nullptr), _selectedHero(0), _scene(nullptr), _spotState(-1) {}
 
@@ -252,18 +257,9 @@ void MapLayer::loadPathLayer() {
     TMXLayer* layer = getLayer("Path");
     if (layer != nullptr) {
         const Size size = layer->getLayerSize();
-        const int columns = std::min(static_cast<int>(size.width), TileGrid::COLUMNS);
-        const int rows = std::min(static_cast<int>(size.height), TileGrid::ROWS);
-        for (int x = 0; x < columns; ++x) {
-            for (int y = 0; y < rows; ++y) {
-                TiledDate* cell = _grid.createCell(x, y);
-                const int gid =
-                    static_cast<int>(layer->getTileGIDAt(Vec2(static_cast<float>(x), static_cast<float>(y))));
-                if (gid != 0) {
-                    cell->setItem(TiledItem::create(gid, Vec2(static_cast<float>(x), static_cast<float>(y))));
-                }
-            }
-        }
+        _grid.layPath(static_cast<int>(size.width), static_cast<int>(size.height), [layer](int x, int y) {
+            return static_cast<int>(layer->getTileGIDAt(Vec2(static_cast<float>(x), static_cast<float>(y))));
+        });
         layer->setLocalZOrder(1);
     } else {
         cocos2d::log("battle map %s: no \"Path\" layer, no road", _levelInfo.mapFile.c_str());
@@ -303,14 +299,8 @@ void MapLayer::placeBarrier(int x, int y, int gid) {
     const Vec2 corner = tile != nullptr ? tile->getPosition() : tileCorner(x, y);
     barrier->setPosition(corner + shape.offset);
     barrier->setHitRect(shape.hitRect);
-    for (const Vec2& offset : shape.covers) {
-        const int cx = x + static_cast<int>(offset.x);
-        const int cy = y + static_cast<int>(offset.y);
-        TiledDate* cell = _grid.getTile(cx, cy);
-        if (cell == nullptr) {
-            continue; // a barrier reaching over the grid's edge covers only the cells inside it
-        }
-        barrier->addTileSprite(layer->getTileAt(Vec2(static_cast<float>(cx), static_cast<float>(cy))));
+    for (TiledDate* cell : barrierCells(_grid, x, y, gid)) {
+        barrier->addTileSprite(layer->getTileAt(cell->getPosition()));
         cell->setKind(TILE_KIND_BARRIER);
         cell->setOccupant(barrier);
         _obstacleCells.push_back(cell);
@@ -345,6 +335,8 @@ void MapLayer::handleObject(TiledObject* object) {
     GameManager* manager = GameManager::getInstance();
     const Vec2 centre = cellCentre(column, row);
     const int z = 13 * row + column;
+    // The starts, the end and the boxes the walking character raises mark their cells first.
+    _grid.markObject(name, object->getBarrierId(), cell, _levelInfo.mode == 2);
     if (name == "start" || name == "start1" || name == "start2") {
         placeStart(cell, name == "start2", z);
     } else if (name == "end") {
@@ -360,7 +352,6 @@ void MapLayer::handleObject(TiledObject* object) {
         cell->setHiddenTower(object->getTowerType());
     } else if (name == "barrierOnPath") {
         if (object->getBarrierId() == 1) {
-            cell->setKind(TILE_KIND_BOX_WAITING);
             cell->setPendingObject(object);
         } else if (BarrierOnPath* box = BarrierOnPath::create(object->getBarrierId(), object->getBarrierEffectId(),
                                                               object->getBarrierBlood())) {
@@ -384,12 +375,6 @@ void MapLayer::handleObject(TiledObject* object) {
 }
 
 void MapLayer::placeStart(TiledDate* cell, bool second, int z) {
-    if (second) {
-        _grid.setSecondStart(cell);
-    } else {
-        _grid.setFirstStart(cell);
-    }
-    cell->setKind(TILE_KIND_START);
     const Vec2 centre = cell->getCentre();
     if (auto* marker = cocostudio::Armature::create("tongyong")) {
         marker->setScale(0.8f);
@@ -411,7 +396,6 @@ void MapLayer::placeStart(TiledDate* cell, bool second, int z) {
 
 // The standing character waits at the end; a walking character's goal is a flag.
 void MapLayer::placeEnd(TiledDate* cell, int z) {
-    _grid.setEndTile(cell);
     if (_levelInfo.mode != 2) {
         if (Protege* protege = Protege::create(0)) {
             protege->setPosition(cell->getCentre());
@@ -423,7 +407,6 @@ void MapLayer::placeEnd(TiledDate* cell, int z) {
                 protege->faceLeft();
             }
         }
-        cell->setKind(TILE_KIND_END);
     } else if (Sprite* flag = Sprite::createWithSpriteFrameName("gamelayer_cb.png")) {
         const Vec2 p = cell->getPosition();
         const Vec2 position = tileCorner(static_cast<int>(p.x), static_cast<int>(p.y)) + Vec2(35, 60);

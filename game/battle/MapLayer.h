@@ -61,6 +61,21 @@ public:
     // The centre of cell (x, y) in map coordinates.
     static cocos2d::Vec2 cellCentre(int x, int y);
 
+    // A barrier of the "Tile" layer: its kind, the cells it covers (offsets from its tile), where it
+    // stands relative to that tile and its hit rectangle.
+    struct BarrierShape {
+        int kind;
+        std::vector<cocos2d::Vec2> covers;
+        cocos2d::Vec2 offset;
+        cocos2d::Rect hitRect;
+    };
+    // False for a GID of the "Tile" layer that places no barrier.
+    static bool barrierShapeForGid(int gid, BarrierShape& shape);
+    // The cells of the grid that the barrier a "Tile" layer GID places at tile (x, y) covers (a
+    // barrier reaching over the grid's edge covers only the cells inside it); none for a GID that
+    // places no barrier.
+    static std::vector<TiledDate*> barrierCells(const TileGrid& grid, int x, int y, int gid);
+
     // Builds a tower of the type on cell (x, y) (column, row from the top). pay 1 takes its level-1
     // price from the battle gold, and a price the gold cannot pay builds nothing; preset 1 skips the
     // build animation. Returns the tower or null.

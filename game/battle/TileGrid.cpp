@@ -1,5 +1,8 @@
 #include "TileGrid.h"
 
+#include "TiledItem.h"
+
+#include <algorithm>
 #include <cmath>
 
 using cocos2d::Vec2;
@@ -59,6 +62,46 @@ std::vector<TiledDate*> TileGrid::getRoadTiles() const {
         }
     }
     return road;
+}
+
+void TileGrid::layPath(int columns, int rows, const std::function<int(int x, int y)>& gidAt) {
+    // Tiles beyond the 13 x 7 grid are no cells of it.
+    for (int x = 0; x < std::min(columns, COLUMNS); ++x) {
+        for (int y = 0; y < std::min(rows, ROWS); ++y) {
+            TiledDate* cell = createCell(x, y);
+            const int gid = gidAt(x, y);
+            if (gid != 0) {
+                cell->setItem(TiledItem::create(gid, Vec2(static_cast<float>(x), static_cast<float>(y))));
+            }
+        }
+    }
+}
+
+bool TileGrid::markObject(const std::string& name, int barrierId, TiledDate* cell, bool walkingEscort) {
+    if (cell == nullptr) {
+        return false;
+    }
+    if (name == "start" || name == "start1" || name == "start2") {
+        if (name == "start2") {
+            _secondStart = cell;
+        } else {
+            _firstStart = cell;
+        }
+        cell->setKind(TILE_KIND_START);
+        return true;
+    }
+    if (name == "end") {
+        _endTile = cell;
+        if (!walkingEscort) {
+            cell->setKind(TILE_KIND_END);
+        }
+        return true;
+    }
+    if (name == "barrierOnPath" && barrierId == 1) {
+        cell->setKind(TILE_KIND_BOX_WAITING);
+        return true;
+    }
+    return false;
 }
 
 void TileGrid::buildAllRoutes() {
@@ -168,4 +211,39 @@ int TileGrid::roadStepsTo(TiledDate* cell) const {
         }
     }
     return 0;
+}
+
+TiledDate* TileGrid::nextOnWalk(TiledDate* target, TiledDate* previous) {
+    const std::vector<TiledDate*>& next = target->successors();
+    if (next.empty()) {
+        return nullptr;
+    }
+    // A monster set down on the crossing itself came from nowhere: it takes the first way on, as on
+    // any other cell, instead of standing there for good and holding its wave open.
+    if (target->getRoadState() != ROAD_STATE_CROSSING || previous == target) {
+        return next.front();
+    }
+    for (TiledDate* cell : next) {
+        if (previous != nullptr && cell->getPosition().distance(previous->getPosition()) > 1.99f) {
+            return cell;
+        }
+    }
+    return nullptr;
+}
+
+TiledDate* TileGrid::walkEnd(TiledDate* from) const {
+    TiledDate* previous = from;
+    TiledDate* target = from;
+    for (int steps = 0; steps <= MAX_CHAIN; ++steps) {
+        if (target == nullptr || target == _endTile) {
+            return target;
+        }
+        TiledDate* next = nextOnWalk(target, previous);
+        if (next == nullptr) {
+            return target;
+        }
+        previous = target;
+        target = next;
+    }
+    return nullptr;
 }

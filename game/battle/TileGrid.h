@@ -6,6 +6,8 @@
 #include "TiledDate.h"
 
 #include <array>
+#include <functional>
+#include <string>
 #include <vector>
 
 class TileGrid {
@@ -29,6 +31,18 @@ public:
     // Every cell of kind road, column by column and top to bottom in each column.
     std::vector<TiledDate*> getRoadTiles() const;
 
+    // What a map lays on the grid before its routes are built, as the battle map lays it (and the
+    // start's check of a package reads a map's road, without drawing it).
+    // The "Path" layer of columns x rows tiles: cell (x, y) for each tile inside the grid, a road cell
+    // where the tile's GID (flip flags off) is not 0, its road state by the GID. The other cells are
+    // made by createAllCells.
+    void layPath(int columns, int rows, const std::function<int(int x, int y)>& gidAt);
+    // A map object by its name: "start" or "start1" makes its cell the first start and "start2" the
+    // second (a start cell); "end" makes it the end, an end cell where the escorted character stands
+    // (a walking one's goal stays a road cell); "barrierOnPath" with barrier id 1 is a box the walking
+    // character raises, a cell the routes pass. False for any other object: it marks nothing.
+    bool markObject(const std::string& name, int barrierId, TiledDate* cell, bool walkingEscort);
+
     TiledDate* getFirstStart() const { return _firstStart; }
     TiledDate* getSecondStart() const { return _secondStart; }
     TiledDate* getEndTile() const { return _endTile; }
@@ -50,6 +64,15 @@ public:
     // Number of steps from the first (then the second) start along first successors to the cell;
     // 0 when the cell is a start or is not met.
     int roadStepsTo(TiledDate* cell) const;
+
+    // The cell a monster walks to from its target cell, having come from the previous one: the first
+    // successor, except at a crossing, where it goes straight across (the successor two cells from
+    // the previous one; a monster set down on the crossing itself takes the first). Null when there is
+    // none: the monster stands where it is.
+    static TiledDate* nextOnWalk(TiledDate* target, TiledDate* previous);
+    // Where a monster set down on the cell stops walking by nextOnWalk: the end cell, or the cell
+    // where its way ends short of it (it stands there for good). Null when its way goes round a loop.
+    TiledDate* walkEnd(TiledDate* from) const;
 
 private:
     static int indexOf(int x, int y) { return x * ROWS + y; }

@@ -230,7 +230,7 @@ LevelInfo readLevel(const Row& row) {
     info.startGold = row.integer(2);
     info.rewardCurrency = row.integer(5);
     info.list4 = row.ints(4);
-    info.mapFile = formatText("images/themes/theme%d/%s", info.id / 100, row.text(6));
+    info.mapFile = ConfigData::mapFileOf(info.id, row.text(6));
     info.waveFile = row.size() < 8 ? std::string(CONFIG_FOLDER) : CONFIG_FOLDER + row.text(7);
     info.barrierScale = row.size() < 9 ? 1.0f : row.real(8);
     if (info.mode == 2) {
@@ -460,6 +460,10 @@ TableShape ConfigData::shapeOf(const std::string& file) {
     }
     // A wave file: the wave number, its monsters, the icon and the blood scales; the rest have defaults.
     return {file, 4, true};
+}
+
+std::string ConfigData::mapFileOf(int levelId, const std::string& cell) {
+    return formatText("images/themes/theme%d/%s", levelId / 100, cell);
 }
 
 ConfigData* ConfigData::getInstance() {

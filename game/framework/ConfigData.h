@@ -28,6 +28,9 @@ public:
     // else a level's wave file.
     static std::vector<std::string> tableFiles();
     static TableShape shapeOf(const std::string& file);
+    // The map a level row names in its column 6, as the battle reads it: in the folder of the level's
+    // theme (its id / 100), "images/themes/theme1/map101.tmx".
+    static std::string mapFileOf(int levelId, const std::string& cell);
 
     static ConfigData* getInstance();
     // Forgets every table; the next getInstance starts empty (tests, process exit).

@@ -5,6 +5,7 @@
 #include "CsvReader.h"
 #include "HeroDetailLayer.h"
 #include "LotteryLayer.h"
+#include "MapRoad.h"
 #include "TowerDetailLayer.h"
 
 #include <algorithm>
@@ -68,6 +69,12 @@ struct NumberColumn {
     bool whole = false;
     // 0 as written passes too (a gift box's speed: it stands where it is put).
     bool orZero = false;
+    // The least itself is refused too: the number must lie above it (a range of 0 reaches nothing).
+    bool above = false;
+    // A count list, "id_count|id_count" (a wave's monsters): each piece an id and a count, both whole
+    // numbers, the count from least to most. The game's reader takes a piece without its "_" as that
+    // many monsters of the id (a lone "1001" as 1001 bats), an empty piece or a count below 1 as none.
+    bool counts = false;
 };
 
 struct CheckedTable {
@@ -99,6 +106,10 @@ constexpr double LONGEST_WAIT = 600;
 // (walkerProblem); "inf" and "nan", which read as 0 unseen, are refused as not finite.
 constexpr double SLOWEST = 0.1;
 constexpr double FASTEST = 100;
+// A tower's attack interval in milliseconds: the timer must pass it before each attack, so a tower
+// of 0 or below would attack every step (and the planes' step, 18000 / interval, divides by it), and
+// one past the longest wait never attacks within a battle. The shipped intervals are 31 to 2000.
+constexpr double LONGEST_INTERVAL = LONGEST_WAIT * 1000;
 
 // Columns are counted from 0 as the tables' readers count them. The lists' counts are those the
 // game reads by place: the shop's gem packs (entries 3 and 4 of column 7) and pig-coin packs (2 and
@@ -130,13 +141,24 @@ const std::vector<CheckedTable>& checkedTables() {
           {12, "entryPrice", Shape::Number, 0, MOST, false},
           {13, "giftThresholds", Shape::DecimalList, 0, MOST, true},
           {14, "giftFactors (reward multipliers)", Shape::DecimalList, 0, MOST, true}},
-         {{8, "barrierScale", false, -ANY, ANY},
+         {// Tower types, each one the game makes and the tower table has (levelTowersProblem).
+          {3, "towers (the tower types offered; 0 an empty slot)", true, -ANY, ANY, false, true, 0, true},
+          // A barrier's life is its own times this, truncated: at 0 or below every barrier of the level
+          // would fall at the first blow, its gold and gems paid for nothing. The shipped scales are 1 to 3.5.
+          {8, "barrierScale", false, 0, ANY, false, true, 0, false, false, true},
+          {9, "newTower (the tower type newly offered; -1 none)", false, -ANY, ANY, false, true, 0, true},
           {10, "walkSpeed (the escort's speed)", false, SLOWEST, FASTEST, false, false, 2},
           {11, "walkTimes (the escort's dizzy times, seconds)", true, 0, LONGEST_WAIT, false, true, 2}}},
         {"Config/Monster.csv",
          Rows::WithId,
          {{8, "gold", Shape::Number, 0, MOST, true}},
-         {{5, "blood", false, -ANY, ANY}, {6, "speed", false, SLOWEST, FASTEST, false, true, 0, false, true}}},
+         {{5, "blood", false, -ANY, ANY},
+          {6, "speed", false, SLOWEST, FASTEST, false, true, 0, false, true},
+          // Whole numbers as the game reads them ("inf" would read as 0). A negative damage would give the
+          // escorted character life, a negative energy drain the heroes' bars; a damage of 0 stands for
+          // the gift boxes, which walk nowhere (a monster that walks needs 1: walkerProblem).
+          {7, "damage (the escorted character's life it takes)", false, 0, ANY, false, true, 0, true},
+          {9, "energy (shared out to the heroes for a kill)", false, 0, ANY, false, true, 0, true}}},
         {"Config/Tower.csv",
          Rows::WithId,
          {{4, "cost", Shape::List, 0, MOST, false, 3},
@@ -146,9 +168,13 @@ const std::vector<CheckedTable>& checkedTables() {
           {8, "refund", Shape::List, 0, MOST, false, 3},
           {9, "effect1", Shape::Entries, 0, 0, false, 3},
           {10, "effect2", Shape::Entries, 0, 0, false, 3}},
-         {{5, "damage", true, -ANY, ANY},
-          {6, "interval (ms)", true, -ANY, ANY, false, true, 0, true},
-          {7, "range", true, -ANY, ANY},
+         {// Every tower kind, the heroes too, hurts with its level's damage truncated to a whole number:
+          // below 1 its bullets hurt nothing. The shipped damages are 1 to 80.
+          {5, "damage", true, 1, ANY},
+          {6, "interval (ms)", true, 1, LONGEST_INTERVAL, false, true, 0, true},
+          // A target is in range when its hit rectangle meets the circle of the range: at 0 or below no
+          // monster ever is. The shipped ranges are 1.5 to 3.5 cells.
+          {7, "range", true, 0, ANY, false, true, 0, false, false, true},
           {9, "effect1", true, -ANY, ANY},
           {10, "effect2", true, -ANY, ANY},
           {14, "time (seconds of a hero's skill)", false, 0, LONGEST_WAIT},
@@ -157,7 +183,9 @@ const std::vector<CheckedTable>& checkedTables() {
         {"Config/Barrier.csv",
          Rows::WithId,
          {{3, "gold", Shape::Number, 0, MOST, false}, {4, "diamonds", Shape::Number, 0, MOST, false}},
-         {{2, "life", false, -ANY, ANY}}},
+         // Truncated to a whole number as the game reads it: below 1 the barrier falls at the first blow,
+         // its gold and gems paid for nothing. The shipped lives are 200 to 1500.
+         {{2, "life", false, 1, ANY}}},
         {"Config/TowerUpgrade.csv",
          Rows::WithId,
          {{5, "list5 (pig-coin research prices)", Shape::List, 0, MOST, false},
@@ -191,9 +219,19 @@ const CheckedTable& waveTable() {
         "",
         Rows::WithId,
         {{7, "gift-box chances (key|diamond)", Shape::DecimalList, 0, 1, true, 0, 0, true}},
-        {{3, "bloodScales", true, -ANY, ANY},
+        // A wave's count of a monster from 1 (below, none come) to what the game's reader keeps of one
+        // piece (MAX_COUNT_PER_PIECE: "1004_2000000000" brings 10000, not what it says); the shipped
+        // counts are 1 to 16. An empty cell is a wave of no monster: the battle goes on to the next
+        // (a wave table of none at all is not entered). The ids are the monster table's
+        // (missingMonsterProblem).
+        {{1, "monsters", false, 1, MAX_COUNT_PER_PIECE, true, true, 0, true, false, false, true},
+         {3, "bloodScales", true, -ANY, ANY},
          {4, "intervals (seconds)", true, 0, LONGEST_WAIT, true},
-         {5, "delay (seconds)", false, 0, LONGEST_WAIT, true}}};
+         {5, "delay (seconds)", false, 0, LONGEST_WAIT, true},
+         // The battle has two routes: 1 sets out from the map's first start, any other number from its
+         // second, so that a 99 or a -1 would walk the second route unseen. A wave of route 2 needs a
+         // second start on its map (routeProblem). An empty cell is route 1.
+         {6, "route (1: from the first start, 2: from the second)", false, 1, 2, true, true, 0, true}}};
     return waves;
 }
 
@@ -311,6 +349,36 @@ std::string boundText(double value) {
     return text;
 }
 
+bool inBounds(const NumberColumn& column, double value) {
+    return (value >= column.least && value <= column.most && !(column.above && value == column.least)) ||
+           (column.orZero && value == 0);
+}
+
+// " from 0.1 to 100", " above 0", " of at least 1": the bounds as a message gives them ("" for none).
+std::string boundsText(const NumberColumn& column) {
+    const bool low = column.least > -ANY;
+    const bool high = column.most < ANY;
+    std::string text;
+    if (low) {
+        text = (column.above ? " above " : high ? " from " : " of at least ") + boundText(column.least);
+    }
+    if (high) {
+        text += (!low ? " up to " : column.above ? " and up to " : " to ") + boundText(column.most);
+    }
+    return text;
+}
+
+// A piece of a count list as the game's reader should take it: "id_count", both whole numbers, the
+// count in the column's bounds.
+bool countPieceInBounds(const NumberColumn& column, const std::string& piece) {
+    const std::size_t underscore = piece.find('_');
+    if (underscore == std::string::npos || !isWholeNumber(piece.substr(0, underscore))) {
+        return false;
+    }
+    const std::string count = piece.substr(underscore + 1);
+    return isWholeNumber(count) && inBounds(column, std::strtod(count.c_str(), nullptr));
+}
+
 std::string numberProblem(const NumberColumn& column, const CsvRow& cells) {
     if (column.column >= cells.size()) {
         return column.mayBeAbsent ? std::string() : "has no cell";
@@ -319,20 +387,24 @@ std::string numberProblem(const NumberColumn& column, const CsvRow& cells) {
     if (column.mayBeEmpty && cell.empty()) {
         return std::string();
     }
-    const std::vector<std::string> pieces = column.list ? listPieces(cell) : std::vector<std::string>{cell};
-    const bool bounded = column.least > -ANY || column.most < ANY;
+    const bool several = column.list || column.counts;
+    const std::vector<std::string> pieces = several ? listPieces(cell) : std::vector<std::string>{cell};
+    const std::string bounds = boundsText(column);
     for (const std::string& piece : pieces) {
         double value = 0;
-        if (readsAsNumber(column, piece, value) &&
-            ((value >= column.least && value <= column.most) || (column.orZero && value == 0))) {
+        if (column.counts ? countPieceInBounds(column, piece)
+                          : readsAsNumber(column, piece, value) && inBounds(column, value)) {
             continue;
         }
+        if (column.counts) {
+            return "holds \"" + cell + "\", not a list of pieces id_count (a monster's id and how many of it come, " +
+                   "whole numbers) each with a count" + bounds;
+        }
         const std::string kind = column.whole ? "whole number" : "finite number";
-        const std::string range = " from " + boundText(column.least) + " to " + boundText(column.most);
         const std::string what =
-            column.list ? "a list of " + kind + "s (a|b|c)" + (bounded ? " each" : "") : "a " + kind;
+            column.list ? "a list of " + kind + "s (a|b|c)" + (bounds.empty() ? "" : " each") : "a " + kind;
         return "holds \"" + cell + "\", not " + (column.orZero ? "0 or " : "") + what +
-               (bounded ? range : "; the game reads a number it cannot hold as 0");
+               (bounds.empty() ? "; the game reads a number it cannot hold as 0" : bounds);
     }
     return std::string();
 }
@@ -635,47 +707,77 @@ Finding tableProblem(const std::string& table, const std::string& text, std::vec
     return {};
 }
 
-// The wave file of each level row, as the game names it: "Config/" and the row's column 7.
-std::vector<std::string> waveFiles(const std::vector<NumberedRow>& rows) {
-    std::vector<std::string> files;
-    for (auto row = rows.begin() + (rows.empty() ? 0 : 1); row != rows.end(); ++row) {
-        if (row->cells.size() > 7 && isWholeNumber(row->cells[0]) &&
-            std::find(files.begin(), files.end(), "Config/" + row->cells[7]) == files.end()) {
-            files.push_back("Config/" + row->cells[7]);
-        }
-    }
-    return files;
-}
-
 const char* const LEVEL_TABLE = "Config/GameLevel.csv";
 const char* const MONSTER_TABLE = "Config/Monster.csv";
+const char* const TOWER_TABLE = "Config/Tower.csv";
 
-// The wave files whose monsters walk their road: those of every level but a gift level (mode 3),
-// whose waves bring boxes that stand where they are put.
-std::set<std::string> walkedWaveFiles(const std::vector<NumberedRow>& rows) {
-    std::set<std::string> files;
+// The tables read for the checks across tables: the rows of each by its name, and where each was
+// found (for a message).
+struct TablesRead {
+    std::map<std::string, std::vector<NumberedRow>> rows;
+    std::map<std::string, std::string> from;
+};
+
+// The rows the game keeps of a table whose rows start with an id (the header row left out).
+std::vector<const NumberedRow*> idRows(const std::vector<NumberedRow>& rows) {
+    std::vector<const NumberedRow*> kept;
     for (auto row = rows.begin() + (rows.empty() ? 0 : 1); row != rows.end(); ++row) {
-        if (row->cells.size() > 7 && isWholeNumber(row->cells[0]) && std::atoi(row->cells[1].c_str()) != 3) {
-            files.insert("Config/" + row->cells[7]);
+        if (!row->cells.empty() && isWholeNumber(row->cells[0])) {
+            kept.push_back(&*row);
+        }
+    }
+    return kept;
+}
+
+// The row the game's lookup finds for each id: the first with it.
+std::map<int, const NumberedRow*> rowsById(const std::vector<NumberedRow>& rows) {
+    std::map<int, const NumberedRow*> found;
+    for (const NumberedRow* row : idRows(rows)) {
+        found.emplace(cellToInt(row->cells[0]), row);
+    }
+    return found;
+}
+
+// A level row as the checks across tables read it: its wave file as the game names it ("Config/"
+// and column 7; "" when the row has none) and its map (column 6 in its theme's folder).
+struct Level {
+    const NumberedRow* row;
+    int id;
+    int mode;
+    std::string waveFile;
+    std::string mapFile;
+};
+
+std::vector<Level> levelsOf(const std::vector<NumberedRow>& rows) {
+    std::vector<Level> levels;
+    for (const NumberedRow* row : idRows(rows)) {
+        const CsvRow& cells = row->cells;
+        const int id = cellToInt(cells[0]);
+        levels.push_back({row, id, cells.size() > 1 ? cellToInt(cells[1]) : 0,
+                          cells.size() > 7 ? "Config/" + cells[7] : std::string(),
+                          cells.size() > 6 ? ConfigData::mapFileOf(id, cells[6]) : std::string()});
+    }
+    return levels;
+}
+
+std::string levelPlace(const Level& level) {
+    return std::string(LEVEL_TABLE) + " line " + std::to_string(level.row->line) + " (id " + level.row->cells[0] + ")";
+}
+
+// The wave file of each level row, once each.
+std::vector<std::string> waveFiles(const std::vector<Level>& levels) {
+    std::vector<std::string> files;
+    for (const Level& level : levels) {
+        if (!level.waveFile.empty() && std::find(files.begin(), files.end(), level.waveFile) == files.end()) {
+            files.push_back(level.waveFile);
         }
     }
     return files;
 }
 
-// A monster's speed, as a walker must have it: the row the game finds by its id (the first).
-struct MonsterSpeed {
-    std::size_t line;
-    std::string speed;
-};
-
-std::map<int, MonsterSpeed> monsterSpeeds(const std::vector<NumberedRow>& rows) {
-    std::map<int, MonsterSpeed> speeds;
-    for (auto row = rows.begin() + (rows.empty() ? 0 : 1); row != rows.end(); ++row) {
-        if (row->cells.size() > 6 && isWholeNumber(row->cells[0])) {
-            speeds.emplace(cellToInt(row->cells[0]), MonsterSpeed{row->line, row->cells[6]});
-        }
-    }
-    return speeds;
+// "Config/wave101.csv line 2 (id 1)": a wave row as a message names it (its id the wave number).
+std::string waveRowPlace(const std::string& file, const NumberedRow& row) {
+    return file + " line " + std::to_string(row.line) + " (id " + row.cells[0] + ")";
 }
 
 // The ids a wave row brings (column 1, "id_count|id_count"), as the game's count list reads them.
@@ -688,36 +790,223 @@ std::vector<int> waveMonsterIds(const CsvRow& cells) {
     return ids;
 }
 
-// A monster of speed 0 stands (the gift boxes do); one that a level's waves bring to walk its road
-// would never arrive, and the battle would wait for it for ever.
-// The rows of each table read, by its name.
-using TableRows = std::map<std::string, std::vector<NumberedRow>>;
-
-std::string walkerProblem(const TableRows& tables) {
-    const std::map<int, MonsterSpeed> speeds = monsterSpeeds(tables.at(MONSTER_TABLE));
-    const NumberColumn walker = {6, "speed", false, SLOWEST, FASTEST};
-    for (const std::string& file : walkedWaveFiles(tables.at(LEVEL_TABLE))) {
-        const auto wave = tables.find(file);
-        if (wave == tables.end()) {
+// Each monster a level's waves bring has its row in the monster table: the spawner makes none of an
+// id the table lacks (a log line, no more), and its wave comes without them (the bat's row removed,
+// levels 102 and 105 would be easier without a word).
+std::string missingMonsterProblem(const TablesRead& tables, const std::vector<Level>& levels) {
+    const std::map<int, const NumberedRow*> monsters = rowsById(tables.rows.at(MONSTER_TABLE));
+    for (const std::string& file : waveFiles(levels)) {
+        const auto wave = tables.rows.find(file);
+        if (wave == tables.rows.end()) {
             continue;
         }
-        const std::vector<NumberedRow>& rows = wave->second;
-        for (auto row = rows.begin() + (rows.empty() ? 0 : 1); row != rows.end(); ++row) {
+        for (const NumberedRow* row : idRows(wave->second)) {
             for (const int id : waveMonsterIds(row->cells)) {
-                const auto found = speeds.find(id);
-                double speed = 0;
-                if (found == speeds.end() ||
-                    (readsAsNumber(walker, found->second.speed, speed) && speed >= SLOWEST && speed <= FASTEST)) {
-                    continue;
+                if (monsters.count(id) == 0) {
+                    return tables.from.at(file) +
+                           " brings a monster the game does not have: " + waveRowPlace(file, *row) +
+                           ": column 1 (monsters) holds \"" + row->cells[1] + "\", and " + MONSTER_TABLE +
+                           " has no row for monster " + std::to_string(id) +
+                           ": the battle would spawn none of it, and the wave would come without it";
                 }
-                return std::string(MONSTER_TABLE) + " line " + std::to_string(found->second.line) + " (id " +
-                       std::to_string(id) + "): column 6 (speed) holds \"" + found->second.speed + "\", and " + file +
-                       " line " + std::to_string(row->line) + " brings it to walk its road, where a speed below " +
-                       boundText(SLOWEST) + " never arrives (only a gift level's boxes stand)";
             }
         }
     }
     return std::string();
+}
+
+// A monster that a level's waves bring to walk its road (any level but a gift level, whose boxes
+// stand where they are put) must arrive and must hurt. Below the slowest speed it never arrives, and
+// the battle waits for it for ever; one that takes no life from the escorted character (or gives it
+// some) lets every wave through, and the level is won without a tower built: its rewards paid for no
+// play. The gift boxes' speed and damage of 0 stand in the monster table.
+struct WalkerNeed {
+    NumberColumn column;
+    const char* otherwise;
+};
+
+const WalkerNeed WALKER_NEEDS[] = {
+    {{6, "speed", false, SLOWEST, FASTEST}, "a speed below 0.1 never arrives (only a gift level's boxes stand)"},
+    {{7, "damage", false, 1, ANY, false, true, 0, true},
+     "a monster that takes no life from the escorted character lets every wave through, and the level is won "
+     "without a tower built (only a gift level's boxes take none)"},
+};
+
+std::string walkerProblem(const TablesRead& tables, const std::vector<Level>& levels) {
+    const std::map<int, const NumberedRow*> monsters = rowsById(tables.rows.at(MONSTER_TABLE));
+    std::set<std::string> walked;
+    for (const Level& level : levels) {
+        if (level.mode != 3 && !level.waveFile.empty()) {
+            walked.insert(level.waveFile);
+        }
+    }
+    for (const std::string& file : walked) {
+        const auto wave = tables.rows.find(file);
+        if (wave == tables.rows.end()) {
+            continue;
+        }
+        for (const NumberedRow* row : idRows(wave->second)) {
+            for (const int id : waveMonsterIds(row->cells)) {
+                const auto found = monsters.find(id);
+                if (found == monsters.end()) {
+                    continue;
+                }
+                const NumberedRow& monster = *found->second;
+                for (const WalkerNeed& need : WALKER_NEEDS) {
+                    const std::size_t column = need.column.column;
+                    double value = 0;
+                    if (column >= monster.cells.size() ||
+                        (readsAsNumber(need.column, monster.cells[column], value) && inBounds(need.column, value))) {
+                        continue;
+                    }
+                    return tables.from.at(MONSTER_TABLE) + " holds a number the battle cannot use: " + MONSTER_TABLE +
+                           " line " + std::to_string(monster.line) + " (id " + std::to_string(id) +
+                           "): " + columnPlace(column, need.column.name) + " holds \"" + monster.cells[column] +
+                           "\", and " + file + " line " + std::to_string(row->line) +
+                           " brings it to walk its road, where " + need.otherwise;
+                }
+            }
+        }
+    }
+    return std::string();
+}
+
+// Why a level cannot offer a tower of the type: the game makes none of it (types 0 to 9 and 11 to
+// 15 only), or the tower table has no row for it (a tower without damage, range or price: one that
+// never hurts, built free). "" when it can.
+std::string towerTypeProblem(int type, const std::map<int, const NumberedRow*>& towers) {
+    if (BaseFort::armatureNameOf(type).empty()) {
+        return "the game makes no tower of type " + std::to_string(type) + " (it makes types 0 to 9 and 11 to 15)";
+    }
+    if (towers.count(type) == 0) {
+        return std::string(TOWER_TABLE) + " has no row for tower type " + std::to_string(type) +
+               " (a tower without damage, range or price)";
+    }
+    return std::string();
+}
+
+// The tower types a level offers in its build ring (column 3; a 0 keeps its slot empty) and the one
+// it newly offers (column 9, read where the row has it; -1 for none): a type the game cannot make
+// builds nothing, and a level that offers only such types cannot be won.
+std::string levelTowersProblem(const TablesRead& tables, const std::vector<Level>& levels) {
+    const std::map<int, const NumberedRow*> towers = rowsById(tables.rows.at(TOWER_TABLE));
+    for (const Level& level : levels) {
+        const CsvRow& cells = level.row->cells;
+        struct Offer {
+            std::size_t column;
+            const char* name;
+            int none;
+            const char* otherwise;
+        };
+        const Offer offers[] = {
+            {3, "towers", 0, "its button in the build ring would build nothing of use"},
+            {9, "newTower", -1, "the level would present a tower it cannot build"},
+        };
+        for (const Offer& offer : offers) {
+            if (offer.column >= cells.size()) {
+                continue;
+            }
+            for (const std::string& piece : listPieces(cells[offer.column])) {
+                const int type = cellToInt(piece);
+                const std::string problem = type == offer.none ? std::string() : towerTypeProblem(type, towers);
+                if (!problem.empty()) {
+                    return tables.from.at(LEVEL_TABLE) +
+                           " offers a tower the game does not have: " + levelPlace(level) + ": " +
+                           columnPlace(offer.column, offer.name) + " holds \"" + cells[offer.column] + "\", and " +
+                           problem + ": " + offer.otherwise;
+                }
+            }
+        }
+    }
+    return std::string();
+}
+
+// "column 0, row 1": a cell of the battle grid as a message names it (rows counted from the top).
+std::string cellText(TiledDate* cell) {
+    const cocos2d::Vec2 position = cell->getPosition();
+    return "column " + std::to_string(static_cast<int>(position.x)) + ", row " +
+           std::to_string(static_cast<int>(position.y));
+}
+
+// The folder of a file the package names ("images/themes/theme1" of ".../map101.tmx").
+std::string folderOf(const std::string& file) {
+    const std::size_t slash = file.rfind('/');
+    return slash == std::string::npos ? std::string() : file.substr(0, slash);
+}
+
+// A wave row of the level that names route 2 where its map has no second start: its monsters would
+// set out from the first start instead (the battle's second start is then the first).
+std::string routeProblem(const TablesRead& tables, const Level& level, const MapRoad& road) {
+    const auto wave = tables.rows.find(level.waveFile);
+    if (wave == tables.rows.end() || road.hasObject("start2")) {
+        return std::string();
+    }
+    for (const NumberedRow* row : idRows(wave->second)) {
+        const CsvRow& cells = row->cells;
+        if (cells.size() > 6 && !cells[6].empty() && cellToInt(cells[6]) == 2) {
+            return tables.from.at(level.waveFile) +
+                   " names a route its level's map does not have: " + waveRowPlace(level.waveFile, *row) +
+                   ": column 6 (route) holds \"2\", and " + level.mapFile + ", the map of " + levelPlace(level) +
+                   ", has no second start (an object named \"start2\"): the wave's monsters would set out from the "
+                   "first start instead";
+        }
+    }
+    return std::string();
+}
+
+// Where the walk from a start stops short of the end: "" when it arrives.
+std::string walkProblem(const TileGrid& grid, TiledDate* start, const char* which) {
+    TiledDate* end = grid.getEndTile();
+    TiledDate* stop = grid.walkEnd(start);
+    if (stop == end) {
+        return std::string();
+    }
+    return ": its road from the " + std::string(which) + " start (" + cellText(start) + ") " +
+           (stop != nullptr ? "ends at " + cellText(stop) + ", short of" : "goes round in a loop and never reaches") +
+           " the end (" + cellText(end) + "): the monsters of its waves would stand there for good, and the battle " +
+           "would never end";
+}
+
+// Each level's map is there, reads as a map, and its road leads from each of its starts to its end
+// as the battle lays it and a monster walks it (MapRoad, TileGrid): without a map the battle shows
+// its HUD alone, and a road emptied or cut holds the monsters short of the end, a battle that never
+// ends. A gift level's boxes land on its road cells and walk nowhere: its map need only read. A wave
+// that names route 2 needs the map's second start.
+std::string mapProblem(const ConfigLimits::TableReader& read, const TablesRead& tables, const Level& level) {
+    if (level.mapFile.empty()) {
+        return std::string();
+    }
+    const ConfigLimits::TableRead map = read(level.mapFile);
+    const std::string named = ", the map that " + levelPlace(level) + " names in column 6 (mapFile),";
+    if (map.from.empty()) {
+        return "the map " + level.mapFile + ", which " + levelPlace(level) +
+               " names in column 6 (mapFile), is missing: it is neither in the package nor beside it, and the "
+               "battle would show its HUD alone";
+    }
+    MapRoad road;
+    if (!road.read(map.text, folderOf(level.mapFile), level.mode == 2)) {
+        return map.from + named + " does not read as a map (TMX), and the battle would show its HUD alone";
+    }
+    const std::string route = routeProblem(tables, level, road);
+    if (!route.empty() || level.mode == 3) {
+        return route;
+    }
+    const TileGrid& grid = road.grid();
+    if (grid.getFirstStart() == nullptr) {
+        return map.from + named +
+               " has no start (an object named \"start\" or \"start1\" on its grid): the monsters of its waves "
+               "would have nowhere to set out from, and the battle would never end";
+    }
+    if (grid.getEndTile() == nullptr) {
+        return map.from + named +
+               " has no end (an object named \"end\" on its grid): its road leads nowhere, and the battle would "
+               "never end";
+    }
+    std::string walk = walkProblem(grid, grid.getFirstStart(), "first");
+    if (walk.empty() && road.hasObject("start2")) {
+        walk = walkProblem(grid, grid.getSecondStart(), "second");
+    }
+    return walk.empty() ? walk : map.from + named.substr(0, named.size() - 1) + walk;
 }
 
 // The line a text cut at its end stands on.
@@ -748,24 +1037,37 @@ std::string readProblem(const std::string& table, const ConfigLimits::TableRead&
 } // namespace
 
 std::string ConfigLimits::problemWithTables(const TableReader& read) {
-    TableRows tables;
-    std::string monstersFrom;
+    TablesRead tables;
     for (const std::string& table : ConfigData::tableFiles()) {
         const TableRead found = read(table);
-        const std::string problem = readProblem(table, found, &tables[table]);
+        const std::string problem = readProblem(table, found, &tables.rows[table]);
         if (!problem.empty()) {
             return problem;
         }
-        monstersFrom = table == MONSTER_TABLE ? found.from : monstersFrom;
+        tables.from[table] = found.from;
     }
-    for (const std::string& table : waveFiles(tables[LEVEL_TABLE])) {
-        const std::string problem = readProblem(table, read(table), &tables[table]);
+    const std::vector<Level> levels = levelsOf(tables.rows[LEVEL_TABLE]);
+    for (const std::string& table : waveFiles(levels)) {
+        const TableRead found = read(table);
+        const std::string problem = readProblem(table, found, &tables.rows[table]);
+        if (!problem.empty()) {
+            return problem;
+        }
+        tables.from[table] = found.from;
+    }
+    for (const std::string& problem :
+         {missingMonsterProblem(tables, levels), walkerProblem(tables, levels), levelTowersProblem(tables, levels)}) {
         if (!problem.empty()) {
             return problem;
         }
     }
-    const std::string problem = walkerProblem(tables);
-    return problem.empty() ? problem : monstersFrom + " holds a number the battle cannot use: " + problem;
+    for (const Level& level : levels) {
+        const std::string problem = mapProblem(read, tables, level);
+        if (!problem.empty()) {
+            return problem;
+        }
+    }
+    return std::string();
 }
 
 std::string ConfigLimits::problemWith(const std::string& table, const std::string& text) {

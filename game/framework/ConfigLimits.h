@@ -17,8 +17,15 @@
 // effects, waits, bonuses) must read whole as the game's reader (strtod) reads them, to finite
 // numbers: the reader takes "inf", "nan" or a number beyond a float as 0 (a tower without damage, a
 // monster that never walks); the waits and speeds that could hold a battle back for ever are
-// bounded (a monster that a level's waves bring to walk needs a speed; the gift boxes' 0 stands).
-// The start refuses such a package, naming the table, the line and the column.
+// bounded (a monster that a level's waves bring to walk needs a speed; the gift boxes' 0 stands), and
+// so are the numbers that would let a battle be won without play or never be won: a tower hurts (its
+// damage, interval and range), a barrier has a life, a wave brings its monsters by pieces id_count
+// of 1 to as many as the game's reader keeps, on route 1 or 2, and a monster a level's waves bring to
+// walk takes life from the escorted character. Across the tables, each id a table names is one the
+// game has: a wave's monsters in the monster table, a level's tower types in the tower table (and
+// made by the game), and each level's map (TMX) is there and reads, and its road, laid and walked as
+// the battle does, leads from each of its starts to its end (the routes its waves name among them).
+// The start refuses such a package, naming the table (or the map), the line and the column.
 #pragma once
 
 #include <cstddef>
@@ -43,7 +50,9 @@ public:
     using TableReader = std::function<TableRead(const std::string& file)>;
 
     // "" when every table the game reads, and the wave file each level row names, reads whole and
-    // passes problemWith; otherwise the first one that does not, in words that name where it was found.
+    // passes problemWith, the ids they name across tables are there, and each level's map (read by
+    // its name, "images/themes/theme1/map101.tmx") lays a road its waves can walk; otherwise the
+    // first one that does not, in words that name where it was found.
     static std::string problemWithTables(const TableReader& read);
 
     // "" when the table's text (as the game reads it) has the rows the game reads (the header row

@@ -14,9 +14,6 @@
 
 namespace {
 
-// A damaged cell must not be able to ask for billions of entries; no table comes near this.
-constexpr int MAX_COUNT_PER_PIECE = 10000;
-
 // Splits at every separator, keeping empty pieces but not the one after a final separator.
 std::vector<std::string> splitListCell(const std::string& text) {
     std::vector<std::string> pieces;

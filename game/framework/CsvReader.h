@@ -41,8 +41,11 @@ float cellToFloat(const std::string& text, std::string* outOfRange = nullptr);
 // Cells of the form a|b|c; an empty cell is an empty list, an empty piece reads as 0.
 std::vector<int> parseIntList(const std::string& text, std::string* outOfRange = nullptr);
 std::vector<float> parseFloatList(const std::string& text, std::string* outOfRange = nullptr);
-// Cells of the form id_count|id_count: each id repeated count times.
+// Cells of the form id_count|id_count: each id repeated count times, at most MAX_COUNT_PER_PIECE times
+// (a larger count is cut to it, with a log line).
 std::vector<int> parseCountList(const std::string& text, std::string* outOfRange = nullptr);
+// A damaged cell must not be able to ask for billions of entries; no table comes near this.
+constexpr int MAX_COUNT_PER_PIECE = 10000;
 
 // A number computed from table cells (a product, a sum) as the whole number the game keeps:
 // truncated toward zero, a value beyond an int's range the range's end (its conversion would be

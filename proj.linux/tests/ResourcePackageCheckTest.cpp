@@ -45,6 +45,50 @@ std::string levelRow(const std::string& currency) {
     return "101,0,400,1,25|10|10," + currency + ",map101.tmx,wave101.csv,1,1,0,0,0,0,0\n";
 }
 const std::string LOTTERY_HEADER = "id,probability,note,amount\n";
+const std::string MONSTERS_HEADER = "id,name,armature,kind,text4,blood,speed,damage,gold,energy\n";
+const std::string WAVES_HEADER = "wave,monsters,icon,bloodScales,intervals,delay,route\n";
+
+// The text with its first "from" written as "to".
+std::string with(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    return at == std::string::npos ? "\"" + from + "\" is not in the text" : text.replace(at, from.size(), to);
+}
+
+// A layer of the battle's 13 x 7 grid drawn as rows of characters, in the TMX map's CSV form: '>' a
+// road piece that leads right (GID 1), '^' one that leads up (GID 6), 'b' a barrier of one cell (GID
+// 33), '.' nothing.
+std::string tmxLayer(const std::string& name, const std::vector<std::string>& rows) {
+    std::string data;
+    for (const std::string& row : rows) {
+        for (const char c : row) {
+            data += std::string(data.empty() ? "" : ",") + (c == '>' ? "1" : c == '^' ? "6" : c == 'b' ? "33" : "0");
+        }
+    }
+    return "<layer name=\"" + name + "\" width=\"13\" height=\"7\"><data encoding=\"csv\">" + data + "</data></layer>";
+}
+
+// An object of the map on cell (column, row), rows counted from the top.
+std::string tmxObject(const std::string& name, int column, int row) {
+    return "<object name=\"" + name + "\" x=\"" + std::to_string(column * 70) + "\" y=\"" + std::to_string(row * 70) +
+           "\" width=\"70\" height=\"70\"/>";
+}
+
+std::string levelMap(const std::vector<std::string>& path, const std::string& objects, const std::string& more = "") {
+    return "<?xml version=\"1.0\"?><map version=\"1.0\" orientation=\"orthogonal\" width=\"13\" height=\"7\" "
+           "tilewidth=\"70\" tileheight=\"70\"><tileset firstgid=\"1\" name=\"theme1\" tilewidth=\"70\" "
+           "tileheight=\"70\"><image source=\"tiles.png\" width=\"560\" height=\"560\"/></tileset>" +
+           tmxLayer("Path", path) + more + "<objectgroup name=\"objects\">" + objects + "</objectgroup></map>";
+}
+
+const char* const MAP = "images/themes/theme1/map101.tmx";
+const std::string NO_ROAD = ".............";
+// Level 101's road: from its start on the left of row 1 straight to its end on the right.
+const std::vector<std::string> ONE_ROAD = {NO_ROAD, ">>>>>>>>>>>>>", NO_ROAD, NO_ROAD, NO_ROAD, NO_ROAD, NO_ROAD};
+const std::string ONE_ROAD_ENDS = tmxObject("start", 0, 1) + tmxObject("end", 12, 1);
+// A second start on row 3, whose road joins the first one's below its end.
+const std::vector<std::string> TWO_ROADS = {NO_ROAD, ">>>>>>>>>>>>>", "...........^.", ">>>>>>>>>>>^.",
+                                            NO_ROAD, NO_ROAD,         NO_ROAD};
+const std::string TWO_ROADS_ENDS = ONE_ROAD_ENDS + tmxObject("start2", 0, 3);
 
 // Every table the game reads, each with its rows, and a sound.
 const std::vector<Member> MEMBERS = {
@@ -60,6 +104,7 @@ const std::vector<Member> MEMBERS = {
     {"Config/LotteryConfig.csv", LOTTERY_HEADER + "0,0.1,king item,1\n1,0.3,pig coins,500\n2,0.2,power,1\n3,0.15,gems,"
                                                   "10\n4,0.05,puzzle piece,1\n5,0.2,pig coins,1000\n"},
     {"Config/LevelReward.csv", "title,chapter,type,amount,stars,condition\nChapter 1 goals,1,1,15,6,1\n"},
+    {MAP, levelMap(ONE_ROAD, ONE_ROAD_ENDS)},
     {"sound/mp3/battle/Win.mp3", noise(9000), true}};
 
 std::string fees(const std::string& price) {
@@ -436,6 +481,119 @@ const DamageCase CASES[] = {
      "the fee file, its member feedata_apple.xml, holds a price the game cannot take"},
     {"a fee file that does not read", [](const std::string& path) { recordFees(path, "<data><feeinfo>"); },
      "feedata_apple.xml, does not read whole"},
+    // Ids one table names that another lacks: a wave's monster without its row spawns nothing (the
+    // wave comes without it), a level's tower of a type the game does not make (or without its row)
+    // builds nothing. A monster that walks and takes no life lets every wave through: a level won
+    // with no tower.
+    {"a wave's monster without its row",
+     [](const std::string& path) {
+         recordMember(path, "Config/wave101.csv",
+                      WAVES_HEADER + "1,1001_5,0,0.79,1.4,3,1\n2,1001_5|1002_3,0,1,1,3,1\n");
+     },
+     "its member Config/wave101.csv brings a monster the game does not have: Config/wave101.csv line 3 (id 2): "
+     "column 1 (monsters) holds \"1001_5|1002_3\", and Config/Monster.csv has no row for monster 1002"},
+    {"a walking monster that takes no life",
+     [](const std::string& path) {
+         recordMember(path, "Config/Monster.csv", MONSTERS_HEADER + "1001,Bat,b,2,t,60,1.3,0,8,3\n");
+     },
+     "its member Config/Monster.csv holds a number the battle cannot use: Config/Monster.csv line 2 (id 1001): "
+     "column 7 (damage) holds \"0\", and Config/wave101.csv line 2 brings it to walk its road, where a monster that "
+     "takes no life"},
+    {"a level's tower type that the game does not make",
+     [](const std::string& path) {
+         recordMember(path, "Config/GameLevel.csv", LEVELS_HEADER + with(levelRow("0"), ",400,1,", ",400,1|99,"));
+     },
+     "its member Config/GameLevel.csv offers a tower the game does not have: Config/GameLevel.csv line 2 (id 101): "
+     "column 3 (towers) holds \"1|99\", and the game makes no tower of type 99"},
+    {"a level's tower type without its row",
+     [](const std::string& path) {
+         recordMember(path, "Config/Tower.csv", towers().substr(0, towers().find("\n2,") + 1));
+         recordMember(path, "Config/GameLevel.csv", LEVELS_HEADER + with(levelRow("0"), ",400,1,", ",400,1|3,"));
+     },
+     "Config/GameLevel.csv line 2 (id 101): column 3 (towers) holds \"1|3\", and Config/Tower.csv has no row for "
+     "tower type 3"},
+    {"a level's new tower that the game does not make",
+     [](const std::string& path) {
+         recordMember(path, "Config/GameLevel.csv",
+                      LEVELS_HEADER + with(levelRow("0"), "wave101.csv,1,1,", "wave101.csv,1,10,"));
+     },
+     "column 9 (newTower) holds \"10\", and the game makes no tower of type 10"},
+    {"a level's empty slot and no new tower",
+     [](const std::string& path) {
+         recordMember(path, "Config/GameLevel.csv",
+                      LEVELS_HEADER +
+                          with(with(levelRow("0"), ",400,1,", ",400,0|1,"), "wave101.csv,1,1,", "wave101.csv,1,-1,"));
+     },
+     ""},
+    // Each level's map must be there and read, and its road lead from each of its starts to its end
+    // as the battle lays it and its monsters walk it: else the battle shows its HUD alone, or its
+    // monsters stand short of the end and the battle never ends.
+    {"the level's map removed", [](const std::string& path) { forgetMember(path, MAP); },
+     "the map images/themes/theme1/map101.tmx, which Config/GameLevel.csv line 2 (id 101) names in column 6 "
+     "(mapFile), is missing: it is neither in the package nor beside it, and the battle would show its HUD alone"},
+    {"a level's map that does not read", [](const std::string& path) { recordMember(path, MAP, "<map"); },
+     "its member images/themes/theme1/map101.tmx, the map that Config/GameLevel.csv line 2 (id 101) names in column "
+     "6 (mapFile), does not read as a map (TMX)"},
+    {"a level's road cut",
+     [](const std::string& path) {
+         std::vector<std::string> cut = ONE_ROAD;
+         cut[1][6] = '.';
+         recordMember(path, MAP, levelMap(cut, ONE_ROAD_ENDS));
+     },
+     "its member images/themes/theme1/map101.tmx, the map that Config/GameLevel.csv line 2 (id 101) names in column "
+     "6 (mapFile): its road from the first start (column 0, row 1) ends at column 1, row 1, short of the end (column "
+     "12, row 1): the monsters of its waves would stand there for good, and the battle would never end"},
+    {"a level's road emptied",
+     [](const std::string& path) {
+         recordMember(path, MAP, levelMap(std::vector<std::string>(7, NO_ROAD), ONE_ROAD_ENDS));
+     },
+     "its road from the first start (column 0, row 1) ends at column 0, row 1, short of the end (column 12, row 1)"},
+    {"a barrier laid over a level's road",
+     [](const std::string& path) {
+         std::vector<std::string> barrier(7, NO_ROAD);
+         barrier[1][6] = 'b';
+         recordMember(path, MAP, levelMap(ONE_ROAD, ONE_ROAD_ENDS, tmxLayer("Tile", barrier)));
+     },
+     "its road from the first start (column 0, row 1) ends at column 1, row 1, short of the end"},
+    {"a level's map without a start",
+     [](const std::string& path) { recordMember(path, MAP, levelMap(ONE_ROAD, tmxObject("end", 12, 1))); },
+     "names in column 6 (mapFile), has no start (an object named \"start\" or \"start1\" on its grid)"},
+    {"a level's map without an end",
+     [](const std::string& path) { recordMember(path, MAP, levelMap(ONE_ROAD, tmxObject("start", 0, 1))); },
+     "names in column 6 (mapFile), has no end (an object named \"end\" on its grid)"},
+    {"a level's map with two starts",
+     [](const std::string& path) { recordMember(path, MAP, levelMap(TWO_ROADS, TWO_ROADS_ENDS)); }, ""},
+    {"a level's second road cut",
+     [](const std::string& path) {
+         std::vector<std::string> cut = TWO_ROADS;
+         cut[3][5] = '.';
+         recordMember(path, MAP, levelMap(cut, TWO_ROADS_ENDS));
+     },
+     "its road from the second start (column 0, row 3) ends at column 1, row 3, short of the end (column 12, row 1)"},
+    // A wave names the route it walks: route 2 sets out from the map's second start.
+    {"a wave of route 2 on a map of one start",
+     [](const std::string& path) {
+         recordMember(path, "Config/wave101.csv", WAVES_HEADER + "1,1001_5,0,0.79,1.4,3,1\n1,1001_5,0,0.79,1.4,3,2\n");
+     },
+     "its member Config/wave101.csv names a route its level's map does not have: Config/wave101.csv line 3 (id 1): "
+     "column 6 (route) holds \"2\", and images/themes/theme1/map101.tmx, the map of Config/GameLevel.csv line 2 (id "
+     "101), has no second start (an object named \"start2\")"},
+    {"a wave of route 2 on a map of two starts",
+     [](const std::string& path) {
+         recordMember(path, MAP, levelMap(TWO_ROADS, TWO_ROADS_ENDS));
+         recordMember(path, "Config/wave101.csv", WAVES_HEADER + "1,1001_5,0,0.79,1.4,3,1\n1,1001_5,0,0.79,1.4,3,2\n");
+     },
+     ""},
+    // A gift level's boxes land on its road and walk nowhere: its map need only read.
+    {"a gift level's road cut",
+     [](const std::string& path) {
+         std::vector<std::string> cut = ONE_ROAD;
+         cut[1][6] = '.';
+         recordMember(path, MAP, levelMap(cut, ONE_ROAD_ENDS));
+         recordMember(path, "Config/GameLevel.csv",
+                      LEVELS_HEADER + "101,3,400,1,25|10|10,0,map101.tmx,wave101.csv,1,-1,0,0,20,10|5,1|2\n");
+     },
+     ""},
     // Only the tables are compared at the start (the pictures and sounds grant nothing, and reading
     // them all would slow every start): a changed sound passes.
     {"a sound changed", [](const std::string& path) { damageMember(path, "sound/mp3/battle/Win.mp3"); }, ""},

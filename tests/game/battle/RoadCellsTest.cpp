@@ -189,3 +189,43 @@ TEST(RoadCellsTest, NoEndMeansNoLinks) {
     EXPECT_TRUE(grid.getTile(0, 0)->getSuccessors().empty());
     EXPECT_EQ(grid.getRoadTiles().size(), 1u); // the start has kind 3, the other stays road
 }
+
+// Where a monster set down on the start stops walking (the battle's walk, the start's check of a
+// level's map): the end when its road arrives, else the cell where the road ends short of it.
+TEST(RoadCellsTest, AWalkFromTheStartStopsAtTheEndOrWhereItsRoadEnds) {
+    struct Case {
+        const char* what;
+        std::vector<Road> road;
+        Vec2 end;
+        Vec2 stop;
+    };
+    std::vector<Road> straight;
+    std::vector<Road> cut;
+    for (int x = 0; x <= 12; ++x) {
+        straight.push_back({x, 3, 14});
+        if (x != 6) {
+            cut.push_back({x, 3, 14});
+        }
+    }
+    const Case cases[] = {
+        {"a straight road", straight, Vec2(12, 3), Vec2(12, 3)},
+        // The dead road is cut back to the start, which keeps its first link.
+        {"a road cut at column 6", cut, Vec2(12, 3), Vec2(1, 3)},
+        {"no road", {}, Vec2(12, 3), Vec2(0, 3)},
+        {"a junction whose dead branch is cut",
+         {{0, 3, 1}, {1, 3, 12}, {2, 3, 14}, {3, 3, 2}, {1, 4, 18}, {1, 5, 18}},
+         Vec2(1, 5),
+         Vec2(1, 5)},
+    };
+    for (const Case& c : cases) {
+        TileGrid grid;
+        layRoad(grid, c.road);
+        setStart(grid, grid.getTile(0, 3));
+        grid.setEndTile(grid.getTileAt(c.end));
+        grid.getEndTile()->setKind(TILE_KIND_END);
+        grid.buildAllRoutes();
+        TiledDate* stop = grid.walkEnd(grid.getFirstStart());
+        ASSERT_NE(stop, nullptr) << c.what;
+        EXPECT_EQ(stop->getPosition(), c.stop) << c.what;
+    }
+}
