@@ -1,0 +1,174 @@
+// The display's end on a real X server of each case's own (Xvfb), ended while the game holds it: seen by
+// the thread that watches the connection whatever the main thread does, by a call of the display's
+// library on the main thread (which never returns into it), or by a fault once the server has ended
+// (the driver going on without it). Each ends the process through GameEnd with exit code 1; a fault
+// while the server lives stays a crash. Each case runs in a process of its own (a death test).
+#include "DisplayLoss.h"
+#include "EndSignals.h"
+#include "GameEnd.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// After GoogleTest's headers: Xlib's macros (None) would rename their names.
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace {
+
+using std::chrono::milliseconds;
+
+// An X server of the test's own, named in DISPLAY for the rest of the process.
+class OwnXServer {
+public:
+    bool start() {
+        int named[2];
+        if (::pipe(named) != 0) {
+            return false;
+        }
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            // It ends with the case's process, and holds none of its descriptors (the death test's
+            // pipe, which its reader waits to see closed).
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            for (int fd = 3; fd < 1024; ++fd) {
+                if (fd != named[1]) {
+                    ::close(fd);
+                }
+            }
+            const std::string fd = std::to_string(named[1]);
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "640x480x24",
+                     static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(named[1]);
+        char number[32] = {};
+        const ssize_t read = m_pid > 0 ? ::read(named[0], number, sizeof(number) - 1) : -1;
+        ::close(named[0]);
+        if (read <= 0) {
+            return false;
+        }
+        ::setenv("DISPLAY", (":" + std::string(number, std::strcspn(number, "\n"))).c_str(), 1);
+        return true;
+    }
+    void end() {
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+    }
+
+private:
+    pid_t m_pid = -1;
+};
+
+bool xvfbInstalled() {
+    return std::system("command -v Xvfb >/dev/null 2>&1") == 0;
+}
+
+// The game's start, as far as the display goes: its end's thread, the log on standard error (which a
+// death test reads), and the display guarded as for a window on it.
+void startGameOn(OwnXServer& server, milliseconds closingTime) {
+    std::fflush(stdout);
+    ::dup2(STDERR_FILENO, STDOUT_FILENO);
+    if (!server.start()) {
+        std::fputs("no X server started\n", stderr);
+        std::_Exit(3);
+    }
+    ::setenv("SDL_VIDEODRIVER", "x11", 1);
+    EndSignals::install();
+    GameEnd::start(closingTime);
+    DisplayLoss::guard();
+}
+
+[[noreturn]] void holdForever() {
+    for (;;) {
+        std::this_thread::sleep_for(std::chrono::seconds(60));
+    }
+}
+
+void faultHere() {
+    *static_cast<volatile int*>(nullptr) = 1;
+}
+
+// Ended by the fault itself (SIGSEGV), or by a sanitizer's report of it (exit status 66).
+bool crashed(int status) {
+    return (WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) || (WIFEXITED(status) && WEXITSTATUS(status) == 66);
+}
+
+class DisplayLossTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!xvfbInstalled()) {
+            GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps installs it)";
+        }
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+    }
+};
+
+TEST_F(DisplayLossTest, TheServersEndIsSeenWhileTheMainThreadIsHeldElsewhere) {
+    EXPECT_EXIT(
+        {
+            OwnXServer server;
+            startGameOn(server, milliseconds(300));
+            server.end();
+            holdForever(); // as in the GL driver, never calling the display
+        },
+        testing::ExitedWithCode(1),
+        testing::ContainsRegex("the display :[0-9]+ is gone \\(its connection was closed\\)(.|\n)*"
+                               "the game has not closed within 1 s(.|\n)*the game ends with exit code 1\n$"));
+}
+
+TEST_F(DisplayLossTest, ACallOfTheDisplaysLibraryThatFindsItGoneClosesTheGameAndNeverReturns) {
+    EXPECT_EXIT(
+        {
+            OwnXServer server;
+            startGameOn(server, GameEnd::CLOSING_TIME);
+            Display* shown = XOpenDisplay(nullptr);
+            DisplayLoss::watch(nullptr, []() {
+                std::puts("closed amid the frame");
+                GameEnd::finish(1);
+            });
+            server.end();
+            XSync(shown, False);
+            std::puts("back in the game after the display's library");
+            std::_Exit(4);
+        },
+        testing::ExitedWithCode(1),
+        testing::ContainsRegex("the display :[0-9]+ is gone(.|\n)*closed amid the frame\nthe game ends with exit "
+                               "code 1\n$"));
+}
+
+TEST_F(DisplayLossTest, AFaultOnceTheServerEndedEndsTheGameAndAnyOtherStaysACrash) {
+    EXPECT_EXIT(
+        {
+            OwnXServer server;
+            startGameOn(server, GameEnd::CLOSING_TIME);
+            server.end();
+            // The server's end reaches the connection at once; the watcher may not have seen it yet.
+            std::this_thread::sleep_for(milliseconds(100));
+            faultHere();
+            std::_Exit(4);
+        },
+        testing::ExitedWithCode(1),
+        testing::ContainsRegex("the display :[0-9]+ is gone(.|\n)*the game ends with exit code 1\n$"));
+    EXPECT_EXIT(
+        {
+            OwnXServer server;
+            startGameOn(server, GameEnd::CLOSING_TIME);
+            faultHere();
+            std::_Exit(4);
+        },
+        crashed, testing::Not(testing::HasSubstr("is gone")));
+}
+
+} // namespace
