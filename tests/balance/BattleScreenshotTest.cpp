@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <set>
 #include <string>
@@ -27,7 +29,9 @@ TEST(BattleScreenshotTest, WritesThePhoneSizedPictureOfTheBattleAndTheBattleGoes
     for (int i = 0; i < 200; ++i) {
         runner.step();
     }
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "balance-screenshot-test.png";
+    // The process's own file: two runs of this test at once (two builds' suites) never share one.
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("balance-screenshot-test-" + std::to_string(::getpid()) + ".png");
     std::filesystem::remove(file);
     std::string error;
     if (!battletools::writeBattleScreenshot(file.string(), error)) {

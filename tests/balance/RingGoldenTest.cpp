@@ -14,9 +14,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 USING_NS_CC;
 
@@ -79,7 +82,9 @@ TEST(RingGoldenTest, TheBuildRingAndTheUpgradeRingOnTheMapMatchTheirReferenceIma
     map->addChild(TowerGradeItem::create(tower), TowerGradeItem::RING_Z_ORDER);
     runner.frame();
 
-    const std::filesystem::path shot = std::filesystem::temp_directory_path() / "rings-golden-actual.png";
+    // The process's own picture: two runs of this test at once (two builds' suites) never share one.
+    const std::filesystem::path shot =
+        std::filesystem::temp_directory_path() / ("rings-golden-actual-" + std::to_string(::getpid()) + ".png");
     std::string error;
     if (!battletools::writeBattleScreenshot(shot.string(), error)) {
         if (error.find("no OpenGL") != std::string::npos) {
@@ -90,6 +95,7 @@ TEST(RingGoldenTest, TheBuildRingAndTheUpgradeRingOnTheMapMatchTheirReferenceIma
     const char* update = std::getenv("TDGAME_UPDATE_GOLDEN");
     if (update && std::string(update) == "1") {
         std::filesystem::copy_file(shot, kGolden, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::remove(shot);
         GTEST_SKIP() << "reference image written to " << kGolden;
     }
     Image actual;
@@ -101,6 +107,10 @@ TEST(RingGoldenTest, TheBuildRingAndTheUpgradeRingOnTheMapMatchTheirReferenceIma
     const int total = actual.getWidth() * actual.getHeight();
     const int off = pixelsOff(actual, golden);
     EXPECT_LE(off, total / 500) << off << " of " << total << " pixels differ; the picture: " << shot.string();
+    // A picture that matches is not kept; one that does not stays for the reader of the failure.
+    if (off <= total / 500) {
+        std::filesystem::remove(shot);
+    }
 }
 
 } // namespace

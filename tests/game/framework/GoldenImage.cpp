@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 USING_NS_CC;
 
@@ -31,7 +34,10 @@ void compareWithGolden(const std::string& dataDir, const std::string& name) {
     headless->retain();
     director->setOpenGLView(window);
     window->setDesignResolutionSize(design.width, design.height, ResolutionPolicy::FIXED_HEIGHT);
-    const std::filesystem::path shot = std::filesystem::temp_directory_path() / ("golden-" + name);
+    // The process's own picture: two runs of one test at once (two builds' suites on one machine) never
+    // read each other's, nor one half written.
+    const std::filesystem::path shot =
+        std::filesystem::temp_directory_path() / ("golden-" + std::to_string(::getpid()) + "-" + name);
     bool written = false;
     window->requestScreenshot(shot.string(), [&written](bool ok, const std::string&) { written = ok; });
     director->mainLoop(0.0f);
@@ -43,6 +49,7 @@ void compareWithGolden(const std::string& dataDir, const std::string& name) {
     if (update != nullptr && std::string(update) == "1") {
         std::filesystem::create_directories(dataDir);
         std::filesystem::copy_file(shot, dataDir + name, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::remove(shot);
         GTEST_SKIP() << "reference image written to " << dataDir + name;
     }
     Image actual;
@@ -65,6 +72,10 @@ void compareWithGolden(const std::string& dataDir, const std::string& name) {
         }
     }
     EXPECT_LE(off, total / PIXELS_PER_DIFFERENCE) << off << " of " << total << " pixels differ; the picture: " << shot;
+    // A picture that matches is not kept; one that does not stays for the reader of the failure.
+    if (off <= total / PIXELS_PER_DIFFERENCE) {
+        std::filesystem::remove(shot);
+    }
 }
 
 } // namespace fwtest
