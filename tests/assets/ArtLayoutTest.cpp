@@ -499,7 +499,7 @@ TEST_F(ArtLayoutTest, TheTipStripsWordsReadAtTheLoadingTipsSize) {
 
 namespace {
 
-// The size at which a picture of words draws them: a caption's or a word button's.
+// The size at which a picture of words draws them: a caption's, a word button's or a badge's.
 double wordsSizeOf(const std::string& name) {
     const assetgen::FrameSpec* frame = assetgen::findFrame(manifestWithGuide(), name);
     EXPECT_NE(frame, nullptr) << name << " is not in the manifest";
@@ -507,6 +507,8 @@ double wordsSizeOf(const std::string& name) {
         return 0;
     if (frame->painter == "word_button")
         return assetgen::wordButtonWordsSize(frame->args, frame->width, frame->height);
+    if (frame->painter == "badge")
+        return assetgen::badgeWordsSize(frame->args, frame->width, frame->height);
     EXPECT_EQ(frame->painter, "caption") << name;
     return assetgen::captionWordsSize(frame->args, frame->width, frame->height);
 }
@@ -549,26 +551,112 @@ double contrastOf(uint32_t a, uint32_t b) {
 } // namespace
 
 // The buttons that stand in one row write their words at one size, however long each word is: left
-// to shrink to fit its picture, "Continue" came out smaller than "Restart" and "Map".
+// to shrink to fit its picture, "Continue" came out smaller than "Restart" and "Map", "Research" than
+// "Heroes" and "Shop", and the shop's "Pig coins" tab than its "Items" tab.
 TEST_F(ArtLayoutTest, TheButtonsOfOneRowWriteTheirWordsAtOneSize) {
-    constexpr double LEAST_SIZE = 20;
+    // The least size of a word on a button, and of the small word under a round button's symbol.
+    constexpr double LEAST_SIZE = 20, LEAST_BADGE_SIZE = 16;
     struct Row {
         const char* where;
         std::vector<const char*> words;
+        double least;
     };
     const Row rows[] = {
-        {"the pause menu", {"pause_menu1_label.png", "pause_menu2_label.png", "pause_menu3_label.png"}},
-        {"the upgrade menu", {"upgrade_menu1_label.png", "upgrade_menu2_label.png", "upgrade_menu3_label.png"}},
-        {"the result of a win or a loss", {"common_hzcd.png", "pause_menu1_label.png", "common_try_again.png"}},
-        {"a pack opened over the pause", {"timelimit_pause0.png", "timelimit_pause1.png", "timelimit_pause2.png"}},
-        {"the escort's failure", {"protege_restart_diamond_btn.png", "protege_restart_free_btn.png"}},
+        {"the pause menu", {"pause_menu1_label.png", "pause_menu2_label.png", "pause_menu3_label.png"}, LEAST_SIZE},
+        {"the upgrade menu",
+         {"upgrade_menu1_label.png", "upgrade_menu2_label.png", "upgrade_menu3_label.png"},
+         LEAST_SIZE},
+        {"the result of a win or a loss",
+         {"common_hzcd.png", "pause_menu1_label.png", "common_try_again.png"},
+         LEAST_SIZE},
+        {"a pack opened over the pause",
+         {"timelimit_pause0.png", "timelimit_pause1.png", "timelimit_pause2.png"},
+         LEAST_SIZE},
+        {"the escort's failure", {"protege_restart_diamond_btn.png", "protege_restart_free_btn.png"}, LEAST_SIZE},
+        // The shop's page tabs: two of the three stand on each page.
+        {"the shop's page tabs", {"shop_tool_pre.png", "shop_pig_coin_pre.png", "shop_gem_pre.png"}, LEAST_SIZE},
+        {"the level choice's bar", {"choose_but1.png", "choose_but2.png", "choose_but3.png"}, LEAST_BADGE_SIZE},
+        {"the level choice's top right",
+         {"choose_lottery.png", "choose_level_reward.png", "choose_video_btn.png"},
+         LEAST_BADGE_SIZE},
+        {"the level choice's gift boxes",
+         {"choose_presentbox0.png", "choose_presentbox2.png", "choose_presentbox3.png"},
+         LEAST_BADGE_SIZE},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.where);
         const double size = wordsSizeOf(row.words.front());
-        EXPECT_GE(size, LEAST_SIZE) << row.words.front();
+        EXPECT_GE(size, row.least) << row.words.front();
         for (const char* name : row.words)
             EXPECT_DOUBLE_EQ(wordsSizeOf(name), size) << name;
+    }
+}
+
+// A button's words end clear of its ends, so that they read as written on it: at 22 points "Continue",
+// which the result screen and the pause menu lay at x 168 of their buttons, reached the button's right
+// end. Words drawn on the button's own picture, or a picture of words the screen centres at a place on
+// it.
+TEST_F(ArtLayoutTest, AButtonsWordsEndClearOfItsEnds) {
+    // The least room between a word and the button's end.
+    constexpr int MARGIN = 10;
+    struct Case {
+        const char* button;
+        const char* words; // the picture of words laid on the button; null: the button's own words
+        float wordsX;      // that picture's centre from the button's left
+    };
+    const Case cases[] = {
+        // The result screen, the pause and upgrade menus and the start dialog: a label at x 168.
+        {"common_anniu_2.png", "common_hzcd.png", 168},
+        {"common_anniu_1.png", "common_try_again.png", 168},
+        {"common_anniu_1.png", "pause_menu1_label.png", 168},
+        {"common_anniu_2.png", "pause_menu2_label.png", 168},
+        {"common_anniu_3.png", "pause_menu3_label.png", 168},
+        {"common_anniu_1.png", "upgrade_menu1_label.png", 168},
+        {"common_anniu_2.png", "upgrade_menu2_label.png", 168},
+        {"common_anniu_3.png", "upgrade_menu3_label.png", 168},
+        {"common_anniu_1.png", "common_start_label.png", 168},
+        {"common_gem_unlockbtn.png", "common_start_label.png", 168},
+        // The new tower dialog centres its label on its button.
+        {"unlocktower_getbtn.png", "unlocktower_getbtn_label.png", 115},
+        // Buttons that carry their words: a pack over the pause, the shop's tabs, the escort's failure.
+        {"timelimit_pause0.png", nullptr, 0},
+        {"timelimit_pause1.png", nullptr, 0},
+        {"timelimit_pause2.png", nullptr, 0},
+        {"shop_tool_pre.png", nullptr, 0},
+        {"shop_pig_coin_pre.png", nullptr, 0},
+        {"shop_gem_pre.png", nullptr, 0},
+        {"protege_restart_diamond_btn.png", nullptr, 0},
+        {"protege_restart_free_btn.png", nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + (c.words != nullptr ? std::string(" with ") + c.words : ""));
+        const Picture button = paintFrame(c.button);
+        int wordsLeft = 0, wordsRight = 0;
+        std::pair<int, int> ends;
+        if (c.words != nullptr) {
+            ends = visibleColumns(button);
+            const Picture words = paintFrame(c.words);
+            const auto [first, last] = visibleColumns(words);
+            ASSERT_LT(first, last) << "no words drawn";
+            const int left = static_cast<int>(std::lround(c.wordsX - words.width / 2.0f));
+            wordsLeft = left + first;
+            wordsRight = left + last;
+        } else {
+            ends = visibleColumns(paintFrame(c.button, {{"text", "_"}}));
+            const std::vector<bool> words = partOf(c.button, {{"text", "_"}});
+            wordsLeft = button.width;
+            for (int y = 0; y < button.height; ++y)
+                for (int x = 0; x < button.width; ++x)
+                    if (words[static_cast<size_t>(y) * button.width + x]) {
+                        wordsLeft = std::min(wordsLeft, x);
+                        wordsRight = std::max(wordsRight, x + 1);
+                    }
+            ASSERT_LT(wordsLeft, wordsRight) << "no words drawn";
+        }
+        EXPECT_GE(wordsLeft - ends.first, MARGIN)
+            << "the words from x " << wordsLeft << " to " << wordsRight << ", the button from " << ends.first;
+        EXPECT_GE(ends.second - wordsRight, MARGIN)
+            << "the words from x " << wordsLeft << " to " << wordsRight << ", the button to " << ends.second;
     }
 }
 
