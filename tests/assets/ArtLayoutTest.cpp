@@ -292,6 +292,56 @@ TEST_F(ArtLayoutTest, ARedPointOnAButtonSitsOnItsBadge) {
     }
 }
 
+// The main menu's title ribbon (a bone of its title armature, played at (W / 2, 320) and floating up to
+// 6 x 0.6 points) ends clear of the daily award's button at (70, 490) and of the red point at (0.9 x its
+// width, 70) on it, on a phone and on a tablet, where the ribbon's left end comes nearest (the point
+// stood on the ribbon's tail).
+TEST_F(ArtLayoutTest, TheMainMenusTitleEndsClearOfTheDailyButtonAtBothWidths) {
+    // The least room between the ribbon and the button or its point.
+    constexpr int CLEARANCE = 8;
+    // How far the title floats up (6 x its amplitude 0.6), rounded up.
+    constexpr int FLOAT = 4;
+    const assetgen::BoneSpec* title = nullptr;
+    for (const assetgen::ArmatureSpec& armature : manifest().armatures)
+        for (const assetgen::BoneSpec& bone : armature.bones)
+            if (armature.name == "zhujiemian" && bone.name == "title")
+                title = &bone;
+    ASSERT_NE(title, nullptr) << "the main menu's title armature has no title bone";
+    const Picture ribbon = paintPicture(title->width, title->height, title->painter, title->args, {});
+    const Picture button = paintFrame("main_login.png"), point = paintFrame("redpoint.png");
+    // Screen rows (from the top) of the button and its point, each with its drawn columns' right end.
+    std::map<int, int> rightEnds;
+    auto lay = [&rightEnds](const Picture& picture, float centreX, float centreY) {
+        const int left = static_cast<int>(std::lround(centreX - picture.width / 2.0f)),
+                  top = static_cast<int>(std::lround(640 - centreY - picture.height / 2.0f));
+        for (int y = 0; y < picture.height; ++y)
+            for (int x = 0; x < picture.width; ++x)
+                if (visible(picture.at(x, y)))
+                    rightEnds[top + y] = std::max(rightEnds.count(top + y) ? rightEnds[top + y] : 0, left + x + 1);
+    };
+    lay(button, 70, 490);
+    lay(point, 70 - button.width / 2.0f + 0.9f * button.width, 490 - button.height / 2.0f + 70);
+    for (const int width : {1136, 960}) {
+        SCOPED_TRACE(std::to_string(width) + " wide");
+        const float centreX = width / 2.0f + static_cast<float>(title->x);
+        int nearest = width;
+        for (int lift = 0; lift <= FLOAT; ++lift) {
+            const int left = static_cast<int>(std::lround(centreX - ribbon.width / 2.0f)),
+                      top = static_cast<int>(std::lround(640 - (320 + title->y + lift) - ribbon.height / 2.0f));
+            for (int y = 0; y < ribbon.height; ++y)
+                for (int x = 0; x < ribbon.width; ++x) {
+                    if (!visible(ribbon.at(x, y)))
+                        continue;
+                    for (int row = top + y - CLEARANCE; row <= top + y + CLEARANCE; ++row)
+                        if (rightEnds.count(row))
+                            nearest = std::min(nearest, left + x - rightEnds[row]);
+                    break; // the row's leftmost drawn point
+                }
+        }
+        EXPECT_GE(nearest, CLEARANCE) << "the ribbon comes within " << nearest << " points of the daily button";
+    }
+}
+
 // A narrator's line of the tutorial starts on its bar at x 85, beside the bar's "i" at x 75: the words
 // begin clear of the "i".
 TEST_F(ArtLayoutTest, ANarratorsLineStartsClearOfItsBarsSign) {
