@@ -179,37 +179,57 @@ TEST_F(ArtLayoutTest, ANumberWrittenOnAButtonStaysOffItsSymbol) {
     }
 }
 
+// What a picture shows stays in sight of a picture the screen lays on it or beside it: its words, or
+// (keep "") all it draws.
 TEST_F(ArtLayoutTest, APictureLaidBesideOrOnWordsStaysOffThem) {
     struct Case {
         const char* words;   // the picture that carries words
+        const char* keep;    // the argument that draws what stays in sight ("": the whole drawing)
         const char* picture; // the picture the screen lays there
         float dx, dy;        // the picture's centre from the words' centre, y up as the screens place it
+        float scale;         // the laid picture's scale
         const char* where;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         // The level choice locks the hero and research buttons with the lock at (25, 25) on them.
-        {"choose_but1.png", "herodetail_lock.png", 25 - 48, 25 - 48, "the locked hero button"},
-        {"choose_but2.png", "herodetail_lock.png", 25 - 48, 25 - 48, "the locked research button"},
+        {"choose_but1.png", "text", "herodetail_lock.png", 25 - 48, 25 - 48, 1, "the locked hero button"},
+        {"choose_but2.png", "text", "herodetail_lock.png", 25 - 48, 25 - 48, 1, "the locked research button"},
         // A boss goal of the level rewards: the boss at x, the caption at x + 114, the reward at x + 232.
-        {"levelreward_beat_boss.png", "levelreward_boss.png", -114, 0, "the boss goal's boss"},
-        {"levelreward_beat_boss.png", "normal_coin.png", 232 - 114, 0, "the boss goal's reward"},
+        {"levelreward_beat_boss.png", "text", "levelreward_boss.png", -114, 0, 1, "the boss goal's boss"},
+        {"levelreward_beat_boss.png", "text", "normal_coin.png", 232 - 114, 0, 1, "the boss goal's reward"},
     };
+    // The new tower dialog lays the price plate on the tower's picture, 5 right of and 30 under its
+    // middle, at 0.85: the plate covers nothing of the tower.
+    const std::string towers[] = {"startdlg_tower0.png", "startdlg_tower1.png", "startdlg_tower2.png",
+                                  "startdlg_tower3.png", "startdlg_tower4.png", "startdlg_tower5.png",
+                                  "startdlg_tower6.png", "startdlg_tower7.png", "startdlg_tower8.png",
+                                  "startdlg_tower9.png"};
+    for (const std::string& tower : towers)
+        cases.push_back({tower.c_str(), "", "unlocktower_goldbg.png", 5, -30, 0.85f, "the new tower's price plate"});
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.where);
+        SCOPED_TRACE(std::string(c.where) + ", " + c.words);
         const Picture under = paintFrame(c.words);
-        const std::vector<bool> words = partOf(c.words, {{"text", "_"}});
-        ASSERT_NE(std::count(words.begin(), words.end(), true), 0) << c.words << " draws no words";
+        std::vector<bool> kept(under.pixels.size());
+        if (std::string(c.keep).empty()) {
+            for (size_t i = 0; i < kept.size(); ++i)
+                kept[i] = visible(under.pixels[i]);
+        } else {
+            kept = partOf(c.words, {{c.keep, "_"}});
+        }
+        ASSERT_NE(std::count(kept.begin(), kept.end(), true), 0) << c.words << " draws nothing to keep in sight";
         const Picture over = paintFrame(c.picture);
-        const float left = under.width / 2.0f + c.dx - over.width / 2.0f;
-        const float top = under.height / 2.0f - c.dy - over.height / 2.0f;
+        const float left = under.width / 2.0f + c.dx - over.width * c.scale / 2.0f;
+        const float top = under.height / 2.0f - c.dy - over.height * c.scale / 2.0f;
         int covered = 0;
-        for (int y = 0; y < over.height; ++y)
-            for (int x = 0; x < over.width; ++x) {
-                const int ux = static_cast<int>(left) + x, uy = static_cast<int>(top) + y;
-                if (visible(over.at(x, y)) && under.inside(ux, uy) && words[static_cast<size_t>(uy) * under.width + ux])
+        for (int uy = 0; uy < under.height; ++uy)
+            for (int ux = 0; ux < under.width; ++ux) {
+                // The laid picture's pixel over this one, sampled at its middle.
+                const int x = static_cast<int>(std::floor((ux + 0.5f - left) / c.scale)),
+                          y = static_cast<int>(std::floor((uy + 0.5f - top) / c.scale));
+                if (kept[static_cast<size_t>(uy) * under.width + ux] && over.inside(x, y) && visible(over.at(x, y)))
                     ++covered;
             }
-        EXPECT_EQ(covered, 0) << c.picture << " covers words of " << c.words;
+        EXPECT_EQ(covered, 0) << c.picture << " covers " << covered << " points of " << c.words;
     }
 }
 
