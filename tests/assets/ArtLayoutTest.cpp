@@ -179,37 +179,57 @@ TEST_F(ArtLayoutTest, ANumberWrittenOnAButtonStaysOffItsSymbol) {
     }
 }
 
+// What a picture shows stays in sight of a picture the screen lays on it or beside it: its words, or
+// (keep "") all it draws.
 TEST_F(ArtLayoutTest, APictureLaidBesideOrOnWordsStaysOffThem) {
     struct Case {
         const char* words;   // the picture that carries words
+        const char* keep;    // the argument that draws what stays in sight ("": the whole drawing)
         const char* picture; // the picture the screen lays there
         float dx, dy;        // the picture's centre from the words' centre, y up as the screens place it
+        float scale;         // the laid picture's scale
         const char* where;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         // The level choice locks the hero and research buttons with the lock at (25, 25) on them.
-        {"choose_but1.png", "herodetail_lock.png", 25 - 48, 25 - 48, "the locked hero button"},
-        {"choose_but2.png", "herodetail_lock.png", 25 - 48, 25 - 48, "the locked research button"},
+        {"choose_but1.png", "text", "herodetail_lock.png", 25 - 48, 25 - 48, 1, "the locked hero button"},
+        {"choose_but2.png", "text", "herodetail_lock.png", 25 - 48, 25 - 48, 1, "the locked research button"},
         // A boss goal of the level rewards: the boss at x, the caption at x + 114, the reward at x + 232.
-        {"levelreward_beat_boss.png", "levelreward_boss.png", -114, 0, "the boss goal's boss"},
-        {"levelreward_beat_boss.png", "normal_coin.png", 232 - 114, 0, "the boss goal's reward"},
+        {"levelreward_beat_boss.png", "text", "levelreward_boss.png", -114, 0, 1, "the boss goal's boss"},
+        {"levelreward_beat_boss.png", "text", "normal_coin.png", 232 - 114, 0, 1, "the boss goal's reward"},
     };
+    // The new tower dialog lays the price plate on the tower's picture, 5 right of and 30 under its
+    // middle, at 0.85: the plate covers nothing of the tower.
+    const std::string towers[] = {"startdlg_tower0.png", "startdlg_tower1.png", "startdlg_tower2.png",
+                                  "startdlg_tower3.png", "startdlg_tower4.png", "startdlg_tower5.png",
+                                  "startdlg_tower6.png", "startdlg_tower7.png", "startdlg_tower8.png",
+                                  "startdlg_tower9.png"};
+    for (const std::string& tower : towers)
+        cases.push_back({tower.c_str(), "", "unlocktower_goldbg.png", 5, -30, 0.85f, "the new tower's price plate"});
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.where);
+        SCOPED_TRACE(std::string(c.where) + ", " + c.words);
         const Picture under = paintFrame(c.words);
-        const std::vector<bool> words = partOf(c.words, {{"text", "_"}});
-        ASSERT_NE(std::count(words.begin(), words.end(), true), 0) << c.words << " draws no words";
+        std::vector<bool> kept(under.pixels.size());
+        if (std::string(c.keep).empty()) {
+            for (size_t i = 0; i < kept.size(); ++i)
+                kept[i] = visible(under.pixels[i]);
+        } else {
+            kept = partOf(c.words, {{c.keep, "_"}});
+        }
+        ASSERT_NE(std::count(kept.begin(), kept.end(), true), 0) << c.words << " draws nothing to keep in sight";
         const Picture over = paintFrame(c.picture);
-        const float left = under.width / 2.0f + c.dx - over.width / 2.0f;
-        const float top = under.height / 2.0f - c.dy - over.height / 2.0f;
+        const float left = under.width / 2.0f + c.dx - over.width * c.scale / 2.0f;
+        const float top = under.height / 2.0f - c.dy - over.height * c.scale / 2.0f;
         int covered = 0;
-        for (int y = 0; y < over.height; ++y)
-            for (int x = 0; x < over.width; ++x) {
-                const int ux = static_cast<int>(left) + x, uy = static_cast<int>(top) + y;
-                if (visible(over.at(x, y)) && under.inside(ux, uy) && words[static_cast<size_t>(uy) * under.width + ux])
+        for (int uy = 0; uy < under.height; ++uy)
+            for (int ux = 0; ux < under.width; ++ux) {
+                // The laid picture's pixel over this one, sampled at its middle.
+                const int x = static_cast<int>(std::floor((ux + 0.5f - left) / c.scale)),
+                          y = static_cast<int>(std::floor((uy + 0.5f - top) / c.scale));
+                if (kept[static_cast<size_t>(uy) * under.width + ux] && over.inside(x, y) && visible(over.at(x, y)))
                     ++covered;
             }
-        EXPECT_EQ(covered, 0) << c.picture << " covers words of " << c.words;
+        EXPECT_EQ(covered, 0) << c.picture << " covers " << covered << " points of " << c.words;
     }
 }
 
@@ -289,6 +309,56 @@ TEST_F(ArtLayoutTest, ARedPointOnAButtonSitsOnItsBadge) {
         EXPECT_GE(static_cast<double>(onBadge) / drawn, LEAST_SHARE)
             << onBadge << " of the " << drawn << " points of the red point at (" << centreX << ", " << c.y << ") of "
             << c.button << " stand on its badge";
+    }
+}
+
+// The main menu's title ribbon (a bone of its title armature, played at (W / 2, 320) and floating up to
+// 6 x 0.6 points) ends clear of the daily award's button at (70, 490) and of the red point at (0.9 x its
+// width, 70) on it, on a phone and on a tablet, where the ribbon's left end comes nearest (the point
+// stood on the ribbon's tail).
+TEST_F(ArtLayoutTest, TheMainMenusTitleEndsClearOfTheDailyButtonAtBothWidths) {
+    // The least room between the ribbon and the button or its point.
+    constexpr int CLEARANCE = 8;
+    // How far the title floats up (6 x its amplitude 0.6), rounded up.
+    constexpr int FLOAT = 4;
+    const assetgen::BoneSpec* title = nullptr;
+    for (const assetgen::ArmatureSpec& armature : manifest().armatures)
+        for (const assetgen::BoneSpec& bone : armature.bones)
+            if (armature.name == "zhujiemian" && bone.name == "title")
+                title = &bone;
+    ASSERT_NE(title, nullptr) << "the main menu's title armature has no title bone";
+    const Picture ribbon = paintPicture(title->width, title->height, title->painter, title->args, {});
+    const Picture button = paintFrame("main_login.png"), point = paintFrame("redpoint.png");
+    // Screen rows (from the top) of the button and its point, each with its drawn columns' right end.
+    std::map<int, int> rightEnds;
+    auto lay = [&rightEnds](const Picture& picture, float centreX, float centreY) {
+        const int left = static_cast<int>(std::lround(centreX - picture.width / 2.0f)),
+                  top = static_cast<int>(std::lround(640 - centreY - picture.height / 2.0f));
+        for (int y = 0; y < picture.height; ++y)
+            for (int x = 0; x < picture.width; ++x)
+                if (visible(picture.at(x, y)))
+                    rightEnds[top + y] = std::max(rightEnds.count(top + y) ? rightEnds[top + y] : 0, left + x + 1);
+    };
+    lay(button, 70, 490);
+    lay(point, 70 - button.width / 2.0f + 0.9f * button.width, 490 - button.height / 2.0f + 70);
+    for (const int width : {1136, 960}) {
+        SCOPED_TRACE(std::to_string(width) + " wide");
+        const float centreX = width / 2.0f + static_cast<float>(title->x);
+        int nearest = width;
+        for (int lift = 0; lift <= FLOAT; ++lift) {
+            const int left = static_cast<int>(std::lround(centreX - ribbon.width / 2.0f)),
+                      top = static_cast<int>(std::lround(640 - (320 + title->y + lift) - ribbon.height / 2.0f));
+            for (int y = 0; y < ribbon.height; ++y)
+                for (int x = 0; x < ribbon.width; ++x) {
+                    if (!visible(ribbon.at(x, y)))
+                        continue;
+                    for (int row = top + y - CLEARANCE; row <= top + y + CLEARANCE; ++row)
+                        if (rightEnds.count(row))
+                            nearest = std::min(nearest, left + x - rightEnds[row]);
+                    break; // the row's leftmost drawn point
+                }
+        }
+        EXPECT_GE(nearest, CLEARANCE) << "the ribbon comes within " << nearest << " points of the daily button";
     }
 }
 
@@ -499,7 +569,7 @@ TEST_F(ArtLayoutTest, TheTipStripsWordsReadAtTheLoadingTipsSize) {
 
 namespace {
 
-// The size at which a picture of words draws them: a caption's or a word button's.
+// The size at which a picture of words draws them: a caption's, a word button's or a badge's.
 double wordsSizeOf(const std::string& name) {
     const assetgen::FrameSpec* frame = assetgen::findFrame(manifestWithGuide(), name);
     EXPECT_NE(frame, nullptr) << name << " is not in the manifest";
@@ -507,6 +577,8 @@ double wordsSizeOf(const std::string& name) {
         return 0;
     if (frame->painter == "word_button")
         return assetgen::wordButtonWordsSize(frame->args, frame->width, frame->height);
+    if (frame->painter == "badge")
+        return assetgen::badgeWordsSize(frame->args, frame->width, frame->height);
     EXPECT_EQ(frame->painter, "caption") << name;
     return assetgen::captionWordsSize(frame->args, frame->width, frame->height);
 }
@@ -549,26 +621,112 @@ double contrastOf(uint32_t a, uint32_t b) {
 } // namespace
 
 // The buttons that stand in one row write their words at one size, however long each word is: left
-// to shrink to fit its picture, "Continue" came out smaller than "Restart" and "Map".
+// to shrink to fit its picture, "Continue" came out smaller than "Restart" and "Map", "Research" than
+// "Heroes" and "Shop", and the shop's "Pig coins" tab than its "Items" tab.
 TEST_F(ArtLayoutTest, TheButtonsOfOneRowWriteTheirWordsAtOneSize) {
-    constexpr double LEAST_SIZE = 20;
+    // The least size of a word on a button, and of the small word under a round button's symbol.
+    constexpr double LEAST_SIZE = 20, LEAST_BADGE_SIZE = 16;
     struct Row {
         const char* where;
         std::vector<const char*> words;
+        double least;
     };
     const Row rows[] = {
-        {"the pause menu", {"pause_menu1_label.png", "pause_menu2_label.png", "pause_menu3_label.png"}},
-        {"the upgrade menu", {"upgrade_menu1_label.png", "upgrade_menu2_label.png", "upgrade_menu3_label.png"}},
-        {"the result of a win or a loss", {"common_hzcd.png", "pause_menu1_label.png", "common_try_again.png"}},
-        {"a pack opened over the pause", {"timelimit_pause0.png", "timelimit_pause1.png", "timelimit_pause2.png"}},
-        {"the escort's failure", {"protege_restart_diamond_btn.png", "protege_restart_free_btn.png"}},
+        {"the pause menu", {"pause_menu1_label.png", "pause_menu2_label.png", "pause_menu3_label.png"}, LEAST_SIZE},
+        {"the upgrade menu",
+         {"upgrade_menu1_label.png", "upgrade_menu2_label.png", "upgrade_menu3_label.png"},
+         LEAST_SIZE},
+        {"the result of a win or a loss",
+         {"common_hzcd.png", "pause_menu1_label.png", "common_try_again.png"},
+         LEAST_SIZE},
+        {"a pack opened over the pause",
+         {"timelimit_pause0.png", "timelimit_pause1.png", "timelimit_pause2.png"},
+         LEAST_SIZE},
+        {"the escort's failure", {"protege_restart_diamond_btn.png", "protege_restart_free_btn.png"}, LEAST_SIZE},
+        // The shop's page tabs: two of the three stand on each page.
+        {"the shop's page tabs", {"shop_tool_pre.png", "shop_pig_coin_pre.png", "shop_gem_pre.png"}, LEAST_SIZE},
+        {"the level choice's bar", {"choose_but1.png", "choose_but2.png", "choose_but3.png"}, LEAST_BADGE_SIZE},
+        {"the level choice's top right",
+         {"choose_lottery.png", "choose_level_reward.png", "choose_video_btn.png"},
+         LEAST_BADGE_SIZE},
+        {"the level choice's gift boxes",
+         {"choose_presentbox0.png", "choose_presentbox2.png", "choose_presentbox3.png"},
+         LEAST_BADGE_SIZE},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.where);
         const double size = wordsSizeOf(row.words.front());
-        EXPECT_GE(size, LEAST_SIZE) << row.words.front();
+        EXPECT_GE(size, row.least) << row.words.front();
         for (const char* name : row.words)
             EXPECT_DOUBLE_EQ(wordsSizeOf(name), size) << name;
+    }
+}
+
+// A button's words end clear of its ends, so that they read as written on it: at 22 points "Continue",
+// which the result screen and the pause menu lay at x 168 of their buttons, reached the button's right
+// end. Words drawn on the button's own picture, or a picture of words the screen centres at a place on
+// it.
+TEST_F(ArtLayoutTest, AButtonsWordsEndClearOfItsEnds) {
+    // The least room between a word and the button's end.
+    constexpr int MARGIN = 10;
+    struct Case {
+        const char* button;
+        const char* words; // the picture of words laid on the button; null: the button's own words
+        float wordsX;      // that picture's centre from the button's left
+    };
+    const Case cases[] = {
+        // The result screen, the pause and upgrade menus and the start dialog: a label at x 168.
+        {"common_anniu_2.png", "common_hzcd.png", 168},
+        {"common_anniu_1.png", "common_try_again.png", 168},
+        {"common_anniu_1.png", "pause_menu1_label.png", 168},
+        {"common_anniu_2.png", "pause_menu2_label.png", 168},
+        {"common_anniu_3.png", "pause_menu3_label.png", 168},
+        {"common_anniu_1.png", "upgrade_menu1_label.png", 168},
+        {"common_anniu_2.png", "upgrade_menu2_label.png", 168},
+        {"common_anniu_3.png", "upgrade_menu3_label.png", 168},
+        {"common_anniu_1.png", "common_start_label.png", 168},
+        {"common_gem_unlockbtn.png", "common_start_label.png", 168},
+        // The new tower dialog centres its label on its button.
+        {"unlocktower_getbtn.png", "unlocktower_getbtn_label.png", 115},
+        // Buttons that carry their words: a pack over the pause, the shop's tabs, the escort's failure.
+        {"timelimit_pause0.png", nullptr, 0},
+        {"timelimit_pause1.png", nullptr, 0},
+        {"timelimit_pause2.png", nullptr, 0},
+        {"shop_tool_pre.png", nullptr, 0},
+        {"shop_pig_coin_pre.png", nullptr, 0},
+        {"shop_gem_pre.png", nullptr, 0},
+        {"protege_restart_diamond_btn.png", nullptr, 0},
+        {"protege_restart_free_btn.png", nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + (c.words != nullptr ? std::string(" with ") + c.words : ""));
+        const Picture button = paintFrame(c.button);
+        int wordsLeft = 0, wordsRight = 0;
+        std::pair<int, int> ends;
+        if (c.words != nullptr) {
+            ends = visibleColumns(button);
+            const Picture words = paintFrame(c.words);
+            const auto [first, last] = visibleColumns(words);
+            ASSERT_LT(first, last) << "no words drawn";
+            const int left = static_cast<int>(std::lround(c.wordsX - words.width / 2.0f));
+            wordsLeft = left + first;
+            wordsRight = left + last;
+        } else {
+            ends = visibleColumns(paintFrame(c.button, {{"text", "_"}}));
+            const std::vector<bool> words = partOf(c.button, {{"text", "_"}});
+            wordsLeft = button.width;
+            for (int y = 0; y < button.height; ++y)
+                for (int x = 0; x < button.width; ++x)
+                    if (words[static_cast<size_t>(y) * button.width + x]) {
+                        wordsLeft = std::min(wordsLeft, x);
+                        wordsRight = std::max(wordsRight, x + 1);
+                    }
+            ASSERT_LT(wordsLeft, wordsRight) << "no words drawn";
+        }
+        EXPECT_GE(wordsLeft - ends.first, MARGIN)
+            << "the words from x " << wordsLeft << " to " << wordsRight << ", the button from " << ends.first;
+        EXPECT_GE(ends.second - wordsRight, MARGIN)
+            << "the words from x " << wordsLeft << " to " << wordsRight << ", the button to " << ends.second;
     }
 }
 

@@ -253,14 +253,18 @@ float roomBetween(const Rect& left, const Rect& right) {
 // The time level's title bar: the gems and keys picked up, each symbol and count in its hole, and
 // the clock, three digits and seconds sign on their plate, and the plate's sheen. With two-digit
 // counts (a level's gift boxes drop fewer than a hundred pickups) nothing covers anything else, the
-// holes stand apart by a clear gap (the gem off the gold hole's end), and every count and digit
-// stands level with the middle of its hole or plate, at both widths.
+// holes stand apart by a clear gap (the gem off the gold hole's end), every count and digit stands
+// level with the middle of its hole or plate, and a count's digits keep room from its symbol and from
+// its hole's end, at both widths.
 TEST(HudFitTest, TheTimeLevelsCountersStandApartInTheirHolesAtBothWidths) {
     REQUIRE_BUNDLE();
     // A count or digit this far above or below its hole's middle no longer reads as standing in it.
     constexpr float LEVEL_TOLERANCE = 3;
     // The least room between two holes for their rims to read as two.
     constexpr float LEAST_GAP = 4;
+    // The least room between a count's digits and its symbol, and between the digits and the end of
+    // their hole (its rim included): the key's "0" stood against the key, two digits against the rim.
+    constexpr float LEAST_ROOM = 3, LEAST_END_ROOM = 6;
     for (const bool tablet : {false, true}) {
         SCOPED_TRACE(tablet ? "tablet" : "phone");
         auto runner = startOn(107, tablet);
@@ -328,6 +332,25 @@ TEST(HudFitTest, TheTimeLevelsCountersStandApartInTheirHolesAtBothWidths) {
             }
         }
         EXPECT_FALSE(overlapping(parts.back().box, keyHole)) << "the clock over the key hole " << describe(keyHole);
+        // Each count's drawn digits stand clear of its symbol and of its hole's end.
+        struct Count {
+            const char* name;
+            int tag;
+            const char* font;
+            int cellWidth, cellHeight;
+            Rect symbol, hole;
+        };
+        for (const Count& c : {Count{"gem count", GameLayer::COINS_PICKED_TAG, "gold", 15, 32, parts[0].box, gemHole},
+                               Count{"key count", GameLayer::KEYS_PICKED_TAG, "key", 15, 25, parts[2].box, keyHole}}) {
+            auto* label = dynamic_cast<LabelAtlas*>(bar->getChildByTag(c.tag));
+            ASSERT_NE(label, nullptr) << c.name;
+            const Rect digits = fwtest::drawnCharMapBox(label, c.cellWidth, c.cellHeight, '/', pictures);
+            ASSERT_GT(digits.size.width, 0.0f) << c.name << " in fonts/font_" << c.font << ".png";
+            EXPECT_GE(roomBetween(c.symbol, digits), LEAST_ROOM)
+                << c.name << " " << describe(digits) << " beside its symbol " << describe(c.symbol);
+            EXPECT_GE(c.hole.getMaxX() - digits.getMaxX(), LEAST_END_ROOM)
+                << c.name << " " << describe(digits) << " in its hole " << describe(c.hole);
+        }
         for (size_t i = 0; i < parts.size(); ++i) {
             const Part& p = parts[i];
             ASSERT_GT(p.box.size.width, 0.0f) << p.name;

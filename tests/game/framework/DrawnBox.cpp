@@ -107,8 +107,8 @@ std::vector<Vec2> drawnPoints(Sprite* sprite, Pictures& pictures) {
 namespace {
 
 // Calls visit with each opaque glyph pixel of the label, in the label's own space (x right, y up).
-template <typename Visit>
-bool forEachGlyphPixel(Label* label, int cellWidth, int cellHeight, char first, Pictures& pictures, Visit visit) {
+template <typename CharMap, typename Visit>
+bool forEachGlyphPixel(CharMap* label, int cellWidth, int cellHeight, char first, Pictures& pictures, Visit visit) {
     Texture2D* texture = label->getTexture();
     Image* image = texture != nullptr ? pictures.of(texture) : nullptr;
     if (image == nullptr || !image->hasAlpha() || cellWidth <= 0 || cellHeight <= 0) {
@@ -143,9 +143,8 @@ double luminance(const Color3B& colour) {
     return 0.2126 * linear(colour.r) + 0.7152 * linear(colour.g) + 0.0722 * linear(colour.b);
 }
 
-} // namespace
-
-Rect drawnCharMapBox(Label* label, int cellWidth, int cellHeight, char first, Pictures& pictures) {
+template <typename CharMap>
+Rect drawnGlyphBox(CharMap* label, int cellWidth, int cellHeight, char first, Pictures& pictures) {
     int left = INT_MAX, right = -1, bottom = INT_MAX, top = -1;
     const bool read =
         forEachGlyphPixel(label, cellWidth, cellHeight, first, pictures, [&](int x, int y, const unsigned char*) {
@@ -163,6 +162,16 @@ Rect drawnCharMapBox(Label* label, int cellWidth, int cellHeight, char first, Pi
                      static_cast<float>(top - bottom + 1));
     }
     return RectApplyAffineTransform(local, label->getNodeToWorldAffineTransform());
+}
+
+} // namespace
+
+Rect drawnCharMapBox(Label* label, int cellWidth, int cellHeight, char first, Pictures& pictures) {
+    return drawnGlyphBox(label, cellWidth, cellHeight, first, pictures);
+}
+
+Rect drawnCharMapBox(LabelAtlas* label, int cellWidth, int cellHeight, char first, Pictures& pictures) {
+    return drawnGlyphBox(label, cellWidth, cellHeight, first, pictures);
 }
 
 namespace {

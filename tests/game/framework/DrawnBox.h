@@ -40,6 +40,8 @@ std::vector<cocos2d::Vec2> drawnPoints(cocos2d::Sprite* sprite, Pictures& pictur
 // The screen box of the drawn pixels of a character-map label's glyphs (cells of that size, the first
 // holding the character `first`).
 cocos2d::Rect drawnCharMapBox(cocos2d::Label* label, int cellWidth, int cellHeight, char first, Pictures& pictures);
+cocos2d::Rect drawnCharMapBox(cocos2d::LabelAtlas* label, int cellWidth, int cellHeight, char first,
+                              Pictures& pictures);
 
 // The colour most of a character-map label's opaque glyph pixels have: the fill of its letters.
 cocos2d::Color3B charMapFill(cocos2d::Label* label, int cellWidth, int cellHeight, char first, Pictures& pictures);

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <typeinfo>
 
 USING_NS_CC;
 
@@ -271,6 +272,74 @@ TEST_F(LoginAwardLayerTest, EachDaysLabelIsOneLineSizedToItsCardLikeTheWordsBesi
             EXPECT_LE(label.words.size.width, words.width + 1) << "wider than the words beside it";
             EXPECT_LE(label.past, wordsPast + 0.5f) << "further past the left edge of its card";
         }
+        award->removeFromParent();
+        runFrames(1);
+    }
+}
+
+// Each day's item stands on its card and its reward's words (the label and amount, or the hero's name)
+// wholly under it, each clear of the card's bottom edge, in both weeks: the edge ran through the words.
+TEST_F(LoginAwardLayerTest, EachDaysItemStandsOnItsCardAndItsWordsUnderIt) {
+    // The least room between the card's bottom edge and the words under it or the item over it.
+    constexpr float GAP = 4;
+    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+    for (const int lastDay : {0, 10}) {
+        SCOPED_TRACE(lastDay == 0 ? "the first week" : "the week that repeats");
+        save("k10", lastDay);
+        save("k11", today - 1);
+        LoginAwardLayer* award = openAward();
+        runFor(1.0f);
+        fwtest::Pictures pictures;
+        SpriteFrame* card = frames->getSpriteFrameByName("login_item_bg.png");
+        SpriteFrame* done = frames->getSpriteFrameByName("gameover_done.png");
+        SpriteFrame* spark = frames->getSpriteFrameByName("login_spark_bg.png");
+        ASSERT_TRUE(card != nullptr && done != nullptr && spark != nullptr);
+        std::vector<Rect> cards;
+        for (Sprite* sprite : allOf<Sprite>(award->getPanel())) {
+            if (sprite->isFrameDisplayed(card)) {
+                cards.push_back(fwtest::drawnBox(sprite, pictures));
+            }
+        }
+        ASSERT_EQ(cards.size(), 7u);
+        int days = 0;
+        for (Node* holder : award->getPanel()->getChildren()) {
+            // A day's holder is a plain node (the panel's other children are pictures, buttons and the hand).
+            const Node& node = *holder;
+            if (typeid(node) != typeid(Node)) {
+                continue;
+            }
+            // The day's card: the one whose middle is nearest the day's middle.
+            const Vec2 middle = holder->convertToWorldSpace(Vec2::ZERO);
+            const Rect under = *std::min_element(cards.begin(), cards.end(), [&middle](const Rect& a, const Rect& b) {
+                return Vec2(a.getMidX(), a.getMidY()).distance(middle) <
+                       Vec2(b.getMidX(), b.getMidY()).distance(middle);
+            });
+            int words = 0;
+            for (Node* child : holder->getChildren()) {
+                auto* sprite = dynamic_cast<Sprite*>(child);
+                Rect box;
+                if (auto* item = dynamic_cast<ZyButton*>(child)) {
+                    const Rect drawn = fwtest::drawnBox(item, pictures);
+                    EXPECT_GE(drawn.getMinY(), under.getMinY() + GAP)
+                        << "the item " << fwtest::describe(drawn) << " on the card " << fwtest::describe(under);
+                    continue;
+                }
+                if (auto* count = dynamic_cast<Label*>(child)) {
+                    box = fwtest::drawnCharMapBox(count, 17, 27, '/', pictures);
+                } else if (sprite != nullptr && !sprite->isFrameDisplayed(done) && !sprite->isFrameDisplayed(spark)) {
+                    box = fwtest::drawnBox(sprite, pictures);
+                } else {
+                    continue;
+                }
+                ASSERT_GT(box.size.height, 0);
+                EXPECT_LE(box.getMaxY(), under.getMinY() - GAP)
+                    << "words " << fwtest::describe(box) << " under the card " << fwtest::describe(under);
+                ++words;
+            }
+            EXPECT_GE(words, 1);
+            ++days;
+        }
+        EXPECT_EQ(days, 7);
         award->removeFromParent();
         runFrames(1);
     }

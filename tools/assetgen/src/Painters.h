@@ -25,14 +25,19 @@ void registerEffectPainters(PainterTable& table);
 void registerScreenPainters(PainterTable& table);
 
 // The size at which a caption's words are drawn in a picture of that size: its "size" (by default
-// 0.6 of the height), made smaller until the words fit inside its padding. Plain and aligned
-// captions (not those with a symbol, a range for the words or lines at a fixed distance).
+// 0.6 of the height), made smaller until the words fit inside its padding or its range for the words
+// ("textx"). Plain and aligned captions and those with a range (not those with a symbol or lines at a
+// fixed distance).
 double captionWordsSize(const Args& args, double width, double height);
 
 // The size at which a word button's words are drawn in a picture of that size: its "size" (by default
 // 0.42 of its smaller side), made smaller until the words fit between its symbol and its right end
 // (or within its "textx").
 double wordButtonWordsSize(const Args& args, double width, double height);
+
+// The size at which a badge's word is drawn in a picture of that size: its "textsize" (by default a
+// fifth of the height), made smaller until the word fits the picture's width.
+double badgeWordsSize(const Args& args, double width, double height);
 
 // Shared palette of the user interface.
 namespace palette {

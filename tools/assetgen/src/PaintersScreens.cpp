@@ -241,12 +241,20 @@ void caption(Canvas& c, const Args& a) {
         fittedText(c, text, W(c) / 2, H(c) / 2, W(c) - 2 * padX, H(c) - 2 * padY, size, color, edge);
 }
 
+// The size a badge's word starts at: "textsize" (buttons that stand in one row write their words at
+// one size), by default a fifth of the picture's height.
+double badgeTextSize(const Args& a, double height) {
+    return argNumber(a, "textsize", height * 0.2);
+}
+
 } // namespace
 
 double captionWordsSize(const Args& a, double width, double height) {
     const auto [padX, padY] = captionPadding(a, height);
     double size = argNumber(a, "size", height * 0.6);
-    fittedLines(words(arg(a, "text")), width - 2 * padX, height - 2 * padY, size);
+    double x0 = 0, x1 = 0;
+    const bool range = std::sscanf(arg(a, "textx").c_str(), "%lf,%lf", &x0, &x1) == 2;
+    fittedLines(words(arg(a, "text")), range ? x1 - x0 : width - 2 * padX, height - 2 * padY, size);
     return size;
 }
 
@@ -254,6 +262,12 @@ double wordButtonWordsSize(const Args& a, double width, double height) {
     const WordButtonPlaces places = wordButtonPlaces(a, width, height);
     double size = places.size;
     fittedLines(words(arg(a, "text")), places.x1 - places.x0, height * 0.7, size);
+    return size;
+}
+
+double badgeWordsSize(const Args& a, double width, double height) {
+    double size = badgeTextSize(a, height);
+    fittedLines(words(arg(a, "text")), width - 4, height * 0.26, size);
     return size;
 }
 
@@ -297,7 +311,8 @@ void badge(Canvas& c, const Args& a) {
     if (a.count("icon"))
         drawIcon(c, arg(a, "icon"), W(c) / 2, cy, s * (withText ? 0.55 : 0.7));
     if (withText)
-        fittedText(c, words(arg(a, "text")), W(c) / 2, H(c) * 0.86, W(c) - 4, H(c) * 0.26, H(c) * 0.2, white, ink);
+        fittedText(c, words(arg(a, "text")), W(c) / 2, H(c) * 0.86, W(c) - 4, H(c) * 0.26, badgeTextSize(a, H(c)),
+                   white, ink);
 }
 
 // A ribbon across a corner of the picture the screen puts it on, for a turned text: the picture's
