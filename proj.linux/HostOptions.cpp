@@ -107,7 +107,45 @@ bool isAbsolute(const char* path) {
     return path != nullptr && path[0] == '/';
 }
 
+// Every option of the command line, in the order of the usage line, with its line of --help: the
+// parser knows no option that is not here.
+const cli::OptionTable HOST_OPTIONS = {
+    {"--bundle", "DIR",
+     "the resource folder, checked at each start (default: bundle/ beside the executable, else ../bundle/)"},
+    {"--writable", "DIR",
+     "the player's saved data, locked while the game runs (default: $XDG_DATA_HOME/tdgame, "
+     "else ~/.local/share/tdgame)"},
+    {"--headless", "", "no window and no sound, same loop (paced like a window unless --frames is given)"},
+    {"--frames", "N", "end after N frames of 1/60 s each (headless: as fast as they run)"},
+    {"--ipad", "", "a tablet screen: 960 x 640, exact fit"},
+    {"--screenshot", "FILE", "write the last frame to a PNG file before exit (needs a window)"},
+    {"--server", "HOST[:PORT]",
+     "the maker's servers (default: $TDGAME_SERVER, else none: no request leaves the machine)"},
+    {"--store", "ANSWER",
+     "how the sandbox store answers purchases: ask (default with a window), bought (default "
+     "headless), cancelled, failed, no_product, request_error"},
+    {"--ads", "SETTINGS", "the simulated ad networks: fill=N,delay=S,failure=N,video=S,close=S (any of them)"},
+    {"--level", "ID", "open that level's battle instead of the logo screen"},
+    {"--screen", "ID", "open that screen instead of the logo: 1 main menu, 2 chapter pictures, 3 level choice"},
+    {"--chapter-intro", "", "switch the level choice's chapter unlock on (off in the game)"},
+    {"--input", "FILE", "replay timed input: taps, drags, the back key, typed text"},
+    {"--report", "", "print at exit the screen, its layers, the battle and every saved value"},
+    {"--kill-at", "POINT[@N]", "a test hook: end with SIGKILL when the game passes POINT (its N-th passing)"},
+    {"--exit-race", "MS", "a test hook: workers start MS ms late, the exit lingers MS ms (1 to 10000)"},
+    {"--help", "", "print this help and exit (also -h)"},
+};
+
 } // namespace
+
+const cli::OptionTable& hostOptionTable() {
+    return HOST_OPTIONS;
+}
+
+std::string hostHelp() {
+    return cli::helpText(hostUsage(),
+                         "A 2D tower-defence game. The README and docs/player-data.md say more of each option.",
+                         HOST_OPTIONS);
+}
 
 const char* hostUsage() {
     return "usage: tdgame [--bundle DIR] [--writable DIR] [--headless] [--frames N] [--ipad] "
@@ -137,6 +175,10 @@ ParseResult parseHostOptions(int argc, char** argv, const std::string& exeDir, H
                              std::string& error) {
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
+        if (cli::findOption(HOST_OPTIONS, option == "-h" ? "--help" : option) == nullptr) {
+            error = "unknown option \"" + option + "\"";
+            return ParseResult::Error;
+        }
         auto value = [&](std::string& out) {
             if (i + 1 >= argc || argv[i + 1][0] == '\0') {
                 error = option + " needs a value";

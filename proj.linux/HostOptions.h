@@ -1,6 +1,8 @@
 // The command line of the desktop executable.
 #pragma once
 
+#include "OptionHelp.h"
+
 #include <functional>
 #include <string>
 
@@ -49,6 +51,10 @@ ParseResult parseHostOptions(int argc, char** argv, const std::string& exeDir, H
                              std::string& error);
 
 const char* hostUsage();
+// The --help text: the usage and a line for each option.
+std::string hostHelp();
+// Every option the parser knows, with its line of help.
+const cli::OptionTable& hostOptionTable();
 
 // The desktop's folder for a user's data: $XDG_DATA_HOME/tdgame when that is an absolute path (a
 // relative one is ignored, as the base-directory rules say: it would name another folder from each

@@ -185,7 +185,7 @@ int main(int argc, char** argv) {
     std::string error;
     switch (parseHostOptions(argc, argv, executableFolder(argv[0]), options, error)) {
     case ParseResult::Help:
-        std::printf("%s\n", hostUsage());
+        std::fputs(hostHelp().c_str(), stdout);
         return 0;
     case ParseResult::Error:
         std::fprintf(stderr, "tdgame: %s\n%s\n", error.c_str(), hostUsage());

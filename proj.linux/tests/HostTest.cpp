@@ -115,6 +115,17 @@ TEST(HostOptions, BadOptionsAreNamed) {
     EXPECT_NE(std::string(hostUsage()).find("--screenshot FILE"), std::string::npos);
 }
 
+// The help is the parser's table: each option it lists is one the parser reads (given alone, it runs,
+// asks for help or names what its value lacks, never "unknown").
+TEST(HostOptions, EveryOptionOfTheHelpIsRead) {
+    for (const cli::Option& option : hostOptionTable()) {
+        HostOptions options;
+        std::string error;
+        parse({option.name}, options, error);
+        EXPECT_EQ(error.find("unknown option"), std::string::npos) << option.name << ": " << error;
+    }
+}
+
 TEST(HostOptions, TheOnlineSettingsAndTheirDefaults) {
     const char* saved = std::getenv("TDGAME_SERVER");
     const std::string kept = saved != nullptr ? saved : "";

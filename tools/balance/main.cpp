@@ -17,6 +17,7 @@
 // --any-tower buys them whether the level offers them or not, --no-hero leaves the hero out.
 // Exit status 0 when every level passes, 1 when one fails, 2 for a usage error.
 #include "BalanceCheck.h"
+#include "OptionHelp.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -26,10 +27,33 @@
 
 namespace {
 
+const char* const USAGE =
+    "usage: balance --bundle DIR [--level ID]... [--chapter N]... [--quick] [--need] [--share S|curve[*F]]"
+    " [--types T,T,...] [--any-tower] [--no-hero] [--max-steps N] [--seed N] [--screenshots DIR]"
+    " [--trace]";
+
+// Every option, with its line of --help: the loop in main knows no option that is not here.
+const cli::OptionTable OPTIONS = {
+    {"--bundle", "DIR", "the resource folder (needed)"},
+    {"--level", "ID", "check that level (again for more; default: all 84 levels)"},
+    {"--chapter", "N", "check the 14 levels of chapter N (1 to 6)"},
+    {"--quick", "", "check one level of each mode in each chapter (the test subset)"},
+    {"--need", "", "also print the smallest share of the gold with which the placement still wins"},
+    {"--share", "S|curve[*F]",
+     "tuning: play with a share S of the gold (0.05 to 20; towers and upgrades cost "
+     "price / S), or each level's difficulty curve share (times F)"},
+    {"--types", "T,T,...", "tuning: the tower types the placement may buy"},
+    {"--any-tower", "", "tuning: buy those types whether the level offers them or not"},
+    {"--no-hero", "", "tuning: leave the hero out"},
+    {"--max-steps", "N", "battle steps before a battle counts as undecided (default 60000)"},
+    {"--seed", "N", "the battles' random seed (default 1)"},
+    {"--screenshots", "DIR", "write each defended battle as it ends to DIR/level<ID>.png"},
+    {"--trace", "", "print the defended battle's waves and purchases"},
+    {"--help", "", "print this help and exit (also -h)"},
+};
+
 void usage(std::ostream& out) {
-    out << "usage: balance --bundle DIR [--level ID]... [--chapter N]... [--quick] [--need] [--share S|curve[*F]]"
-           " [--types T,T,...] [--any-tower] [--no-hero] [--max-steps N] [--seed N] [--screenshots DIR]"
-           " [--trace]\n";
+    out << USAGE << "\n";
 }
 
 bool parseInt(const std::string& text, long min, long max, long& value) {
@@ -75,8 +99,18 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
-            usage(std::cout);
+            std::cout << cli::helpText(USAGE,
+                                       "Plays each level twice headless and prints one line per level: with no "
+                                       "towers of the player's it must be lost; with an automatic placement at "
+                                       "real prices it must be won.",
+                                       OPTIONS);
             return 0;
+        }
+        if (cli::findOption(OPTIONS, arg) == nullptr) {
+            const std::string next = i + 1 < args.size() ? args[i + 1] : std::string();
+            std::cerr << "balance: bad argument \"" << arg << (next.empty() ? "" : " " + next) << "\"\n";
+            usage(std::cerr);
+            return 2;
         }
         if (arg == "--quick") {
             const std::vector<int> quick = balance::BalanceCheck::representativeLevels();

@@ -23,6 +23,7 @@
 // tower, a cell without one).
 #include "BattleRunner.h"
 #include "BattleScreenshot.h"
+#include "OptionHelp.h"
 
 #include <iostream>
 #include <string>
@@ -30,11 +31,44 @@
 
 namespace {
 
+const char* const USAGE =
+    "usage: battlesim --bundle DIR --level ID [--tower TYPE@X,Y[:LEVEL]]... [--tap X,Y]... [--at STEP:ACTION]..."
+    " [--max-steps N] [--seed N] [--trace] [--screenshot FILE]";
+const char* const ACTIONS = "  ACTION: tap:X,Y | speed:1 | speed:2 | pause | resume | king | upgrade:X,Y | sell:X,Y |"
+                            " build:TYPE@X,Y | ultimate:H\n";
+
+// Every option, with its line of --help: --screenshot is read here, the others by
+// BattleRunner::parseArguments (a test holds this table to what both read).
+const cli::OptionTable OPTIONS = {
+    {"--bundle", "DIR", "the resource folder (needed)"},
+    {"--level", "ID", "the level to play (needed)"},
+    {"--tower", "TYPE@X,Y[:LEVEL]",
+     "build a tower at the start, at its prices, on column X, row Y from the top, of LEVEL 1 to 3"},
+    {"--tap", "X,Y", "tap a cell once at the start: --at 0:tap:X,Y"},
+    {"--at", "STEP:ACTION", "do a player's action at a step (0: before the first); the actions are below"},
+    {"--max-steps", "N", "the battle steps (31 ms each) before the run stops without a result (default 100000)"},
+    {"--seed", "N", "the battle's random seed (default 1)"},
+    {"--trace", "", "print a line per step"},
+    {"--screenshot", "FILE", "write the battle as it ends to a PNG file (needs a GL context)"},
+    {"--help", "", "print this help and exit (also -h)"},
+};
+
+// The actions of --at STEP:ACTION (the scene's own buttons and the rings), with their lines of --help.
+const cli::OptionTable BATTLE_ACTIONS = {
+    {"tap:X,Y", "", "tap a cell (selects what stands there as the towers' target)"},
+    {"speed:1", "", "the speed button, to normal speed"},
+    {"speed:2", "", "the speed button, to double speed"},
+    {"pause", "", "the pause button"},
+    {"resume", "", "the resume button"},
+    {"king", "", "the king button (the scripted player owns a king item)"},
+    {"build:TYPE@X,Y", "", "build a tower of that type on a cell, once the gold pays"},
+    {"upgrade:X,Y", "", "upgrade the tower on a cell, once the gold pays"},
+    {"sell:X,Y", "", "sell the tower on a cell"},
+    {"ultimate:H", "", "hero H's change of form, then its ultimate, once the hero is ready"},
+};
+
 void usage(std::ostream& out) {
-    out << "usage: battlesim --bundle DIR --level ID [--tower TYPE@X,Y[:LEVEL]]... [--tap X,Y]... [--at STEP:ACTION]..."
-           " [--max-steps N] [--seed N] [--trace] [--screenshot FILE]\n"
-           "  ACTION: tap:X,Y | speed:1 | speed:2 | pause | resume | king | upgrade:X,Y | sell:X,Y |"
-           " build:TYPE@X,Y | ultimate:H\n";
+    out << USAGE << "\n" << ACTIONS;
 }
 
 } // namespace
@@ -43,7 +77,12 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     for (const std::string& arg : args) {
         if (arg == "--help" || arg == "-h") {
-            usage(std::cout);
+            std::cout << cli::helpText(USAGE,
+                                       "Plays a level's battle headless with a scripted player and prints its "
+                                       "result: result=R steps=S wave=W/T gold=G monsters=M.",
+                                       OPTIONS)
+                      << "\nactions:\n"
+                      << cli::optionLines(BATTLE_ACTIONS);
             return 0;
         }
     }

@@ -19,6 +19,7 @@
 //                                     prefers (Chinese or English)
 //   GET  /ads/page.html               the HTML banner's and interstitial's page
 #include "KelnoServer.h"
+#include "OptionHelp.h"
 
 #include <atomic>
 #include <chrono>
@@ -31,6 +32,17 @@
 namespace {
 
 std::atomic<bool> s_stop{false};
+
+const char* const USAGE = "usage: kelnoserver [--port N] [--audit 0|1] [--ads-always] [--redeem-delay MS]";
+
+// Every option, with its line of --help: the loop below knows no option that is not here.
+const cli::OptionTable OPTIONS = {
+    {"--port", "N", "the port on 127.0.0.1 (default 8080; 0: one the system picks, named in the first line)"},
+    {"--audit", "0|1", "the channel reply's audit switch: 1 shows the main menu's redeem button (default 0)"},
+    {"--ads-always", "", "answer every ad position at rate 100 and without a delay, for trying the ads"},
+    {"--redeem-delay", "MS", "send each redeem answer MS ms (0 to 600000) after its request, the code used up at once"},
+    {"--help", "", "print this help and exit"},
+};
 
 // A delay in milliseconds: a whole number from 0 to 600000 (ten minutes).
 bool readMillis(const char* text, long& millis) {
@@ -52,6 +64,20 @@ int main(int argc, char** argv) {
     long redeemDelay = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
+        if (option == "--help") {
+            std::fputs(cli::helpText(USAGE,
+                                     "A local stand-in for the maker's servers: answers on 127.0.0.1 as the "
+                                     "channel, ad-configuration, statistics and redeem servers do, and prints "
+                                     "every request.",
+                                     OPTIONS)
+                           .c_str(),
+                       stdout);
+            return 0;
+        }
+        if (cli::findOption(OPTIONS, option) == nullptr) {
+            std::fprintf(stderr, "%s\n", USAGE);
+            return 2;
+        }
         if (option == "--port" && i + 1 < argc) {
             port = static_cast<unsigned short>(std::atoi(argv[++i]));
         } else if (option == "--audit" && i + 1 < argc) {
@@ -61,8 +87,8 @@ int main(int argc, char** argv) {
         } else if (option == "--redeem-delay" && i + 1 < argc && readMillis(argv[i + 1], redeemDelay)) {
             ++i;
         } else {
-            std::fprintf(stderr, "usage: kelnoserver [--port N] [--audit 0|1] [--ads-always] [--redeem-delay MS]\n");
-            return option == "--help" ? 0 : 2;
+            std::fprintf(stderr, "%s\n", USAGE);
+            return 2;
         }
     }
     kelnoserver::KelnoServer server(port, audit, ads);

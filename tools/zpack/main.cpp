@@ -1,5 +1,6 @@
 // zpack: the command-line tool over the zpack package library.
 #include "Commands.h"
+#include "OptionHelp.h"
 
 #include "kelno/core/zpack/zpFormat.h"
 
@@ -54,15 +55,47 @@ struct Command {
     bool chunkSize;
     bool entrySize;
     bool beside;
+    // Its arguments and its line of --help.
+    const char* synopsis;
+    const char* help;
 };
 
 const Command COMMANDS[] = {
-    {"create", 1, false, true, true, false},   {"add", 3, true, true, false, false},
-    {"pack", 2, true, true, false, true},      {"list", 1, false, false, false, false},
-    {"cat", 2, false, false, false, false},    {"extract", 2, false, false, false, false},
-    {"rm", 2, false, false, false, false},     {"defrag", 1, false, false, false, false},
-    {"verify", 1, false, false, false, false},
+    {"create", 1, false, true, true, false, "PKG", "an empty package"},
+    {"add", 3, true, true, false, false, "PKG NAME FILE", "add or replace one member (an empty NAME is refused)"},
+    {"pack", 2, true, true, false, true, "DIR PKG", "a package of every file below DIR, with its digest list"},
+    {"list", 1, false, false, false, false, "PKG", "one line per member: its name, size, stored size, flags and room"},
+    {"cat", 2, false, false, false, false, "PKG NAME", "write one member to standard output"},
+    {"extract", 2, false, false, false, false, "PKG DIR", "write every member into DIR"},
+    {"rm", 2, false, false, false, false, "PKG NAME", "remove one member"},
+    {"defrag", 1, false, false, false, false, "PKG", "close the gaps that removed and replaced members left"},
+    {"verify", 1, false, false, false, false, "PKG", "check the layout and every member against the digest list"},
 };
+
+// Every option, with its line of --help: an option that is not here is unknown to every command.
+const cli::OptionTable OPTIONS = {
+    {"--compress", "", "add, pack: compress the members written"},
+    {"--chunk-size", "N",
+     "create, add, pack: the chunk size of the new package and the members written, 4096 "
+     "to 16777216 (default 65536; add: the package's own)"},
+    {"--entry-size", "N",
+     "create: the size of an entry of the member table, 48 to 16777216 (default 48, 0 also means 48)"},
+    {"--beside", "FILE",
+     "pack: record FILE, which ships beside the package, in the digest list by its own name (again for more)"},
+    {"--help", "", "print this help and exit (also -h and help)"},
+};
+
+std::string help() {
+    cli::OptionTable commands;
+    for (const Command& command : COMMANDS) {
+        commands.push_back({command.name, command.synopsis, command.help});
+    }
+    return "usage: zpack COMMAND ARGUMENT... [OPTION]...\n\n" +
+           cli::wrapText("Makes, reads and checks zpack packages. pack, add and rm keep the package's digest list, "
+                         "the member SHA256SUMS (the SHA-256 of every other member); verify checks every member "
+                         "against it.") +
+           "\n\ncommands:\n" + cli::optionLines(commands) + "\noptions:\n" + cli::optionLines(OPTIONS);
+}
 
 } // namespace
 
@@ -72,7 +105,7 @@ int main(int argc, char** argv) {
     }
     const std::string name = argv[1];
     if (name == "--help" || name == "-h" || name == "help") {
-        std::fputs(USAGE, stdout);
+        std::fputs(help().c_str(), stdout);
         return 0;
     }
     const Command* command = nullptr;
@@ -90,6 +123,9 @@ int main(int argc, char** argv) {
     std::vector<std::string> arguments;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg.size() > 1 && arg.compare(0, 2, "--") == 0 && cli::findOption(OPTIONS, arg) == nullptr) {
+            return usage("unknown option " + arg + " for " + name);
+        }
         if (arg == "--compress" && command->compress) {
             options.compress = true;
         } else if (arg == "--beside" && command->beside) {
