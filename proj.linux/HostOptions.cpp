@@ -132,6 +132,7 @@ const cli::OptionTable HOST_OPTIONS = {
     {"--report", "", "print at exit the screen, its layers, the battle and every saved value"},
     {"--kill-at", "POINT[@N]", "a test hook: end with SIGKILL when the game passes POINT (its N-th passing)"},
     {"--exit-race", "MS", "a test hook: workers start MS ms late, the exit lingers MS ms (1 to 10000)"},
+    {"--hold-at", "N", "a test hook: the main thread stops for good at frame N, as a stuck display driver would"},
     {"--help", "", "print this help and exit (also -h)"},
 };
 
