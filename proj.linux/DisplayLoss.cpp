@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -29,6 +30,8 @@
 namespace {
 
 std::atomic<bool> s_lost{false};
+// The loss's log line is written (by the thread that found the loss first).
+std::atomic<bool> s_announced{false};
 // Whether the display's end, seen by the watcher, is still the game's business: not once it has closed
 // its window.
 std::atomic<bool> s_watching{false};
@@ -62,12 +65,20 @@ void loseDisplay() {
     GameEnd::askWithoutDisplay();
 }
 
+// The flags first, whoever comes first: a thread that finds the display gone goes on only once they
+// are set (the end's status among them). The log line is the first finder's, and comes before what any
+// other finder does next (the game's end, say).
 void noticeLost(const char* name, const char* why) {
-    if (s_lost.exchange(true)) {
+    loseDisplay();
+    if (!s_lost.exchange(true)) {
+        kelno::log("the display %s is gone (%s): the game closes as when its window is closed, without it", name,
+                   why);
+        s_announced.store(true);
         return;
     }
-    kelno::log("the display %s is gone (%s): the game closes as when its window is closed, without it", name, why);
-    loseDisplay();
+    for (int waited = 0; waited < 200 && !s_announced.load(); ++waited) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 // Whether the display's server has ended (its connections closed). Async-signal-safe.
@@ -109,11 +120,12 @@ void onIOErrorExit(Display* display, void*) {
 // exit code 1. Any other fault goes on as it would have (a core, a sanitizer's report).
 void onFault(int signal, siginfo_t*, void*) {
     if (s_lost.load() || serverEnded()) {
+        loseDisplay();
         writeLine("the display ", s_displayName,
                   s_lost.exchange(true)
                       ? " is gone, and a thread met a fault since: it stops, and the game ends without it\n"
                       : " is gone (a fault in its library after its server ended): the game ends without it\n");
-        loseDisplay();
+        s_announced.store(true);
         GameEnd::holdForGood();
     }
     const int index = signal == SIGSEGV ? 0 : 1;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,7 +33,40 @@ using std::chrono::milliseconds;
 // An X server of the test's own, named in DISPLAY for the rest of the process.
 class OwnXServer {
 public:
+    // X servers started at once may pick the same display number, and one of them then names a display
+    // that another serves: the server is taken once a connection to the display it named reaches it.
     bool start() {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            if (startOnce() && servesItsDisplay()) {
+                return true;
+            }
+            end();
+        }
+        return false;
+    }
+    void end() {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+        m_pid = -1;
+    }
+
+private:
+    bool servesItsDisplay() const {
+        Display* display = XOpenDisplay(nullptr);
+        if (display == nullptr) {
+            return false;
+        }
+        ucred peer{};
+        socklen_t size = sizeof(peer);
+        const bool ours =
+            ::getsockopt(ConnectionNumber(display), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.pid == m_pid;
+        XCloseDisplay(display);
+        return ours;
+    }
+
+    bool startOnce() {
         int named[2];
         if (::pipe(named) != 0) {
             return false;
@@ -62,12 +96,7 @@ public:
         ::setenv("DISPLAY", (":" + std::string(number, std::strcspn(number, "\n"))).c_str(), 1);
         return true;
     }
-    void end() {
-        ::kill(m_pid, SIGKILL);
-        ::waitpid(m_pid, nullptr, 0);
-    }
 
-private:
     pid_t m_pid = -1;
 };
 
@@ -144,8 +173,10 @@ TEST_F(DisplayLossTest, ACallOfTheDisplaysLibraryThatFindsItGoneClosesTheGameAnd
             std::_Exit(4);
         },
         testing::ExitedWithCode(1),
-        testing::ContainsRegex("the display :[0-9]+ is gone(.|\n)*closed amid the frame\nthe game ends with exit "
-                               "code 1\n$"));
+        // The watcher may log the loss while the main thread closes the game.
+        testing::AllOf(testing::ContainsRegex("the display :[0-9]+ is gone"),
+                       testing::HasSubstr("closed amid the frame\n"),
+                       testing::EndsWith("the game ends with exit code 1\n")));
 }
 
 TEST_F(DisplayLossTest, AFaultOnceTheServerEndedEndsTheGameAndAnyOtherStaysACrash) {
