@@ -148,7 +148,8 @@ void watchConnection(int fd) {
     pollfd connection{fd, POLLRDHUP, 0};
     for (;;) {
         if (::poll(&connection, 1, -1) > 0) {
-            if (s_watching.load()) {
+            // Not once the game has closed its window, or its end has been taken (its last line logged).
+            if (s_watching.load() && !GameEnd::taken()) {
                 noticeLost(s_displayName, "its connection was closed");
             }
             return;

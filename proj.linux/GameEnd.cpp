@@ -284,6 +284,10 @@ int finish(int exitCode) {
     return status.code;
 }
 
+bool taken() {
+    return s_taker.load() != NOBODY;
+}
+
 void holdForGood() {
     s_mainThreadHeld.store(true);
     ask();

@@ -47,6 +47,9 @@ void waitForCarriedWork();
 // return it the usual way.
 int finish(int exitCode);
 
+// Whether a thread has taken the end (its last line is logged, or about to be). Async-signal-safe.
+bool taken();
+
 // The calling thread will never close the game (it was in the display's library when the display
 // went away): the end's thread then ends the process as soon as the carrying workers are waited for,
 // and this thread stops here for good. Async-signal-safe.

@@ -173,6 +173,7 @@ int LinuxHost::run() {
     }
     GLView* view = createView();
     if (view == nullptr) {
+        DisplayLoss::stopWatching();
         std::fprintf(stderr, "tdgame: no window can be opened (its display is not there, or it went away): the game "
                              "does not run without one. Start it with --headless to run it without a window\n");
         return 1;
