@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -125,8 +126,11 @@ void startGameOn(OwnXServer& server, milliseconds closingTime) {
     }
 }
 
+// A real fault (SIGSEGV), on a page that may not be touched: no undefined behaviour a checker would
+// report before it.
 void faultHere() {
-    *static_cast<volatile int*>(nullptr) = 1;
+    void* page = ::mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    *static_cast<volatile int*>(page) = 1;
 }
 
 // Ended by the fault itself (SIGSEGV), or by a sanitizer's report of it (exit status 66).
