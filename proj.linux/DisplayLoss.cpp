@@ -198,7 +198,11 @@ void guard() {
     }
     Display* own = XOpenDisplay(nullptr);
     if (own == nullptr) {
-        return; // no display: no window either, and the start says so
+        // No display: no window either, and the start says so; else the window's own calls see its end.
+        kelno::log("the display %s does not take a connection for its watch: its end is seen by the game's next "
+                   "call of it",
+                   XDisplayName(nullptr));
+        return;
     }
     std::snprintf(s_displayName, sizeof(s_displayName), "%s", DisplayString(own));
     s_ownConnection = ConnectionNumber(own);

@@ -83,19 +83,31 @@ private:
                 }
             }
             const std::string fd = std::to_string(named[1]);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "640x480x24",
-                     static_cast<char*>(nullptr));
+            // Not reset when the check's connection, its first client, closes: a server resetting
+            // refuses the game's connections for a moment.
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-noreset", "-screen", "0",
+                     "640x480x24", static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::close(named[1]);
-        char number[32] = {};
-        const ssize_t read = m_pid > 0 ? ::read(named[0], number, sizeof(number) - 1) : -1;
+        const std::string number = m_pid > 0 ? readLine(named[0]) : std::string();
         ::close(named[0]);
-        if (read <= 0) {
+        if (number.empty()) {
             return false;
         }
-        ::setenv("DISPLAY", (":" + std::string(number, std::strcspn(number, "\n"))).c_str(), 1);
+        ::setenv("DISPLAY", (":" + number).c_str(), 1);
         return true;
+    }
+
+    // The server writes its number and its newline apart: the pipe stays open until both came (the
+    // server ends when it cannot write the newline).
+    static std::string readLine(int fd) {
+        std::string line;
+        char c = 0;
+        while (::read(fd, &c, 1) == 1 && c != '\n') {
+            line += c;
+        }
+        return c == '\n' ? line : std::string();
     }
 
     pid_t m_pid = -1;
